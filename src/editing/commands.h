@@ -1,0 +1,35 @@
+#pragma once
+// Channel-editing tools that the command dispatcher and the main loop start (argument 0:
+// from the menu, not from a script step), and the editing settings start-up gives defaults.
+#include <cstdint>
+
+namespace qv {
+
+void FixTheBASELINE(int16_t fromScript);
+void LAGTIME(float lag, int16_t fromScript);
+void SMOOTHING(int16_t fromScript);
+void REMOVESPIKE(int16_t fromScript);
+void IntREMOVESPIKE(int16_t fromScript);
+void REMOVEREFS(int16_t fromScript);
+// A derivative (derive = 1) or integral (derive = 0) channel.
+void INTEGRATE(int16_t fromScript);
+// Mode 0: the block maps to typed values; 1: to 0-100.
+void BLOCKSCALE(int16_t mode, int16_t fromScript);
+// Duplicates the active channel (callers check first that the file has fewer than 40).
+void COPYCHAN(int16_t mode);
+void BLOCKSET();
+void CROPFILE();
+// 0 this channel, 1 all channels.
+void CUTBLOCK(int16_t mode);
+void CUTCHANNEL();
+void RemoveMarkersFromBlock();
+void REARRANGE();
+
+// 0 integral, 1 derivative (set by the dispatcher before INTEGRATE).
+extern int16_t derive;
+// Non-zero while a baseline is being shown or edited.
+extern int16_t BaselineON;
+extern int32_t blockvalue;
+extern int16_t FirstRefRemovalVal, SecondRefRemovalVal;
+
+}  // namespace qv
