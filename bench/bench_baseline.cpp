@@ -1,0 +1,81 @@
+// The automatic baseline at full size: "Start & End" with 3,049,999 cases at each end of a
+// 6,100,000-case channel (the regression's two passes over every case, then the subtraction
+// from every entry), beside one plain pass that reads the same samples into a double sum.
+// Three passes over the samples, one of them writing; the goal is within 4x.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "editing/baseline_math.h"
+
+namespace {
+
+constexpr int32_t kCases = 6100000;
+constexpr float kEndCases = 3049999;
+
+std::vector<float>& samples() {
+  static std::vector<float> v = [] {
+    std::vector<float> s(size_t(kCases) + 1);
+    uint32_t x = 12345;
+    for (size_t k = 0; k < s.size(); ++k) {
+      x = x * 1664525u + 1013904223u;
+      s[k] = 20.0f + 1e-6f * float(k) + float(x >> 8) * (1.0f / 16777216.0f);
+    }
+    return s;
+  }();
+  return v;
+}
+
+void ReadPass(benchmark::State& state) {
+  const std::vector<float>& v = samples();
+  for (auto _ : state) {
+    double sum = 0.0;
+    for (int32_t k = 1; k <= kCases; ++k) sum += double(v[size_t(k)]);
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * kCases);
+}
+
+void StartAndEndBaseline(benchmark::State& state) {
+  std::vector<float>& v = samples();
+  for (auto _ : state) {
+    // After the first subtraction the channel is flat; the work per case stays the same.
+    const auto line = qv::autoBaselineLine(v, kEndCases, qv::kStartAndEnd);
+    qv::subtractLine(v, line.value_or(qv::BaselineLine{}));
+    benchmark::DoNotOptimize(v.data());
+  }
+  state.SetItemsProcessed(state.iterations() * kCases);
+}
+
+BENCHMARK(ReadPass)->Unit(benchmark::kMillisecond);
+BENCHMARK(StartAndEndBaseline)->Unit(benchmark::kMillisecond);
+
+// Keeps each benchmark's time so that the ratio can be printed after the run.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  std::map<std::string, double> seconds;
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& r : runs)
+      if (r.run_type == Run::RT_Iteration && r.iterations > 0)
+        seconds[r.benchmark_name()] = r.real_accumulated_time / double(r.iterations);
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  auto bound = reporter.seconds.find("ReadPass");
+  auto work = reporter.seconds.find("StartAndEndBaseline");
+  if (bound != reporter.seconds.end() && work != reporter.seconds.end() && bound->second > 0)
+    std::printf("Start & End baseline of %d cases: %.1f ms, one read pass %.1f ms, ratio %.2f (goal <= 4)\n",
+                kCases, work->second * 1e3, bound->second * 1e3, work->second / bound->second);
+  return 0;
+}
