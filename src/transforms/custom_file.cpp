@@ -1,0 +1,44 @@
+#include "transforms/custom_file.h"
+
+#include "runtime/bytes.h"
+#include "runtime/macroman.h"
+#include "transforms/transform_state.h"
+
+namespace qv {
+
+namespace {
+
+// Which of the words [1]..[20] are held as 16-bit integers in the file.
+constexpr bool kIntegerWord[21] = {false, true, true, true, true, false, false, false, true, true, true,
+                                   false, false, false, false, false, false, false, false, false, false};
+
+}  // namespace
+
+CustomFileContents decodeCustomTransforms(std::span<const uint8_t> bytes, size_t limit) {
+  CustomFileContents out;
+  out.recordsInFile = bytes.size() / kCustomRecordBytes;
+  out.tailBytes = bytes.size() % kCustomRecordBytes;
+  rt::ByteReader in(bytes);
+  for (size_t k = 0; k < out.recordsInFile && k < limit; ++k) {
+    CustomRecord r;
+    r.name = rt::macRomanToUtf8(in.bytes(kCustomNameBytes));
+    for (int w = 1; w <= 20; ++w) r.words[size_t(w)] = kIntegerWord[w] ? float(in.i16be()) : in.f32be();
+    out.records.push_back(std::move(r));
+  }
+  return out;
+}
+
+std::vector<uint8_t> encodeCustomTransforms(const std::vector<CustomRecord>& records) {
+  rt::ByteWriter out;
+  out.reserve(records.size() * kCustomRecordBytes);
+  for (const CustomRecord& r : records) {
+    out.fixedText(rt::utf8ToMacRoman(r.name), kCustomNameBytes);
+    for (int w = 1; w <= 20; ++w) {
+      if (kIntegerWord[w]) out.i16be(wordToI16(r.words[size_t(w)]));
+      else out.f32be(r.words[size_t(w)]);
+    }
+  }
+  return out.take();
+}
+
+}  // namespace qv

@@ -1,0 +1,32 @@
+#pragma once
+// The custom-transform file: 114-byte big-endian records without a header, each a 48-byte
+// Mac Roman name and the words [1]..[20] of one custom transform.
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace qv {
+
+constexpr size_t kCustomRecordBytes = 114;
+constexpr size_t kCustomNameBytes = 48;
+
+struct CustomRecord {
+  std::string name;              // UTF-8, as read (48 characters, blank-padded)
+  std::array<float, 21> words{};  // [1]..[20]; [0] the deletion mark, not stored
+};
+
+struct CustomFileContents {
+  std::vector<CustomRecord> records;
+  size_t tailBytes = 0;       // bytes after the last whole record, not read
+  size_t recordsInFile = 0;   // whole records in the file (may exceed `limit`)
+};
+
+// Reads whole records only, at most `limit` of them.
+CustomFileContents decodeCustomTransforms(std::span<const uint8_t> bytes, size_t limit);
+// The name is cut or blank-padded to 48 bytes; integer words are truncated toward zero and
+// clamped to 16 bits (NaN as 0).
+std::vector<uint8_t> encodeCustomTransforms(const std::vector<CustomRecord>& records);
+
+}  // namespace qv
