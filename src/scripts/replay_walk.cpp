@@ -1,0 +1,106 @@
+#include "scripts/replay_walk.h"
+
+#include "core/event_state.h"
+#include "core/prefs.h"
+#include "core/script_state.h"
+#include "editing/commands.h"
+#include "output/output_state.h"
+#include "respirometry/commands.h"
+#include "scripts/replay_table.h"
+#include "scripts/replay_words.h"
+#include "scripts/script_recorder.h"
+#include "scripts/script_steps.h"
+
+namespace qv {
+
+namespace {
+
+constexpr int kChannelStep = 1;
+constexpr int kOpenStep = 33;
+constexpr int kEndStep = 25;
+
+std::string notBuiltText(int code) {
+  const std::string label = ScriptLabel(code);
+  return (label.empty() ? "Operation " + std::to_string(code) : "\"" + label + "\"") + " is not in this build.";
+}
+
+// A channel word read from a script file or typed in the step editor reaches no channel
+// buffer unless the file has that channel.
+bool channelExists(int16_t step, ReplayHost& host, std::string& why) {
+  const int c = stepWord(step, 2);
+  if (c >= 1 && c <= host.channelCount()) return true;
+  why = "Channel " + std::to_string(c) + " does not exist: the file has " + std::to_string(host.channelCount()) +
+        " channels.";
+  return false;
+}
+
+// Block step: the analysis runs on the block already chosen, or on each block the user
+// chooses while the host waits.
+void blockStep(ReplayHost& host, const StepAction& a, int code, int16_t s, int next) {
+  MENU_or_ToolBar_PICKED = 0;
+  prefsArray[14] = 1;
+  const int16_t keptAnalysis = AnalysisCode;
+  // Choosing the block of a rescaling step must not run the last analysis again on it.
+  AnalysisCode = a.kind == StepKind::Block ? a.analysisCode : 0;
+  ScriptCOUNT = s;
+  const bool wanted = next != 0 && next != kEndStep && ScriptSequenceArray[s][0] != 1.0f;
+  if (host.blockSelected()) {
+    if (wanted) host.pauseButton(int16_t(next), s);
+    if (a.kind == StepKind::Block) replayEntry(code)(s);
+  } else {
+    host.requestBlock();
+    if (wanted) host.pauseButton(int16_t(next), s);
+    host.waitForUser(wanted);
+  }
+  if (a.kind == StepKind::BlockThenCall) AnalysisCode = keptAnalysis;
+}
+
+}  // namespace
+
+WalkResult walkSteps(ReplayHost& host) {
+  WalkResult r;
+  for (int16_t s = 1; s <= kMostScriptSteps; ++s) {
+    host.showStep(s);
+    if (RunScript == 0) continue;
+    const int code = stepWord(s, 1);
+    // Records after step 40 hold no step, whatever the file put there.
+    const int next = s < kMostScriptSteps ? stepWord(s + 1, 1) : 0;
+    const StepAction a = stepAction(code);
+    if (a.kind == StepKind::End) break;
+    if (a.kind == StepKind::PassedOver) continue;
+    const ReplayEntry entry = replayEntry(code);
+    if (!entry) {
+      r.stoppedAt = s;
+      r.why = notBuiltText(code);
+      break;
+    }
+    if (code == kChannelStep && !channelExists(s, host, r.why)) {
+      r.stoppedAt = s;
+      break;
+    }
+    if (code >= 8 && code <= 10) GasType = int16_t(code - 7);
+    if (code == 4 || code == 5) derive = int16_t(code - 4);
+    ScriptStepFailed = 0;
+    ScriptFailureText.clear();
+    bool ok = true;
+    if (a.kind == StepKind::Call) {
+      ok = entry(s);
+    } else {
+      blockStep(host, a, code, s, next);
+      ok = ScriptStepFailed != s;
+      if (ok && a.kind == StepKind::BlockThenCall && RunScript) ok = entry(s);
+      host.endBlockStep(a.kind == StepKind::BlockThenCall);
+    }
+    if (code == kOpenStep) r.fileOpened = true;
+    if (!ok) {
+      r.stoppedAt = s;
+      r.told = ScriptStepFailed == s && !ScriptFailureText.empty();
+      r.why = ScriptFailureText.empty() ? "The operation did not run." : ScriptFailureText;
+      break;
+    }
+    if (next == kEndStep) break;
+  }
+  return r;
+}
+
+}  // namespace qv
