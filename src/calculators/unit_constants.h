@@ -20,4 +20,31 @@ constexpr double kMlPerMmolSTP = 22.414;
 // Latent heat of evaporation of water at 37 degrees C, joules per milligram.
 constexpr double kLatentHeatJPerMg37 = 2.414;
 
+// Power, by the international definitions.
+constexpr double kHorsepowerW = 745.69987158;
+// Lengths and areas, by the international yard and pound agreement (metres, square metres).
+constexpr double kInchM = 0.0254;
+constexpr double kFootM = 0.3048;
+constexpr double kYardM = 0.9144;
+constexpr double kMileKm = 1.609344;
+constexpr double kNauticalMileKm = 1.852;
+constexpr double kAcreM2 = 4046.8564224;
+constexpr double kSquareMileAcres = 640.0;
+constexpr double kHectareM2 = 10000.0;
+// Masses (kilograms) and volumes (litres).
+constexpr double kPoundKg = 0.45359237;
+constexpr double kOunceG = 28.349523125;
+constexpr double kShortTonKg = 2000.0 * kPoundKg;
+constexpr double kLongTonKg = 2240.0 * kPoundKg;
+constexpr double kCaratG = 0.2;
+constexpr double kCubicFootL = kFootM * kFootM * kFootM * 1000.0;
+constexpr double kUSGallonL = 3.785411784;
+constexpr double kUSPintL = kUSGallonL / 8.0;
+constexpr double kUSQuartL = kUSGallonL / 4.0;
+constexpr double kCupL = 0.24;
+constexpr double kOilBarrelL = 42.0 * kUSGallonL;
+// One footcandle is one lumen on a square foot.
+constexpr double kFootcandleLux = 1.0 / (kFootM * kFootM);
+constexpr double kBarPa = 100000.0;
+
 }  // namespace qv::units
