@@ -1,6 +1,7 @@
 #pragma once
 // Least-squares lines over the cases of a block: against elapsed time, and of one channel on
 // another; the t test of a slope. Plain functions over sample spans (index = case number).
+// A case whose sample is not finite (a gap) is left out of a fit, as it is of the statistics.
 // A value that cannot be computed (no case, a zero sum of squares, a negative variance) is
 // NaN, which every display and report shows as "**".
 #include <cmath>
@@ -32,7 +33,7 @@ const char* timeUnitName(int16_t timeUnits);
 // log10 as the fits take it: ln(v) x 0.434294, stored as f32.
 float fitLog10(float v);
 
-// Whether every case begin..end of x is > 0 (a log can be taken of each).
+// Whether every case begin..end of x that is not a gap (NaN) is > 0 (a log can be taken of each).
 bool allPositive(std::span<const float> x, int32_t begin, int32_t end);
 
 // y against x = case x dt over the cases begin..end that the filters keep.
