@@ -21,6 +21,7 @@
 #include "runtime/sound.h"
 #include "core/script_state.h"
 #include "support/qvtest.h"
+#include "test_paths.h"
 
 using namespace qv;
 

@@ -7,6 +7,7 @@
 #include "datafiles/format_detect.h"
 #include "datafiles/load_fixes.h"
 #include "runtime/files.h"
+#include "test_paths.h"
 
 using namespace qv;
 

@@ -16,6 +16,7 @@
 #include "runtime/scripted.h"
 #include "runtime/windows.h"
 #include "support/qvtest.h"
+#include "test_paths.h"
 
 using namespace qv;
 using opentest::OpenRoad;

@@ -23,6 +23,7 @@
 #include "core/script_state.h"
 #include "core/data_generation.h"
 #include "support/qvtest.h"
+#include "test_paths.h"
 
 using namespace qv;
 using opentest::OpenRoad;

@@ -16,6 +16,7 @@
 #include "runtime/numtext.h"
 #include "runtime/utf8.h"
 #include "save_fixture.h"
+#include "test_paths.h"
 
 using namespace qv;
 

@@ -6,6 +6,7 @@
 #include "core/filetable.h"
 #include "output/file_headers.h"
 #include "output/result_text.h"
+#include "test_paths.h"
 
 using namespace qv;
 

@@ -13,6 +13,7 @@
 #include "plot/plot_state.h"
 #include "core/stats_state.h"
 #include "output/stats_text.h"
+#include "test_paths.h"
 
 using namespace qv;
 
