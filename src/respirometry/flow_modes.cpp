@@ -20,4 +20,10 @@ bool flowNeedsHumidity(int16_t gasType, int16_t mode) {
   return false;
 }
 
+bool flowMeterSeesWater(int16_t gasType, int16_t mode, bool dryAir) {
+  if (!flowNeedsHumidity(gasType, mode)) return false;
+  const bool alwaysHumid = gasType == 1 ? mode >= 9 : mode == 4 || mode == 8;
+  return alwaysHumid || !dryAir;
+}
+
 }  // namespace qv

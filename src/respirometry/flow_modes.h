@@ -17,4 +17,10 @@ int16_t flowModeShown(int16_t gasType, FlowWindow window, int16_t mode);
 // Modes 1, 4 and Mask Mode 3.
 bool flowNeedsHumidity(int16_t gasType, int16_t mode);
 
+// True when the computation takes the flow as humid and corrects it with the humidity data:
+// where the flow meter always sees humid air (VO2 Mask Modes 4, 5; VCO2 Mode 4 and Mask Mode
+// 3), whatever the dry answer, and where incurrent air passes it (VO2 Modes 1, 2; VCO2 Mode
+// 1) when the incurrent air is not dry.
+bool flowMeterSeesWater(int16_t gasType, int16_t mode, bool dryAir);
+
 }  // namespace qv

@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "respirometry/flow_modes.h"
 #include "respirometry/water_vapour.h"
 
 namespace qv {
@@ -39,9 +40,7 @@ RunConstants constantsOf(const GasKernelSettings& s) {
   r.delta = s.sampleInterval * 0.0166667f / s.effectiveVolume;
   const float typedF = s.litres ? s.flow * 1000.0f : s.flow;
   r.typedE = std::exp(-double(r.delta * typedF));
-  const int m = s.flowMode;
-  const bool o2 = s.gasType == 1, co2 = s.gasType == 2;
-  r.dilution = !s.dryAir && (o2 || co2) && (m == 1 || (o2 && (m == 2 || m >= 9)) || (co2 && m == 8));
+  r.dilution = flowMeterSeesWater(s.gasType, s.flowMode, s.dryAir);
   return r;
 }
 
@@ -86,22 +85,27 @@ float vo2Term(const RunConstants& r, float x, float d, float Fd, float c) {
   return x;
 }
 
+// VCO2 from the balances of CO2 and of the whole flow. Constant-RQ Mode 1, the VO2 channel
+// downstream (Modes 2, 4, 6, 8) and both companion channels behind a CO2 scrubber (Modes 3, 7)
+// hold the incurrent CO2 Ce in the balance itself. Behind the scrubber the flow meter sees the
+// excurrent flow without its CO2: FRe = FR / (1 - FeCO2), FeCO2 = Ce + d. The flow conversions
+// read the deflection as recorded, as VO2 Mode 1 does.
 template <int m, int u>
 float vco2Term(const RunConstants& r, float x, float d, float Fd, float c) {
   const float C = r.C, Ce = r.Ce, RQ = r.RQ;
   if (u == 0) {
-    if (m == 1) x = x / (1.0f - RQ * d);
+    if (m == 1) x = x / (1.0f - (1.0f - r.invRQ) * (Ce + d));
     else if (m == 2 || m == 4 || m == 6) x = x / (1.0f - (1.0f - r.invRQ) * C);
     else if (m == 3 || m == 7) x = x / ((1.0f - d) + C / RQ);
     else if (m == 8) x = x / (1.0f + (r.invRQ + 1.0f) * C);
   } else if (u == 1) {
     if (m == 1) x = (Fd * x - c * (Ce + x)) / (1.0f - (Ce + x));
-    else if (m == 2 || m == 4 || m == 6 || m == 8) x = (x - Ce * c) * Fd / (1.0f - Ce);
-    else if (m == 3 || m == 7) x = (Fd * x - c * (Ce + x)) / (1.0f + x);
+    else if (m == 2 || m == 4 || m == 6 || m == 8) x = (Fd * x - Ce * c) / (1.0f - Ce);
+    else if (m == 3 || m == 7) x = (Fd * x / (1.0f - (Ce + d)) - Ce * c) / (1.0f - Ce);
   } else {
     if (m == 1) x = Fd * (x - c * (Ce + x)) / (1.0f - (Ce + x));
     else if (m == 2 || m == 4 || m == 6 || m == 8) x = (Ce * c + x) * Fd / (1.0f + Ce);
-    else if (m == 3 || m == 7) x = Fd * (c * Ce + x) / (1.0f + x);
+    else if (m == 3 || m == 7) x = Fd * (x - Ce * (c - x) / (r.oneMinusO - Ce)) / (1.0f - (Ce + d));
   }
   return x;
 }
@@ -181,7 +185,7 @@ void washout(const RunConstants& r, bool flowChannel, size_t first, size_t len, 
   for (size_t j = 0; j < kChunk; ++j) k.x[j] = float(double(k.d[j] - k.pred[j]) / (1.0 - e) + double(k.pred[j]));
 }
 
-void computeRespiratory(const GasKernelSettings& s, const GasKernelInputs& in, std::span<float> out) {
+int32_t computeRespiratory(const GasKernelSettings& s, const GasKernelInputs& in, std::span<float> out) {
   const RunConstants r = constantsOf(s);
   const size_t n = in.gas.size();
   const bool flowChannel = !in.flow.empty(), companion = !in.companion.empty();
@@ -190,10 +194,13 @@ void computeRespiratory(const GasKernelSettings& s, const GasKernelInputs& in, s
   const float companionScale = s.useVCO2 == 2 ? 0.01f : 1.0f;
   const int m = s.flowMode;
   const bool vo2 = s.gasType == 1;
-  const bool absorbEnd = !s.absorbCO2 && (m == 1 || m == 3), maskEnd = m == 6 || m == 8;
+  // The VCO2 formulas that hold the incurrent CO2 in their own balance take no second term for it.
+  const bool balanced = s.gasType == 2 && ((s.useVCO2 == 0 && m == 1) || (s.useVCO2 != 0 && m == 3));
+  const bool absorbEnd = !s.absorbCO2 && (m == 1 || m == 3) && !balanced, maskEnd = m == 6 || m == 8;
   const float endDivisor = absorbEnd ? 1.0f - (1.0f - r.invRQ) * r.C : maskEnd ? r.oneMinusC : 1.0f;
   const TermLoop term = termLoopOf(s.gasType, m, s.useVCO2);
   float w = 0.0f;
+  int32_t outside = 0;
   float p = r.k * (n ? in.gas[0] : 0.0f);
   Chunk k;
   for (size_t first = 0; first < n; first += kChunk) {
@@ -211,7 +218,15 @@ void computeRespiratory(const GasKernelSettings& s, const GasKernelInputs& in, s
     if (humid)
       for (size_t j = 0; j < len; ++j) {
         w = incurrentWater(s, r, in, first + j, w);
-        k.D[j] = 1.0f - w;
+        // A fraction that no air can hold (a spike of the sensor) leaves the case undiluted;
+        // a gap in the reading stays a gap.
+        if (!(w >= 0.0f && w < 1.0f) && w == w) {
+          k.D[j] = 1.0f;
+          const size_t i = first + j;
+          outside += int32_t(i >= 1 && in.gas[i] == in.gas[i]);
+        } else {
+          k.D[j] = 1.0f - w;
+        }
       }
     else
       std::fill(k.D, k.D + len, 1.0f);
@@ -232,6 +247,7 @@ void computeRespiratory(const GasKernelSettings& s, const GasKernelInputs& in, s
     }
     std::copy(k.x, k.x + len, o);
   }
+  return outside;
 }
 
 void computeWaterLoss(const GasKernelSettings& s, const GasKernelInputs& in, std::span<float> out) {
@@ -269,9 +285,12 @@ void computeWaterLoss(const GasKernelSettings& s, const GasKernelInputs& in, std
 
 }  // namespace
 
-void computeGasExchange(const GasKernelSettings& s, const GasKernelInputs& in, std::span<float> out) {
-  if (s.gasType == 3) computeWaterLoss(s, in, out);
-  else computeRespiratory(s, in, out);
+int32_t computeGasExchange(const GasKernelSettings& s, const GasKernelInputs& in, std::span<float> out) {
+  if (s.gasType == 3) {
+    computeWaterLoss(s, in, out);
+    return 0;
+  }
+  return computeRespiratory(s, in, out);
 }
 
 }  // namespace qv

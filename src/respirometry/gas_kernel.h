@@ -39,8 +39,10 @@ struct GasKernelInputs {
 
 // Writes one result per case of `gas` into `out` (same size). `out` may be any of the
 // inputs: every case is read before it is written. The caller has checked the settings
-// (gasRunProblem) and the span sizes.
-void computeGasExchange(const GasKernelSettings& s, const GasKernelInputs& in, std::span<float> out);
+// (gasRunProblem) and the span sizes. Where the flow meter sees incurrent water vapour, a
+// case whose water fraction is not 0 <= w < 1 is computed without it (a gap in the reading
+// stays a gap); the count of such cases 1..n with a gas sample is returned.
+int32_t computeGasExchange(const GasKernelSettings& s, const GasKernelInputs& in, std::span<float> out);
 
 // Water-vapour content (ug/ml = mg/L = g/m^3) to its pressure in kPa, the factor that water
 // loss uses as 1 / 1.057 torr (0.12613 kPa) per g/m^3.

@@ -42,9 +42,13 @@ RunConstants constantsOf(const GasKernelSettings& s) {
   r.delta = s.sampleInterval * 0.0166667f / s.effectiveVolume;
   const float typedF = s.litres ? s.flow * 1000.0f : s.flow;
   r.typedE = std::exp(-double(r.delta * typedF));
+  // The flow meter sees the incurrent water in VO2 Mask Modes 4, 5 and VCO2 Mode 4 and Mask
+  // Mode 3 always, and in VO2 Modes 1, 2 and VCO2 Mode 1 when the incurrent air is not dry.
   const int m = s.flowMode;
   const bool o2 = s.gasType == 1, co2 = s.gasType == 2;
-  r.dilution = !s.dryAir && (o2 || co2) && (m == 1 || (o2 && (m == 2 || m >= 9)) || (co2 && m == 8));
+  const bool always = (o2 && m >= 9) || (co2 && (m == 4 || m == 8));
+  const bool whenWet = m == 1 || (o2 && m == 2);
+  r.dilution = (o2 || co2) && (always || (!s.dryAir && whenWet));
   return r;
 }
 
@@ -93,23 +97,24 @@ float vco2Term(const GasKernelSettings& s, const RunConstants& r, float x, float
   const int m = s.flowMode;
   const float C = r.C, Ce = r.Ce, RQ = r.RQ;
   if (s.useVCO2 == 0) {
-    if (m == 1) x = x / (1.0f - RQ * d);
+    if (m == 1) x = x / (1.0f - (1.0f - r.invRQ) * (Ce + d));
     else if (m == 2 || m == 4 || m == 6) x = x / (1.0f - (1.0f - r.invRQ) * C);
     else if (m == 3 || m == 7) x = x / ((1.0f - d) + C / RQ);
     else if (m == 8) x = x / (1.0f + (r.invRQ + 1.0f) * C);
   } else if (s.useVCO2 == 1) {
     if (m == 1) x = (Fd * x - c * (Ce + x)) / (1.0f - (Ce + x));
-    else if (m == 2 || m == 4 || m == 6 || m == 8) x = (x - Ce * c) * Fd / (1.0f - Ce);
-    else if (m == 3 || m == 7) x = (Fd * x - c * (Ce + x)) / (1.0f + x);
+    else if (m == 2 || m == 4 || m == 6 || m == 8) x = (Fd * x - Ce * c) / (1.0f - Ce);
+    else if (m == 3 || m == 7) x = (Fd * x / (1.0f - (Ce + d)) - Ce * c) / (1.0f - Ce);
   } else {
     if (m == 1) x = Fd * (x - c * (Ce + x)) / (1.0f - (Ce + x));
     else if (m == 2 || m == 4 || m == 6 || m == 8) x = (Ce * c + x) * Fd / (1.0f + Ce);
-    else if (m == 3 || m == 7) x = Fd * (c * Ce + x) / (1.0f + x);
+    else if (m == 3 || m == 7) x = Fd * (x - Ce * (c - x) / (r.oneMinusO - Ce)) / (1.0f - (Ce + d));
   }
   return x;
 }
 
-void referenceRespiratory(const GasKernelSettings& s, const GasKernelInputs& in, std::span<float> out) {
+// Returns the count of cases 1..n with a gas sample whose water fraction was no fraction.
+int32_t referenceRespiratory(const GasKernelSettings& s, const GasKernelInputs& in, std::span<float> out) {
   const RunConstants r = constantsOf(s);
   const size_t n = in.gas.size();
   const bool flowChannel = !in.flow.empty(), companion = !in.companion.empty();
@@ -117,16 +122,20 @@ void referenceRespiratory(const GasKernelSettings& s, const GasKernelInputs& in,
   const float litreFactor = s.litres ? 1000.0f : 1.0f;
   const float companionScale = s.useVCO2 == 2 ? 0.01f : 1.0f;
   const int m = s.flowMode;
-  const bool absorbEnd = !s.absorbCO2 && (m == 1 || m == 3), maskEnd = m == 6 || m == 8;
+  const bool balanced = s.gasType == 2 && ((s.useVCO2 == 0 && m == 1) || (s.useVCO2 != 0 && m == 3));
+  const bool absorbEnd = !s.absorbCO2 && (m == 1 || m == 3) && !balanced, maskEnd = m == 6 || m == 8;
   const float endDivisor = absorbEnd ? 1.0f - (1.0f - r.invRQ) * r.C : maskEnd ? r.oneMinusC : 1.0f;
   float w = 0.0f, D = 1.0f;
+  int32_t outside = 0;
   float p = r.k * (n ? in.gas[0] : 0.0f);
   for (size_t i = 0; i < n; ++i) {
     const float d = r.k * in.gas[i];
     const float F = (flowChannel ? in.flow[i] : s.flow) * litreFactor;
     if (humid) {
       w = incurrentWater(s, r, in, i, w);
-      D = 1.0f - w;
+      const bool fraction = std::isnan(w) || (w >= 0.0f && w < 1.0f);
+      D = fraction ? 1.0f - w : 1.0f;
+      if (!fraction && i >= 1 && !std::isnan(in.gas[i])) ++outside;
     }
     float x = d;
     if (s.instantaneous) {
@@ -143,6 +152,7 @@ void referenceRespiratory(const GasKernelSettings& s, const GasKernelInputs& in,
     if (absorbEnd || maskEnd) x = x / endDivisor;
     out[i] = s.useVCO2 == 0 ? F * x * s.flowcon * D : s.flowcon * x;
   }
+  return outside;
 }
 
 
@@ -177,6 +187,9 @@ Channels channels(int gasType, int useVCO2) {
   for (size_t i = 500; i < 700; ++i) c.flow[i] = 250.0f;
   c.companion = useVCO2 == 2 ? series(n, gasType == 1 ? 0.3f : 19.0f, 1.0f, 37) : series(n, 0.5f, 2.0f, 37);
   c.humidity = series(n, 5.0f, 60.0f, 41);
+  // Spikes that no humid air can give, below 0 and far above saturation, and a gap.
+  for (size_t i = 97; i < n; i += 211) c.humidity[i] = i % 2 ? 400.0f : -30.0f;
+  c.humidity[1500] = NAN;
   c.temperature = series(n, 10.0f, 25.0f, 53);
   return c;
 }
@@ -184,8 +197,10 @@ Channels channels(int gasType, int useVCO2) {
 void expectSameBits(const std::vector<float>& want, const std::vector<float>& got) {
   ASSERT_EQ(want.size(), got.size());
   size_t differ = 0, first = 0;
-  for (size_t i = 0; i < want.size(); ++i)
-    if (std::bit_cast<uint32_t>(want[i]) != std::bit_cast<uint32_t>(got[i]) && differ++ == 0) first = i;
+  for (size_t i = 0; i < want.size(); ++i) {
+    const bool gaps = std::isnan(want[i]) && std::isnan(got[i]);
+    if (!gaps && std::bit_cast<uint32_t>(want[i]) != std::bit_cast<uint32_t>(got[i]) && differ++ == 0) first = i;
+  }
   EXPECT_EQ(differ, 0u) << "first at case " << first << ": " << want[first] << " against " << got[first];
 }
 
@@ -214,8 +229,8 @@ TEST(GasKernelReference, EveryModeAndCompanionBitForBit) {
           const bool flowChannel = variant != 2;
           const GasKernelInputs in = c.inputs(flowChannel, useVCO2 != 0, variant == 1, variant == 1);
           std::vector<float> want(c.gas.size()), got(c.gas.size());
-          referenceRespiratory(s, in, want);
-          computeGasExchange(s, in, got);
+          const int32_t outside = referenceRespiratory(s, in, want);
+          EXPECT_EQ(computeGasExchange(s, in, got), outside);
           expectSameBits(want, got);
         }
 }
@@ -236,8 +251,11 @@ TEST(GasKernelReference, HumidityUnitsBitForBit) {
         const Channels c = channels(gasType, 0);
         const GasKernelInputs in = c.inputs(true, false, channel & 1, channel & 2);
         std::vector<float> want(c.gas.size()), got(c.gas.size());
-        referenceRespiratory(s, in, want);
-        computeGasExchange(s, in, got);
+        const int32_t outside = referenceRespiratory(s, in, want);
+        EXPECT_EQ(computeGasExchange(s, in, got), outside);
+        if (units >= 3 && (channel & 1)) {
+          EXPECT_GT(outside, 0) << "the spikes are no fraction";
+        }
         expectSameBits(want, got);
       }
 }

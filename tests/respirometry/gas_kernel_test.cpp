@@ -80,9 +80,9 @@ TEST(GasKernel, TableOfCases) {
       {"VO2 mode 8, (1 - C) twice", vo2(8), 1.0f, {}, 1.04181},
       {"VO2 mode 4, VCO2 channel", rateCO2, 1.0f, {0.8f}, 1.25421},
       {"VO2 mode 5, %CO2 channel", pctCO2, 1.0f, {0.8f}, 1.05243},
-      {"VCO2 mode 1", vco2(1), 0.8f, {}, 0.805036},
+      {"VCO2 mode 1", vco2(1), 0.8f, {}, 0.798435},
       {"VCO2 mode 1, VO2 channel", rateO2, 0.8f, {1.0f}, 0.797950},
-      {"VCO2 mode 3, %O2 channel, CO2 not absorbed", pctO2, 0.8f, {20.0f}, 0.800698},
+      {"VCO2 mode 3, %O2 channel, CO2 not absorbed", pctO2, 0.8f, {20.0f}, 0.797012},
       {"negative-going deflection", negative, -1.0f, {}, 1.26433},
       {"flow in L/min", litres, 1.0f, {}, 1.26433},
   };
@@ -90,6 +90,101 @@ TEST(GasKernel, TableOfCases) {
     SCOPED_TRACE(c.what);
     near(one(c.s, c.gas, c.companion), c.want);
   }
+}
+
+// 0.8 % CO2 deflection, flow 100 ml/min at 0 C and 760 torr, FiCO2 0.038 %.
+TEST(GasKernel, VCO2FromAVO2ChannelDownstreamTakesTheIncurrentShareOfVO2) {
+  GasKernelSettings s = base(2);
+  s.flowMode = 2;
+  s.useVCO2 = 1;
+  s.absorbCO2 = false;
+  // (FR x dCO2 - FiCO2 x VO2) / (1 - FiCO2): a rate less a fraction of a rate.
+  near(one(s, 0.8f, {1.0f}), (100 * 0.008 - 0.00038 * 1.0) / (1 - 0.00038) * kSTP);
+  near(one(s, 0.8f, {1.0f}), 0.799486);
+  s.absorbCO2 = true;
+  near(one(s, 0.8f, {1.0f}), 0.799562);
+}
+
+TEST(GasKernel, ConstantRQMode1BalancesTheFlowChangeOfItsRQ) {
+  GasKernelSettings s = base(2);
+  s.RQ = 1.0f;
+  near(one(s, 0.8f), 0.799562);  // RQ 1: the flow does not change
+  s.RQ = 0.85f;
+  const float constantRQ = one(s, 0.8f);
+  near(constantRQ, 0.798435);
+  // The same as from a VO2 channel that holds VCO2 / RQ.
+  GasKernelSettings fromVO2 = s;
+  fromVO2.useVCO2 = 1;
+  near(one(fromVO2, 0.8f, {constantRQ / kSTP / 0.85f}), constantRQ);
+}
+
+TEST(GasKernel, BehindACO2ScrubberEveryCompanionGivesTheSameVCO2) {
+  for (int16_t mode : {3, 7}) {
+    SCOPED_TRACE(mode);
+    GasKernelSettings rq = base(2);
+    rq.flowMode = mode;
+    rq.C = 0.0f;
+    const float fromRQ = one(rq, 0.8f);
+    near(fromRQ, 100 * 0.008 / (1 - 0.008) * kSTP);
+    near(fromRQ, 0.806010);
+    GasKernelSettings rate = rq, percent = rq;
+    rate.useVCO2 = 1, percent.useVCO2 = 2;
+    near(one(rate, 0.8f, {fromRQ / kSTP / 0.85f}), fromRQ);
+    near(one(percent, 0.8f, {0.9f}), fromRQ);
+    // With incurrent CO2 the two channels agree when the VO2 channel holds what the O2
+    // deflection means: VO2 = FRe x (dO2 + FiO2 (dO2 - dCO2) / (1 - FiO2 - FiCO2)).
+    for (GasKernelSettings* t : {&rate, &percent}) t->C = 0.004f, t->absorbCO2 = false;
+    const double dO2 = 0.009, dCO2 = 0.008, Ci = 0.004, O = 0.2095;
+    const double FRe = 100 / (1 - Ci - dCO2);
+    const double vo2 = FRe * (dO2 + O * (dO2 - dCO2) / (1 - O - Ci));
+    near(one(rate, 0.8f, {float(vo2)}), (FRe * dCO2 - Ci * vo2) / (1 - Ci) * kSTP);
+    near(one(percent, 0.8f, {0.9f}), one(rate, 0.8f, {float(vo2)}));
+  }
+}
+
+TEST(GasKernel, AFlowMeterThatSeesHumidAirIsCorrectedWhateverTheDryAnswer) {
+  // 50 %RH at 20 C, 760 torr, meter at 0 C: w = 0.0107379.
+  auto humid = [](int gas, int16_t mode) {
+    GasKernelSettings s = base(gas);
+    s.flowMode = mode;
+    s.dryAir = true;
+    s.humidityUnits = 1, s.compRH = 50.0f, s.RHtemperature = 20.0f;
+    return s;
+  };
+  GasKernelSettings co2Mode4 = humid(2, 4), dryMode2 = base(2);
+  dryMode2.flowMode = 2;
+  const double mode2 = 100 * 0.0075 / (1 - 0.00038 * (1 - 1 / 0.85)) * kSTP;
+  near(one(dryMode2, 0.75f), mode2);
+  near(one(co2Mode4, 0.75f), mode2 * (1 - 0.0107379));
+  const struct {
+    int gas;
+    int16_t mode;
+  } always[] = {{1, 9}, {1, 10}, {2, 8}};
+  for (const auto& a : always) {
+    GasKernelSettings wet = humid(a.gas, a.mode), dry = wet;
+    dry.humidityUnits = 0;
+    near(one(wet, 0.8f), one(dry, 0.8f) * (1 - 0.0107379));
+  }
+}
+
+TEST(GasKernel, AWaterFractionOutsideZeroToOneLeavesItsCaseUndiluted) {
+  // kPa at the meter at 0 C and 760 torr: 1.0 kPa is w = 1 / 101.326.
+  GasKernelSettings s = base(1);
+  s.dryAir = false;
+  s.humidityUnits = 3;
+  std::vector<float> gas(6, 1.0f), kPa = {1.0f, 1.0f, 200.0f, -5.0f, NAN, 1.0f}, out(6);
+  gas[5] = NAN;
+  kPa[5] = 300.0f;  // a spike at a gap of the gas channel is not counted
+  GasKernelInputs in;
+  in.gas = gas;
+  in.humidity = kPa;
+  EXPECT_EQ(computeGasExchange(s, in, out), 2);
+  const double dry = 1.24853, w = 1.0 / 101.326;
+  near(out[1], dry * (1 - w));
+  near(out[2], dry);
+  near(out[3], dry);
+  EXPECT_TRUE(std::isnan(out[4])) << "a gap in the reading stays a gap";
+  EXPECT_TRUE(std::isnan(out[5]));
 }
 
 TEST(GasKernel, IncurrentHumidityScalesWithPressureOnce) {

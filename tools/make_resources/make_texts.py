@@ -35,6 +35,8 @@ SYMBOLS = {
     "FiO2": f"incurrent and excurrent fractional {O2} concentrations ({FiO2} = 0.2095 for dry outdoor air)",
     "FiCO2": f"incurrent and excurrent fractional {CO2} concentrations; "
     f"{FiCO2} counts as 0 when all incurrent {CO2} is absorbed",
+    "FiCO2typed": f"incurrent and excurrent fractional {CO2} concentrations; in the RQ term {FiCO2} is the "
+    f"incurrent {CO2} you type, also when all incurrent {CO2} is absorbed",
     "dO2": f"{FiO2}{M}{FeO2}: the {O2} deflection of the analyser channel, as a fraction "
     "(a reading of 0.5 % is 0.005)",
     "dCO2": f"{FeCO2}{M}{FiCO2}: the {CO2} deflection of the analyser channel, as a fraction",
@@ -92,6 +94,7 @@ def k_label(k):
         "FR": "FR",
         "FiO2": f"{FiO2}, {FeO2}",
         "FiCO2": f"{FiCO2}, {FeCO2}",
+        "FiCO2typed": f"{FiCO2}, {FeCO2}",
         "dO2": dO2,
         "dCO2": dCO2,
         "dCO2c": dCO2,
@@ -110,9 +113,27 @@ def eq_page(title, setup, eq, notes, keys):
     return page(title, body)
 
 
-MASK_ROOM_AIR = f"The mask modes draw room air, which carries {CO2}: their result is also divided by (1{M}{FiCO2})."
-HUMID = f"Where the flow meter sees humid air, FR is the dry flow: the measured flow{X}(1{M}{FiH2O}), " \
-        "with the water-vapour fraction taken from the humidity data you give."
+TYPED = f"with the {FiCO2} you type"
+MASK_ROOM_AIR = (
+    f"The mask modes draw room air, which carries {CO2}: their result is also divided by (1{M}{FiCO2}), {TYPED}."
+)
+MASK_ROOM_AIR_TWICE = (
+    f"The mask modes draw room air, which carries {CO2}: their result is also divided by (1{M}{FiCO2}), {TYPED}; "
+    f"in Mask Mode 3 it is divided by (1{M}{FiCO2}) twice."
+)
+
+
+def dry_flow(not_dry=(), always=()):
+    """The set-ups of a page whose flow meter sees water vapour, and when: the humidity data asked for
+    after the set-up is chosen correct the flow there, and only there."""
+    cases = [f"{name} when the incurrent air is not dry" for name in not_dry]
+    cases += [f"{name} always" for name in always]
+    return (
+        f"<b>Dry flow</b> ({'; '.join(cases)}): the flow meter sees humid air, so FR is the measured "
+        f"flow{X}(1{M}{FiH2O}), with the water-vapour fraction {FiH2O} taken from the humidity data you give. "
+        f"A case whose fraction is not at least 0 and below 1 is computed without it (the warning and the "
+        f"comment line count them)."
+    )
 
 
 def equation_pages():
@@ -127,8 +148,8 @@ def equation_pages():
             f"When incurrent {CO2} is not absorbed in Mode 1, the result is multiplied by (1{M}{FiCO2}) and divided "
             f"by (1{M}{FiCO2}{X}(1{M}1/RQ)).",
             f"Mask Mode 2 with a constant RQ also opens this page; there the RQ term applies: "
-            f"{VO2} = FR{X}({FiO2}{M}{FeO2}) / (1{M}{FeO2}{X}(1{M}RQ)), divided by (1{M}{FiCO2}).",
-            HUMID,
+            f"{VO2} = FR{X}({FiO2}{M}{FeO2}) / (1{M}{FeO2}{X}(1{M}RQ)), divided by (1{M}{FiCO2}), {TYPED}.",
+            dry_flow(not_dry=["Mode 1"]),
         ],
         ["FR", "FiO2", "FiCO2", "RQ"],
     )
@@ -148,7 +169,8 @@ def equation_pages():
         f"Mode 2: air is pushed through the flow meter into the chamber; water is scrubbed before the {O2} "
         f"analyser but {CO2} is not, so {CO2} dilutes the {O2} the analyser sees. An RQ corrects for it.",
         f"{VO2} = FR{X}({FiO2}{M}{FeO2}) / (1{M}{FeO2}{X}(1{M}RQ))",
-        [HUMID, f"To use a measured {CO2} channel instead of the RQ, choose <i>Use {VCO2}</i> or <i>Use %{CO2}</i>."],
+        [dry_flow(not_dry=["Mode 2"]),
+         f"To use a measured {CO2} channel instead of the RQ, choose <i>Use {VCO2}</i> or <i>Use %{CO2}</i>."],
         ["FR", "FiO2", "RQ"],
     )
     p["O2m4"] = eq_page(
@@ -157,7 +179,7 @@ def equation_pages():
         f"Mode 4; humid and corrected in Mask Mode 4); {CO2} is scrubbed only from the sub-sample that goes to "
         f"the {O2} analyser.",
         f"{VO2} = FR{X}({FiO2}{M}{FeO2}) / (1{M}{FiO2} + RQ{X}({FiO2}{M}{FeO2}))",
-        [MASK_ROOM_AIR, HUMID],
+        [MASK_ROOM_AIR, dry_flow(always=["Mask Mode 4"])],
         ["FR", "FiO2", "FiCO2", "RQ"],
     )
     p["O2 m3 or mm5"] = eq_page(
@@ -167,7 +189,7 @@ def equation_pages():
         f"Mode 5: {VO2} = FR{X}({FiO2}{M}{FeO2}) / (1{M}{FeO2}{X}(1{M}RQ))",
         [
             f"Mask Mode 3: {VO2} = FR{X}({FiO2}{M}{FeO2}) / (1{M}{FiO2} + RQ{X}{FeO2}), "
-            f"divided by (1{M}{FiCO2}) for the room air.",
+            f"divided by (1{M}{FiCO2}) twice for the room air, {TYPED}.",
             f"To use a measured {CO2} channel instead of the RQ, choose <i>Use {VCO2}</i> or <i>Use %{CO2}</i>.",
         ],
         ["FR", "FiO2", "FiCO2", "RQ"],
@@ -177,7 +199,7 @@ def equation_pages():
         f"Mask Mode 5: room air is pulled past the mask; the flow meter sees humid air (corrected with your "
         f"humidity data); no {CO2} is scrubbed before the {O2} analyser.",
         f"{VO2} = FR{X}({FiO2}{M}{FeO2}) / (1{M}{FiO2}{X}(1{M}RQ))",
-        [MASK_ROOM_AIR, HUMID],
+        [MASK_ROOM_AIR, dry_flow(always=["Mask Mode 5"])],
         ["FR", "FiO2", "FiCO2", "RQ"],
     )
     p["O2 from VCO2"] = eq_page(
@@ -185,7 +207,7 @@ def equation_pages():
         f"Mode 2 with a channel of {CO2} production: flow meter upstream, water scrubbed, {CO2} left in the "
         f"sample. The measured {VCO2} replaces the assumed RQ.",
         f"{VO2} = (FR{X}({FiO2}{M}{FeO2}){M}{FeO2}{X}{VCO2}) / (1{M}{FeO2})",
-        [HUMID],
+        [dry_flow(not_dry=["Mode 2"])],
         ["FR", "FiO2", "VCO2c"],
     )
     p["O2 from VCO2 FMdownstream"] = eq_page(
@@ -193,7 +215,7 @@ def equation_pages():
         f"Mode 4, Mask Mode 2 and Mask Mode 4 with a channel of {CO2} production: the flow meter measures the "
         f"excurrent stream with its {CO2}; {CO2} is scrubbed from the analysed sub-sample only.",
         f"{VO2} = (FR{M}{VCO2}){X}({FiO2}{M}{FeO2}) / (1{M}{FiO2})",
-        [MASK_ROOM_AIR, HUMID],
+        [MASK_ROOM_AIR, dry_flow(always=["Mask Mode 4"])],
         ["FR", "FiO2", "FiCO2", "VCO2c"],
     )
     p["O2 from VCO2 FM DS no scrub"] = eq_page(
@@ -201,7 +223,7 @@ def equation_pages():
         f"Mode 5, Mask Mode 3 and Mask Mode 5 with a channel of {CO2} production: the flow meter is downstream "
         f"and no {CO2} is scrubbed.",
         f"{VO2} = (FR{X}({FiO2}{M}{FeO2}){M}{FiO2}{X}{VCO2}) / (1{M}{FiO2})",
-        [MASK_ROOM_AIR, HUMID],
+        [MASK_ROOM_AIR_TWICE, dry_flow(always=["Mask Mode 5"])],
         ["FR", "FiO2", "FiCO2", "VCO2c"],
     )
     p["O2 from VCO2 FM UpS no scrub"] = eq_page(
@@ -209,7 +231,7 @@ def equation_pages():
         f"Mode 2 with a channel of {CO2} concentration: flow meter upstream, water scrubbed, {CO2} left in the "
         f"sample and measured by a {CO2} analyser.",
         f"{VO2} = FR{X}({dO2}{M}{FeO2}{X}{dCO2}) / (1{M}{FeO2})",
-        [HUMID],
+        [dry_flow(not_dry=["Mode 2"])],
         ["FR", "FiO2", "dO2", "dCO2c"],
     )
     p["O2m4 and mm2&4"] = eq_page(
@@ -218,7 +240,7 @@ def equation_pages():
         f"the excurrent stream with its {CO2}; {CO2} is measured, then scrubbed from the sub-sample before the "
         f"{O2} analyser.",
         f"{VO2} = FR{X}({FiO2}{M}{FeO2}){X}(1{M}{dCO2}) / (1{M}{FiO2})",
-        [MASK_ROOM_AIR, HUMID],
+        [MASK_ROOM_AIR, dry_flow(always=["Mask Mode 4"])],
         ["FR", "FiO2", "FiCO2", "dCO2c"],
     )
     p["VO2 from %CO2"] = eq_page(
@@ -226,15 +248,21 @@ def equation_pages():
         f"Mode 5, Mask Mode 3 and Mask Mode 5 with a channel of {CO2} concentration: the flow meter is "
         f"downstream and no {CO2} is scrubbed; both gases are measured.",
         f"{VO2} = FR{X}({dO2}{M}{FiO2}{X}{dCO2}) / (1{M}{FiO2})",
-        [MASK_ROOM_AIR, HUMID],
+        [MASK_ROOM_AIR_TWICE, dry_flow(always=["Mask Mode 5"])],
         ["FR", "FiO2", "FiCO2", "dO2", "dCO2c"],
     )
     p["VCO2 constant RQ"] = eq_page(
         f"{VCO2} with a constant RQ: flow meter upstream",
         f"Mode 1 of the {CO2} set-ups: air is pushed through the flow meter into the chamber; water is scrubbed "
-        f"before the {CO2} analyser. The {O2} taken up changes the excurrent flow; an RQ accounts for it.",
-        f"{VCO2} = FR{X}{dCO2} / (1{M}RQ{X}{dCO2})",
-        [NOT_ABSORBED, HUMID],
+        f"before the {CO2} analyser. The {O2} taken up and the {CO2} given off change the excurrent flow by "
+        f"{VCO2}{X}(1{M}1/RQ); the balance of {CO2} accounts for it.",
+        f"{VCO2} = FR{X}{dCO2} / (1{M}{FeCO2}{X}(1{M}1/RQ))",
+        [
+            f"{FeCO2} = {FiCO2} + {dCO2}.",
+            f"At RQ = 1 the flow does not change and {VCO2} = FR{X}{dCO2}. The result equals what this set-up "
+            f"gives from a {VO2} channel holding {VCO2} / RQ.",
+            dry_flow(not_dry=["Mode 1"]),
+        ],
         ["FR", "dCO2", "FiCO2", "RQ"],
     )
     p["VCO2 from RQ downstream"] = eq_page(
@@ -242,8 +270,9 @@ def equation_pages():
         f"Mode 2, Mode 4 and Mask Mode 1 of the {CO2} set-ups: the flow meter is downstream of the chamber "
         f"(dried air in Modes 2 and Mask Mode 1, humid air in Mode 4).",
         f"{VCO2} = FR{X}{dCO2} / (1{M}{FiCO2}{X}(1{M}1/RQ))",
-        [f"Mask Mode 1 draws room air: its result is also divided by (1{M}{FiCO2}).", HUMID],
-        ["FR", "dCO2", "FiCO2", "RQ"],
+        [f"Mask Mode 1 draws room air: its result is also divided by (1{M}{FiCO2}), {TYPED}.",
+         dry_flow(always=["Mode 4"])],
+        ["FR", "dCO2", "FiCO2typed", "RQ"],
     )
     p["VCO2 from RQ downstream B"] = eq_page(
         f"{VCO2} with a constant RQ: flow meter behind a {CO2} scrubber",
@@ -251,22 +280,23 @@ def equation_pages():
         f"{CO2} scrubber removes the {CO2} before the flow meter.",
         f"{VCO2} = FR{X}{dCO2} / (1{M}{dCO2} + {FiCO2} / RQ)",
         [NOT_ABSORBED],
-        ["FR", "dCO2", "FiCO2", "RQ"],
+        ["FR", "dCO2", "FiCO2typed", "RQ"],
     )
     p["VCO2 from RQ downstream scrub"] = eq_page(
         f"{VCO2} with a constant RQ: mask, humid flow",
         f"Mask Mode 3 of the {CO2} set-ups: room air is pulled past the mask; the flow meter sees humid air, "
         f"corrected with your humidity data; the analysed sub-sample is dried.",
         f"{VCO2} = FR{X}{dCO2} / (1 + {FiCO2}{X}(1 + 1/RQ))",
-        [f"The room air carries {CO2}: the result is also divided by (1{M}{FiCO2}).", HUMID],
-        ["FR", "dCO2", "FiCO2", "RQ"],
+        [f"The room air carries {CO2}: the result is also divided by (1{M}{FiCO2}), {TYPED}.",
+         dry_flow(always=["Mask Mode 3"])],
+        ["FR", "dCO2", "FiCO2typed", "RQ"],
     )
     p["VCO2 from VO2 not scrubbed"] = eq_page(
         f"{VCO2} from a {VO2} channel: flow meter upstream",
         f"Mode 1 of the {CO2} set-ups with a channel of {O2} consumption: flow meter upstream, water scrubbed "
         f"before the {CO2} analyser. The measured {VO2} replaces the assumed RQ.",
         f"{VCO2} = (FR{X}{dCO2}{M}{VO2}{X}{FeCO2}) / (1{M}{FeCO2})",
-        [f"{FeCO2} = {FiCO2} + {dCO2}.", NOT_ABSORBED, HUMID],
+        [f"{FeCO2} = {FiCO2} + {dCO2}.", NOT_ABSORBED, dry_flow(not_dry=["Mode 1"])],
         ["FR", "dCO2", "FiCO2", "VO2c", "RQ"],
     )
     p["VCO2 from VO2 downstream"] = eq_page(
@@ -276,8 +306,8 @@ def equation_pages():
         f"{VCO2} = (FR{X}{dCO2}{M}{FiCO2}{X}{VO2}) / (1{M}{FiCO2})",
         [
             f"With all incurrent {CO2} absorbed ({FiCO2} = 0) this is FR{X}{dCO2}.",
-            f"Mask Modes 1 and 3 draw room air: their result is also divided by (1{M}{FiCO2}).",
-            HUMID,
+            f"Mask Modes 1 and 3 draw room air: their result is also divided by (1{M}{FiCO2}), {TYPED}.",
+            dry_flow(always=["Mode 4", "Mask Mode 3"]),
         ],
         ["FR", "dCO2", "FiCO2", "VO2c"],
     )
@@ -285,24 +315,35 @@ def equation_pages():
         f"{VCO2} from a {VO2} channel: flow meter behind a {CO2} scrubber",
         f"Mode 3 and Mask Mode 2 of the {CO2} set-ups with a channel of {O2} consumption: the {CO2} analyser "
         f"reads before a {CO2} scrubber that sits ahead of the flow meter.",
-        f"{VCO2} = (FR{X}{dCO2}{M}{VO2}{X}{FeCO2}) / (1 + {dCO2})",
-        [f"{FeCO2} = {FiCO2} + {dCO2}.", NOT_ABSORBED],
-        ["FR", "dCO2", "FiCO2", "VO2c", "RQ"],
+        f"{VCO2} = (FR{X}{dCO2} / (1{M}{FeCO2}){M}{FiCO2}{X}{VO2}) / (1{M}{FiCO2})",
+        [
+            f"{FeCO2} = {FiCO2} + {dCO2}. The flow meter sees the excurrent air without its {CO2}: "
+            f"FR / (1{M}{FeCO2}) is the whole excurrent flow.",
+            f"With all incurrent {CO2} absorbed ({FiCO2} = 0) this is FR{X}{dCO2} / (1{M}{dCO2}), the same as "
+            f"with a constant RQ.",
+        ],
+        ["FR", "dCO2", "FiCO2", "VO2c"],
     )
     p["VCO2 from %O2 dnstream"] = eq_page(
         f"{VCO2} from a %{O2} channel: flow meter behind a {CO2} scrubber",
         f"Mode 3 and Mask Mode 2 of the {CO2} set-ups with a channel of {O2} concentration: the {CO2} analyser "
-        f"reads before a {CO2} scrubber that sits ahead of the flow meter.",
-        f"{VCO2} = FR{X}({dCO2} + {FiCO2}{X}{dO2}) / (1 + {dCO2})",
-        [NOT_ABSORBED],
-        ["FR", "dCO2", "FiCO2", "dO2c", "RQ"],
+        f"and the {O2} analyser read the dried air before a {CO2} scrubber that sits ahead of the flow meter.",
+        f"{VCO2} = FR{X}({dCO2}{M}{FiCO2}{X}({dO2}{M}{dCO2}) / (1{M}{FiO2}{M}{FiCO2})) / (1{M}{FeCO2})",
+        [
+            f"{FeCO2} = {FiCO2} + {dCO2}. The flow meter sees the excurrent air without its {CO2}: "
+            f"FR / (1{M}{FeCO2}) is the whole excurrent flow.",
+            f"With all incurrent {CO2} absorbed ({FiCO2} = 0) this is FR{X}{dCO2} / (1{M}{dCO2}), the same as "
+            f"with a constant RQ.",
+        ],
+        ["FR", "dCO2", "FiCO2", "FiO2", "dO2c"],
     )
     p["VCO2 from %O2 dnstream no scrub"] = eq_page(
         f"{VCO2} from a %{O2} channel: flow meter downstream",
         f"Mode 2, Mode 4, Mask Mode 1 and Mask Mode 3 of the {CO2} set-ups with a channel of {O2} "
         f"concentration: the flow meter is downstream and no {CO2} is scrubbed.",
         f"{VCO2} = FR{X}({dCO2} + {FiCO2}{X}{dO2}) / (1 + {FiCO2})",
-        [f"Mask Modes 1 and 3 draw room air: their result is also divided by (1{M}{FiCO2}).", HUMID],
+        [f"Mask Modes 1 and 3 draw room air: their result is also divided by (1{M}{FiCO2}), {TYPED}.",
+         dry_flow(always=["Mode 4", "Mask Mode 3"])],
         ["FR", "dCO2", "FiCO2", "dO2c"],
     )
     p["VCO2 from %O2"] = eq_page(
@@ -310,7 +351,7 @@ def equation_pages():
         f"Mode 1 of the {CO2} set-ups with a channel of {O2} concentration: flow meter upstream, water scrubbed "
         f"before the analysers.",
         f"{VCO2} = FR{X}({dCO2}{M}{dO2}{X}{FeCO2}) / (1{M}{FeCO2})",
-        [f"{FeCO2} = {FiCO2} + {dCO2}.", NOT_ABSORBED, HUMID],
+        [f"{FeCO2} = {FiCO2} + {dCO2}.", NOT_ABSORBED, dry_flow(not_dry=["Mode 1"])],
         ["FR", "dCO2", "FiCO2", "dO2c", "RQ"],
     )
     p["VH2O equation"] = page(

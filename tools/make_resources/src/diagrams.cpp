@@ -17,7 +17,9 @@ enum class Part { AirIn, RoomAir, Out, Pump, FlowMeter, Dryer, Co2Scrubber, O2An
 
 struct Item {
   Part part;
-  bool optional = false;  // drawn dashed: an analyser that is there only when its channel is used
+  // Drawn dashed: an analyser that is there only when its channel is used, or the dryer and the
+  // humidity sensor of incurrent air, one or the other.
+  bool optional = false;
 };
 
 struct Row {
@@ -164,8 +166,8 @@ void drawItem(QPainter& p, const Item& it, QRectF r) {
     case Part::Co2Scrubber: {
       bool dry = it.part == Part::Dryer;
       QRectF b(c.x() - 13, c.y() - 13, 26, 26);
-      QColor fill = dry ? QColor(150, 190, 240) : QColor(228, 228, 228);
-      p.setPen(QPen(kInk, 1.1));
+      QColor fill = dry ? (it.optional ? QColor(196, 216, 242) : QColor(150, 190, 240)) : QColor(228, 228, 228);
+      dashedIfOptional(p, it.optional, kInk, 1.1);
       p.setBrush(fill);
       p.drawRoundedRect(b, 6, 6);
       Rng rng(dry ? 3 : 4);
@@ -193,8 +195,10 @@ void drawItem(QPainter& p, const Item& it, QRectF r) {
       break;
     }
     case Part::Humidity: {
-      p.setPen(QPen(kInk, 1.1));
-      p.setBrush(QColor(200, 240, 250));
+      // Two fills of their own (no other part uses them): humidity data asked for always, or
+      // only when the incurrent air is not dried.
+      dashedIfOptional(p, it.optional, kInk, 1.1);
+      p.setBrush(it.optional ? QColor(236, 250, 226) : QColor(200, 240, 250));
       p.drawEllipse(c, 10, 10);
       label(p, c, "RH", 7.5, kInk, true);
       label(p, c + QPointF(0, -18), "humidity", 8, kInk);
@@ -318,7 +322,7 @@ QImage diagram(int w, int h, const QString& heading, const std::vector<Row>& row
     const double top = 23, legend = 18;
     double rh = (h - top - legend - 2) / double(rows.size());
     for (size_t i = 0; i < rows.size(); ++i) drawRow(p, rows[i], QRectF(4, top + rh * i, w - 8, rh - 3));
-    const QString key = u("Arrows: air flow.  FM: flow meter.  Scrubbers remove H₂O or CO₂.  Dashed: optional analyser.");
+    const QString key = u("Arrows: air flow.  FM: flow meter.  Dashed: optional.  RH: humidity data asked for.");
     double px = 9;
     while (QFontMetricsF(sans(px)).horizontalAdvance(key) > w - 14 && px > 6) px -= 0.25;
     p.setFont(sans(px));
@@ -331,10 +335,10 @@ using P = Part;
 
 std::vector<Row> o2Chambers() {
   return {
-      {"Mode 1", u("push: flow meter upstream; H₂O and CO₂ scrubbed before the O₂ analyser"),
-       {{P::AirIn}, {P::Pump}, {P::Dryer}, {P::FlowMeter}, {P::Chamber}, {P::Dryer}, {P::Co2Scrubber}, {P::O2Analyser}, {P::Out}}},
-      {"Mode 2", u("push: flow meter upstream; H₂O scrubbed, CO₂ left in the sample"),
-       {{P::AirIn}, {P::Pump}, {P::Dryer}, {P::FlowMeter}, {P::Chamber}, {P::Dryer}, {P::O2Analyser}, {P::Co2Analyser, true}, {P::Out}}},
+      {"Mode 1", u("push: flow meter upstream; dry the incurrent air or give its humidity"),
+       {{P::AirIn}, {P::Pump}, {P::Dryer, true}, {P::Humidity, true}, {P::FlowMeter}, {P::Chamber}, {P::Dryer}, {P::Co2Scrubber}, {P::O2Analyser}, {P::Out}}},
+      {"Mode 2", u("push: as Mode 1, but CO₂ left in the sample"),
+       {{P::AirIn}, {P::Pump}, {P::Dryer, true}, {P::Humidity, true}, {P::FlowMeter}, {P::Chamber}, {P::Dryer}, {P::O2Analyser}, {P::Co2Analyser, true}, {P::Out}}},
       {"Mode 3", u("pull: flow meter downstream, after the H₂O and CO₂ scrubbers"),
        {{P::AirIn}, {P::Chamber}, {P::Dryer}, {P::Co2Scrubber}, {P::FlowMeter}, {P::Pump}, {P::O2Analyser}, {P::Out}}},
       {"Mode 4", u("pull: flow meter downstream on dry air; CO₂ scrubbed from the sub-sample only"),
@@ -361,12 +365,12 @@ std::vector<Row> o2Masks() {
 
 std::vector<Row> co2Chambers() {
   return {
-      {"Mode 1", u("push: flow meter upstream; H₂O scrubbed before the CO₂ analyser"),
-       {{P::AirIn}, {P::Pump}, {P::Dryer}, {P::FlowMeter}, {P::Chamber}, {P::Dryer}, {P::Co2Analyser}, {P::O2Analyser, true}, {P::Out}}},
+      {"Mode 1", u("push: flow meter upstream; dry the incurrent air or give its humidity"),
+       {{P::AirIn}, {P::Pump}, {P::Dryer, true}, {P::Humidity, true}, {P::FlowMeter}, {P::Chamber}, {P::Dryer}, {P::Co2Analyser}, {P::O2Analyser, true}, {P::Out}}},
       {"Mode 2", u("pull: flow meter downstream, after the H₂O scrubber"),
        {{P::AirIn}, {P::Chamber}, {P::Dryer}, {P::FlowMeter}, {P::Pump}, {P::Co2Analyser}, {P::O2Analyser, true}, {P::Out}}},
       {"Mode 3", u("pull: CO₂ analyser, then a CO₂ scrubber ahead of the flow meter"),
-       {{P::AirIn}, {P::Chamber}, {P::Dryer}, {P::Co2Analyser}, {P::Co2Scrubber}, {P::FlowMeter}, {P::Pump}, {P::Out}}},
+       {{P::AirIn}, {P::Chamber}, {P::Dryer}, {P::Co2Analyser}, {P::O2Analyser, true}, {P::Co2Scrubber}, {P::FlowMeter}, {P::Pump}, {P::Out}}},
       {"Mode 4", u("pull: the flow meter sees humid air; the analysed sub-sample is dried"),
        {{P::AirIn}, {P::Chamber}, {P::Humidity}, {P::FlowMeter}, {P::Pump}, {P::Vent}, {P::Dryer}, {P::Co2Analyser}, {P::O2Analyser, true}, {P::Out}}},
   };
@@ -377,7 +381,7 @@ std::vector<Row> co2Masks() {
       {"Mask Mode 1", u("pull: flow meter on dry air after the H₂O scrubber"),
        {{P::RoomAir}, {P::Mask}, {P::Dryer}, {P::FlowMeter}, {P::Pump}, {P::Co2Analyser}, {P::O2Analyser, true}, {P::Out}}},
       {"Mask Mode 2", u("pull: CO₂ analyser, then a CO₂ scrubber ahead of the flow meter"),
-       {{P::RoomAir}, {P::Mask}, {P::Dryer}, {P::Co2Analyser}, {P::Co2Scrubber}, {P::FlowMeter}, {P::Pump}, {P::Out}}},
+       {{P::RoomAir}, {P::Mask}, {P::Dryer}, {P::Co2Analyser}, {P::O2Analyser, true}, {P::Co2Scrubber}, {P::FlowMeter}, {P::Pump}, {P::Out}}},
       {"Mask Mode 3", u("pull: the flow meter sees humid air; the analysed sub-sample is dried"),
        {{P::RoomAir}, {P::Mask}, {P::Humidity}, {P::FlowMeter}, {P::Pump}, {P::Vent}, {P::Dryer}, {P::Co2Analyser}, {P::O2Analyser, true}, {P::Out}}},
   };
