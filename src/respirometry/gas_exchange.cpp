@@ -55,9 +55,16 @@ struct Fractions {
   float O, C;
 };
 
+// Word 3 at 2.0 marks a step that also holds the humidity sensor's and the flow meter's
+// temperatures (words 26 and 27); an older step leaves them as they stand.
+constexpr float kTemperaturesStep = 2.0f;
+enum Word : int { kMarkWord = 3, kSensorTemperatureWord = 26, kMeterTemperatureWord = 27 };
+
 void writeWords(int16_t step, const Fractions& fr) {
   if (step < 1 || step > 40) return;
   float* w = ScriptSequenceArray[step];
+  w[kMarkWord] = kTemperaturesStep;
+  w[kSensorTemperatureWord] = RHtemperature, w[kMeterTemperatureWord] = flowmeterTemperature;
   w[4] = prefsArray[54], w[5] = FlowRateChannel, w[6] = RHFactor, w[7] = HumidityUnits, w[8] = prefsArray[38];
   w[9] = FlowMode, w[10] = RHtemperatureChannel, w[11] = flowcon, w[12] = DryAir, w[13] = WaterDataChannel;
   w[14] = AbsorbCO2upstream, w[15] = RQ, w[16] = realBP, w[17] = fr.O, w[18] = fr.C, w[19] = latent;
@@ -86,6 +93,10 @@ Fractions readWords(int16_t step) {
   UseVCO2 = wordInt(w[23]);
   VCO2channel = wordInt(w[24]);
   prefsArray[18] = wordInt(w[25]) != 0 ? 1 : 0;
+  if (w[kMarkWord] == kTemperaturesStep) {
+    RHtemperature = w[kSensorTemperatureWord];
+    flowmeterTemperature = w[kMeterTemperatureWord];
+  }
   return {w[17], w[18]};
 }
 
@@ -98,6 +109,7 @@ GasRunChoice choiceOf(int f, const Fractions& fr) {
   c.ewlCompensation = EWLO2CO2compensation, c.ewlO2Channel = EWLOxygenChannel, c.ewlCO2Channel = EWLCO2channel;
   c.instantaneous = prefsArray[38] != 0;
   c.O = fr.O, c.C = fr.C, c.RQ = RQ, c.realBP = realBP;
+  c.sensorTemperature = RHtemperature, c.meterTemperature = flowmeterTemperature;
   c.typedFlow = FileInfoFLOATS[f][2], c.mass = FileInfoFLOATS[f][6], c.filePressure = FileInfoFLOATS[f][4];
   c.flowTemperature = FileInfoFLOATS[f][3], c.effectiveVolume = FileInfoFLOATS[f][5];
   c.sampleInterval = FileInfoFLOATS[f][1];
@@ -156,7 +168,7 @@ std::string logWords() {
 }
 
 // Checks, destination, computation, finish. False when refused (nothing changed).
-bool computeRun(int16_t step, const Fractions& fr) {
+bool computeRun(int16_t step, const Fractions& fr, bool replay) {
   const int f = TheFileInUse;
   if (const auto p = gasRunProblem(choiceOf(f, fr))) {
     std::string text = p->word > 0 && step >= 1 ? "Word [" + std::to_string(p->word) + "]: " + p->text : p->text;
@@ -182,15 +194,21 @@ bool computeRun(int16_t step, const Fractions& fr) {
   if ((DryAir == 0 && GasType < 3) || (GasType == 1 && FlowMode > 8) || (GasType == 2 && FlowMode == 8)) WATERCON();
   rt::setCursor(rt::Cursor::Wait);
   const std::span<float> out(channelData(f, DestinationChannel), size_t(nCases[f]) + 1);
-  computeGasExchange(kernelSettings(f, fr), kernelInputs(f), out);
+  const int32_t undiluted = computeGasExchange(kernelSettings(f, fr), kernelInputs(f), out);
   tempFloat = out.back();
   skid();
   if (fresh) ActiveChannel = DestinationChannel;
   rt::closeWindow(4);
-  logEdit(0, DestinationChannel, logWords());
+  std::string words = logWords();
+  if (undiluted > 0) words += "; " + std::to_string(undiluted) + " cases without the humidity correction";
+  logEdit(0, DestinationChannel, words);
   finishEdit(DestinationChannel);
   if (FileSHORTS[f][7] != 0) DrawALLCHANNELS(0);
   MakeChannelSelectionsPopUp();
+  if (undiluted > 0 && !replay)
+    Warn(1166, "Gas exchange: ",
+         {std::to_string(undiluted) + " cases had no water-vapour fraction from 0 to below 1;",
+          "they were computed without the humidity correction."});
   return true;
 }
 
@@ -213,7 +231,10 @@ bool askForRun(Fractions& fr) {
     FlowRateChannel = int16_t(SecondChannel - n);
     LastFlowRateChannelannelUsed = FlowRateChannel;
   }
-  if (GasType == 3) RH_Temp_Calcs(gasWord(), 0, 0);
+  if (GasType == 3) {
+    RH_Temp_Calcs(gasWord(), 0, 0);
+    if (SEP != 0) SHOWGASEQUATION();
+  }
   return true;
 }
 
@@ -246,7 +267,7 @@ void GASEXCHANGE(int16_t step) {
       go = gasSecondWindowLoop();
       writeWords(wordStep, fr);
       if (!go) break;
-      if (READFLOW() && computeRun(wordStep, fr)) {
+      if (READFLOW() && computeRun(wordStep, fr, false)) {
         run.complete();
         break;
       }
@@ -255,7 +276,7 @@ void GASEXCHANGE(int16_t step) {
     }
   } else if (go) {
     FLOWSTUFF();
-    if (computeRun(step, fr)) run.complete();
+    if (computeRun(step, fr, true)) run.complete();
   }
   rt::closeWindow(4);
   if (nChannels[f] > 1) FBMenu(4, 7, 1);

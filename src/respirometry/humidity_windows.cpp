@@ -181,6 +181,14 @@ void markSource(int pick, bool constant) {
   if (constant) rt::setButtonState(kConstant, pick == kConstant ? 2 : 1);
 }
 
+// The typed constant RH into compRH (held to 0..100 %); false, with the message shown, when
+// it is not a number.
+bool constantRH() {
+  const auto v = fieldValue(kField, "The constant RH", anyNumber, "");
+  if (v) compRH = std::clamp(*v, 0.0f, 100.0f);
+  return v.has_value();
+}
+
 // Screen 4: where the humidity reading comes from, a channel or (for %RH sensors) a constant.
 void askHumiditySource(int16_t flag) {
   rt::closeWindow(kChainWindow);
@@ -201,8 +209,12 @@ void askHumiditySource(int16_t flag) {
   for (;;) {
     const auto [a, id] = takeAction();
     if (a == 4) {
+      // The close box takes the constant: it must be a number like any other choice of it.
       pick = kConstant;
-      break;
+      markSource(pick, constant);
+      if (!constant || constantRH()) break;
+      rt::setOutputWindow(kChainWindow);
+      continue;
     }
     if (a == 1 && ((id >= 1 && id <= n) || (constant && id == kConstant))) {
       pick = id;
@@ -210,13 +222,12 @@ void askHumiditySource(int16_t flag) {
       rt::setButtonState(kOK, 1);
       continue;
     }
-    if (pick && ((a == 1 && id == kOK) || a == 16 || (a == 3 && id != kChainWindow))) break;
+    if (pick && ((a == 1 && id == kOK) || a == 16 || (a == 3 && id != kChainWindow))) {
+      if (pick != kConstant || constantRH()) break;
+      rt::setOutputWindow(kChainWindow);
+    }
   }
   WaterDataChannel = int16_t(pick);
-  if (constant) {
-    const auto typed = typedNumber(rt::editText(kField));
-    if (typed) compRH = std::clamp(float(*typed), 0.0f, 100.0f);
-  }
   if (pick == kConstant) HumidityUnits = 1;
   rt::closeWindow(kChainWindow);
 }

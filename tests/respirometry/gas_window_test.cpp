@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "core/channel_roles.h"
@@ -14,6 +16,7 @@
 #include "core/view_state.h"
 #include "plot/plot_state.h"
 #include "respirometry/commands.h"
+#include "respirometry/gas_kernel.h"
 #include "respirometry/gas_settings.h"
 #include "respirometry/heat_equivalence.h"
 #include "respirometry/humidity_windows.h"
@@ -40,7 +43,8 @@ class GasWindow : public ::testing::Test {
     GetFlowRateFromChannel = 0;
     FiO2 = 20.95f, FiCO2 = 0.038f, RQ = 0.85f;
     FlowMode = 1, DryAir = 1, AbsorbCO2upstream = 1, GasType = 1;
-    ResetGasExchangeSettings();
+    freshSettings();
+    SEP = 0;
     RecordSCRIPT = RunScript = autoscript = ScriptRunOnce = 0;
     ScriptCOUNT = 0;
     ScriptStepFailed = 0;
@@ -51,6 +55,11 @@ class GasWindow : public ::testing::Test {
     FreeFileSlot(0);
     TheFileInUse = -1;
     RecordSCRIPT = autoscript = ScriptRunOnce = 0;
+  }
+  // The humidity settings as a new run of the program has them.
+  static void freshSettings() {
+    ResetGasExchangeSettings();
+    RHtemperature = 37.5f, compRH = 20.0f, realBP = 760.0f;
   }
   static void makeO2File(int channels) {
     coretest::makeFile(0, channels, 50);
@@ -296,4 +305,110 @@ TEST_F(GasWindow, ABodyMassOfZeroWithAPerMassUnitGoesBackToTheWindow) {
   GASEXCHANGE(0);
   EXPECT_EQ(nChannels[0], 2);
   EXPECT_EQ(channel(1), std::vector<float>(51, 1.0f));
+}
+
+// VO2 Mode 1 with wet incurrent air: typed flow, "not dry", channel 1, Mode 1, then the
+// humidity chain's events, then "Compute".
+static std::vector<const char*> wetMode1(std::initializer_list<const char*> chain) {
+  std::vector<const char*> e = {"click 1", "click 6", "click 3", "click 1", "click 135", "click 1", "click 6"};
+  e.insert(e.end(), chain);
+  e.push_back("click 32");
+  return e;
+}
+
+static void push(const std::vector<const char*>& events) {
+  for (const char* e : events) ASSERT_TRUE(rt::script::pushLine(e)) << e;
+}
+
+TEST_F(GasWindow, AReplayInAFreshRunKeepsTheHumiditySensorTemperature) {
+  // Constant 50 %RH at a typed sensor temperature of 20 C, recorded, then replayed after the
+  // settings went back to those of a new run (37.5 C).
+  RecordSCRIPT = 1;
+  push(wetMode1({"click 202", "type 101 760", "click 1", "click 123", "type 101 50", "click 124", "click 123",
+                 "type 101 20", "click 124"}));
+  GASEXCHANGE(0);
+  RecordSCRIPT = 0;
+  ASSERT_EQ(ScriptCOUNT, 1);
+  const std::vector<float> recorded = channel(1);
+  EXPECT_NEAR(recorded[7], 1.23513f, 2e-5);
+
+  makeO2File(2);
+  freshSettings();
+  autoscript = ScriptRunOnce = 1;
+  GASEXCHANGE(1);
+  EXPECT_EQ(ScriptStepFailed, 0);
+  EXPECT_EQ(channel(1), recorded);
+
+  // A step written before the temperatures were kept reads them as they stand.
+  makeO2File(2);
+  freshSettings();
+  ScriptSequenceArray[1][3] = 1.0f;
+  GASEXCHANGE(1);
+  const double w37 = humidityDensity(37.5f) * 0.5 * 946.369 / 760.0;
+  EXPECT_NEAR(GetDatum(0, 1, 7), 1.24853 * (1 - w37), 2e-5);
+}
+
+TEST_F(GasWindow, AHumiditySpikeIsComputedUndilutedCountedAndWarnedOutsideReplay) {
+  // Channel 2: 2 kPa at the flow meter, which reads 25 C, with a 200 kPa spike at case 10.
+  for (int32_t k = 0; k <= 50; ++k) PutDatum(0, 2, k, k == 10 ? 200.0f : 2.0f);
+  const std::vector<float> kPa = channel(2);
+  RecordSCRIPT = 1;
+  std::vector<const char*> events = wetMode1({"click 201", "type 101 760", "click 1", "type 101 25", "click 1",
+                                              "click 2", "click 124", "click 13", "click 15"});
+  events.push_back("click 1");  // the warning's OK
+  push(events);
+  GASEXCHANGE(0);
+  RecordSCRIPT = 0;
+  ASSERT_EQ(rt::script::pendingCount(), 0u);
+  const std::vector<float> recorded = channel(1);
+  const double w = 2.0 / 101.326 * (298.15 / 273.15);
+  EXPECT_NEAR(recorded[9], 1.24853 * (1 - w), 2e-5);
+  EXPECT_NEAR(recorded[10], 1.24853, 2e-5) << "the spike's case is computed without the correction";
+  const std::string& log = CommentContainer[0];
+  EXPECT_NE(log.find("; 1 cases without the humidity correction"), std::string::npos) << log;
+
+  // The replay in a fresh run: the meter's 25 C from the step, and no warning to answer.
+  makeO2File(2);
+  for (int32_t k = 0; k <= 50; ++k) PutDatum(0, 2, k, kPa[size_t(k)]);
+  freshSettings();
+  autoscript = ScriptRunOnce = 1;
+  GASEXCHANGE(1);
+  EXPECT_EQ(ScriptStepFailed, 0);
+  EXPECT_EQ(channel(1), recorded);
+}
+
+TEST_F(GasWindow, AConstantRHThatIsNoNumberIsRefusedWhenItIsTheSource) {
+  FlowMode = 1, DryAir = 0;
+  for (const char* bad : {"type 101 abc", "type 101 ", "type 101 nan"}) {
+    SCOPED_TRACE(bad);
+    compRH = 20.0f;
+    // Refused by OK (the warning's OK follows), then by the close box, then 45 taken.
+    qvtest::script({"click 202", "click 1", "click 123"});
+    push({bad, "click 124", "click 1", bad, "dialog 4 7", "click 1", "type 101 45", "click 124", "click 124"});
+    WaterComp(0);
+    EXPECT_EQ(rt::script::pendingCount(), 0u);
+    EXPECT_EQ(WaterDataChannel, 123);
+    EXPECT_FLOAT_EQ(compRH, 45.0f);
+  }
+  // With a channel chosen the field is not read: no message, the constant as it was.
+  compRH = 20.0f;
+  qvtest::script({"click 202", "click 1", "click 2", "type 101 abc", "click 124", "click 11", "click 15", "click 124"});
+  WaterComp(0);
+  EXPECT_EQ(rt::script::pendingCount(), 0u);
+  EXPECT_EQ(WaterDataChannel, 2);
+  EXPECT_FLOAT_EQ(compRH, 20.0f);
+}
+
+TEST_F(GasWindow, WithShowEquationTheWaterLossPageOpensAfterTheHumidityWindows) {
+  GasType = 3;
+  SEP = 1;
+  const std::string shot = qvtest::tempDir("ewl-equation") + "/page.png";
+  const std::string shotLine = "shot 14 " + shot;
+  qvtest::script({"click 1", "click 3", "click 1", "click 135", "click 13", "click 15", "click 13", "click 15"});
+  push({shotLine.c_str(), "click 10", "click 32"});
+  GASEXCHANGE(0);
+  SEP = 0;
+  EXPECT_TRUE(std::filesystem::exists(shot)) << "window 14 was not open after the humidity windows";
+  EXPECT_EQ(rt::script::pendingCount(), 0u);
+  EXPECT_EQ(nChannels[0], 3);
 }
