@@ -12,9 +12,12 @@ constexpr float kMgPerMlO2 = 1.4286f;
 
 }  // namespace
 
+float supersaturatedO2Fraction(float saturationPercent, float pressureTorr, float gasO2Percent) {
+  return saturationPercent * 0.01f * (pressureTorr / 760.0f) * gasO2Percent / 20.95f;
+}
+
 float dissolvedO2Fraction(float saturationPercent, float pressureTorr, float gasO2Percent) {
-  const float s = std::min(1.0f, saturationPercent * 0.01f);
-  return s * (pressureTorr / 760.0f) * gasO2Percent / 20.95f;
+  return supersaturatedO2Fraction(std::min(100.0f, saturationPercent), pressureTorr, gasO2Percent);
 }
 
 O2Content O2CONTENT(float celsius, float volumeMl, float solutes, float fraction, bool inMg) {

@@ -8,8 +8,13 @@ struct O2Content {
   float total = 0;     // ml STP or mg in the volume
 };
 
-// The equilibrium fraction of the standard content: the saturation (per cent, at most 100),
-// the barometric pressure (torr) and the O2 of the gas phase (per cent) against air at 760 torr.
+// The fraction of the standard content held at a saturation (per cent), barometric pressure
+// (torr) and O2 of the gas phase (per cent), against air-saturated water at 760 torr. Water
+// can hold more than at equilibrium (photosynthesis, warming): a saturation above 100 % counts
+// in full.
+float supersaturatedO2Fraction(float saturationPercent, float pressureTorr, float gasO2Percent);
+
+// The same for the dissolved-oxygen calculator, whose saturation counts at most 100 %.
 float dissolvedO2Fraction(float saturationPercent, float pressureTorr, float gasO2Percent);
 
 // Content at `celsius` with `solutes` parts per thousand of dissolved solutes, scaled by

@@ -240,7 +240,7 @@ bool computeContent(WaterSetup& s) {
     refuse("Each number of the oxygen-content box must be a number.");
     return false;
   }
-  const O2Content c = O2CONTENT(*in.t, *in.v, *in.solutes, dissolvedO2Fraction(*in.sat, *in.b, *in.g), false);
+  const O2Content c = O2CONTENT(*in.t, *in.v, *in.solutes, supersaturatedO2Fraction(*in.sat, *in.b, *in.g), false);
   showResult(kPerLitre, c.perLitre, s.fields.perLitre, s.perLitreText);
   showResult(kNet, c.total, s.fields.net, s.netText);
   return true;

@@ -169,3 +169,10 @@ TEST(WaterLabels, UnitKindAndMass) {
   c.kind = 1, c.outputUnits = 1;
   EXPECT_EQ(waterResultLabel(c), "mL O2");
 }
+
+TEST(WaterContent, TheCalculatorCapsSaturationTheAquaticToolDoesNot) {
+  EXPECT_EQ(dissolvedO2Fraction(120.0f, 760.0f, 20.95f), dissolvedO2Fraction(100.0f, 760.0f, 20.95f));
+  EXPECT_NEAR(supersaturatedO2Fraction(120.0f, 760.0f, 20.95f), 1.2f, 1e-6);
+  for (float s : {0.0f, 37.5f, 100.0f})
+    EXPECT_EQ(supersaturatedO2Fraction(s, 700.0f, 20.0f), dissolvedO2Fraction(s, 700.0f, 20.0f)) << s;
+}

@@ -260,3 +260,18 @@ TEST_F(WaterWindow, FirstRunManualWritesTheTypedValuesBack) {
   EXPECT_EQ(ScriptSequenceArray[1][16], 100.0f);
   EXPECT_EQ(ScriptSequenceArray[1][17], 0.0f);
 }
+
+TEST_F(WaterWindow, SupersaturatedInflowCountsInFull) {
+  // Open system, typed flow 100 ml/min, 20 C, 760 torr, 20.95 %, fresh water, 120 % of
+  // saturation flowing in: 10 % below it is 10 x (1.2 x 0.63511 ml/min) / 120.
+  for (bool absolute : {false, true}) {
+    SCOPED_TRACE(absolute ? "absolute reading" : "deflection");
+    makeWaterFile(2, 1.0f);
+    qvtest::script({"click 2", "click 5", "click 1", "click 153", "popup 49 1", "popup 48 1", "type 108 0",
+                    "type 109 120", "click 11", absolute ? "click 6" : "click 7", "click 14"});
+    WATERVO2(0);
+    EXPECT_EQ(rt::script::pendingCount(), 0u);
+    ASSERT_EQ(nChannels[0], 3);
+    expectEvery(3, absolute ? 0.69860f : 0.063509f, 5e-5f);
+  }
+}
