@@ -157,18 +157,18 @@ const std::map<int, const char*>& subjectTable() {
 
 // Shows a page in the help window, which stays open beside whatever the user is doing (it
 // is a floating window, so it never ends the loop of the window it was opened from).
+// The page is shown from its file, so that its links to other pages and places, and its
+// pictures, work inside the window.
 void showHelpPage(const std::string& relativePath) {
-  std::string html;
-  auto bytes = rt::readWholeFile(rt::resourcePath("help", relativePath));
-  if (bytes) html.assign(bytes->begin(), bytes->end());
-  else html = "<h2>Help</h2><p>The help page \u201C" + relativePath + "\u201D is missing from this installation.</p>";
   const int saved = rt::outputWindow();
   if (!rt::windowExists(kHelpWindow)) {
     rt::openWindow(kHelpWindow, "Quorvelant Help", {220, 70, 860, 670}, rt::kFloatingWindowClass, rt::kAttrCloseBox);
-    rt::FBTextView(1, {0, 0, 640, 600}, false);
+    rt::FBTextView(kHelpView, {0, 0, 640, 600}, false);
   }
   rt::setOutputWindow(kHelpWindow);
-  rt::textViewSetHtml(1, html);
+  if (!rt::textViewShowFile(kHelpView, rt::resourcePath("help", relativePath)))
+    rt::textViewSetHtml(kHelpView, "<h2>Help</h2><p>The help page \u201C" + relativePath +
+                                       "\u201D is missing from this installation.</p>");
   rt::showWindow(kHelpWindow);
   if (rt::windowExists(saved)) rt::setOutputWindow(saved);
 }

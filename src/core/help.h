@@ -12,6 +12,7 @@ extern int16_t HelpSubject;
 
 // The help window: our own pages in a text view.
 constexpr int16_t kHelpWindow = 1300;
+constexpr int kHelpView = 1;  // its text view
 
 // The page of a subject, relative to the help folder; "" when the subject has none.
 std::string HelpPagePath(int subject);

@@ -88,6 +88,13 @@ void FBTabControl(int id, const std::vector<std::string>& titles, Rect r, int va
 // A scrolling text view (rich text shown as HTML, or plain text); editable or not.
 void FBTextView(int id, Rect r, bool editable);
 void textViewSetHtml(int id, std::string_view html);
+// Shows an HTML file, so that its links to pages beside it, its places (#name) and its
+// pictures resolve from where it lies; false when there is no such file.
+bool textViewShowFile(int id, const std::string& path);
+// The file shown (with "#place" after a link to a place in it); "" after textViewSetHtml.
+std::string textViewFile(int id);
+// Follows a link as a click on it does; false when it leads to nothing that exists.
+bool textViewFollowLink(int id, std::string_view href);
 void textViewSetPlain(int id, std::string_view text);
 std::string textViewPlain(int id);
 

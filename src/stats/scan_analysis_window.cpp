@@ -50,7 +50,8 @@ namespace {
 
 constexpr int kResultsWindow = 4, kScanWindow = 5, kNoticeWindow = 90, kLabelStrip = 966, kHistogram = 151;
 constexpr int kBlockWindowCheck = 50;
-constexpr int kScanHelp = 197;
+// The page of the interval scans (197 is the page of VO2 in water).
+constexpr int kScanHelp = 187;
 constexpr int kSetBlock = 118, kStore = 121, kNewInterval = 123, kRescan = 156, kConstantVolume = 157;
 constexpr int kHelp = 200, kScale = 231, kDistribution = 232, kBig = 332;
 

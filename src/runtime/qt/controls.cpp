@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDesktopServices>
+#include <QFileInfo>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -12,6 +14,7 @@
 #include <QStandardItemModel>
 #include <QTabBar>
 #include <QTextBrowser>
+#include <QUrl>
 
 #include "runtime/macroman.h"
 #include "runtime/menus.h"
@@ -320,6 +323,28 @@ void FBTabControl(int id, const std::vector<std::string>& titles, Rect r, int va
   });
 }
 
+namespace {
+
+// A link clicked in a text view: a place in the page scrolls there, a page beside the shown
+// one (relative to its file) is shown in its place, an address for the desktop (web, mail)
+// goes to the desktop. A link to nothing that exists does nothing.
+bool followLink(QTextBrowser* tb, const QUrl& link) {
+  if (!link.scheme().isEmpty() && link.scheme() != QLatin1String("file"))
+    return QDesktopServices::openUrl(link);
+  const QUrl here = tb->source();
+  if (link.path().isEmpty() && !link.fragment().isEmpty()) {
+    tb->scrollToAnchor(link.fragment());
+    return true;
+  }
+  if (!here.isLocalFile()) return false;
+  const QUrl target = here.resolved(link);
+  if (!QFileInfo(target.toLocalFile()).isFile()) return false;
+  tb->setSource(target);
+  return true;
+}
+
+}  // namespace
+
 void FBTextView(int id, Rect r, bool editable) {
   Window* w = outputWin();
   if (!w) return;
@@ -327,6 +352,8 @@ void FBTextView(int id, Rect r, bool editable) {
   auto* tb = new QTextBrowser(w->canvas);
   tb->setReadOnly(!editable);
   tb->setOpenExternalLinks(false);
+  tb->setOpenLinks(false);
+  QObject::connect(tb, &QTextBrowser::anchorClicked, tb, [tb](const QUrl& link) { followLink(tb, link); });
   tb->setFont(fontFor(w->pen.font, 13, 0));
   placeControl(c, tb);
 }
@@ -340,6 +367,23 @@ QTextBrowser* textView(int id) {
 
 void textViewSetHtml(int id, std::string_view html) {
   if (auto* tb = textView(id)) tb->setHtml(QString::fromStdString(std::string(html)));
+}
+bool textViewShowFile(int id, const std::string& path) {
+  auto* tb = textView(id);
+  if (!tb || !QFileInfo(QString::fromStdString(path)).isFile()) return false;
+  tb->setSource(QUrl::fromLocalFile(QString::fromStdString(path)));
+  return true;
+}
+std::string textViewFile(int id) {
+  auto* tb = textView(id);
+  if (!tb || !tb->source().isLocalFile()) return {};
+  std::string file = tb->source().toLocalFile().toStdString();
+  if (tb->source().hasFragment()) file += "#" + tb->source().fragment().toStdString();
+  return file;
+}
+bool textViewFollowLink(int id, std::string_view href) {
+  auto* tb = textView(id);
+  return tb && followLink(tb, QUrl(QString::fromStdString(std::string(href))));
 }
 void textViewSetPlain(int id, std::string_view text) {
   if (auto* tb = textView(id)) tb->setPlainText(QString::fromStdString(std::string(text)));

@@ -1,0 +1,147 @@
+// Worked examples of the block statistics pages: descriptive statistics, the interval scans
+// (minimum, maximum, most level, most variable), area integration and the running average.
+// Block limits are given as the program shows cases (the block window's title counts from
+// the stored case + 1).
+#include <cmath>
+#include <sstream>
+#include <vector>
+
+#include "core/stats_state.h"
+#include "example_registry.h"
+#include "output/area_integral.h"
+#include "output/stats_text.h"
+#include "runtime/numtext.h"
+#include "stats/block_stats.h"
+#include "stats/block_value_range.h"
+#include "stats/clicked_points.h"
+#include "stats/interval_scan.h"
+#include "stats/scan_result.h"
+
+using namespace qv;
+using namespace helptest;
+
+namespace {
+
+struct Block {
+  int channel;
+  int32_t begin, end;  // stored cases
+};
+
+Block blockOf(const ExampleInputs& in) {
+  const Block b{in.integer("channel"), in.integer("first") - 1, in.integer("last") - 1};
+  if (b.begin < 1 || b.end > exampleCases() || b.end < b.begin)
+    throw ExampleInputError{"the block lies outside the recording"};
+  return b;
+}
+
+// The time unit buttons by the words the windows show.
+int16_t unitNamed(const std::string& name, int16_t none) {
+  if (name == "seconds") return kUnitSeconds;
+  if (name == "minutes") return kUnitMinutes;
+  if (name == "hours") return kUnitHours;
+  if (name == "days") return kUnitDays;
+  if (name == "None") return none;
+  throw ExampleInputError{"no time unit \"" + name + "\""};
+}
+
+// The statistics block's texts, as the analysis windows compose them.
+ExampleResults statsTexts(const BlockStats& s, int32_t begin, int32_t end, int16_t code, int16_t unit) {
+  StatsTextInput t;
+  t.n = s.n;
+  t.mean = s.mean;
+  t.sd = s.sd;
+  t.min = s.min;
+  t.max = s.max;
+  t.firstCase = float(begin);
+  t.lastCase = float(end);
+  t.intervalSeconds = exampleInterval();
+  t.startMinutes = 0;
+  t.analysisCode = code;
+  t.unit = unit;
+  const StatsText x = composeStatsText(t);
+  return {{"mean", x.mean}, {"sd", x.sd}, {"cv", x.cv}, {"se", x.se}, {"n", x.n},
+          {"duration", x.duration}, {"range", x.range}, {"total", x.integratedTotal}};
+}
+
+}  // namespace
+
+QV_HELP_EXAMPLE(block_stats) {
+  const Block b = blockOf(in);
+  const BlockStats s = blockStats(exampleChannel(b.channel), b.begin, b.end);
+  const int16_t unit = in.has("unit") ? unitNamed(in.text("unit"), kUnitNone) : kUnitMinutes;
+  return statsTexts(s, b.begin, b.end, 12, unit);
+}
+
+QV_HELP_EXAMPLE(interval_scan) {
+  const Block b = blockOf(in);
+  const std::string& question = in.text("question");
+  const int16_t code = question == "Minimum Value" ? 13
+                       : question == "Maximum Value" ? 14
+                       : question == "Most Level" ? 19
+                       : question == "Most Variable" ? 22
+                                                     : 0;
+  if (!code) throw ExampleInputError{"no scan \"" + question + "\""};
+  const auto samples = exampleChannel(b.channel);
+  const auto length = scanWindowCases(in.number("seconds"), exampleInterval());
+  if (!length) throw ExampleInputError{"no window of " + in.text("seconds") + " s"};
+  ScanRequest r;
+  r.samples = samples;
+  r.begin = b.begin;
+  r.end = b.end;
+  r.length = *length;
+  r.kind = scanKindOf(code);
+  r.limits = scanLimits(false, 0, false, 0, blockValueRange(samples, b.begin, b.end));
+  const auto found = scanIntervals(r);
+  if (!found) return {{"caption", std::string(kNoWindowCaption)}};
+  const BlockStats s = scanWindowStats(samples, found->first, *length, {}, r.limits);
+  ExampleResults out = statsTexts(s, found->first, found->first + *length - 1, code, kUnitMinutes);
+  out["caption"] = scanCaption(code, int16_t(b.channel), found->first, *length);
+  out["window"] = scanDurationText(*length, exampleInterval());
+  return out;
+}
+
+QV_HELP_EXAMPLE(area_integral) {
+  const Block b = blockOf(in);
+  const std::string& baseline = in.text("baseline");
+  const int16_t mode = baseline == "zero" ? kBaselineZero
+                       : baseline == "start" ? kBaselineStart
+                       : baseline == "end" ? kBaselineEnd
+                       : baseline == "proportional" ? kBaselineProportional
+                       : baseline == "typed" ? kBaselineUser
+                                             : int16_t(0);
+  if (!mode) throw ExampleInputError{"no baseline \"" + baseline + "\""};
+  const int16_t unit = unitNamed(in.text("unit"), kUnitNoneArea);
+  const double typed = mode == kBaselineUser ? in.number("typed baseline") : 0.0;
+  const AreaRange range{b.begin, b.end};
+  const AreaIntegral a = integrateArea(exampleChannel(b.channel), range, mode, typed, unit, exampleInterval());
+  if (!a.valid()) return {{"integral", std::string("**")}};
+  return {{"integral", rt::PSstr(float(a.integral))},
+          {"n", double(a.n)},
+          {"baseline at start", rt::PSstr(a.baseAtBegin)},
+          {"baseline at end", rt::PSstr(a.baseAtEnd)}};
+}
+
+// Values clicked one after another on a channel, by the cases the data bar shows.
+QV_HELP_EXAMPLE(running_average) {
+  const auto samples = exampleChannel(in.integer("channel"));
+  std::vector<double> values;
+  std::stringstream cases(in.text("cases"));
+  for (std::string item; std::getline(cases, item, ';');) {
+    const int32_t k = std::stoi(item) - 1;
+    if (k < 1 || k > exampleCases()) throw ExampleInputError{"no case " + item};
+    values.push_back(samples[size_t(k)]);
+  }
+  RunningValues running;
+  for (double v : values) running.click(v);
+  const ClickedStats s = running.stats();
+  BlockStats b;
+  b.n = s.n;
+  b.mean = s.mean;
+  b.sd = s.sd ? float(*s.sd) : 0.0f;
+  b.min = float(s.min);
+  b.max = float(s.max);
+  ExampleResults out = statsTexts(b, 0, 0, -1, kUnitMinutes);
+  out["total"] = rt::PSstr(float(s.total));
+  out["last"] = rt::PSstr(float(s.last));
+  return out;
+}
