@@ -14,7 +14,8 @@ for f in bin/quorvelant share/applications/quorvelant.desktop share/icons/hicolo
   share/mime/packages/quorvelant.xml; do
   [ -s "$PREFIX/$f" ] || { echo "FAIL: $f not installed"; FAILS=$((FAILS + 1)); }
 done
-diff -r "$SRC/resources" "$DATA" >"$WORK/resources.diff" ||
+# The help book's writing conventions are for its writers, not installed.
+diff -r -x CONVENTIONS.md "$SRC/resources" "$DATA" >"$WORK/resources.diff" ||
   { echo "FAIL: the installed resources differ from ours"; head "$WORK/resources.diff"; FAILS=$((FAILS + 1)); }
 expect_grep '^Exec=quorvelant %F$' "$PREFIX/share/applications/quorvelant.desktop" "the desktop entry"
 expect_grep '^MimeType=application/x-quorvelant-binary;application/x-quorvelant-text;$' \
