@@ -178,7 +178,7 @@ bool computeRun(int16_t step, const Fractions& fr, bool replay) {
   if (GasType == 3) WATERCON();
   GASLABELS(gasWord());
   std::string label = (prefsArray[38] ? "i" : "") + GasResultLabel;
-  flowcon = flowcon * FileInfoFLOATS[f][4] * 0.359211f / (FileInfoFLOATS[f][3] + 273.15f);
+  flowcon = stpScaledFactor(flowcon, FileInfoFLOATS[f][4], FileInfoFLOATS[f][3]);
   const bool fresh = MakeNewChan != 0 && nChannels[f] < kMaxChannels;
   if (fresh) {
     if (!newChannelOrRefuse(step, "Gas exchange")) return false;

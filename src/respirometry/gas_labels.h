@@ -19,6 +19,13 @@ struct GasUnit {
 // latent the latent heat of vaporisation (J/g); channelLabel the gas channel's label.
 GasUnit gasUnit(int unit, int gasType, float mass, float H, float latent, std::string_view channelLabel);
 
+// The unit factor brought to the flow as measured: times the file's barometric pressure
+// (torr) and over its flow temperature (deg C) + 273.15, with 0.359211 = 273/760, so that a
+// flow read at that pressure and temperature counts at 0 deg C and 760 torr.
+inline float stpScaledFactor(float unitFactor, float torr, float celsius) {
+  return unitFactor * torr * 0.359211f / (celsius + 273.15f);
+}
+
 // " #" and the channel number a label ends in (its last one or two characters), or "".
 std::string gasLabelSuffix(std::string_view channelLabel);
 

@@ -21,14 +21,15 @@ namespace {
 class HelpBook : public ::testing::Test {
  protected:
   void SetUp() override { qvtest::resetRuntime(); }
-  // The help window's page, relative to the help folder ("#place" kept).
+  // The help window's page, relative to the help folder ("#place" kept); a page of the
+  // program's other resources (the equation pages) as "../RTFfiles/...".
   static std::string shownPage() {
+    namespace fs = std::filesystem;
     rt::setOutputWindow(kHelpWindow);
     const std::string file = rt::textViewFile(kHelpView);
-    const std::string root = std::filesystem::weakly_canonical(helpFolder()).generic_string();
-    const std::string shown = std::filesystem::weakly_canonical(file.substr(0, file.find('#'))).generic_string();
-    if (shown.rfind(root, 0) != 0) return file;
-    return shown.substr(root.size() + (root.back() == '/' ? 0 : 1)) +
+    const fs::path root = fs::weakly_canonical(helpFolder());
+    const fs::path shown = fs::weakly_canonical(file.substr(0, file.find('#')));
+    return shown.lexically_relative(root).generic_string() +
            (file.find('#') == std::string::npos ? "" : file.substr(file.find('#')));
   }
 };
