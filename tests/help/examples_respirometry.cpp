@@ -327,5 +327,17 @@ QV_HELP_EXAMPLE(constant_volume) {
   c.celsius = float(in.number("temperature"));
   c.humidity = float(in.number("R.H."));
   if (const auto p = chamberProblem(c)) return {{"refused", *p}};
-  return {{"dry volume", dryChamberVolume(c)}, {"STP factor", double(stpFactor(c))}};
+  ExampleResults out{{"dry volume", dryChamberVolume(c)}, {"STP factor", double(stpFactor(c))}};
+  if (in.has("mean")) {
+    // The interval scan's mean (%) as the rate of the closed chamber.
+    ClosedSystem gas;
+    gas.gasType = in.text("gas species") == "Oxygen" ? 1 : 2;
+    gas.absorbCO2upstream = yes(in, "absorbed", true);
+    gas.FiO2 = float(numberOr(in, "FiO2", 20.95));
+    gas.RQ = float(numberOr(in, "RQ", 0.85));
+    gas.STPfactor = stpFactor(c);
+    const auto q = closedSystemRate(in.number("mean"), gas);
+    out["rate"] = q ? ExampleResult(*q) : ExampleResult(std::string("**"));
+  }
+  return out;
 }
