@@ -214,7 +214,7 @@ QV_HELP_EXAMPLE(gas_exchange_recording) {
   std::vector<float> out(gas.size());
   computeGasExchange(s, k, out);
   ExampleResults r = meanOverBlock(out, in.integer("first") - 1, in.integer("last") - 1);
-  r["label"] = u.label;
+  r["label"] = (s.instantaneous ? "i" : "") + u.label;
   return r;
 }
 

@@ -13,6 +13,7 @@
 #include "core/menu_state.h"
 #include "core/menus.h"
 #include "core/menus_fixture.h"
+#include "core/prefs.h"
 #include "core/text_constants.h"
 #include "plot/plot.h"
 #include "runtime/app.h"
@@ -63,6 +64,15 @@ TEST_F(HelpButtons, EachWindowsQuestionMarkOpensItsPage) {
       {"Preferences", [] { menu(kEditMenu, 37); }, {"click 334", "click 333"}, 261},
       {"Plot Styles", [] { menu(kViewMenu, 15); }, {"click 135", "click 134"}, 265},
       {"Sample Averaging", [] { menu(kCompactMenu, 1); }, {"click 24", "click 23"}, 180},
+      {"Compute VO2, first window",
+       [] {
+         DoSMOOTH = 0, prefsArray[4] = prefsArray[5] = 0;
+         menu(kRespirometryMenu, 1);
+       },
+       {"click 200", "dialog 4 4"}, 251},
+      {"Sensor Humidity Correction", [] { menu(kRespirometryMenu, 3); }, {"click 5", "dialog 4 4"}, 278},
+      {"VO2 in Water", [] { menu(kRespirometryMenu, 7); }, {"click 5", "click 153", "click 200", "dialog 4 4"}, 197},
+      {"Effective Volume", [] { menu(kRespirometryMenu, 12); }, {"click 2", "dialog 4 44"}, 198},
       {"Help menu", [] { menu(kHelpMenu, 1); }, {}, 1},
       {"Key to Toolbar Buttons", [] { menu(kHelpMenu, 2); }, {}, 266},
       {"tool bar, Key", [] { action = 1, eventID = 599, HandlePlotDIALOG(); }, {}, 266},
