@@ -82,7 +82,9 @@ bool editMenu(uint16_t item) {
   const int f = TheFileInUse;
   switch (item) {
     case 1:
-      if (FileSHORTS[f][10] == 0) return false;
+      // Nothing to undo in a file without changes, unless it was saved after its undo copy
+      // was made: the saved file then holds the edit that Undo takes back.
+      if (FileSHORTS[f][10] == 0 && !UndoCopySavedSince()) return false;
       UNDO();
       if (multiChannelView()) {
         DrawALLCHANNELS(0);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/change_mark.h"
 #include "core/help.h"
 #include "calculators/commands.h"
 #include "core/event_state.h"
@@ -73,7 +74,7 @@ void CalculatorFrame::focus(int16_t field) {
 }
 
 void markStoredIntoFile() {
-  if (slotIsOpen(TheFileInUse)) FileSHORTS[TheFileInUse][kChangeMarkWord] = 1;
+  if (slotIsOpen(TheFileInUse)) MarkFileChanged(TheFileInUse);
 }
 
 std::string calculatorResultText(float v) {

@@ -1,10 +1,12 @@
 #include "core/filetable.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <memory>
 #include <new>
 
+#include "core/change_mark.h"
 #include "core/data_generation.h"
 #include "core/undo.h"
 #include "runtime/background_release.h"
@@ -57,8 +59,11 @@ bool MakeOneNewChannel() {
   if (n > kMaxChannels) return false;
   SampleArray a = allocateSamples(nCases[f]);
   if (!a) return false;
+  // Nothing of what the memory held before: a maker that leaves an entry alone leaves 0 there.
+  std::fill_n(a.get(), size_t(nCases[f]) + 1, 0.0f);
   gPointersToFileData[f][n] = std::move(a);
   nChannels[f] = int16_t(n);
+  MarkFileChanged(f, n);
   raiseDataGeneration(f);
   return true;
 }

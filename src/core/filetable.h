@@ -82,8 +82,9 @@ inline float* channelData(int file, int channel) { return gPointersToFileData[fi
 SampleArray allocateSamples(int32_t cases);
 
 // Appends a channel to the file in use. Refuses (returns false, nothing changed) at 40
-// channels or when memory is short; callers warn. The new channel's samples and label
-// are the caller's to write.
+// channels or when memory is short; callers warn. The new channel starts with every entry,
+// entry 0 included, at 0 and the file marked changed; its samples (entry 0 too, where the
+// maker has a value for it) and label are the caller's to write.
 bool MakeOneNewChannel();
 
 // Frees every sample array of a slot (the slot's other words are left to the caller). The

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/backup_cache.h"
+#include "core/change_mark.h"
 #include "core/filetable.h"
 #include "core/prefs.h"
 #include "core/warning.h"
@@ -25,6 +26,10 @@ struct UndoRecord {
   int32_t cases = 0;
   int16_t channel = 0;
   std::string label;  // the channel's label before the edit
+  // The change mark when the copy was made, and the moment it was made: Undo puts the mark
+  // back unless the file was saved, or changed elsewhere, after that moment.
+  int16_t markBefore = 0;
+  uint64_t moment = 0;
 };
 
 UndoRecord gUndo;
@@ -34,16 +39,21 @@ bool channelExists(int slot, int channel) {
          gPointersToFileData[slot][channel] != nullptr;
 }
 
-bool saveChannel(int slot, int channel, std::string label) {
+// The copy of `channel` is `before` (nCases + 1 entries), or the channel itself when empty.
+bool saveChannel(int slot, int channel, std::string label, std::span<const float> before = {}) {
   gUndo.valid = false;
   gUndo.lost = UndoLoss::NothingSaved;
   if (!channelExists(slot, channel)) return false;
   const int32_t n = nCases[slot];
   if (n < 0 || n > kMaxCases) return false;
+  if (!before.empty() && before.size() != size_t(n) + 1) return false;
   float* row = UndoRowForBackup();
   if (!row) return false;
-  rt::copyBulk(row, channelData(slot, channel), (size_t(n) + 1) * sizeof(float));
-  gUndo = {true, UndoLoss::None, int16_t(slot), n, int16_t(channel), std::move(label)};
+  rt::copyBulk(row, before.empty() ? channelData(slot, channel) : before.data(), (size_t(n) + 1) * sizeof(float));
+  gUndo = {true,          UndoLoss::None,
+           int16_t(slot), n,
+           int16_t(channel), std::move(label),
+           int16_t(FileSHORTS[slot][kChangeMarkWord] != 0 ? 1 : 0), ChangeMoment()};
   return true;
 }
 
@@ -57,10 +67,20 @@ bool MAKEBACKUP(int16_t channel) {
 bool MAKEBACKUP(int16_t channel, std::string_view labelBefore) {
   const int f = TheFileInUse;
   if (f < 0 || f >= kSlots) return false;
-  FileSHORTS[f][kChangeMarkWord] = 1;
+  const bool saved = saveChannel(f, channel, std::string(labelBefore));
+  MarkFileChanged(f, channel);
   // The edit that follows changes the data: what was derived from them is stale.
   raiseDataGeneration(f);
-  return saveChannel(f, channel, std::string(labelBefore));
+  return saved;
+}
+
+bool MAKEBACKUPOf(int16_t channel, std::span<const float> before) {
+  const int f = TheFileInUse;
+  if (f < 0 || f >= kSlots) return false;
+  const bool saved = saveChannel(f, channel, RetrieveLabelOf(f, channel), before);
+  MarkFileChanged(f, channel);
+  raiseDataGeneration(f);
+  return saved;
 }
 
 void KeepLoadedChannelForUndo(int16_t slot) {
@@ -69,6 +89,8 @@ void KeepLoadedChannelForUndo(int16_t slot) {
 }
 
 bool UndoAvailable() { return UndoRefusalText().empty(); }
+
+bool UndoCopySavedSince() { return gUndo.valid && SavedSince(gUndo.slot, gUndo.moment); }
 
 std::string UndoRefusalText() {
   const int f = TheFileInUse;
@@ -106,7 +128,11 @@ bool UNDO() {
     EditRecord += "UNDO last change";
     CommentContainer[f] += EditRecord;
   }
-  FileSHORTS[f][kChangeMarkWord] = int16_t(std::max(0, FileSHORTS[f][kChangeMarkWord] - 1));
+  // Back as the copy found the file, unless a save or another change came after the copy:
+  // then the file differs from what is on disk.
+  const bool stillChanged = gUndo.markBefore != 0 || SavedSince(f, gUndo.moment) ||
+                            ChangedElsewhereSince(f, gUndo.moment, c);
+  FileSHORTS[f][kChangeMarkWord] = int16_t(stillChanged ? 1 : 0);
   rt::copyBulk(channelData(f, c), UndoCopy(), (size_t(gUndo.cases) + 1) * sizeof(float));
   raiseDataGeneration(f);
   SetChannelLabel(f, c, gUndo.label);

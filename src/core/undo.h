@@ -4,6 +4,7 @@
 // and channel it came from, and the channel's label as it was before the edit, so Undo is
 // refused (with a message) once the copy no longer fits the file in use.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -23,13 +24,18 @@ extern int16_t ChangedChan;
 // is no such channel or the backup store cannot be had (Undo then has nothing to restore).
 bool MAKEBACKUP(int16_t channel);
 bool MAKEBACKUP(int16_t channel, std::string_view labelBefore);
+// The same for an edit already made: `before` (nCases + 1 entries) is what the channel held
+// before it. The copy remembers the change mark as it stands now.
+bool MAKEBACKUPOf(int16_t channel, std::span<const float> before);
 
 // Reading a file leaves its channel 1 as the undo copy (entry nCases + 1 of the row set to 0);
 // the change mark is not touched.
 void KeepLoadedChannelForUndo(int16_t slot);
 
 // Restores the copy into its channel of the file in use: log line (when edits are recorded),
-// change mark lowered by one (not below 0), samples, the channel's label, "droplet" sound.
+// samples, the channel's label, "droplet" sound. The change mark goes back to what it was
+// when the copy was made, unless the file was saved or changed elsewhere since: then it
+// stays set, as the file then differs from what is on disk.
 // A copy that no longer fits is refused in a warning window; false then.
 bool UNDO();
 
@@ -39,6 +45,9 @@ enum class UndoLoss { None, NothingSaved, RowReused, FileClosed, FileReshaped, B
 // Whether UNDO would restore now (the copy is valid, of the file in use, with its case count,
 // and its channel still exists).
 bool UndoAvailable();
+// The file of the copy was saved after the copy was made (Undo would bring back samples the
+// saved file does not hold).
+bool UndoCopySavedSince();
 // The message UNDO gives when it refuses ("" when it would restore).
 std::string UndoRefusalText();
 

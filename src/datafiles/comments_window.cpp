@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/change_mark.h"
 #include "core/help.h"
 #include "core/menu_state.h"
 #include "core/splash.h"
@@ -56,7 +57,7 @@ void keepText(int f) {
   rt::setOutputWindow(kCommentsWindow);
   const std::string before = CommentContainer[f];
   TextViewGetTextCopyIntoMyContainer(kTextView);
-  if (CommentContainer[f] != before) FileSHORTS[f][kChangeMarkWord] = 1;
+  if (CommentContainer[f] != before) MarkFileChanged(f);
 }
 
 void openCommentsWindow(int f) {

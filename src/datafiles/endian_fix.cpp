@@ -1,4 +1,5 @@
 // "fix Endian Byte Order": the samples of the file in use with their bytes reversed.
+#include "core/change_mark.h"
 #include "core/filetable.h"
 #include "core/kit.h"
 #include "core/undo.h"
@@ -24,7 +25,7 @@ void FixEndianByteOrder() {
   const int16_t f = TheFileInUse;
   if (f < 0 || f >= kMaxOpenFiles || nCases[f] <= 0) return;
   BigENDIANtoLittleEndian();
-  FileSHORTS[f][kChangeMarkWord] = 1;
+  MarkFileChanged(f);
   raiseDataGeneration(f);
   InvalidateUndoOfSlot(f, UndoLoss::ByteOrderFixed);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/change_mark.h"
 #include "core/help.h"
 #include "core/splash.h"
 #include "core/colors.h"
@@ -175,7 +176,7 @@ void backToEditWindow() {
 }
 
 void markChanged(int f) {
-  FileSHORTS[f][kChangeMarkWord] = 1;
+  MarkFileChanged(f);
   MakeChannelSelectionsPopUp();
 }
 

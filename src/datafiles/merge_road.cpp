@@ -3,6 +3,7 @@
 // the merge before that leaves the file in use as it was.
 #include <new>
 
+#include "core/change_mark.h"
 #include "core/menu_state.h"
 #include "core/data_generation.h"
 #include "core/script_state.h"
@@ -60,7 +61,7 @@ void commitMerged(DataFile&& joint, int f) {
   joint.meta.info[8] = startTimeOfDayMinutes(joint.meta.startTime);
   commitDataFile(std::move(joint), f);
   // A merged file is a changed file whose old undo copy and block no longer fit it.
-  FileSHORTS[f][kChangeMarkWord] = 1;
+  MarkFileChanged(f);
   InvalidateUndoOfSlot(int16_t(f));
   BeginBlock[f] = EndBlock[f] = 0;
   FileSHORTS[f][kBlockLeftWord] = FileSHORTS[f][kBlockRightWord] = 0;

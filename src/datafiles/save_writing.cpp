@@ -4,6 +4,7 @@
 #include <new>
 #include <span>
 
+#include "core/change_mark.h"
 #include "core/colors.h"
 #include "core/filetable.h"
 #include "core/kit.h"
@@ -221,7 +222,7 @@ SaveResult writeSavedFile(int16_t f, const SaveJob& job, const std::string& path
     // The slot is now this file: Save writes here next time, and nothing is left unsaved.
     FileName[f] = rt::leftChars(rt::fileNameOf(path), kLongestFileName);
     CFURLarrayMain[f] = path;
-    FileSHORTS[f][kChangeMarkWord] = 0;
+    MarkFileSaved(f);
   }
   rt::closeWindow(kSaveStatusWindow);
   wsst();

@@ -2,6 +2,7 @@
 // and the refusal of a file that would grow past the table's capacity (21).
 #include <algorithm>
 
+#include "core/change_mark.h"
 #include "core/help.h"
 #include "core/colors.h"
 #include "core/data_generation.h"
@@ -140,7 +141,7 @@ TimeScaleRefusal adjustSlotTimeScale(int f, float newInterval) {
   FileInfoFLOATS[f][1] = newInterval;
   logAdjustment(f, oldInterval, newInterval);
   // The samples are new: the change mark, no undo copy of the old count, no block past it.
-  FileSHORTS[f][kChangeMarkWord] = 1;
+  MarkFileChanged(f);
   InvalidateUndoOfSlot(int16_t(f));
   BeginBlock[f] = EndBlock[f] = 0;
   FileSHORTS[f][kBlockLeftWord] = FileSHORTS[f][kBlockRightWord] = 0;

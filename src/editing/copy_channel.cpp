@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/change_mark.h"
 #include "core/menus.h"
 #include "core/filetable.h"
 #include "core/popups.h"
@@ -64,7 +65,7 @@ void COPYCHAN(int16_t redraw) {
   logEdit(1, source, "copy to new channel" + rt::PSstrLong(d));
   run.complete();
   if (redraw) redrawAfterCopy(f);
-  FileSHORTS[f][kChangeMarkWord] = 1;
+  MarkFileChanged(f);
   FBMenu(kViewMenu, 9, 1);
   FBMenu(kViewMenu, 12, 1, "Show Multiple Channels...");
   MakeChannelSelectionsPopUp();

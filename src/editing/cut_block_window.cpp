@@ -3,6 +3,7 @@
 #include <span>
 #include <string>
 
+#include "core/change_mark.h"
 #include "core/colors.h"
 #include "core/data_generation.h"
 #include "core/event_state.h"
@@ -102,7 +103,7 @@ void cutThisChannel(int f, int32_t b, int32_t e) {
   Rip();
   reshape::cutFromChannel(std::span<float>(channelData(f, ch), size_t(nCases[f]) + 1), b, e);
   ChangedChan = ch;
-  FileSHORTS[f][kChangeMarkWord] = 1;
+  MarkFileChanged(f, ch);
   raiseDataGeneration(f);
 }
 
@@ -164,7 +165,7 @@ void RemoveMarkersFromBlock() {
   const std::vector<reshape::Marker> kept = reshape::markersOutside(before, BeginBlock[f], EndBlock[f]);
   setSlotMarkers(f, kept);
   SortMARKERS();
-  if (kept.size() != before.size()) FileSHORTS[f][kChangeMarkWord] = 1;
+  if (kept.size() != before.size()) MarkFileChanged(f);
   Rip();
   if (rt::windowExists(1000 + f)) RefreshSCREEN();
 }

@@ -1,5 +1,6 @@
 #include "editing/edit_frame.h"
 
+#include "core/change_mark.h"
 #include "core/data_generation.h"
 #include "core/filetable.h"
 #include "core/prefs.h"
@@ -63,7 +64,7 @@ bool newChannelOrRefuse(int16_t step, const std::string& title) {
 void finishEdit(int16_t channel) {
   const int f = TheFileInUse;
   if (!slotIsOpen(f)) return;
-  FileSHORTS[f][kChangeMarkWord] = 1;
+  MarkFileChanged(f, channel);
   raiseDataGeneration(f);
   ChangedChan = channel;
   if (!rt::windowExists(1000 + f)) return;

@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 
+#include "core/change_mark.h"
 #include "core/channel_list.h"
 #include "core/channel_roles.h"
 #include "core/data_generation.h"
@@ -119,7 +120,7 @@ bool runEdit(EditRun& run, int16_t source, bool toNew, const std::string& typedL
   if (derive) downvip();
   else upvip();
   run.complete();
-  FileSHORTS[f][kChangeMarkWord] = 1;
+  MarkFileChanged(f, dest);
   raiseDataGeneration(f);
   logEdit(toNew ? 1 : 0, dest, std::string(derive ? "derivative" : "integral") + " of channel" + rt::PSstrLong(source));
   if (toNew) {

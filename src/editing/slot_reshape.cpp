@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "core/change_mark.h"
 #include "core/channel_roles.h"
 #include "core/channel_selection.h"
 #include "core/data_generation.h"
@@ -28,7 +29,7 @@ void reshaped(int slot) {
   InvalidateUndoOfSlot(int16_t(slot), UndoLoss::FileReshaped);
   raiseDataGeneration(slot);
   NoUndoChange = 1;
-  FileSHORTS[slot][kChangeMarkWord] = 1;
+  MarkFileChanged(slot);
   FileSHORTS[slot][kZoomedWord] = 0;
 }
 

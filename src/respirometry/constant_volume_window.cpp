@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/change_mark.h"
 #include "core/channel_roles.h"
 #include "core/event_state.h"
 #include "core/filetable.h"
@@ -115,7 +116,7 @@ std::optional<std::string> readFields(Typed& t) {
 void store(int f, const Typed& t) {
   float* info = FileInfoFLOATS[f];
   if (info[5] != t.chamber.volume || info[4] != t.chamber.pressure || info[3] != t.chamber.celsius)
-    FileSHORTS[f][kChangeMarkWord] = 1;
+    MarkFileChanged(f);
   info[5] = t.chamber.volume, info[4] = t.chamber.pressure, info[3] = t.chamber.celsius;
   Tminutes = t.chamber.minutes;
   startRH = t.chamber.humidity;

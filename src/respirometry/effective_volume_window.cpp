@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/change_mark.h"
 #include "core/colors.h"
 #include "core/event_state.h"
 #include "core/filetable.h"
@@ -185,7 +186,7 @@ void EFFECTIVEVOLUME() {
   drawResults(f, title, r, B, E);
   if (askStore()) {
     const float stored = float(r.mean);
-    if (FileInfoFLOATS[f][5] != stored) FileSHORTS[f][kChangeMarkWord] = 1;
+    if (FileInfoFLOATS[f][5] != stored) MarkFileChanged(f);
     FileInfoFLOATS[f][5] = stored;
   } else {
     rt::closeWindow(kResultsWindow);

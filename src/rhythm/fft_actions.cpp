@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/change_mark.h"
 #include "core/backup_cache.h"
 #include "core/data_generation.h"
 #include "core/filetable.h"
@@ -200,7 +201,7 @@ void copySpectrum(FftSession& s) {
   fileVariableArray[f][d][1] += 100.0f;
   const std::string label = "FFT: channel" + rt::PSstrLong(s.entryChannel) + ";" + rt::PSstrLong(s.n) + " points    ";
   SetChannelLabel(f, d, label.substr(0, kLabelWidth));
-  FileSHORTS[f][kChangeMarkWord] = 1;
+  MarkFileChanged(f);
   raiseDataGeneration(f);
   FBMenu(kViewMenu, 9, 1);
   FBMenu(kViewMenu, 12, 1, "Show Multiple Channels...");

@@ -9,6 +9,7 @@
 
 #include "calculators/sun_cycle.h"
 #include "calculators/ventilation.h"
+#include "core/change_mark.h"
 #include "core/colors.h"
 #include "core/data_generation.h"
 #include "core/event_state.h"
@@ -285,7 +286,7 @@ void CostWindow::store() {
   for (int32_t k = 0; k <= nCases[f]; ++k) out[k] = k == 0 ? 0.0f : std::max(buffer[size_t(k)], 0.0f);
   SetChannelLabel(f, c, label);
   DestinationChannel = lastStored = c;
-  FileSHORTS[f][kChangeMarkWord] = 1;
+  MarkFileChanged(f);
   raiseDataGeneration(f);
   logEdit(1, c, "thermoregulatory costs");
   stored = true;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <span>
 
+#include "core/change_mark.h"
 #include "core/data_generation.h"
 #include "core/filetable.h"
 #include "core/kit.h"
@@ -126,7 +127,7 @@ void transformOnce(ExpressionWindow& w, const std::string& expression) {
   if (w.newChannel) ActiveChannel = d;
   SetChannelLabel(f, d, rt::fitChars(rt::editTextIn(kExpressionWindow, kResultField), kLabelWidth));
   logRun(w, d, expression);
-  FileSHORTS[f][kChangeMarkWord] = 1;
+  MarkFileChanged(f, d);
   raiseDataGeneration(f);
   ChangedChan = d;
   if (w.newChannel) {

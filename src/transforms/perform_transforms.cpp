@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/change_mark.h"
 #include "core/channel_roles.h"
 #include "core/event_state.h"
 #include "core/filetable.h"
@@ -245,8 +246,8 @@ int16_t PerformTransforms(const TransformRequest& r) {
     showStatus(true, s.p.code);
     return 0;
   }
-  // A refused run leaves the change mark and the undo copy as they were.
-  FileSHORTS[f][kChangeMarkWord] = 1;
+  // A refused run leaves the change mark and the undo copy as they were; this one marks the
+  // file with its backup.
   MAKEBACKUP(x);
   if (MakeNewChan != 0 && nChannels[f] < kMaxChannels && MakeOneNewChannel()) {
     DestinationChannel = nChannels[f];

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/change_mark.h"
 #include "core/help.h"
 #include "core/channel_roles.h"
 #include "core/data_generation.h"
@@ -150,7 +151,7 @@ void keepResult(TransformWindow& w, bool done) {
     w.pendingNewChannel = false;
     if (w.pendingMass) FileInfoFLOATS[f][6] = *w.pendingMass;
     w.pendingMass.reset();
-    FileSHORTS[f][kChangeMarkWord] = 1;
+    MarkFileChanged(f, DestinationChannel);
     raiseDataGeneration(f);
     w.openStep = 0;  // kept: the step stays, and the next run records its own
   }

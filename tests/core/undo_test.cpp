@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/backup_cache.h"
+#include "core/change_mark.h"
 #include "core/filetable.h"
 #include "core/prefs.h"
 #include "core/undo.h"
@@ -148,4 +149,37 @@ TEST_F(Undo, LogsAndSoundsOnlyWhenAskedTo) {
   ASSERT_TRUE(UNDO());
   EXPECT_EQ(CommentContainer[0], "\r   \u2206  Channel 2, chan 2:  UNDO last change");
   EXPECT_EQ(sounds, std::vector<std::string>{"droplet.mp3"});
+}
+
+// Undo puts back the change mark its copy was made with: a change still standing elsewhere, or
+// a save after the copy (the file on disk then holds the edit Undo takes back), keeps the file
+// marked.
+TEST_F(Undo, PutsBackTheMarkItsCopyWasMadeWith) {
+  struct Case {
+    const char* what;
+    void (*between)();  // what happens between the second edit's copy and Undo
+    bool firstEditElsewhere;
+    int16_t markAfter;
+  } cases[] = {
+      {"one edit", [] {}, false, 0},
+      {"an edit of another channel before", [] {}, true, 1},
+      {"a save after the copy", [] { MarkFileSaved(0); }, false, 1},
+      {"a new channel after the copy", [] { ASSERT_TRUE(MakeOneNewChannel()); }, false, 1},
+      {"comments changed after the copy", [] { MarkFileChanged(0); }, false, 1},
+      {"the same channel changed again", [] { MarkFileChanged(0, 1); }, false, 0},
+  };
+  for (const Case& k : cases) {
+    coretest::makeFile(0, 3, 50);
+    if (k.firstEditElsewhere) {
+      ASSERT_TRUE(MAKEBACKUP(2));
+      PutDatum(0, 2, 4, -2.0f);
+    }
+    ASSERT_TRUE(MAKEBACKUP(1));
+    PutDatum(0, 1, 4, -1.0f);
+    EXPECT_EQ(FileSHORTS[0][kChangeMarkWord], 1) << k.what;
+    k.between();
+    ASSERT_TRUE(UNDO()) << k.what;
+    EXPECT_EQ(GetDatum(0, 1, 4), 1004.0f) << k.what;
+    EXPECT_EQ(FileSHORTS[0][kChangeMarkWord], k.markAfter) << k.what;
+  }
 }

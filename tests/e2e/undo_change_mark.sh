@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Undo puts back the change mark its copy was made with, so Quit still asks about what is left
+# unsaved: (1) the derivative of channel 2 in place, then a spike sweep of channel 1 taken back
+# with the spike window's Undo: the derivative stands, and Quit asks; (2) a spike sweep, Save,
+# then Edit > Undo: the saved file holds the sweep the program no longer shows, and Quit asks.
+# Each run grabs the question (window 67) before answering "Do Not Save".
+source "$(dirname "$0")/lib.sh" "$@"
+
+RECORDING="$WORK/spiky.KXdata"
+python3 - "$RECORDING" <<'PY'
+import kxdata, sys
+kxdata.write(sys.argv[1], 300, [lambda k: 50.0 if k in (100, 200) else 10.0, lambda k: float(k)])
+PY
+
+cat > "$WORK/two_edits.events" <<EVENTS
+menu 2 14
+click 2
+click 123
+menu 2 17
+type 105 5
+click 41
+click 48
+click 47
+quit
+shot 67 $WORK/asked_two_edits.png
+click 2
+EVENTS
+run_events two_edits "$RECORDING"
+expect_status 0 "derivative of channel 2, spike sweep of channel 1 undone, Quit"
+[ -s "$WORK/asked_two_edits.png" ] || { echo "FAIL: Quit did not ask about the derivative left unsaved"; FAILS=$((FAILS + 1)); }
+
+cp "$RECORDING" "$WORK/saved.KXdata"
+cat > "$WORK/saved.events" <<EVENTS
+menu 2 17
+type 105 5
+click 41
+click 47
+menu 1 6
+menu 2 1
+quit
+shot 67 $WORK/asked_after_save.png
+click 2
+EVENTS
+run_events saved "$WORK/saved.KXdata"
+expect_status 0 "spike sweep, Save, Edit > Undo, Quit"
+[ -s "$WORK/asked_after_save.png" ] || { echo "FAIL: Quit did not ask after an Undo of a saved edit"; FAILS=$((FAILS + 1)); }
+
+finish
