@@ -97,29 +97,36 @@ void waterOpenPass(std::span<const float> o2, std::span<const float> flow, float
   // d = base + sign x: the reading, or the ambient level less the reading.
   const float base = absolute ? f.R : 0.0f, sign = absolute ? -1.0f : 1.0f;
   if (flow.empty()) {
-    for (size_t i = 1; i < n; ++i) out[i] = (base + sign * o2[i]) * f.F;
+    for (size_t i = 0; i < n; ++i) out[i] = (base + sign * o2[i]) * f.F;
     return;
   }
   const size_t m = std::min(n, flow.size());
   const float perTypedFlow = f.F / typedFlow;
-  for (size_t i = 1; i < m; ++i) out[i] = flow[i] * (base + sign * o2[i]) * perTypedFlow;
-  for (size_t i = std::max<size_t>(m, 1); i < n; ++i) out[i] = NAN;
+  for (size_t i = 0; i < m; ++i) out[i] = flow[i] * (base + sign * o2[i]) * perTypedFlow;
+  for (size_t i = m; i < n; ++i) out[i] = NAN;
 }
 
 void waterClosedPass(std::span<const float> o2, int16_t kind, float F, std::span<float> out) {
   const size_t n = std::min(o2.size(), out.size());
-  for (size_t i = 1; i < n; ++i) out[i] = o2[i] * F;
+  for (size_t i = 0; i < n; ++i) out[i] = o2[i] * F;
   if (n < 2) return;
   if (kind == 3) {
-    // Downwards, so each difference still sees its predecessor's content.
+    // Downwards, so each difference still sees its predecessor's content. Entry 0 has no
+    // pair of its own: it takes the rate of case 1, as case 1 takes that of the pair 1-2.
     for (size_t i = n - 1; i >= 2; --i) out[i] = out[i - 1] - out[i];
     out[1] = n > 2 ? out[2] : NAN;
+    out[0] = out[1];
   } else if (kind == 2) {
-    // Relative to the first case that is a sample; gaps stay gaps.
+    // Relative to the first case that is a sample; gaps stay gaps. Entry 0 is measured from
+    // the same reference.
     size_t first = 1;
     while (first < n && std::isnan(out[first])) ++first;
-    if (first == n) return;
+    if (first == n) {
+      out[0] = NAN;
+      return;
+    }
     const float reference = out[first];
+    out[0] = reference - out[0];
     for (size_t i = first; i < n; ++i) out[i] = reference - out[i];
   }
 }

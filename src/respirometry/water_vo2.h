@@ -54,15 +54,14 @@ float saturatedWaterPO2(float celsius, float pressureTorr, float gasO2Percent);
 // The closed system's rate per minute or hour from a content change per sample interval.
 float closedRateFactor(int16_t outputUnits, float sampleInterval);
 
-// Open system, cases 1..n (entry 0 is left as it is): out = r x d x F, d the reading or
-// R - reading, r the flow sample over the typed flow (1 without a flow span). `out` may be
-// the O2 span itself.
+// Open system, entries 0..n: out = r x d x F, d the reading or R - reading, r the flow
+// sample over the typed flow (1 without a flow span). `out` may be the O2 span itself.
 void waterOpenPass(std::span<const float> o2, std::span<const float> flow, float typedFlow, const WaterFactor& f,
                    bool absolute, std::span<float> out);
 
-// Closed system, cases 1..n: the content (kind 1), what was used since case 1 (2), or the
-// rate between neighbouring cases (3; case 1 takes the rate of the pair 1-2). F includes the
-// rate factor for kind 3. `out` may be the O2 span itself.
+// Closed system, entries 0..n: the content (kind 1), what was used since case 1 (2), or the
+// rate between neighbouring cases (3; case 1 and entry 0 take the rate of the pair 1-2). F
+// includes the rate factor for kind 3. `out` may be the O2 span itself.
 void waterClosedPass(std::span<const float> o2, int16_t kind, float F, std::span<float> out);
 
 // The result label: unit text, "VO2 in " for rates of the closed system's kind 3 and the

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 
 #include "core/filetable.h"
@@ -44,6 +46,21 @@ TEST(FileTable, ChannelAddedToThirtyNineBecomesFortyAndAFortyFirstIsRefused) {
   EXPECT_FALSE(MakeOneNewChannel());
   EXPECT_EQ(nChannels[4], 40);
   EXPECT_EQ(GetDatum(4, 40, 100), 100.0f);
+  FreeFileSlot(4);
+}
+
+// A new channel holds nothing of what its memory held before, entry 0 included, until its
+// maker writes it; and the file is changed.
+TEST(FileTable, ANewChannelStartsAtZeroInEveryEntry) {
+  coretest::makeFile(4, 2, 100);
+  TheFileInUse = 4;
+  {
+    SampleArray used = allocateSamples(100);
+    std::fill_n(used.get(), 101, 12345.0f);
+  }
+  ASSERT_TRUE(MakeOneNewChannel());
+  for (int32_t k = 0; k <= 100; ++k) ASSERT_EQ(GetDatum(4, 3, k), 0.0f) << k;
+  EXPECT_EQ(FileSHORTS[4][kChangeMarkWord], 1);
   FreeFileSlot(4);
 }
 

@@ -139,7 +139,7 @@ TEST(WaterClosedPass, KindsFromAFallingSaturation) {
   const float F = waterFactor(w, c).F * closedRateFactor(1, 10);
   waterClosedPass(o2, 3, F, out);
   for (int i = 1; i <= 20; ++i) EXPECT_NEAR(out[size_t(i)], 0.0381052f, 2e-5f) << i;
-  EXPECT_EQ(out[0], 0.0f);
+  EXPECT_EQ(out[0], out[1]) << "entry 0 takes the rate of case 1";
   EXPECT_FLOAT_EQ(closedRateFactor(5, 10), 60 * closedRateFactor(1, 10));
 
   c.kind = 2;

@@ -104,6 +104,18 @@ TEST_F(WaterWindow, OpenSystemWithAFlowChannelIntoANewChannel) {
   EXPECT_FALSE(rt::windowExists(4));
 }
 
+// The result channel is defined in entry 0 too, by the same rule as its cases: the open
+// system's from the readings' entry 0, the closed system's rate as that of case 1.
+TEST_F(WaterWindow, ANewChannelIsDefinedInEntryZero) {
+  openWithFlowChannel();
+  ASSERT_EQ(nChannels[0], 3);
+  EXPECT_NEAR(GetDatum(0, 3, 0), 0.0317543f, 0.0317543f * 2e-5f);
+  makeWaterFile(2, 10.0f, true);
+  closedRate();
+  ASSERT_EQ(nChannels[0], 3);
+  EXPECT_EQ(GetDatum(0, 3, 0), GetDatum(0, 3, 1));
+}
+
 TEST_F(WaterWindow, ClosedSystemRateFromTheFirstCase) {
   makeWaterFile(2, 10.0f, true);
   closedRate();
