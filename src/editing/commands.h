@@ -13,7 +13,9 @@ void FixTheBASELINE(int16_t fromScript);
 void LAGTIME(float lag, int16_t fromScript);
 void SMOOTHING(int16_t fromScript);
 void REMOVESPIKE(int16_t fromScript);
-void IntREMOVESPIKE(int16_t fromScript);
+// Repairs by hand; true when a repair was left standing (nothing else is then changed: not
+// the data, the change mark, the undo copy nor the log).
+bool IntREMOVESPIKE(int16_t fromScript);
 void REMOVEREFS(int16_t fromScript);
 // A derivative (derive = 1) or integral (derive = 0) channel.
 void INTEGRATE(int16_t fromScript);

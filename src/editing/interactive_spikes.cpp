@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/backup_cache.h"
+#include "core/change_mark.h"
 #include "core/colors.h"
 #include "core/cursors.h"
 #include "core/data_generation.h"
@@ -66,11 +67,16 @@ struct LastRepair {
   std::vector<MarkerRecord> markersBefore;
 };
 
+// Nothing of a session reaches the change mark or the undo copy until the window closes with
+// a repair still standing: until then `before` keeps the channel last repaired as it was
+// before its first repair here, and `applied` counts the repairs standing on each channel.
 struct Session {
   int f = 0;
-  int16_t backedUp = 0;
+  int16_t copyChannel = 0;
+  std::vector<float> before;
+  std::array<int32_t, kMaxChannels + 1> applied{};
+  int32_t spansWithMarkers = 0;
   int32_t rspk = 0;
-  bool anyChange = false;
   std::optional<LastRepair> last;
   bool rejected = false;
   int64_t firstEnd = 0;  // the first end of a span picked by a click (0: none yet)
@@ -113,22 +119,20 @@ void redrawPlot(const Session& s) {
   DrawPlot(0, 0, 0, 1);
 }
 
-// Runs a repair on the active channel; the undo copy is taken first when this channel is not
-// the one last backed up (the repair is made on the copy's data again).
+// Runs a repair on the active channel; the channel as it was is kept first when it is not the
+// one kept already (the repair is made on the kept data again).
 template <class Op>
-std::optional<repair::Repair> repairWithBackup(Session& s, Op op) {
+std::optional<repair::Repair> repairKeepingChannel(Session& s, Op op) {
   const int16_t ch = ActiveChannel;
   const std::span<float> x = channelSamples(s.f, ch);
   auto r = op(x);
   if (!r) return r;
-  if (s.backedUp != ch) {
+  if (s.copyChannel != ch) {
     repair::undo(x, *r);
-    MAKEBACKUP(ch);
-    LastChan = ch;
-    s.backedUp = ch;
+    s.before.assign(x.begin(), x.end());
+    s.copyChannel = ch;
     r = op(x);
   }
-  s.anyChange = true;
   return r;
 }
 
@@ -136,13 +140,14 @@ void noteRepair(Session& s, repair::Repair r, bool addedMarkers, std::vector<Mar
   s.last = LastRepair{ActiveChannel, std::move(r), addedMarkers, std::move(before)};
   s.rejected = false;
   ++s.rspk;
-  FileSHORTS[s.f][kChangeMarkWord] = 1;
+  ++s.applied[size_t(ActiveChannel)];
+  if (addedMarkers) ++s.spansWithMarkers;
   redrawPlot(s);
   SpkAvj2(s);
 }
 
 void spikeClick(Session& s, int32_t kase) {
-  auto r = repairWithBackup(s, [&](std::span<float> x) { return repair::repairSpike(x, kase); });
+  auto r = repairKeepingChannel(s, [&](std::span<float> x) { return repair::repairSpike(x, kase); });
   if (!r) return;
   if (prefsArray[7] >= 26) PlaySound("tick.mp3");
   noteRepair(s, std::move(*r), false, {});
@@ -171,7 +176,7 @@ void applySpan(Session& s, int64_t first, int64_t second) {
   const auto sp = repair::spanOf(first, second, nCases[f]);
   if (!sp) return;
   const bool conserve = prefsArray[43] != 0;
-  auto r = repairWithBackup(s, [&](std::span<float> x) {
+  auto r = repairKeepingChannel(s, [&](std::span<float> x) {
     return conserve ? repair::conserveFill(x, *sp, CVX2) : repair::linearize(x, *sp);
   });
   if (!r) return;
@@ -189,9 +194,13 @@ void rejectLast(Session& s) {
   const LastRepair& l = *s.last;
   if (l.channel < 1 || l.channel > nChannels[s.f]) return;
   repair::undo(channelSamples(s.f, l.channel), l.r);
-  if (l.addedMarkers) putMarkerList(s.f, l.markersBefore);
+  if (l.addedMarkers) {
+    putMarkerList(s.f, l.markersBefore);
+    --s.spansWithMarkers;
+  }
   s.rejected = true;
   --s.rspk;
+  --s.applied[size_t(l.channel)];
   Rip();
   redrawPlot(s);
   if (s.rspk > 0) SpkAvj2(s);
@@ -462,8 +471,29 @@ void runLoop(Session& s) {
   }
 }
 
+// The repairs still standing when the window closes become one edit: the undo copy (the
+// channel kept last, as it was before this window), the change mark, the log line. The
+// channel the edit stands for is returned; 0 when no repair is left standing, and then the
+// file, its mark, its undo copy and its log are as the window found them.
+int16_t commitSession(Session& s) {
+  if (s.rspk <= 0) return 0;
+  int16_t shown = 0;
+  // The copy first: it keeps the change mark as the window found it.
+  if (s.copyChannel >= 1 && s.copyChannel <= nChannels[s.f]) {
+    MAKEBACKUPOf(s.copyChannel, s.before);
+    LastChan = s.copyChannel;
+  }
+  for (int16_t c = 1; c <= kMaxChannels && c <= nChannels[s.f]; ++c) {
+    if (s.applied[size_t(c)] <= 0) continue;
+    if (c != s.copyChannel) MarkFileChanged(s.f, c);
+    if (shown == 0 || c == s.copyChannel) shown = c;
+  }
+  if (s.spansWithMarkers > 0) MarkFileChanged(s.f);
+  return shown;
+}
+
 void logSession(const Session& s) {
-  if (s.rspk <= 0 && !s.anyChange) return;
+  if (s.rspk <= 0) return;
   logEdit(0, ActiveChannel, std::string("manual spike removal (") + (DoSlant ? "linearizing);" : "single-point);") +
                                 rt::PSstrLong(s.rspk) + (s.rspk < 2 ? " spike removed" : " spikes removed"));
 }
@@ -471,11 +501,11 @@ void logSession(const Session& s) {
 }  // namespace
 
 // The automatic window that leads here puts its own multi-channel view back afterwards.
-void IntREMOVESPIKE(int16_t) {
+bool IntREMOVESPIKE(int16_t) {
   const int f = TheFileInUse;
-  if (!slotIsOpen(f) || ActiveChannel < 1 || ActiveChannel > nChannels[f]) return;
+  if (!slotIsOpen(f) || ActiveChannel < 1 || ActiveChannel > nChannels[f]) return false;
   const int win = plot::kPlotWindowBase + f;
-  if (!rt::windowExists(win)) return;
+  if (!rt::windowExists(win)) return false;
   HelpSubject = kHelpOfWindow;
   rt::bringWindowForward(win);
   // The block and the histogram are hidden while the window is up.
@@ -504,13 +534,15 @@ void IntREMOVESPIKE(int16_t) {
   }
   PlotAsHistogram = histogram;
   FileSHORTS[f][kBlockStateWord] = blockState;
+  const int16_t edited = commitSession(s);
   logSession(s);
   rt::closeWindow(kToolWindow);
-  if (s.anyChange) finishEdit(ActiveChannel);
+  if (edited) finishEdit(edited);
   leavePagedView(f, views);
   RestoreTheToolBar();
   rt::setCursor(rt::Cursor::Arrow);
   action = eventID = 0;
+  return edited != 0;
 }
 
 }  // namespace qv

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "core/data_generation.h"
 #include "core/event_state.h"
 #include "core/filetable.h"
 #include "core/help.h"
@@ -316,9 +315,7 @@ void replayAction(Session& s, int16_t step) {
     s.lastAction = act;
   } else if (act == kInteractiveAction) {
     rt::closeWindow(kToolWindow);
-    const uint32_t before = DataGeneration[s.f];
-    IntREMOVESPIKE(0);
-    if (DataGeneration[s.f] != before) s.changed.push_back(ActiveChannel);
+    if (IntREMOVESPIKE(0)) s.changed.push_back(ActiveChannel);
     s.lastAction = act;
   }
 }
@@ -440,9 +437,7 @@ void REMOVESPIKE(int16_t step) {
     replayAction(s, step);
   } else if (runWindow(s, checked)) {
     rt::closeWindow(kToolWindow);
-    const uint32_t before = DataGeneration[f];
-    IntREMOVESPIKE(0);
-    if (DataGeneration[f] != before) s.changed.push_back(ActiveChannel);
+    if (IntREMOVESPIKE(0)) s.changed.push_back(ActiveChannel);
   }
   if (prefsArray[51]) SaveSettings(0);
   // A recorded step stays only when something was changed; a replayed one keeps the values used.

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "core/filetable.h"
 #include "core/prefs.h"
+#include "core/prefs_file.h"
+#include "core/script_state.h"
 #include "core/undo.h"
 #include "core/view_state.h"
 #include "editing/commands.h"
@@ -150,4 +153,40 @@ TEST_F(InteractiveSpikes, DeleteAfterASpikeAndASpanUndoesOnlyTheSpan) {
   run(lines);
   EXPECT_EQ(GetDatum(0, 1, 50), 50.0f) << "the spike stays repaired";
   EXPECT_EQ(GetDatum(0, 1, 205), 0.0f) << "the span was taken back";
+}
+
+// Every repair rejected: nothing is left of the window, neither in the data, the change mark,
+// the undo copy (an earlier edit of channel 2 can still be undone), the log nor the script
+// step of the automatic window that led here.
+TEST_F(InteractiveSpikes, EveryRepairRejectedLeavesNothingBehind) {
+  for (int32_t k = 0; k <= 1000; ++k) PutDatum(0, 2, k, 7.0f);
+  ASSERT_TRUE(MAKEBACKUP(2));
+  LastChan = 2;
+  PutDatum(0, 2, 5, -7.0f);
+  FileSHORTS[0][kChangeMarkWord] = 0;
+  PutDatum(0, 1, 3, 50.0f);
+  const std::vector<float> before(channelData(0, 1), channelData(0, 1) + 1001);
+  run(join({click(3), {"key 8", "key 13"}}));
+  EXPECT_EQ(std::vector<float>(channelData(0, 1), channelData(0, 1) + 1001), before);
+  EXPECT_EQ(FileSHORTS[0][kChangeMarkWord], 0);
+  EXPECT_EQ(CommentContainer[0], "");
+
+  // The same through "Go to Interactive Spike Removal..." while recording.
+  const std::string dir = qvtest::tempDir("interactive_spikes");
+  setPreferencesPaths(dir + "/installed.QVpr", dir + "/user.QVpr");  // the spike window keeps its numbers
+  std::memset(ScriptSequenceArray, 0, sizeof ScriptSequenceArray);
+  RecordSCRIPT = 1;
+  ScriptCOUNT = 0;
+  qvtest::script({"click 45"});
+  for (const std::string& l : join({click(3), {"key 8", "key 13"}})) rt::script::pushLine(l);
+  REMOVESPIKE(0);
+  RecordSCRIPT = 0;
+  setPreferencesPaths("", "");
+  EXPECT_EQ(ScriptCOUNT, 0);
+  EXPECT_EQ(ScriptSequenceArray[1][1], 0.0f);
+  EXPECT_EQ(FileSHORTS[0][kChangeMarkWord], 0);
+  EXPECT_EQ(CommentContainer[0], "");
+  ASSERT_TRUE(UNDO());
+  EXPECT_EQ(GetDatum(0, 2, 5), 7.0f) << "the earlier undo copy stays";
+  EXPECT_EQ(FileSHORTS[0][kChangeMarkWord], 0);
 }
