@@ -140,9 +140,11 @@ int16_t highestOpenSlot() {
   return -1;
 }
 
-int16_t FileLoadingError(int16_t previousSlot, int16_t slot) {
-  Rip();
-  TypeOfFile = kTypeRefused;
+namespace {
+
+// The slot taken for a load goes back to what it described, and the file in use before the
+// load is the file in use again.
+void giveSlotBack(int16_t previousSlot, int16_t slot) {
   if (slot >= 0 && slot < kMaxOpenFiles) {
     CFURLarrayMain[slot] = CFURLarrayLast[slot];
     copySlotDescription(kBackupSlot, slot);
@@ -156,6 +158,14 @@ int16_t FileLoadingError(int16_t previousSlot, int16_t slot) {
   rt::closeWindow(kLoadingWindow);
   rt::closeWindow(kLoadWarningWindow);
   keepFileKeptForLoad();
+}
+
+}  // namespace
+
+int16_t FileLoadingError(int16_t previousSlot, int16_t slot) {
+  Rip();
+  TypeOfFile = kTypeRefused;
+  giveSlotBack(previousSlot, slot);
   return 1;
 }
 
@@ -164,6 +174,14 @@ int16_t GETDATAFILE(int16_t fromFinder) {
   CasesInFileToMerge = 0;
   ChannelsInFileToMerge = 0;
   if (MergeThisFile && !fromFinder) return MergeIntoFileInUse();
+  // A document handed over that is open already takes no slot, and asks for no room.
+  if (fromFinder) {
+    if (const int16_t open = slotHoldingFile(CLICKEDDataFileCFURL); open >= 0) {
+      MergeThisFile = 0;
+      BringOpenFileForward(open);
+      return kFileAlreadyOpen;
+    }
+  }
   // With every slot taken, the close chooser is the only way on; Cancel abandons the load.
   int slot = freeSlot();
   if (slot < 0) {
@@ -190,6 +208,11 @@ int16_t GETDATAFILE(int16_t fromFinder) {
     TypeOfFile = kTypeRefused;
     downvip();
     return FileLoadingError(previous, int16_t(slot));
+  }
+  if (const int16_t open = slotHoldingFile(*path); open >= 0) {
+    giveSlotBack(previous, int16_t(slot));
+    BringOpenFileForward(open);
+    return kFileAlreadyOpen;
   }
   ThisFileName = rt::leftChars(rt::fileNameOf(*path), 255);
 

@@ -139,6 +139,7 @@ int16_t LoadIntoNewSlot(int16_t fromFinder) {
   const int16_t keptActive = ActiveChannel, keptBlock = chanB;
   if (slotIsOpen(previous)) originalSinterval = FileInfoFLOATS[previous][1];
   const int16_t result = GETDATAFILE(fromFinder);
+  if (result == kFileAlreadyOpen) return result;
   if (result != 0 || TypeOfFile == kTypeRefused) {
     // The file in use is the one before, unless the close chooser closed it.
     if (TheFileInUse == previous) {

@@ -23,9 +23,18 @@ extern float originalSinterval;
 extern int16_t oldNchan;
 
 // Slot, panel (or the handed-over document), detection, reader, fixes and commit. 0 when a
-// file was loaded into a slot of its own (then the file in use); non-zero, with TypeOfFile
-// 9, when the load was refused, failed or was cancelled, every open file being as it was.
+// file was loaded into a slot of its own (then the file in use); kFileAlreadyOpen when the
+// file chosen is open already (it is then the file in use, in front, and nothing was read);
+// otherwise, with TypeOfFile 9, the load was refused, failed or was cancelled, every open
+// file being as it was.
+constexpr int16_t kFileAlreadyOpen = 2;
 int16_t GETDATAFILE(int16_t fromFinder);
+
+// The open file (slot 0..19) whose data file is `path`, or -1.
+int16_t slotHoldingFile(const std::string& path);
+// A file asked for that is open already: it becomes the file in use with its window in
+// front, and the user is told that it is open already.
+void BringOpenFileForward(int16_t slot);
 
 // Window 15, the loading window of the file being read into `slot`.
 void OpenLoadingWindow(int slot);
@@ -44,7 +53,8 @@ std::optional<DataFile> ImportTextFile(const std::string& path);
 int16_t FileLoadingError(int16_t previousSlot, int16_t slot);
 
 // A load into a new slot and, when it went through, the new file's window; else the previous
-// file in front again. 0 when a file was loaded.
+// file in front again. 0 when a file was loaded; kFileAlreadyOpen when the file chosen was
+// open already and is now in front.
 int16_t LoadIntoNewSlot(int16_t fromFinder);
 // The plot window, menus and drawing of the file just loaded (the file in use).
 void SetUpLoadedFile();

@@ -40,6 +40,18 @@ bool fileExists(const std::string& path) {
   return std::filesystem::exists(path, ec);
 }
 
+bool sameFile(const std::string& a, const std::string& b) {
+  if (a.empty() || b.empty()) return false;
+  std::error_code ec;
+  const bool same = std::filesystem::equivalent(a, b, ec);
+  if (!ec) return same;
+  // One of them is gone: the same path, spelled the same once made absolute, is the same file.
+  const auto pa = std::filesystem::weakly_canonical(a, ec);
+  if (ec) return a == b;
+  const auto pb = std::filesystem::weakly_canonical(b, ec);
+  return ec ? a == b : pa == pb;
+}
+
 uint64_t fileSize(const std::string& path) {
   std::error_code ec;
   auto s = std::filesystem::file_size(path, ec);

@@ -21,6 +21,8 @@ bool writeFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes,
 void injectWriteFailures(int count);
 
 bool fileExists(const std::string& path);
+// Both paths name one file (through links or another spelling of the path).
+bool sameFile(const std::string& a, const std::string& b);
 uint64_t fileSize(const std::string& path);
 std::string fileNameOf(const std::string& path);   // last component
 std::string folderOf(const std::string& path);     // without the trailing slash

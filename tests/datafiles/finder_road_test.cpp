@@ -3,6 +3,7 @@
 #include "app/dispatcher.h"
 #include "core/event_state.h"
 #include "core/filetable.h"
+#include "core/menus.h"
 #include "app/main_loop.h"
 #include "datafiles/datafiles.h"
 #include "datafiles/open_road.h"
@@ -120,4 +121,38 @@ TEST_F(FinderRoad, FlushingEventsKeepsDocuments) {
   rt::FlushEvents();
   rt::refreshPump();
   EXPECT_EQ(openCount(), 1);
+}
+
+// A file is open at most once: File > Open, each Import and a document handed over bring the
+// open file's window to the front and say so (one click each), and take no second slot.
+TEST_F(FinderRoad, AFileOpenAlreadyComesToTheFrontInsteadOfASecondCopy) {
+  const std::string first = writeRecording("first.KXdata", 60);
+  ASSERT_EQ(openThroughMenu(first), 0);
+  ASSERT_EQ(openThroughMenu(writeRecording("second.KXdata", 70)), 1);
+  const std::string again = "open " + dir + "/./first.KXdata";  // the same file, spelled otherwise
+  struct Road {
+    const char* what;
+    int16_t menu;
+    uint16_t item;
+  } roads[] = {{"File > Open", 1, 1}, {"Import, any file", kImportMenu, 1}, {"Import, text", kImportMenu, 2},
+               {"Import, Sable or own binary", kImportMenu, 3}};
+  for (const Road& r : roads) {
+    DoMENU(kWindowMenu, 2);  // the second file in front
+    ASSERT_EQ(TheFileInUse, 1);
+    qvtest::script({again.c_str(), "click 1"});
+    DoMENU(r.menu, r.item);
+    EXPECT_EQ(rt::script::pendingCount(), 0u) << r.what;
+    EXPECT_EQ(openCount(), 2) << r.what;
+    EXPECT_EQ(TheFileInUse, 0) << r.what;
+    EXPECT_EQ(rt::frontWindow(), 1000) << r.what;
+    EXPECT_EQ(TypeOfFile, 0) << r.what;
+  }
+  DoMENU(kWindowMenu, 2);
+  qvtest::script({"click 1"});
+  handOver({first});
+  EXPECT_EQ(rt::script::pendingCount(), 0u);
+  EXPECT_EQ(openCount(), 2);
+  EXPECT_EQ(TheFileInUse, 0);
+  EXPECT_EQ(rt::frontWindow(), 1000);
+  EXPECT_EQ(nCases[0], 60);
 }

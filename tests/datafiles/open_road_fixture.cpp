@@ -152,7 +152,9 @@ int OpenRoad::openThroughMenu(const std::string& path) {
 
 void OpenRoad::openFiles(int count) {
   for (int i = openFileCount(); i < count; ++i) {
-    const std::string path = writeRecording("file" + std::to_string(i) + ".KXdata", 40 + i, 2);
+    // A name of its own each time: a file open already would only come to the front.
+    const std::string path =
+        writeRecording("file" + std::to_string(i) + "-" + std::to_string(filesMade++) + ".KXdata", 40 + i, 2);
     openThroughMenu(path);
   }
 }

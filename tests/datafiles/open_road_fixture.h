@@ -54,6 +54,9 @@ class OpenRoad : public ::testing::Test {
   int openThroughMenu(const std::string& path);
   // Opens files until `count` are open (each its own small recording).
   void openFiles(int count);
+
+ private:
+  int filesMade = 0;
 };
 
 }  // namespace opentest

@@ -129,12 +129,12 @@ TEST_F(OpenRoad, TwentyFiveLoadsThatDoNotGoThroughChangeNothing) {
 }
 
 TEST_F(OpenRoad, AZeroSampleIntervalIsAskedFor) {
-  const std::string zero = writeRecording("zero.KXdata", 50, 1, {}, 0, 0.0f);
-  const std::string answer = "open " + zero;
+  const std::string answer = "open " + writeRecording("zero.KXdata", 50, 1, {}, 0, 0.0f);
   qvtest::script({answer.c_str(), "type 101 2.5", "click 1"});
   DoMENU(1, 1);
   EXPECT_EQ(FileInfoFLOATS[0][1], 2.5f);
-  qvtest::script({answer.c_str(), "type 101 abc", "key 13"});
+  const std::string another = "open " + writeRecording("zero too.KXdata", 50, 1, {}, 0, 0.0f);
+  qvtest::script({another.c_str(), "type 101 abc", "key 13"});
   DoMENU(1, 1);
   EXPECT_EQ(TheFileInUse, 1);
   EXPECT_EQ(FileInfoFLOATS[1][1], 9.999f) << "not a number: the replacement stays";
@@ -145,10 +145,9 @@ TEST_F(OpenRoad, EndsAndSpikesAreRepairedOnTheWayIn) {
   const std::string text =
       "6, 1, 1\r\"05/14/2024\",\"09:00:00\"\r\"c\"\r0, 1, 0, 0, 0,\"O2\"\r0, 0, 0, 0, 0\r0\r"
       "10,\r500,\r10,\r20,\r30,\r3e+20,\r";
-  const std::string path = writeText("spiky.KXdata", text);
   for (int16_t filter : {1, 0}) {
     prefsArray[46] = filter;
-    const int f = openThroughMenu(path);
+    const int f = openThroughMenu(writeText("spiky" + std::to_string(filter) + ".KXdata", text));
     ASSERT_EQ(nCases[f], 6);
     EXPECT_EQ(GetDatum(f, 1, 2), filter ? 10.0f : 500.0f) << filter;
     EXPECT_EQ(GetDatum(f, 1, 6), 30.0f) << "the last case takes the one before";
