@@ -80,11 +80,11 @@ bool runOnFileInUse() {
   PlotHost host;
   const WalkResult r = walkSteps(host);
   if (r.stoppedAt) {
-    RunScript = 0;
+    if (!r.openedNothing) RunScript = 0;
     tellStop(r);
   }
   if (ScriptRunOnce == kModeOneFile) RunScript = ScriptRunOnce = 0;
-  return RunScript == 1 && r.fileOpened && Cancel_Open == 0;
+  return RunScript == 1 && r.fileOpened && Cancel_Open == 0 && r.stoppedAt == 0;
 }
 
 void epilogue(int16_t soundLevel, int16_t autoRepeat) {

@@ -4,6 +4,7 @@
 
 #include "core/menus.h"
 #include "core/event_state.h"
+#include "core/filetable.h"
 #include "core/open_rules.h"
 #include "core/script_state.h"
 #include "datafiles/datafiles.h"
@@ -105,8 +106,9 @@ bool save(int16_t step, int16_t ask, int16_t inPlace) {
   return false;
 }
 
-// Only a file this step really opened lets the chain go on: a type that opens nothing would
-// otherwise leave the last good load standing and replay the same file without end.
+// The step succeeds only when the file it picked is in use: newly loaded, or open already and
+// brought to the front. A cancelled panel or a file that could not be read stops the run, so
+// that no later step works on (and saves over) the file the run started on.
 bool open(int16_t step) {
   const int type = stepWord(step, 2);
   if (!isOpeningType(type)) {
@@ -117,7 +119,12 @@ bool open(int16_t step) {
   TypeOfFile = int16_t(type);
   Cancel_Open = 1;
   FILELOADING();
-  return ran(step);
+  if (!ran(step)) return false;
+  if (Cancel_Open != 0 || !slotIsOpen(TheFileInUse)) {
+    ScriptFailureText = "No file was opened: the open panel was cancelled or the file could not be read.";
+    return false;
+  }
+  return true;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "scripts/replay_walk.h"
 
 #include "core/event_state.h"
+#include "datafiles/open_road.h"
 #include "core/prefs.h"
 #include "core/script_state.h"
 #include "editing/commands.h"
@@ -111,6 +112,7 @@ WalkResult walkSteps(ReplayHost& host) {
     if (code == kOpenStep) {
       r.fileOpened = true;
       if (ok) host.rebind();
+      else r.openedNothing = isOpeningType(stepWord(s, 2)) && Cancel_Open != 0;
     }
     if (!lost.empty()) {
       r.stoppedAt = s;

@@ -34,6 +34,9 @@ struct WalkResult {
   int16_t stoppedAt = 0;    // the step that stopped the run, 0 when none did
   std::string why;          // what stopped it
   bool told = false;        // the operation has already shown why
+  // The step that stopped it was an OPEN FILE step that opened nothing (panel cancelled, file
+  // refused): the chain of files ends there, and the script stays armed for the next file.
+  bool openedNothing = false;
 };
 
 WalkResult walkSteps(ReplayHost& host);

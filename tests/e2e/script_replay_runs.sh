@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Replays through the real windows, each on scripts written from the script file's layout:
 # - a chain of three files opened by the script's own OPEN FILE step, each with its own report,
-#   ended by a cancelled open panel; and with twenty files open, ended by the close chooser's
-#   Cancel;
+#   ended by a cancelled open panel, which stops the run with a message; and with twenty files
+#   open, ended by the close chooser's Cancel, which does the same;
 # - two BASIC STATS steps on a file with no block: two blocks for step 1, then the pause
 #   button, then step 2 at once on the last block;
 # - "1st Run Manual": the smoothing window asks, the typed values go into the step, and the
@@ -43,7 +43,7 @@ drag() {  # drag WINDOW X0 X1
 }
 
 # --- The chain: [BASIC STATS, OPEN FILE] armed "Automatic, All Files" over three files.
-for i in 1 2 3; do make_recording "$WORK/c$i.KXdata" 3 $((i * 100)); done
+for i in 1 2 3 4; do make_recording "$WORK/c$i.KXdata" 3 $((i * 100)); done
 make_script "$WORK/chain.QVscript" 12 33:5
 {
   printf 'menu 80 3\nsave %s\nmenu 6 4\nopen %s\nclick 246\nmenu 6 8\n' "$WORK/chain.txt" "$WORK/chain.QVscript"
@@ -51,10 +51,11 @@ make_script "$WORK/chain.QVscript" 12 33:5
     w=$((999 + i))
     drag $w 300 600
     printf 'key 80\nkey 13\nclick 135\n'
-    if [ $i -lt 3 ]; then printf 'open %s\n' "$WORK/c$((i + 1)).KXdata"; else printf 'open cancel\n'; fi
+    # The cancelled panel opens nothing: the run stops there, saying so.
+    if [ $i -lt 3 ]; then printf 'open %s\n' "$WORK/c$((i + 1)).KXdata"; else printf 'open cancel\nclick 1\n'; fi
   done
   # The chain is over and the script still armed: the next file opened asks for a block.
-  printf 'menu 1 1\nopen %s\nshot 4 %s\nmenu 6 12\nquit\n' "$WORK/c2.KXdata" "$WORK/again.png"
+  printf 'menu 1 1\nopen %s\nshot 4 %s\nmenu 6 12\nquit\n' "$WORK/c4.KXdata" "$WORK/again.png"
 } > "$WORK/chain.events"
 run_events chain "$WORK/c1.KXdata"
 expect_status 0 "a chain of three files ended by a cancelled open panel"
@@ -78,6 +79,7 @@ click 246
 menu 6 8
 shot 200 $WORK/chooser.png
 click 26
+click 1
 menu 6 12
 quit
 EVENTS

@@ -2,10 +2,17 @@
 // count question, stops, Interrupt, the run modes, and what every run puts back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include "app/dispatcher.h"
 #include "app/main_loop.h"
 #include "app/menu_bar.h"
 #include "core/event_state.h"
+#include "core/filetable.h"
 #include "core/prefs.h"
 #include "datafiles/open_road.h"
 #include "core/output_state.h"
@@ -192,3 +199,34 @@ TEST_F(Replay, RunStartsOnTheFileInFrontOnce) {
 }
 
 }  // namespace
+
+// An OPEN FILE step succeeds only when the file it picked is in use. A cancelled panel or a
+// damaged file stops the run with a message naming the step: the step after it never works on
+// the file the run started on.
+TEST_F(Replay, AnOpenStepThatLoadsNothingStopsBeforeTheNextStep) {
+  const std::string damaged = dir + "/damaged.KXdata";
+  scripttest::writeBytes(damaged, {'4', '\r', '1', ',', '1', '\r'});
+  const std::string open = "open " + damaged;
+  struct Case {
+    const char* what;
+    std::vector<std::string> records;
+  } cases[] = {
+      {"panel cancelled", {"open cancel", "click 1"}},
+      {"damaged file", {open, "dialog 3 1166", "click 1"}},
+  };
+  for (const Case& k : cases) {
+    ran.clear();
+    RunScript = 1;
+    ScriptRunOnce = 1;
+    steps({{33, 7.0f}, {2, 1.0f}});
+    qvtest::script({});
+    for (const auto& r : k.records) rt::script::pushLine(r);
+    EXPECT_EQ(qvtest::exitStatusOf([] { DOSCRIPT(); }), -1) << k.what;
+    EXPECT_EQ(rt::script::pendingCount(), 0u) << k.what;
+    EXPECT_TRUE(ran.empty()) << k.what << ": the step after the open ran";
+    EXPECT_EQ(RunScript, 1) << k.what << ": the script stays armed for the next file opened";
+    EXPECT_EQ(TheFileInUse, 0) << k.what;
+    EXPECT_EQ(openFileCount(), 1) << k.what;
+    expectPutBack();
+  }
+}
