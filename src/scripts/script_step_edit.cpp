@@ -1,6 +1,8 @@
 // Window 500: the values of one step changed, or the step deleted.
 #include <cmath>
+#include <map>
 #include <optional>
+#include <string>
 
 #include "core/event_state.h"
 #include "core/kit.h"
@@ -34,7 +36,34 @@ void buildEditWindow(int16_t step) {
   rt::FBButton(kDelete, 1, "Delete", {5, 30, 93, 50}, 2);
 }
 
-std::optional<float> typedValue(int field) {
+// The editable fields' texts as the window showed them: a field still showing its text was
+// not changed, and its word keeps the full precision the rounded text has lost.
+struct ShownTexts {
+  std::map<int, std::string> byField;
+
+  void take(int field) {
+    if (rt::controlExists(field)) byField[field] = rt::editText(field);
+  }
+  bool untouched(int field) const {
+    const auto it = byField.find(field);
+    return it != byField.end() && rt::controlExists(field) && rt::editText(field) == it->second;
+  }
+  // A refused field shows its word again; that text is the one shown from now on.
+  void showWord(int field, float word) {
+    rt::setEditText(field, rt::PSstr(word));
+    take(field);
+  }
+};
+
+ShownTexts shownTexts(int16_t step) {
+  ShownTexts t;
+  for (int field : {kMainValueField, kValueAField, kValueBField, kExponentField}) t.take(field + step);
+  return t;
+}
+
+// The stored word when the field was not changed, else the number typed (none when it is not one).
+std::optional<float> typedValue(const ShownTexts& shown, int field, float stored) {
+  if (shown.untouched(field)) return stored;
   if (!rt::controlExists(field)) return std::nullopt;
   const auto v = typedNumber(rt::editText(field));
   if (!v) return std::nullopt;
@@ -42,20 +71,22 @@ std::optional<float> typedValue(int field) {
 }
 
 // The typed values go into the step only when every one of them is good.
-bool acceptTypedValues(int16_t step) {
+bool acceptTypedValues(int16_t step, ShownTexts& shown) {
   float* words = ScriptSequenceArray[step];
   if (stepCode(step) == 1) {
-    const auto c = typedValue(kMainValueField + step);
+    if (shown.untouched(kMainValueField + step)) return true;
+    const auto c = typedValue(shown, kMainValueField + step, words[2]);
     if (!c || *c != std::trunc(*c) || *c < 1 || *c > 40) {
       Warn(1166, "Step not changed: ", {"The channel must be a whole number from 1 to 40."});
       rt::setOutputWindow(kStepEditWindow);
-      rt::setEditText(kMainValueField + step, rt::PSstr(words[2]));
+      shown.showWord(kMainValueField + step, words[2]);
       return false;
     }
     words[2] = *c;
   } else if (stepCode(step) == 11) {
-    const auto a = typedValue(kValueAField + step), b = typedValue(kValueBField + step),
-               e = typedValue(kExponentField + step);
+    const auto a = typedValue(shown, kValueAField + step, words[8]),
+               b = typedValue(shown, kValueBField + step, words[9]),
+               e = typedValue(shown, kExponentField + step, words[10]);
     if (!a || !b || !e) {
       // Only the refused fields go back to the step's values; the good ones typed stay for
       // the next try.
@@ -65,9 +96,9 @@ bool acceptTypedValues(int16_t step) {
         if (!ok) refused += (refused.empty() ? "" : ", ") + std::string(name);
       Warn(1166, "Step not changed: ", {"Not a number: " + refused + ".", "'a', 'b' and the exponent must be numbers."});
       rt::setOutputWindow(kStepEditWindow);
-      if (!a) rt::setEditText(kValueAField + step, rt::PSstr(words[8]));
-      if (!b) rt::setEditText(kValueBField + step, rt::PSstr(words[9]));
-      if (!e) rt::setEditText(kExponentField + step, rt::PSstr(words[10]));
+      if (!a) shown.showWord(kValueAField + step, words[8]);
+      if (!b) shown.showWord(kValueBField + step, words[9]);
+      if (!e) shown.showWord(kExponentField + step, words[10]);
       return false;
     }
     words[8] = *a, words[9] = *b, words[10] = *e;
@@ -81,6 +112,7 @@ bool EditScriptStep(int16_t step) {
   if (step < 1 || step > kMostScriptSteps || !stepIsListed(step)) return false;
   SavedHandlers saved;
   buildEditWindow(step);
+  ShownTexts shown = shownTexts(step);
   installModalHandlers();
   action = eventID = 0;
   bool deleting = false, changed = false;
@@ -98,7 +130,7 @@ bool EditScriptStep(int16_t step) {
         break;
       }
       if (a == 4) break;
-      if (acceptTypedValues(step)) {
+      if (acceptTypedValues(step, shown)) {
         changed = true;
         break;
       }

@@ -88,6 +88,18 @@ TEST_F(ScriptView, ListsTheStepsAndChangesATransform) {
   EXPECT_TRUE(rt::fileExists(dir + "/view.png"));
 }
 
+// Accept Change reads only the fields the user changed: the others keep their words to the
+// last bit, which the rounded texts shown could not give back.
+TEST_F(ScriptView, AcceptChangeKeepsTheFullValuesOfFieldsLeftAlone) {
+  ScriptSequenceArray[3][8] = -98765.4297f;
+  ScriptSequenceArray[3][9] = 0.123456789f;
+  ScriptSequenceArray[3][10] = 1.0f / 3.0f;
+  drive({"click 3", "click 2", "click 3", "type 223 -1", "click 2", "click 246"}, [] { VIEWSCRIPT(); });
+  EXPECT_EQ(ScriptSequenceArray[3][8], -98765.4297f);
+  EXPECT_EQ(ScriptSequenceArray[3][9], -1.0f) << "the one field typed in";
+  EXPECT_EQ(ScriptSequenceArray[3][10], 1.0f / 3.0f);
+}
+
 TEST_F(ScriptView, ABadValueChangesNothingAndCancelLeavesTheStep) {
   drive({"click 3", "type 183 abc", "click 2", "click 1", "click 1", "click 1", "type 141 0", "click 2", "click 1",
          "click 1", "click 246"},
