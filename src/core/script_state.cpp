@@ -1,5 +1,7 @@
 #include "core/script_state.h"
 
+#include <cmath>
+
 namespace qv {
 
 int16_t RunScript = 0;
@@ -14,6 +16,13 @@ std::string ScriptFailureText;
 
 void setStepWord(int step, int word, float value) {
   if (step >= 1 && step < kScriptRecords && word >= 2 && word < kScriptWords) ScriptSequenceArray[step][word] = value;
+}
+
+int firstNonNumberWord(int step, std::initializer_list<int> words) {
+  if (step < 0 || step >= kScriptRecords) return 0;
+  for (int w : words)
+    if (w >= 0 && w < kScriptWords && !std::isfinite(ScriptSequenceArray[step][w])) return w;
+  return 0;
 }
 
 }  // namespace qv

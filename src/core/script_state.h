@@ -1,6 +1,7 @@
 #pragma once
 // State of script recording and replay that the rest of the program reads.
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 namespace qv {
@@ -20,6 +21,9 @@ extern float ScriptSequenceArray[kScriptRecords][kScriptWords];
 // The one writer of a step's parameter words: word 2..27 of record 1..51. Any other place is
 // no parameter word (word 28 would be the next record's pause flag) and is left alone.
 void setStepWord(int step, int word, float value);
+// The first of `words` of step `step` that is no number (NaN or infinite), 0 when every one is
+// a number. A script file can hold any bit pattern, and the step editor any typed value.
+int firstNonNumberWord(int step, std::initializer_list<int> words);
 // The replayed step that an operation refused (0 none) and why: the replay stops there.
 extern int16_t ScriptStepFailed;
 extern std::string ScriptFailureText;

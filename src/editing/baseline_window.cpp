@@ -269,7 +269,7 @@ Outcome replay(int16_t step) {
   const int16_t method = methodOfWord(words[4]);
   switch (method) {
     case kAutoStartEnd:
-      if (!AUTOBASELINE(step)) return Outcome::Refused;
+      if (!stepWordsAreNumbers(step, {7}, "Baseline Correction") || !AUTOBASELINE(step)) return Outcome::Refused;
       BaselineWasDrawn = 1;
       return Outcome::Accepted;
     case kTypedBeginEnd:

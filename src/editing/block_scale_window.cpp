@@ -196,6 +196,7 @@ void BLOCKSCALE(int16_t mode, int16_t step) {
   EditRun run(kScaleStep);
   bool backedUp = false;
   if (replaying) {
+    if (!stepWordsAreNumbers(step, {5, 6, 7, 8}, "Scale to Block")) return;
     const float* w = ScriptSequenceArray[step];
     const bool zeroTo100 = std::isfinite(w[5]) && std::trunc(w[5]) == 1;
     const bool blockOnly = zeroTo100 || (std::isfinite(w[8]) && w[8] != 0);

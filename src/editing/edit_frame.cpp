@@ -46,6 +46,14 @@ void refuseEdit(int16_t step, const std::string& title, const std::vector<std::s
   ShowWarning(w);
 }
 
+bool stepWordsAreNumbers(int16_t step, std::initializer_list<int> words, const std::string& title) {
+  if (step < 1) return true;
+  const int bad = firstNonNumberWord(step, words);
+  if (bad == 0) return true;
+  refuseEdit(step, title, {"Word [" + std::to_string(bad) + "] of the step is not a number.", "Nothing was changed."});
+  return false;
+}
+
 bool newChannelOrRefuse(int16_t step, const std::string& title) {
   const int f = TheFileInUse;
   if (f < 0 || f >= kMaxOpenFiles) return false;

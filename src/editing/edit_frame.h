@@ -3,6 +3,7 @@
 // back, where its parameters come from, refusals (in replay they stop the run), a new
 // channel, the change mark, the redraw, the comment-log line.
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -41,6 +42,11 @@ class EditRun {
 // Refuses an edit. In replay (step >= 1) the message names the step and the run is marked
 // failed (ScriptStepFailed) so that the replay stops; otherwise the warning window shows it.
 void refuseEdit(int16_t step, const std::string& title, const std::vector<std::string>& lines);
+
+// A replayed step (step >= 1) whose words that the edit reads as numbers are not all numbers
+// is refused, naming the step and the word, before anything is changed. True when every one
+// is a number (and always outside replay).
+bool stepWordsAreNumbers(int16_t step, std::initializer_list<int> words, const std::string& title);
 
 // Appends an empty channel to the file in use, or says why it cannot (40 channels, memory).
 bool newChannelOrRefuse(int16_t step, const std::string& title);

@@ -330,7 +330,7 @@ void writeStepWords(int16_t target, const Session& r) {
   w[kWordMarkers] = r.s.markers ? 1.0f : 0.0f;
 }
 
-// A replayed step: whole file, extra-case edges, counts kept in range and a NaN as 0.
+// A replayed step (its words numbers): whole file, extra-case edges, counts kept in range.
 void readStepSettings(Session& r, int16_t step) {
   const float* w = ScriptSequenceArray[step];
   const int32_t n = nCases[r.f];
@@ -356,6 +356,10 @@ void REMOVEREFS(int16_t step) {
   r.ch = ActiveChannel;
   keepMarkers(r);
   const bool replaying = stepSuppliesParameters(step, true);
+  if (replaying && !stepWordsAreNumbers(step, {kWordDown, kWordInterpolate, kWordCutoff, kWordLeftOut, kWordFixed,
+                                               kWordLeftExtra, kWordRightExtra, kWordMarkers},
+                                        "Reference Removal"))
+    return;
   SavedHandlers savedHandlers;
   rt::closeWindow(kToolWindow);
   if (rt::windowExists(kPlotWindowBase + f)) rt::bringWindowForward(kPlotWindowBase + f);

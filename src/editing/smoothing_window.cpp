@@ -212,6 +212,7 @@ std::optional<Settings> askForSettings(int button) {
 // A replayed step's words, or why they cannot be used.
 std::optional<Settings> stepSettings(int16_t step) {
   const float* w = ScriptSequenceArray[step];
+  if (!stepWordsAreNumbers(step, {4, 5, 6, 7, 8, kBlockWord}, "Smoothing")) return std::nullopt;
   if (!sizeButtonValid(w[4]) || !(w[5] <= kMostCycles) || !std::isfinite(w[6]) || !std::isfinite(w[7])) {
     refuseEdit(step, "Smoothing", {"The step's size or number of cycles is not one smoothing can use.",
                                    "Nothing was smoothed."});

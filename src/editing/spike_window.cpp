@@ -421,6 +421,13 @@ void ShiftChannelsSpikeMode() {
 void REMOVESPIKE(int16_t step) {
   const int f = TheFileInUse;
   if (!slotIsOpen(f) || ActiveChannel < 1 || ActiveChannel > nChannels[f]) return;
+  // A replayed step with a word that is no number changes nothing (its threshold is not the
+  // one used last).
+  if (stepSuppliesParameters(step, true) &&
+      !stepWordsAreNumbers(step, {kWordThreshold, kWordUpLimit, kWordUpValue, kWordLowLimit, kWordLowValue,
+                                  kWordAction, kWordDirection, kWordSingle},
+                           kTitle))
+    return;
   HelpSubject = kHelpOfWindow;
   EditRun run(kSpikeStep);
   const SinglePlotSwitch view = enterSinglePlot();

@@ -236,6 +236,15 @@ void ANALYZER_HUMIDITY(int16_t step) {
   const bool replay = stepSuppliesParameters(step, true);
   const int f = TheFileInUse;
   if (!slotIsOpen(f)) return;
+  if (replay) {
+    const bool full = ScriptSequenceArray[step][kVersionWord] == kFullStep;
+    if (!stepWordsAreNumbers(step, {kVersionWord, kRHFactorWord, kUnitWord, kTemperatureChannelWord, kWaterChannelWord,
+                                    kPwWord, kChannelWord},
+                             kTitle) ||
+        (full && !stepWordsAreNumbers(step, {kRHtemperatureWord, kDeflectionWord, kFlowmeterTemperatureWord, kCompRHWord},
+                                      kTitle)))
+      return;
+  }
   SavedHandlers savedHandlers;
   EditRun run(kOpCode);
   const int16_t wordStep = run.step() >= 1 ? run.step() : step;

@@ -193,7 +193,8 @@ void WATERVO2(int16_t step) {
     if (ScriptSequenceArray[step][3] != kCompleteStep) {
       refuseEdit(step, kTitle, {"Step" + std::to_string(step) + " lacks the words this build computes from.",
                                 "Nothing was computed."});
-    } else if (runPass(step, step, readWords(step))) {
+    } else if (stepWordsAreNumbers(step, {4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}, kTitle) &&
+               runPass(step, step, readWords(step))) {
       run.complete();
     }
     finishWindows();

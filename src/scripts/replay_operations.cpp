@@ -111,6 +111,10 @@ bool save(int16_t step, int16_t ask, int16_t inPlace) {
 // that no later step works on (and saves over) the file the run started on.
 bool open(int16_t step) {
   const int type = stepWord(step, 2);
+  if (firstNonNumberWord(step, {2}) != 0) {
+    ScriptFailureText = "The step's file type (word [2]) is not a number.";
+    return false;
+  }
   if (!isOpeningType(type)) {
     // Not marked as told: the walk's stop message names the step and this reason.
     ScriptFailureText = "The step names file type " + std::to_string(type) + ", which opens no file.";

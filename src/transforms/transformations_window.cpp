@@ -27,6 +27,7 @@
 #include "transforms/commands.h"
 #include "transforms/perform_transforms.h"
 #include "transforms/transform_items.h"
+#include "transforms/transform_engine.h"
 #include "transforms/transform_state.h"
 #include "transforms/transform_windows.h"
 #include "transforms/transformations_window.h"
@@ -173,6 +174,16 @@ void runWindow(TransformWindow& w) {
   finishTransformWindow(w);
 }
 
+// The words a replayed step is read from are numbers: its code, channels and values, and the
+// polynomial's coefficients as far as its degree.
+bool stepWordsUsable(int16_t step) {
+  if (!stepWordsAreNumbers(step, {4, 5, 7, 8, 9, 10, 11, 12, 14, 15, 16}, kTitle)) return false;
+  const int degree = boundedPolyDegree(ScriptSequenceArray[step][16]);
+  for (int w = 17; w <= 17 + degree && w < kScriptWords; ++w)
+    if (!stepWordsAreNumbers(step, {w}, kTitle)) return false;
+  return true;
+}
+
 // Replays step `step` without a window: the engine takes every parameter from the step and
 // stores the result itself.
 void replayStep(TransformWindow& w) {
@@ -222,6 +233,7 @@ void TRANSFORMATIONS(int16_t step) {
   w.f = f;
   w.step = step;
   if (replay) {
+    if (!stepWordsUsable(step)) return;
     w.markAtOpen = FileSHORTS[f][kChangeMarkWord];
     replayStep(w);
     finishTransformWindow(w);

@@ -202,10 +202,11 @@ TEST_F(ReferenceWindow, ReplayKeepsItsCountsInRange) {
   w[6] = 5;
   w[7] = -50;
   w[9] = -3;
-  w[10] = NAN;
+  w[10] = -7;
   REMOVEREFS(40);
   EXPECT_FLOAT_EQ(GetDatum(0, 1, 205), 1.0f + (19.0f / 10) * 5);
   EXPECT_EQ(w[7], 0.0f);
   EXPECT_EQ(w[9], 0.0f);
+  EXPECT_EQ(w[10], 0.0f);
   EXPECT_FALSE(rt::windowExists(4));
 }

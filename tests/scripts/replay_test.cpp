@@ -200,6 +200,22 @@ TEST_F(Replay, RunStartsOnTheFileInFrontOnce) {
 
 }  // namespace
 
+namespace {
+
+std::vector<float> samplesOf(int slot) {
+  std::vector<float> all;
+  for (int c = 1; c <= nChannels[slot]; ++c) all.insert(all.end(), channelData(slot, c), channelData(slot, c) + nCases[slot] + 1);
+  return all;
+}
+
+void putSamples(int slot, const std::vector<float>& all) {
+  const size_t n = size_t(nCases[slot]) + 1;
+  for (int c = 1; c <= nChannels[slot] && size_t(c) * n <= all.size(); ++c)
+    std::copy_n(all.begin() + std::ptrdiff_t(size_t(c - 1) * n), n, channelData(slot, c));
+}
+
+}  // namespace
+
 // An OPEN FILE step succeeds only when the file it picked is in use. A cancelled panel or a
 // damaged file stops the run with a message naming the step: the step after it never works on
 // the file the run started on.
@@ -228,5 +244,44 @@ TEST_F(Replay, AnOpenStepThatLoadsNothingStopsBeforeTheNextStep) {
     EXPECT_EQ(TheFileInUse, 0) << k.what;
     EXPECT_EQ(openFileCount(), 1) << k.what;
     expectPutBack();
+  }
+}
+
+// A replayed step whose number word is no number (NaN, infinite) is refused, naming the step,
+// before anything is changed: a spike step does not run with the threshold used last.
+TEST_F(Replay, ANumberWordThatIsNoNumberStopsTheStepAndChangesNothing) {
+  RegisterReplayOperations();
+  struct Case {
+    const char* what;
+    int code;
+    std::vector<std::pair<int, float>> words;
+  } cases[] = {
+      {"spike threshold", 7, {{4, NAN}, {9, 1}}},
+      {"trim limit", 7, {{4, 5}, {5, INFINITY}, {9, 2}}},
+      {"smoothing limit", 6, {{4, 1}, {5, 1}, {6, NAN}}},
+      {"reference cutoff", 40, {{6, NAN}}},
+      {"gas exchange RQ", 8, {{15, NAN}}},
+      {"water saturation", 32, {{3, 1}, {6, NAN}}},
+      {"humidity factor", 35, {{6, NAN}}},
+      {"transform 'a'", 11, {{4, 5}, {8, NAN}}},
+  };
+  threshold = 1;  // the threshold used last, which a NaN must not stand for
+  PutDatum(0, 1, 50, 5000.0f);
+  const std::vector<float> before = samplesOf(0);
+  for (const Case& k : cases) {
+    // Each case on the file as it was, whatever an earlier one did.
+    putSamples(0, before);
+    FileSHORTS[0][kChangeMarkWord] = 0;
+    std::memset(ScriptSequenceArray, 0, sizeof ScriptSequenceArray);
+    ScriptSequenceArray[1][1] = float(k.code);
+    for (auto [w, v] : k.words) ScriptSequenceArray[1][w] = v;
+    RunScript = 1;
+    ScriptRunOnce = 1;
+    autoscript = 1;
+    drive({"click 1"}, [] { DOSCRIPT(); });
+    EXPECT_EQ(RunScript, 0) << k.what;
+    EXPECT_EQ(nChannels[0], 6) << k.what;
+    EXPECT_TRUE(samplesOf(0) == before) << k.what;
+    EXPECT_EQ(FileSHORTS[0][kChangeMarkWord], 0) << k.what;
   }
 }
