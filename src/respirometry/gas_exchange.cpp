@@ -244,10 +244,13 @@ void GASEXCHANGE(int16_t step) {
   const bool replay = stepSuppliesParameters(step, true);
   const int f = TheFileInUse;
   if (!slotIsOpen(f)) return;
-  if (replay && !stepWordsAreNumbers(step, {4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14,
-                                            15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25},
-                                     "Gas exchange"))
-    return;
+  if (replay) {
+    const bool temperatures = ScriptSequenceArray[step][kMarkWord] == kTemperaturesStep;
+    if (!stepWordsAreNumbers(step, {4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25},
+                             "Gas exchange") ||
+        (temperatures && !stepWordsAreNumbers(step, {kSensorTemperatureWord, kMeterTemperatureWord}, "Gas exchange")))
+      return;
+  }
   EditRun run(int16_t(7 + GasType));
   const int16_t wordStep = run.step() >= 1 ? run.step() : step;
   HelpSubject = 199;
