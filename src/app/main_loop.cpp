@@ -76,6 +76,13 @@ void backToPlot(int f) {
   rt::setWindowMinSize(plotWindowOf(f), 640, 240);
 }
 
+// The instructions' close box: they stay closed until Show Block Instructions.
+void closeBlockInstructions() {
+  rt::closeWindow(2002);
+  prefsArray[20] = 0;
+  FBMenu(kCommentsBlocksMenu, 2, 1);
+}
+
 void blockInstructionsClicked(int f) {
   settleEvents();
   rt::bringWindowForward(2002);
@@ -83,9 +90,7 @@ void blockInstructionsClicked(int f) {
   rt::setHandler(rt::Vector::Dialog, DoDIALOG);
   pollUntilPlotClicked(f, [] {
     if (action == 4 && eventID == 2002) {
-      rt::closeWindow(2002);
-      prefsArray[20] = 0;
-      FBMenu(kCommentsBlocksMenu, 2, 1);
+      closeBlockInstructions();
       return true;
     }
     return !rt::windowExists(2002);
@@ -203,6 +208,9 @@ void closeBoxes() {
     ToolBar();
   } else if (w == 1202 || w == 515 || w == 4 || w == 6 || w == 444 || w == 2) {
     rt::closeWindow(w);
+  } else if (w == 2002) {
+    // A close box acts at once, also on a window the person had not clicked into first.
+    closeBlockInstructions();
   } else if (isPlotWindow(w)) {
     CloseThisPlotWindow(int16_t(w - kFirstPlotWindow));
     if (TheFileInUse >= 0) ActiveChannel = dispatch::rememberedChannel(TheFileInUse);

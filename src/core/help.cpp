@@ -162,7 +162,8 @@ const std::map<int, const char*>& subjectTable() {
 void showHelpPage(const std::string& relativePath) {
   const int saved = rt::outputWindow();
   if (!rt::windowExists(kHelpWindow)) {
-    rt::openWindow(kHelpWindow, "Quorvelant Help", {220, 70, 860, 670}, rt::kFloatingWindowClass, rt::kAttrCloseBox);
+    rt::openWindow(kHelpWindow, "Quorvelant Help", {220, 70, 860, 670}, rt::kFloatingWindowClass,
+                   rt::kAttrCloseBox | rt::kAttrBeside);
     rt::FBTextView(kHelpView, {0, 0, 640, 600}, false);
   }
   rt::setOutputWindow(kHelpWindow);

@@ -74,7 +74,7 @@ void openBlockWindow(int f, const std::string& title) {
   // The bottom stays 30 pixels above the screen's: a low plot moves the window up.
   const int top = std::max(screen.top, std::min(at.y, screen.bottom - 30 - height));
   rt::openWindow(plot::kBlockWindow, title, {at.x, top, at.x + width, top + height}, rt::kDocumentWindowClass,
-                 rt::kAttrCloseBox | rt::kAttrResizable);
+                 rt::kAttrCloseBox | rt::kAttrResizable | rt::kAttrBeside);
   rt::setWindowMinSize(plot::kBlockWindow, 320, 200);
   BlockWindowIsOpen = 1;
 }
@@ -254,7 +254,7 @@ void BlockInstructionsWindow() {
   const rt::Rect screen = rt::screenRect();
   if (prefsArray[52]) {
     rt::openWindow(plot::kBlockInstructions, kInstructionsTitle, {at.x, at.y, at.x + 320, at.y + 40},
-                   rt::kDocumentWindowClass, rt::kAttrCloseBox);
+                   rt::kDocumentWindowClass, rt::kAttrCloseBox | rt::kAttrBeside);
     rt::FBButton(kShowInstructionsButton, 1, "Show Instructions", {90, 10, 230, 30}, 1);
     return;
   }
@@ -262,7 +262,7 @@ void BlockInstructionsWindow() {
   const int height = std::clamp(screen.bottom - 80 - at.y, 200, 319);
   const int top = std::max(screen.top, std::min(at.y, screen.bottom - 80 - height));
   rt::openWindow(plot::kBlockInstructions, kInstructionsTitle, {at.x, top, at.x + width, top + height},
-                 rt::kDocumentWindowClass, rt::kAttrCloseBox | rt::kAttrResizable);
+                 rt::kDocumentWindowClass, rt::kAttrCloseBox | rt::kAttrResizable | rt::kAttrBeside);
   rt::setWindowMinSize(plot::kBlockInstructions, 570, 200);
   rt::FBTextView(kInstructionsText, {8, 8, width - 8, height - 8}, false);
   rt::textViewSetHtml(kInstructionsText, instructionsHtml());

@@ -30,7 +30,7 @@ void BuildScrollingCOMMENTSWindow() {
   const std::string title =
       (prefsArray[2] ? "file  '" : "COMMENTS for  '") + FileName[f] + " '";
   rt::openWindow(kCommentWindow, title, {left, top, left + width, top + kStripHeight}, rt::kDocumentWindowClass,
-                 rt::kAttrCloseBox);
+                 rt::kAttrCloseBox | rt::kAttrBeside);
   rt::FBTextView(kCommentView, {0, 0, width, kStripHeight}, false);
   TxtViewSetMargins(kCommentView, 8, 0, 0, 0);
   TextViewSetTextFromMyContainer(kCommentView);

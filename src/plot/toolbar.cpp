@@ -27,14 +27,21 @@ int plotWindowOfFileInUse() {
   return f >= 0 && f < kMaxOpenFiles ? plot::kPlotWindowBase + f : 0;
 }
 
-// The bar's frame in screen pixels, moving the plot window where the place needs room.
+// The bar's content rectangle in screen pixels, moving the plot window where the place needs
+// room. On a desktop the window manager frames both windows: the bar's frame and the plot
+// window's (title bar, menu bar) must not cover each other, so that the plot's title and menus
+// stay within reach.
 rt::Rect barFrame(int plotWin) {
   const rt::Rect screen = rt::screenRect();
+  const rt::Margins bm = rt::frameMargins(rt::kFloatingWindowClass);
   rt::Rect p = rt::windowContentRect(plotWin);
+  rt::Rect po = rt::windowFrameRect(plotWin);
   const int place = prefsArray[33];
   if (place == 0) {
-    if (p.left <= 91) {
-      rt::moveWindow(plotWin, 92, p.top);
+    const int barRight = 2 + plot::kVerticalBarWidth + bm.right;
+    const int leftMost = std::max(92, barRight + (p.left - po.left) + 1);
+    if (p.left < leftMost) {
+      rt::moveWindow(plotWin, leftMost, p.top);
       p = rt::windowContentRect(plotWin);
     }
     const int wanted = screen.height() < 481 ? kLowScreenVerticalHeight : kVerticalHeight;
@@ -46,12 +53,18 @@ rt::Rect barFrame(int plotWin) {
   const int width = std::max(p.width() - 22, 80);
   // A bar whose buttons take more than one row grows a row at a time.
   const int height = plot::horizontalBarHeight(plot::layoutTools(width, false));
-  if (place == 1) return {p.left, p.bottom + 18, p.left + width, p.bottom + 18 + height};
-  if (p.top - (height + 36) < 1) {
-    rt::moveWindow(plotWin, p.left, 61 + height);
-    return {p.left, 37, p.left + width, 37 + height};
+  if (place == 1) {
+    const int top = std::max(p.bottom + 18, po.bottom + bm.top);
+    return {p.left, top, p.left + width, top + height};
   }
-  return {p.left, p.top - height, p.left + width, p.top};
+  const int bottom = po.top - bm.bottom;
+  if (p.top - (height + 36) < 1 || bottom - height - bm.top < screen.top + 1) {
+    const int barTop = std::max(37, screen.top + bm.top + 1);
+    const int plotTop = std::max(61 + height, barTop + height + bm.bottom + (p.top - po.top));
+    rt::moveWindow(plotWin, p.left, plotTop);
+    return {p.left, barTop, p.left + width, barTop + height};
+  }
+  return {p.left, bottom - height, p.left + width, bottom};
 }
 
 std::string barTitle() {
@@ -88,7 +101,8 @@ void ToolBar() {
   if (!plotWin || !rt::windowExists(plotWin)) return;
   rt::setOutputWindow(plotWin);
   const rt::Rect frame = barFrame(plotWin);
-  rt::openWindow(kToolBarWindow, barTitle(), frame, rt::kFloatingWindowClass, rt::kAttrCloseBox | rt::kAttrResizable);
+  rt::openWindow(kToolBarWindow, barTitle(), frame, rt::kFloatingWindowClass,
+                 rt::kAttrCloseBox | rt::kAttrResizable | rt::kAttrBeside);
   rt::setWindowBackground(kToolBarWindow, ToolBarBackgroundColor);
   rt::backColor(ToolBarBackgroundColor);
   rt::setWindowMinSize(kToolBarWindow, 80, 20);

@@ -23,10 +23,18 @@ enum WindowAttr : unsigned {
   kAttrCloseBox = 1u,
   kAttrResizable = 2u,
   kAttrHidden = 4u,  // created hidden
+  // Shown beside the window the person works in (the block window and its instructions, the
+  // comments strip, help, the tool bar): showing or raising it never takes the keyboard from
+  // that window, and a click into it is a click into another window. A floating one never
+  // takes the keyboard at all.
+  kAttrBeside = 8u,
 };
 
 // Opens window id (replacing one of that number) with its content at `r` in screen
-// pixels. The new window is the output window and, when shown, the front window.
+// pixels. The new window is the output window and, when shown, the front window. On a
+// desktop the window lies whole on the screen, the window manager's frame included: a place
+// that reaches past the screen's edge is moved the least distance that brings it back. A strip
+// window (class 12) belongs to the output window it was opened over: it hides with that window.
 void openWindow(int id, std::string_view title, Rect r, int windowClass, unsigned attrs);
 void closeWindow(int id);  // nothing when it does not exist
 bool windowExists(int id);
@@ -35,6 +43,11 @@ void hideWindow(int id);
 bool windowVisible(int id);
 // Shows the window and puts it in front of the others.
 void bringWindowForward(int id);
+// The person's window: the one their last click went into, or the one the program last opened
+// or brought forward (not a window beside it); 0 when none. A click into any other of the
+// program's windows is reported as a click into that window (dialog event 3); the window
+// manager's activations are not clicks and are not reported.
+int userWindow();
 // The front window: the top visible window that is neither floating nor an overlay
 // or strip window; 0 when there is none.
 int frontWindow();
@@ -44,6 +57,15 @@ void setOutputWindow(int id);
 int outputWindow();
 
 Rect windowContentRect(int id);  // screen pixels
+// What the window covers on the screen: its content, its menu bar and the window manager's
+// frame round them (on a desktop; offscreen there is no frame).
+Rect windowFrameRect(int id);
+// The frame a window of this class would get round its content (title bar, borders), as the
+// window manager framed the windows before it; all 0 offscreen and before the first frame.
+struct Margins {
+  int left = 0, top = 0, right = 0, bottom = 0;
+};
+Margins frameMargins(int windowClass);
 void setWindowContentRect(int id, Rect r);
 void moveWindow(int id, int left, int top);
 void setWindowTitle(int id, std::string_view title);

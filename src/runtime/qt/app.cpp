@@ -36,6 +36,7 @@ void initRuntime(int argc, char** argv) {
   QCoreApplication::setOrganizationName("Quorvelant");
   QCoreApplication::setApplicationName("Quorvelant");
   gApp = new QApplication(gArgc, gArgv);
+  qt::watchPresses();
   // Numbers are always written with a decimal point, whatever the user's locale.
   std::setlocale(LC_NUMERIC, "C");
   for (int i = 1; i < argc; ++i) gDocs.emplace_back(argv[i]);

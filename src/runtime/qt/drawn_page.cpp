@@ -46,7 +46,9 @@ bool FBPrintDialogRuntime() {
   }
   QPrintDialog dialog(&printer);
   dialog.setWindowTitle(QString::fromStdString(gJobName));
-  return dialog.exec() == QDialog::Accepted;
+  const bool accepted = dialog.exec() == QDialog::Accepted;
+  restoreUserFocus();
+  return accepted;
 }
 
 void printNextPageTo(const std::string& path) {

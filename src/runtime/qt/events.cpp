@@ -162,7 +162,9 @@ bool optionKeyDown() {
 namespace {
 
 void processQt() {
-  if (QApplication::instance()) QApplication::processEvents(QEventLoop::AllEvents);
+  if (!QApplication::instance()) return;
+  QApplication::processEvents(QEventLoop::AllEvents);
+  settleFrames();
 }
 
 void idleWait() {

@@ -8,6 +8,7 @@
 
 #include "runtime/panels.h"
 #include "runtime/qt/plain_text.h"
+#include "runtime/qt/state.h"
 #include "runtime/scripted.h"
 
 namespace qv::rt {
@@ -29,6 +30,7 @@ std::optional<std::string> OSpanelOpen(std::string_view prompt, const std::vecto
     filter = "Data files (" + pats.join(' ') + ");;All files (*)";
   }
   QString path = QFileDialog::getOpenFileName(nullptr, QString::fromStdString(std::string(prompt)), QString(), filter);
+  qt::restoreUserFocus();
   if (path.isEmpty()) return std::nullopt;
   return path.toStdString();
 }
@@ -39,8 +41,12 @@ std::optional<std::string> OSpanelSave(std::string_view prompt, std::string_view
     if (r.cancel) return std::nullopt;
     return r.text;
   }
+  // The panel asks before it replaces a file that exists (no DontConfirmOverwrite): a name
+  // chosen there never writes over a file without the person's word.
   QString path = QFileDialog::getSaveFileName(nullptr, QString::fromStdString(std::string(prompt)),
-                                              QString::fromStdString(std::string(suggestedName)));
+                                              QString::fromStdString(std::string(suggestedName)), QString(),
+                                              nullptr, QFileDialog::Options());
+  qt::restoreUserFocus();
   if (path.isEmpty()) return std::nullopt;
   return path.toStdString();
 }
@@ -53,6 +59,7 @@ std::optional<RGB> pickColor(std::string_view prompt, RGB start) {
   }
   QColor initial = QColor::fromRgba64(start.red, start.green, start.blue);
   QColor chosen = QColorDialog::getColor(initial, nullptr, QString::fromStdString(std::string(prompt)));
+  qt::restoreUserFocus();
   if (!chosen.isValid()) return std::nullopt;
   const QRgba64 c = chosen.rgba64();
   return RGB{c.red(), c.green(), c.blue()};
@@ -74,6 +81,7 @@ int alert(std::string_view title, std::string_view message, const std::vector<st
   if (buttons.empty()) bs.push_back(box.addButton("OK", QMessageBox::AcceptRole));
   for (auto& b : buttons) bs.push_back(box.addButton(qt::plainText(b), QMessageBox::ActionRole));
   box.exec();
+  qt::restoreUserFocus();
   for (size_t i = 0; i < bs.size(); ++i)
     if (box.clickedButton() == bs[i]) return int(i) + 1;
   return 1;

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "runtime/panels.h"
+#include "runtime/qt/state.h"
 #include "runtime/scripted.h"
 #include "runtime/windows.h"
 
@@ -163,7 +164,9 @@ class TextPages {
 bool pageSetup() {
   if (script::active()) return !script::takeAnswer(RecordKind::Page).cancel;
   QPageSetupDialog dialog(&thePrinter());
-  return dialog.exec() == QDialog::Accepted;
+  const bool accepted = dialog.exec() == QDialog::Accepted;
+  qt::restoreUserFocus();
+  return accepted;
 }
 
 namespace {
@@ -192,7 +195,9 @@ PrintOutcome printTextDocument(const std::string& title, const std::vector<Print
     }
     QPrintDialog dialog(&printer);
     dialog.setWindowTitle(QString::fromStdString(title));
-    if (dialog.exec() != QDialog::Accepted) return PrintOutcome::Cancelled;
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    qt::restoreUserFocus();
+    if (!accepted) return PrintOutcome::Cancelled;
   }
 
   QPainter painter;

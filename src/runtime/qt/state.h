@@ -1,6 +1,7 @@
 #pragma once
 // Internal state of the Qt runtime. Nothing outside src/runtime/qt includes this.
 #include <QImage>
+#include <QMargins>
 #include <QPainter>
 #include <QPointer>
 #include <QWidget>
@@ -61,6 +62,13 @@ struct Window {
   std::map<int, Control> controls;
   bool visible = false;
   bool closing = false;
+  // Strip windows: the window they belong to.
+  int owner = 0;
+  // Where the program put the window: its client area (menu bar and content) on the screen.
+  QRect wanted;
+  // The window manager has framed the window since it was last shown, and the place kept
+  // counts that frame.
+  bool framed = false;
   bool hasMenuBar = false;
   int focusedField = 0;
 };
@@ -70,6 +78,10 @@ struct State {
   std::vector<int> zorder;  // front first
   int output = 0;
   std::deque<Event> queue;
+  // The person's window (windows.h userWindow).
+  int userWindow = 0;
+  // The window manager's frame round a titled window, as it framed the last one.
+  QMargins frame;
   // The event being handled.
   Event current;
   bool editRejected = false;
@@ -96,6 +108,27 @@ void markDirty(Window& w);
 void raiseInOrder(int id);
 void dropFromOrder(int id);
 bool isFrontCandidate(const Window& w);
+// On a desktop: the keyboard back to the person's window (after a window or a panel that had it
+// went away).
+void restoreUserFocus();
+// Windows the window manager has framed since they were shown: the frame measured, the place
+// kept on the screen with it (the pumps call this after Qt processed its events).
+void settleFrames();
+// Installs the application's watch on mouse presses (clicks into another window).
+void watchPresses();
+// The program opened, showed or brought forward the window: unless it is shown beside, it is
+// the person's window now, and on a desktop it has the keyboard.
+void takeUserWindow(Window& w);
+// Window id closes or hides: the person's window passes to the next one in front when it was
+// id, and the keyboard goes back to the person's window when id had it.
+void leaveUserWindow(int id, bool hadKeyboard);
+// On a desktop, titled windows are framed by the window manager.
+bool framedByManager(const Window& w);
+// The frame round the window on the screen (0 offscreen, or before any window was framed).
+QMargins frameOf(const Window& w);
+// The client area moved, size kept, the least distance that puts it with its frame m on the
+// screen; one larger than the screen keeps its top left corner on it.
+QRect keptOnScreen(QRect client, QMargins m);
 void dispatch(const Event& e);
 void applyEditKey(int window, int field, int code, const std::string& text);
 // Qt input is turned into events only when no scripted input is on.

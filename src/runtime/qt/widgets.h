@@ -29,14 +29,14 @@ class WindowWidget : public QWidget {
  public:
   explicit WindowWidget(int windowId);
   int windowId() const { return id_; }
+  // The size and the client area's place the program gave the window last: a resize or
+  // move to them is the program's own, not the person's.
   QSize expectedSize;
   QPoint expectedPos;
-  bool expectActivate = false;
 
  protected:
   void closeEvent(QCloseEvent*) override;
   void keyPressEvent(QKeyEvent*) override;
-  void changeEvent(QEvent*) override;
   void moveEvent(QMoveEvent*) override;
   void resizeEvent(QResizeEvent*) override;
 

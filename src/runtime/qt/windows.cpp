@@ -92,14 +92,7 @@ void Canvas::resizeEvent(QResizeEvent*) {
 }
 
 void Canvas::press(QMouseEvent* e, int count) {
-  if (!acceptsUserInput()) return;
-  Window* w = findWindow(id_);
-  if (!w) return;
-  if (isFrontCandidate(*w) && frontWindow() != id_) {
-    raiseInOrder(id_);
-    postEvent({EventKind::Dialog, 3, id_, 0, 0, {}});
-    return;
-  }
+  if (!acceptsUserInput() || !findWindow(id_)) return;
   Event ev;
   ev.kind = EventKind::Mouse;
   ev.a = int(e->position().x());
@@ -169,25 +162,15 @@ void WindowWidget::keyPressEvent(QKeyEvent* e) {
   postEvent({EventKind::Dialog, 16, code, 0, 0, {}});
 }
 
-void WindowWidget::changeEvent(QEvent* e) {
-  QWidget::changeEvent(e);
-  if (e->type() != QEvent::ActivationChange || !isActiveWindow()) return;
-  Window* w = findWindow(id_);
-  if (!w || !acceptsUserInput()) return;
-  if (expectActivate) {
-    expectActivate = false;
-    return;
-  }
-  if (isFrontCandidate(*w) && frontWindow() != id_) {
-    raiseInOrder(id_);
-    postEvent({EventKind::Dialog, 3, id_, 0, 0, {}});
-  }
-}
-
+// A move is the person's when the client area leaves the place the program gave it. Until the
+// window manager has framed a shown window, a move is its placing of the window.
 void WindowWidget::moveEvent(QMoveEvent* e) {
   QWidget::moveEvent(e);
-  if (!acceptsUserInput() || e->pos() == expectedPos) return;
-  expectedPos = e->pos();
+  Window* w = findWindow(id_);
+  if (!acceptsUserInput() || !w || (framedByManager(*w) && !w->framed)) return;
+  const QPoint at = geometry().topLeft();
+  if (at == expectedPos) return;
+  expectedPos = at;
   postEvent({EventKind::Dialog, 22, id_, 0, 0, {}});
 }
 
@@ -217,6 +200,8 @@ int menuBarHeight(const Window& w) {
 void placeWidget(Window& w, Rect r) {
   int mbh = menuBarHeight(w);
   QRect g(r.left, r.top - mbh, std::max(1, r.width()), std::max(1, r.height()) + mbh);
+  w.wanted = g;
+  g = keptOnScreen(g, frameOf(w));
   w.widget->expectedSize = g.size();
   w.widget->expectedPos = g.topLeft();
   w.widget->setGeometry(g);
@@ -251,9 +236,12 @@ void openWindow(int id, std::string_view title, Rect r, int windowClass, unsigne
   }
   if (!(attrs & kAttrCloseBox) && !(flags & Qt::FramelessWindowHint))
     flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint;
+  if ((attrs & kAttrBeside) && windowClass == kFloatingWindowClass) flags |= Qt::WindowDoesNotAcceptFocus;
   w.widget->setWindowFlags(flags);
   w.widget->setWindowTitle(QString::fromStdString(w.title));
   if (windowClass == kOverlayWindowClass) w.widget->setAttribute(Qt::WA_TransparentForMouseEvents);
+  if (attrs & kAttrBeside) w.widget->setAttribute(Qt::WA_ShowWithoutActivating);
+  if (windowClass == kStripWindowClass) w.owner = S().output;
   auto* lay = new QVBoxLayout(w.widget);
   lay->setContentsMargins(0, 0, 0, 0);
   lay->setSpacing(0);
@@ -271,10 +259,23 @@ void openWindow(int id, std::string_view title, Rect r, int windowClass, unsigne
   if (!(attrs & kAttrHidden)) showWindow(id);
 }
 
+namespace {
+
+// The strips that belong to window id go when it goes.
+void hideStripsOf(int id) {
+  for (auto& [sid, w] : S().windows)
+    if (w->cls == kStripWindowClass && w->owner == id) hideWindow(sid);
+}
+
+bool hasKeyboard(const Window& w) { return w.widget && w.widget->isActiveWindow(); }
+
+}  // namespace
+
 void closeWindow(int id) {
   Window* w = findWindow(id);
   if (!w) return;
   w->closing = true;
+  const bool keyboard = hasKeyboard(*w);
   endPainting(*w);
   if (w->widget) {
     w->widget->close();
@@ -284,6 +285,8 @@ void closeWindow(int id) {
   auto keep = std::move(S().windows[id]);
   S().windows.erase(id);
   if (S().output == id) S().output = S().zorder.empty() ? 0 : S().zorder.front();
+  hideStripsOf(id);
+  leaveUserWindow(id, keyboard);
 }
 
 bool windowExists(int id) { return findWindow(id) != nullptr; }
@@ -293,19 +296,22 @@ void showWindow(int id) {
   if (!w) return;
   if (!w->visible) {
     w->visible = true;
-    if (w->widget) {
-      w->widget->expectActivate = true;
-      w->widget->show();
-    }
+    if (w->widget) w->widget->show();
     if (isFrontCandidate(*w) || w->cls == kFloatingWindowClass) raiseInOrder(id);
+    takeUserWindow(*w);
   }
 }
 
 void hideWindow(int id) {
   Window* w = findWindow(id);
   if (!w || !w->visible) return;
+  const bool keyboard = hasKeyboard(*w);
   w->visible = false;
+  // Shown again, the window is framed anew.
+  w->framed = false;
   if (w->widget) w->widget->hide();
+  hideStripsOf(id);
+  leaveUserWindow(id, keyboard);
 }
 
 bool windowVisible(int id) {
@@ -318,11 +324,11 @@ void bringWindowForward(int id) {
   if (!w) return;
   showWindow(id);
   raiseInOrder(id);
-  if (w->widget) {
-    w->widget->expectActivate = true;
-    w->widget->raise();
-    w->widget->activateWindow();
-  }
+  if (!w->widget) return;
+  w->widget->raise();
+  if (w->attrs & kAttrBeside) return;
+  takeUserWindow(*w);
+  w->widget->activateWindow();
 }
 
 int frontWindow() {

@@ -1,0 +1,99 @@
+// The person's window and the keyboard. A click of the person's mouse into another of the
+// program's windows is a click into that window (dialog event 3). What the window manager does
+// on its own (focus passed on when a window closes, a new window activated) and what the
+// program does (a window shown, closed or brought forward) are not clicks: they are not
+// reported, and on a desktop the keyboard goes back to the person's window.
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMouseEvent>
+
+#include "runtime/qt/widgets.h"
+
+namespace qv::rt {
+
+using namespace qt;
+
+namespace qt {
+
+namespace {
+
+bool onDesktop() { return QGuiApplication::platformName() != "offscreen"; }
+
+bool beside(const Window& w) { return (w.attrs & kAttrBeside) != 0; }
+
+// Strips, overlays and the splash picture never have the keyboard.
+bool takesKeyboard(const Window& w) {
+  return w.cls != kStripWindowClass && w.cls != kOverlayWindowClass && w.cls != kSplashWindowClass;
+}
+
+// A press into window id; true when the press itself is used up (a click into another
+// window's drawing is only that, as a person's first click into a window is).
+bool pressInto(int id, bool onCanvas) {
+  Window* w = findWindow(id);
+  if (!w || !isFrontCandidate(*w)) return false;
+  if (S().userWindow == id) {
+    raiseInOrder(id);
+    return false;
+  }
+  S().userWindow = id;
+  raiseInOrder(id);
+  postEvent({EventKind::Dialog, 3, id, 0, 0, {}});
+  return onCanvas;
+}
+
+class PressWatch : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* obj, QEvent* ev) override {
+    if (ev->type() != QEvent::MouseButtonPress && ev->type() != QEvent::MouseButtonDblClick) return false;
+    if (!acceptsUserInput() || !obj->isWidgetType()) return false;
+    auto* widget = static_cast<QWidget*>(obj);
+    auto* top = qobject_cast<WindowWidget*>(widget->window());
+    if (!top) return false;
+    return pressInto(top->windowId(), qobject_cast<Canvas*>(widget) != nullptr);
+  }
+};
+
+// The window that takes the person's place when theirs goes: the first shown window in front
+// that is not beside another.
+int nextUserWindow(int leaving) {
+  for (int id : S().zorder) {
+    Window* w = findWindow(id);
+    if (id != leaving && w && isFrontCandidate(*w) && !beside(*w) && takesKeyboard(*w)) return id;
+  }
+  return 0;
+}
+
+}  // namespace
+
+void watchPresses() {
+  static PressWatch* watch = nullptr;
+  if (watch || !qApp) return;
+  watch = new PressWatch(qApp);
+  qApp->installEventFilter(watch);
+}
+
+void takeUserWindow(Window& w) {
+  if (beside(w) || !takesKeyboard(w)) return;
+  if (isFrontCandidate(w)) S().userWindow = w.id;
+  if (onDesktop() && w.widget) w.widget->activateWindow();
+}
+
+void leaveUserWindow(int id, bool hadKeyboard) {
+  if (S().userWindow == id) S().userWindow = nextUserWindow(id);
+  if (hadKeyboard) restoreUserFocus();
+}
+
+void restoreUserFocus() {
+  if (!onDesktop()) return;
+  Window* w = findWindow(S().userWindow);
+  if (w && w->visible && w->widget) w->widget->activateWindow();
+}
+
+}  // namespace qt
+
+int userWindow() { return S().userWindow; }
+
+}  // namespace qv::rt

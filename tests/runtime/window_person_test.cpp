@@ -1,0 +1,131 @@
+// The person's window: what a press of the person's mouse becomes, what the program's own
+// showing and activating of windows does not become, the label strip that goes with its window,
+// and windows kept on the screen. Presses are sent to the windows' widgets as Qt delivers them.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QWidget>
+#include <utility>
+#include <vector>
+
+#include "runtime/events.h"
+#include "runtime/scripted.h"
+#include "runtime/windows.h"
+#include "support/qvtest.h"
+
+using namespace qv;
+
+namespace {
+
+std::vector<std::pair<int, int>> gGot;  // (3, window) for a click into a window, (-1, window) for a mouse press
+void dialog() {
+  if (rt::dialogKind() == 3) gGot.push_back({3, rt::dialogId()});
+}
+void mouse() { gGot.push_back({-1, rt::mouseWindow()}); }
+
+// The drawing surface of the window titled `title`.
+QWidget* canvasOf(const char* title) {
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->windowTitle() == title)
+      for (QWidget* child : top->findChildren<QWidget*>())
+        if (QString(child->metaObject()->className()).endsWith("Canvas")) return child;
+  return nullptr;
+}
+
+std::vector<std::pair<int, int>> pressIn(const char* title) {
+  QWidget* canvas = canvasOf(title);
+  EXPECT_NE(canvas, nullptr) << title;
+  if (!canvas) return {};
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), canvas->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(canvas, &press);
+  gGot.clear();
+  rt::refreshPump();
+  return gGot;
+}
+
+class WindowPerson : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    qvtest::resetRuntime();
+    rt::setHandler(rt::Vector::Dialog, dialog);
+    rt::setHandler(rt::Vector::Mouse, mouse);
+    rt::openWindow(1000, "plot", {100, 100, 500, 300}, rt::kDocumentWindowClass, rt::kAttrCloseBox);
+    rt::openWindow(2002, "instructions", {100, 400, 500, 500}, rt::kDocumentWindowClass,
+                   rt::kAttrCloseBox | rt::kAttrBeside);
+    rt::openWindow(1999, "tool bar", {10, 40, 100, 700}, rt::kFloatingWindowClass, rt::kAttrBeside);
+  }
+  void TearDown() override { rt::script::setActive(true); }
+};
+
+}  // namespace
+
+TEST_F(WindowPerson, OnlyAPressIntoAnotherWindowIsAClickIntoIt) {
+  EXPECT_EQ(rt::userWindow(), 1000) << "a window shown beside takes nothing from the person's window";
+  rt::script::setActive(false);
+  using Got = std::vector<std::pair<int, int>>;
+  EXPECT_EQ(pressIn("plot"), (Got{{-1, 1000}}));
+  // The program brings a beside window forward: a press into the plot stays a press there.
+  rt::bringWindowForward(2002);
+  EXPECT_EQ(rt::frontWindow(), 2002);
+  EXPECT_EQ(pressIn("plot"), (Got{{-1, 1000}}));
+  EXPECT_EQ(rt::frontWindow(), 1000);
+  // A press into the instructions is a click into them, used up; then they are the person's.
+  EXPECT_EQ(pressIn("instructions"), (Got{{3, 2002}}));
+  EXPECT_EQ(rt::userWindow(), 2002);
+  EXPECT_EQ(pressIn("plot"), (Got{{3, 1000}}));
+  // The tool bar's presses belong to its buttons.
+  EXPECT_EQ(pressIn("tool bar"), (Got{{-1, 1999}}));
+  EXPECT_EQ(rt::userWindow(), 1000);
+
+  // A tool window the program opens is the person's; when it closes, the plot is again.
+  rt::openWindow(4, "tool", {600, 100, 900, 400}, rt::kDocumentWindowClass, rt::kAttrCloseBox);
+  EXPECT_EQ(rt::userWindow(), 4);
+  EXPECT_EQ(pressIn("plot"), (Got{{3, 1000}}));
+  rt::openWindow(4, "tool", {600, 100, 900, 400}, rt::kDocumentWindowClass, rt::kAttrCloseBox);
+  rt::closeWindow(4);
+  EXPECT_EQ(rt::userWindow(), 1000);
+
+  // Activations, whoever makes them, are no clicks.
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(top, &activate);
+  }
+  gGot.clear();
+  rt::refreshPump();
+  EXPECT_TRUE(gGot.empty());
+}
+
+TEST_F(WindowPerson, TheLabelStripGoesWithItsWindow) {
+  rt::openWindow(4, "analysis", {100, 100, 420, 475}, rt::kDocumentWindowClass, rt::kAttrCloseBox);
+  rt::openWindow(966, "", {102, 479, 424, 497}, rt::kStripWindowClass, rt::kAttrHidden);
+  rt::showWindow(966);
+  EXPECT_TRUE(rt::windowVisible(966));
+  rt::hideWindow(4);
+  EXPECT_FALSE(rt::windowVisible(966));
+  rt::showWindow(4);
+  rt::showWindow(966);
+  rt::closeWindow(4);
+  EXPECT_FALSE(rt::windowVisible(966));
+}
+
+TEST_F(WindowPerson, WindowsAreKeptOnTheScreen) {
+  // Offscreen there is no frame: a place on the screen is kept, and one past its edge is moved
+  // the least distance that brings the window back.
+  struct Case {
+    rt::Rect asked, got;
+  } cases[] = {
+      {{95, 570, 417, 920}, {95, 550, 417, 900}},
+      {{1300, 100, 1600, 200}, {1140, 100, 1440, 200}},
+      {{1300, 850, 1500, 950}, {1240, 800, 1440, 900}},
+      {{200, 300, 500, 600}, {200, 300, 500, 600}},
+  };
+  for (const Case& c : cases) {
+    rt::openWindow(7, "placed", c.asked, rt::kDocumentWindowClass, rt::kAttrCloseBox);
+    EXPECT_EQ(rt::windowContentRect(7), c.got) << c.asked.left << "," << c.asked.top;
+    rt::moveWindow(7, c.asked.left, c.asked.top);
+    EXPECT_EQ(rt::windowContentRect(7), c.got) << "moved to " << c.asked.left << "," << c.asked.top;
+  }
+  EXPECT_EQ(rt::windowFrameRect(7), rt::windowContentRect(7));
+}
