@@ -79,6 +79,7 @@ void setAll(int window, int16_t* flags, int n, int16_t excluded, int16_t value) 
 }
 
 bool isReturn(int16_t kind, int16_t id) { return kind == 16 && (id == 13 || id == 3); }
+bool isEscape(int16_t kind, int16_t id) { return kind == 16 && id == 27; }
 
 // The window that asks how all channels are scaled; returns the event kind that ended it.
 int16_t scalingWindow(int f) {
@@ -137,8 +138,8 @@ int16_t ChannelSelectionDialog(int16_t excluded, int16_t kind, int16_t blockOffe
   bool closeBox = false;
   for (bool done = n <= 1; !done;) {
     const auto [what, id] = takeAction();
-    if (isReturn(what, id) || what == 4) {
-      closeBox = what == 4;
+    if (isReturn(what, id) || what == 4 || (mode == kModeSave && isEscape(what, id))) {
+      closeBox = !isReturn(what, id);
       done = true;
     } else if (what == 3) {
       if (rt::windowExists(window)) rt::bringWindowForward(window);
@@ -167,6 +168,8 @@ int16_t ChannelSelectionDialog(int16_t excluded, int16_t kind, int16_t blockOffe
     }
   }
 
+  // Saving, the close box (or Escape) is the window's Cancel: back, and nothing is saved.
+  if (closeBox && mode == kModeSave) return kSelectionClosed;
   if (kind == kSelectNone) {
     rt::closeWindow(kDialogWindow);
     return closeBox && mode == kModeDelete ? kSelectionClosed : kSelectionDone;

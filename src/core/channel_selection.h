@@ -43,7 +43,9 @@ constexpr int16_t kModePrint = 1, kModeDelete = 2, kModeDisplay = 3, kModeOverla
 // Results besides the last event kind of the scaling window.
 constexpr int16_t kSelectionDone = 0;
 constexpr int16_t kSelectionCleared = 4;   // "Clear" of the overlay mode: no overlay wanted
-constexpr int16_t kSelectionClosed = -1;   // the close box in the delete mode: delete nothing
+// The close box in the delete mode (delete nothing), or the close box or Escape in the saving
+// mode (save nothing).
+constexpr int16_t kSelectionClosed = -1;
 
 // Opens window 10 with the title under (or beside) the plot window of the file in use and
 // runs the dialog in it. `excluded` is a channel the user may not select (0 for none);

@@ -20,12 +20,14 @@ constexpr int16_t kQuestionWindow = 67;
 
 constexpr const char* kQuestion = "Do you want to save it before continuing?";
 
+// A floating window with a close box (kind 5): on a desktop the window manager gives every
+// window one, and it must answer as Cancel does.
 void buildQuestion() {
-  BuildWINDOW(kQuestionWindow, "Data Loss Warning", 55, 110, 440, 215, 261);
+  BuildWINDOW(kQuestionWindow, "Data Loss Warning", 55, 110, 440, 215, 5);
   // The window grows when the question is wider in the desktop's font than it was drawn for.
   SetTextStyle(KestrixFont, 15, 0);
   const int width = std::max(385, 65 + rt::stringWidth(kQuestion) + 14);
-  if (width > 385) BuildWINDOW(kQuestionWindow, "Data Loss Warning", 55, 110, int16_t(55 + width), 215, 261);
+  if (width > 385) BuildWINDOW(kQuestionWindow, "Data Loss Warning", 55, 110, int16_t(55 + width), 215, 5);
   WARNINGSTRIPES(1, 10, 33, 5);
   rt::foreColor(RGBblack);
   SetTextStyle(KestrixFont, 20, 0);
@@ -51,7 +53,8 @@ CheckDumpAnswer CHECKDUMP(int16_t slot) {
   buildQuestion();
   action = eventID = 0;
   installModalHandlers();
-  // Only the three buttons and Return end the question: its close box does not.
+  // The three buttons and Return end the question; the close box and Escape are its Cancel,
+  // which closes nothing, quits nothing and saves nothing.
   CheckDumpAnswer answer = CheckDumpAnswer::DontSave;
   for (bool answered = false; !answered;) {
     waitForAction();
@@ -59,6 +62,8 @@ CheckDumpAnswer CHECKDUMP(int16_t slot) {
     else if (action == 1 && eventID == 1) answer = CheckDumpAnswer::Save, answered = true;
     else if (action == 1 && eventID == 2) answer = CheckDumpAnswer::DontSave, answered = true;
     else if (action == 1 && eventID == 3) answer = CheckDumpAnswer::Cancel, answered = true;
+    else if (action == 4 && eventID == kQuestionWindow) answer = CheckDumpAnswer::Cancel, answered = true;
+    else if (action == 16 && eventID == 27) answer = CheckDumpAnswer::Cancel, answered = true;
     action = eventID = 0;
   }
   if (answer == CheckDumpAnswer::DontSave) Rip();

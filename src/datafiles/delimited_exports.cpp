@@ -37,13 +37,15 @@ std::optional<std::string> askWhere(int f, const std::string& prompt, const std:
   return path;
 }
 
-std::vector<int16_t> channelsToSave(int f) {
+// The channels ticked in window 6, or nothing when the window was closed (save nothing).
+std::optional<std::vector<int16_t>> channelsToSave(int f) {
   const int n = nChannels[f];
-  BuildWINDOW(6, "Select Channels to Save", 80, 75, 400, int16_t(n >= 16 ? 18 * n + 206 : 450), 262);
+  BuildWINDOW(6, "Select Channels to Save", 80, 75, 400, int16_t(n >= 16 ? 18 * n + 206 : 450), 6);
   ChannelSelectControlFlag = 99;
-  ChannelSelectionDialog(0, kSelectSave, 0, kModeSave, 0);
+  const int16_t result = ChannelSelectionDialog(0, kSelectSave, 0, kModeSave, 0);
   ChannelSelectControlFlag = 0;
   rt::closeWindow(6);
+  if (result == kSelectionClosed) return std::nullopt;
   std::vector<int16_t> channels;
   for (int16_t c = 1; c <= n; ++c)
     if (overlayFlag(f, 2, c)) channels.push_back(c);
@@ -58,8 +60,9 @@ void ExportBlockData() {
   const int32_t first = std::clamp(BeginBlock[f], 0, nCases[f]);
   const int32_t last = EndBlock[f] == 0 ? nCases[f] : std::clamp(EndBlock[f], 0, nCases[f]);
   const std::optional<std::string> path = askWhere(f, "Save Block As...", blockExportName(FileName[f], first, last));
-  const std::vector<int16_t> channels = channelsToSave(f);
-  if (!path) return;
+  const std::optional<std::vector<int16_t>> chosen = channelsToSave(f);
+  if (!path || !chosen) return;
+  const std::vector<int16_t>& channels = *chosen;
   if (channels.empty()) {
     Warn(1166, "Nothing to save: ", {"No channel was selected."});
     return;

@@ -55,18 +55,19 @@ std::vector<int16_t> flaggedChannels(int f, int n) {
   return channels;
 }
 
-// Window 6 with the channel selection dialog in its saving mode; true when "Block Only" was
-// ticked.
-bool chooseChannels(int n, int16_t compacted) {
+// Window 6 with the channel selection dialog in its saving mode: whether "Block Only" was
+// ticked, or nothing when the window was closed (its close box or Escape: save nothing).
+std::optional<bool> chooseChannels(int n, int16_t compacted) {
   const int extra = n >= 16 ? 18 * n - 244 : 0;
-  BuildWINDOW(kChannelWindow, "Select Channels to Save", 80, 75, 400, int16_t(450 + extra), 262);
+  BuildWINDOW(kChannelWindow, "Select Channels to Save", 80, 75, 400, int16_t(450 + extra), 6);
   printblock = 0;
   ChannelSelectControlFlag = 99;
-  ChannelSelectionDialog(0, kSelectSave, 1, kModeSave, compacted);
+  const int16_t result = ChannelSelectionDialog(0, kSelectSave, 1, kModeSave, compacted);
   ChannelSelectControlFlag = 0;
   const bool blockOnly = printblock != 0;
   printblock = 0;
   rt::closeWindow(kChannelWindow);
+  if (result == kSelectionClosed) return std::nullopt;
   return blockOnly;
 }
 
@@ -98,7 +99,11 @@ SaveResult runSave(int16_t f, int16_t ask, int16_t inPlace, int16_t compacted) {
   if (inPlace || !ask) flagEveryChannel(f, n);
   DefaultSave = ask ? 0 : 1;
   bool blockOnly = false;
-  if (compacted || (ask && !DefaultSave)) blockOnly = chooseChannels(n, compacted);
+  if (compacted || (ask && !DefaultSave)) {
+    const std::optional<bool> chosen = chooseChannels(n, compacted);
+    if (!chosen) return SaveResult::Cancelled;
+    blockOnly = *chosen;
+  }
 
   SaveJob job;
   job.inPlace = inPlace != 0;

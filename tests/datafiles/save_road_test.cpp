@@ -100,18 +100,28 @@ TEST_F(SaveRoad, BlockSavesRenumberItsMarkers) {
   EXPECT_EQ(back->meta.markers[0].code, 66);
 }
 
-TEST_F(SaveRoad, ACancelledPanelChangesNothing) {
-  openFile(0, 3, 500, "run.KXdata");
-  RecordSCRIPT = 1;
-  records({"click 233", "click 2", "click 7", "save cancel"});
-  EXPECT_EQ(SAVEDATAFILE(1, 0, 0), SaveResult::Cancelled);
-  EXPECT_EQ(FileSHORTS[0][10], 1);
-  EXPECT_EQ(FileName[0], "run.KXdata");
-  EXPECT_EQ(CFURLarrayMain[0], dir + "/run.KXdata");
-  EXPECT_EQ(CFURLarrayOutput[0], dir + "/run.KXdata");
-  EXPECT_TRUE(sounds.empty());
-  EXPECT_EQ(ScriptCOUNT, 0);
-  EXPECT_EQ(filesInFolder(), std::vector<std::string>{"run.KXdata"});
+// A cancelled panel, and the channel selection's close box or Escape (its Cancel: no format
+// window, no panel follows).
+TEST_F(SaveRoad, ACancelledSaveChangesNothing) {
+  const std::vector<std::vector<std::string>> ways{
+      {"click 233", "click 2", "click 7", "save cancel"}, {"dialog 4 6"}, {"click 2", "key 27"}};
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.back());
+    openFile(0, 3, 500, "run.KXdata");
+    RecordSCRIPT = 1;
+    ScriptCOUNT = 0;
+    records(way);
+    EXPECT_EQ(SAVEDATAFILE(1, 0, 0), SaveResult::Cancelled);
+    EXPECT_EQ(rt::script::pendingCount(), 0u);
+    EXPECT_FALSE(rt::windowExists(6));
+    EXPECT_EQ(FileSHORTS[0][10], 1);
+    EXPECT_EQ(FileName[0], "run.KXdata");
+    EXPECT_EQ(CFURLarrayMain[0], dir + "/run.KXdata");
+    EXPECT_EQ(CFURLarrayOutput[0], dir + "/run.KXdata");
+    EXPECT_TRUE(sounds.empty());
+    EXPECT_EQ(ScriptCOUNT, 0);
+    EXPECT_EQ(filesInFolder(), std::vector<std::string>{"run.KXdata"});
+  }
 }
 
 // Save writes the own binary format beside the file the slot came from; a Sable original

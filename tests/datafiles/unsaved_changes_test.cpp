@@ -56,7 +56,9 @@ TEST_F(UnsavedChanges, NothingToAskWithoutAChangeOrWithTheWarningOff) {
   EXPECT_FALSE(rt::windowExists(67));
 }
 
-TEST_F(UnsavedChanges, TheButtonsAndReturnAnswer) {
+// The close box and Escape are Cancel: the window manager gives the window a close box on
+// every desktop, and a way out must not close or quit anything.
+TEST_F(UnsavedChanges, TheButtonsReturnTheCloseBoxAndEscapeAnswer) {
   struct Case {
     const char* record;
     CheckDumpAnswer answer;
@@ -65,6 +67,8 @@ TEST_F(UnsavedChanges, TheButtonsAndReturnAnswer) {
       {"key 13", CheckDumpAnswer::Save},
       {"click 2", CheckDumpAnswer::DontSave},
       {"click 3", CheckDumpAnswer::Cancel},
+      {"dialog 4 67", CheckDumpAnswer::Cancel},
+      {"key 27", CheckDumpAnswer::Cancel},
   };
   for (const auto& c : cases) {
     qvtest::script({c.record});
@@ -74,14 +78,14 @@ TEST_F(UnsavedChanges, TheButtonsAndReturnAnswer) {
   }
 }
 
-TEST_F(UnsavedChanges, TheCloseBoxDoesNotEndTheQuestion) {
+TEST_F(UnsavedChanges, OtherEventsDoNotEndTheQuestion) {
   rt::setHandler(rt::Vector::Menu, menuHandlerOfTheCaller);
-  qvtest::script({"dialog 4 67", "dialog 3 67", "key 27", "click 2"});
+  qvtest::script({"dialog 3 67", "dialog 4 2", "key 65", "click 2"});
   EXPECT_EQ(CHECKDUMP(2), CheckDumpAnswer::DontSave);
   EXPECT_EQ(sounds, (std::vector<std::string>{"bzot.mp3", "Rip.mp3"}));
   EXPECT_EQ(rt::handler(rt::Vector::Menu), &menuHandlerOfTheCaller);
 
-  qvtest::script({"dialog 4 67"});
+  qvtest::script({"dialog 4 2"});
   EXPECT_EQ(qvtest::exitStatusOf([] { CHECKDUMP(2); }), 3);  // still waiting for an answer
 }
 
