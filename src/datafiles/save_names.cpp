@@ -31,7 +31,10 @@ std::string proposedSaveName(std::string_view fileName, int16_t format) {
   switch (format) {
     case kSaveOwnBinary:
     case kSaveStandard:
-      return renamed(fileName, {".exp", " SBL", ".kxsc", ".kxda", ".sabl", ".RIVozar"}, kOwnBinaryExtension);
+      return renamed(fileName, {".exp", " SBL", ".kxsc", ".kxda", ".sabl", ".RIVozar", ".txt"}, kOwnBinaryExtension);
+    // The text format under the recording's own name would write over the recording.
+    case kSaveOwnText:
+      return renamed(fileName, {".KXdata", ".exp", " SBL", ".kxsc", ".kxda", ".sabl", ".RIVozar"}, kOwnTextExtension);
     case kSaveSable: return renamed(fileName, {".exp", ".sabl", ".KXdata"}, kSableExtension);
     case kSaveCsv: return renamed(fileName, {".exp", ".sabl", ".RIvozar", ".KXdata"}, kCsvEnding);
     default: return std::string(fileName);

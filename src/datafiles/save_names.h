@@ -24,13 +24,15 @@ inline bool isOwnFormat(int16_t format) {
 }
 
 constexpr std::string_view kOwnBinaryExtension = ".KXdata";
+constexpr std::string_view kOwnTextExtension = ".txt";
 constexpr std::string_view kSableExtension = ".RIVozar";
 constexpr std::string_view kCsvEnding = " data.csv";
 constexpr std::string_view kCompactEnding = " compact";
 
 // The name the save panel proposes for a file called `fileName` saved in `format`: the
 // file's own extension replaced by the format's (suffixes compared exactly, case included),
-// or the format's added when the name does not end in it. The text format keeps the name.
+// or the format's added when the name does not end in it. The own formats end in ".KXdata"
+// and ".txt", each in place of the other's.
 std::string proposedSaveName(std::string_view fileName, int16_t format);
 // After channels were re-arranged with " ReAr" asked for, the name the file had then (per
 // slot; "" none): while the file still has that name, the save panel proposes it with

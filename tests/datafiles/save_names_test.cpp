@@ -35,8 +35,12 @@ TEST(SaveNames, ProposedForEachFormat) {
       {"run.KXdata", kSaveCsv, "run data.csv"},
       {"run data.csv", kSaveCsv, "run data.csv"},
       {"run.txt", kSaveCsv, "run.txt data.csv"},
-      {"run.KXdata", kSaveOwnText, "run.KXdata"},
-      {"run.exp", kSaveOwnText, "run.exp"},
+      {"run.txt", kSaveOwnBinary, "run.KXdata"},
+      {"run.KXdata", kSaveOwnText, "run.txt"},
+      {"run.exp", kSaveOwnText, "run.txt"},
+      {"run.RIVozar", kSaveOwnText, "run.txt"},
+      {"run.txt", kSaveOwnText, "run.txt"},
+      {"run.csv", kSaveOwnText, "run.csv.txt"},
   };
   for (const Case& c : cases) EXPECT_EQ(proposedSaveName(c.name, c.format), c.proposed) << c.name << " " << c.format;
   EXPECT_EQ(compactedSaveName("run.KXdata"), "run.KXdata compact");
