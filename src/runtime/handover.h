@@ -1,7 +1,11 @@
 #pragma once
 // Documents handed over to a running program: a second start with file arguments gives them
-// to the first, which serves a local socket named after the user, and ends.
+// to the first, which serves a local socket in the user's own runtime folder, and ends. Only
+// the user's own programs may connect to that socket, and a start sends nothing to a socket
+// whose other end belongs to someone else.
 #include <string>
+#include <sys/types.h>
+#include <unistd.h>
 #include <vector>
 
 namespace qv::rt {
@@ -12,12 +16,19 @@ enum class HandOver {
   Alone,    // another program serves; this one runs on without taking documents
 };
 
-// With documents, gives them, as absolute paths, to the program that serves `name`. Without
-// documents, or when no program answers, serves `name` itself unless another program does (a
-// socket left by a program that ended badly is taken over).
-HandOver startHandOver(const std::string& name, const std::vector<std::string>& docs);
+// With documents, gives them, as absolute paths, to the program that serves `name` (a socket
+// path, or a name in the temporary folder), when that program runs as user `owner`. Without
+// documents, or when no program answers, serves `name` itself (to connections of its own user
+// only) unless another program does (a socket left by a program that ended badly is taken
+// over). A socket served by another user gets nothing: this program runs on alone.
+HandOver startHandOver(const std::string& name, const std::vector<std::string>& docs, uid_t owner = getuid());
 // Stops serving.
 void stopHandOver();
+
+// The folder of the hand-over socket: $XDG_RUNTIME_DIR when it is a folder of the user's own
+// that only the user may enter, else such a folder made for it in the temporary folder
+// ("quorvelant-<uid>", mode 0700); empty when neither can be had (no hand-over then).
+std::string handOverFolder();
 
 // The path as the running program must read it: relative paths are taken from this start's
 // working folder.

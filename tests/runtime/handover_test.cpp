@@ -1,12 +1,15 @@
 // Documents handed over between starts of the program, through a local socket of the test's
-// own name: a test server stands for the running program where one is needed.
+// own name: a test server stands for the running program, or for another user's program that
+// took the name first, where one is needed.
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "runtime/events.h"
@@ -71,5 +74,86 @@ TEST(HandOver, TheServingProgramQueuesTheDocumentsItIsGiven) {
   t.start();
   while (gDelivered.empty() && t.elapsed() < 2000) rt::refreshPump();
   EXPECT_EQ(gDelivered, (std::vector<std::string>{"/data/a.KXdata", "/data/b.KXdata"}));
+  rt::stopHandOver();
+}
+
+namespace {
+
+// A folder of the test's own for sockets named by path.
+std::string socketFolder(const char* what) {
+  const std::string dir = qvtest::tempDir(std::string("handover-") + what);
+  std::filesystem::permissions(dir, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
+  return dir;
+}
+
+// Sets or clears an environment variable for the length of a scope.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old, had_ = true;
+    if (value) setenv(name, value, 1);
+    else unsetenv(name);
+  }
+  ~ScopedEnv() {
+    if (had_) setenv(name_, old_.c_str(), 1);
+    else unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::string old_;
+  bool had_ = false;
+};
+
+bool privateToUser(const std::string& path) {
+  struct stat st {};
+  return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid() && (st.st_mode & 077) == 0;
+}
+
+}  // namespace
+
+TEST(HandOver, ASocketServedByAnotherUserGetsNothingAndTheStartRunsAlone) {
+  qvtest::resetRuntime();
+  // A stand-in holds the name first; the start expects the running program to be a user that
+  // the stand-in is not.
+  const std::string path = socketFolder("stranger") + "/quorvelant-documents";
+  QLocalServer stranger;
+  ASSERT_TRUE(stranger.listen(QString::fromStdString(path)));
+  EXPECT_EQ(rt::startHandOver(path, {"/data/a.KXdata"}, getuid() + 1), rt::HandOver::Alone);
+  EXPECT_EQ(receive(stranger), "");
+  EXPECT_TRUE(stranger.isListening());
+  EXPECT_TRUE(std::filesystem::exists(path));
+
+  // The same socket, expected to be the user's own: the documents go to it.
+  EXPECT_EQ(rt::startHandOver(path, {"/data/a.KXdata"}, getuid()), rt::HandOver::Sent);
+  EXPECT_EQ(receive(stranger), "/data/a.KXdata\n\n");
+}
+
+TEST(HandOver, TheSocketLiesInAFolderOnlyTheUserMayEnterAndIsTheUsersAlone) {
+  qvtest::resetRuntime();
+  const std::string runtime = socketFolder("runtime");
+  {
+    ScopedEnv env("XDG_RUNTIME_DIR", runtime.c_str());
+    EXPECT_EQ(rt::handOverFolder(), runtime);
+  }
+  // A runtime folder others may enter is not used; neither is none at all.
+  const std::string open = qvtest::tempDir("handover-open");
+  std::filesystem::permissions(open, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                                         std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                                         std::filesystem::perms::others_exec,
+                               std::filesystem::perm_options::replace);
+  for (const char* value : {open.c_str(), static_cast<const char*>(nullptr)}) {
+    ScopedEnv env("XDG_RUNTIME_DIR", value);
+    const std::string folder = rt::handOverFolder();
+    EXPECT_NE(folder, open);
+    EXPECT_TRUE(privateToUser(folder)) << folder;
+  }
+
+  // Served, the socket admits its user only.
+  const std::string path = runtime + "/quorvelant-documents";
+  ASSERT_EQ(rt::startHandOver(path, {}), rt::HandOver::Serving);
+  struct stat st {};
+  ASSERT_EQ(lstat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 077, 0u);
   rt::stopHandOver();
 }

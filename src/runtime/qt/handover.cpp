@@ -1,12 +1,19 @@
 // Documents handed over to a running program: a second start with file arguments gives them
-// to the first and ends, as the desktop hands documents to a program already open.
+// to the first and ends, as the desktop hands documents to a program already open. The socket
+// lies in a folder only the user may enter, and either end makes sure of the other: the server
+// takes connections of its own user only, a start sends to a server of its own user only.
 #include "runtime/handover.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -43,6 +50,22 @@ void acceptDocuments() {
   }
 }
 
+// The program at the other end of the socket runs as user `uid`.
+bool peerIsUser(const QLocalSocket& socket, uid_t uid) {
+  ucred cred{};
+  socklen_t size = sizeof cred;
+  const int fd = int(socket.socketDescriptor());
+  return fd >= 0 && getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &size) == 0 && size == sizeof cred &&
+         cred.uid == uid;
+}
+
+// A folder (not a link to one) of the user's own that no one else may enter or write in.
+bool privateFolder(const std::string& path) {
+  struct stat st {};
+  return !path.empty() && lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid() &&
+         (st.st_mode & 077) == 0;
+}
+
 bool sendDocuments(QLocalSocket& socket, const std::vector<std::string>& docs) {
   QByteArray msg;
   for (const std::string& d : docs) {
@@ -60,6 +83,7 @@ bool sendDocuments(QLocalSocket& socket, const std::vector<std::string>& docs) {
 HandOver serve(const QString& name) {
   stopHandOver();
   gServer = new QLocalServer;
+  gServer->setSocketOptions(QLocalServer::UserAccessOption);
   if (!gServer->listen(name)) {
     // Nobody answered on the socket: a program that ended badly left it.
     QLocalServer::removeServer(name);
@@ -81,11 +105,24 @@ std::string absoluteDocumentPath(const std::string& path) {
   return ec ? path : p.lexically_normal().string();
 }
 
-HandOver startHandOver(const std::string& name, const std::vector<std::string>& docs) {
+std::string handOverFolder() {
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (runtime && privateFolder(runtime)) return runtime;
+  const std::string own = QDir::tempPath().toStdString() + "/quorvelant-" + std::to_string(getuid());
+  if (mkdir(own.c_str(), 0700) != 0 && errno != EEXIST) return {};
+  return privateFolder(own) ? own : std::string();
+}
+
+HandOver startHandOver(const std::string& name, const std::vector<std::string>& docs, uid_t owner) {
   const QString server = QString::fromStdString(name);
   QLocalSocket probe;
   probe.connectToServer(server);
   if (probe.waitForConnected(kConnectMs)) {
+    // Someone else's program holds the name: it gets nothing, and this one runs on alone.
+    if (!peerIsUser(probe, owner)) {
+      probe.abort();
+      return HandOver::Alone;
+    }
     // A running program answers: it keeps its socket whether or not there are documents.
     if (docs.empty()) {
       probe.disconnectFromServer();
@@ -106,7 +143,9 @@ void stopHandOver() {
 // running program and this one should end.
 bool startDocumentHandOver(const std::vector<std::string>& docs) {
   if (script::active() || QGuiApplication::platformName() == "offscreen") return true;
-  return startHandOver("Quorvelant-" + std::to_string(getuid()), docs) != HandOver::Sent;
+  const std::string folder = handOverFolder();
+  if (folder.empty()) return true;
+  return startHandOver(folder + "/quorvelant-documents", docs) != HandOver::Sent;
 }
 
 }  // namespace qv::rt
