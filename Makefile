@@ -1,15 +1,17 @@
 # make run   : install what is missing, build, start the program on the example recording
-# make test  : install what is missing, build, run every test (offscreen); SAN=1 for the sanitizer build,
-#              RELEASE=1 for the Release build; WERROR=1 makes compiler warnings errors
+# make test  : install what is missing, build, run every test (offscreen, and the real-display stage on
+#              an X server of its own when Xvfb, openbox and xdotool are there); SAN=1 for the sanitizer
+#              build, RELEASE=1 for the Release build; WERROR=1 makes compiler warnings errors
 # make bench : build and run the benchmarks
 JOBS  ?= $(shell nproc)
 WERROR ?= 0
+# The real-display stage runs in the normal build only (tests/CMakeLists.txt).
 ifeq ($(SAN),1)
 BUILD := build-san
-CMAKE_FLAGS := -DQV_SANITIZE=ON -DQV_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+CMAKE_FLAGS := -DQV_SANITIZE=ON -DQV_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug -DQV_DESKTOP_TESTS=OFF
 else ifeq ($(RELEASE),1)
 BUILD := build-release
-CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=Release
+CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=Release -DQV_DESKTOP_TESTS=OFF
 else
 BUILD := build
 CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=RelWithDebInfo
