@@ -10,6 +10,7 @@
 #include "core/filetable.h"
 #include "datafiles/csv_export.h"
 #include "datafiles/datafile.h"
+#include "datafiles/load_fixes.h"
 #include "datafiles/merge.h"
 #include "datafiles/resample.h"
 #include "datafiles/text_data_format.h"
@@ -218,4 +219,15 @@ QV_HELP_EXAMPLE(spreadsheet_header) {
   std::string h = spreadsheetHeader(o, 2);
   if (!h.empty() && h.back() == '\n') h.pop_back();
   return {{"header", h}};
+}
+
+// The spike filter of a file being opened, on typed entries (the starting entry first).
+QV_HELP_EXAMPLE(spike_filter) {
+  std::vector<float> s;
+  for (const std::string& v : listOf(in.text("samples"))) s.push_back(float(rt::PSval(v)));
+  if (s.size() < 3) throw ExampleInputError{"too few samples"};
+  spikeCheckChannel(s);
+  std::string out;
+  for (size_t k = 0; k < s.size(); ++k) out += (k ? "; " : "") + trimLeft(rt::PSstr(s[k]));
+  return {{"result", out}};
 }
