@@ -2,12 +2,14 @@
 // they write the shipped recording, a text import of typed lines, the time-scale adjustment
 // (of the recording and of typed samples), appending a file at another interval, and the
 // spreadsheet results header. Cases are given as the program shows them (stored + 1).
+#include <bit>
 #include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/filetable.h"
+#include "datafiles/binary_format.h"
 #include "datafiles/csv_export.h"
 #include "datafiles/datafile.h"
 #include "datafiles/load_fixes.h"
@@ -230,4 +232,12 @@ QV_HELP_EXAMPLE(spike_filter) {
   std::string out;
   for (size_t k = 0; k < s.size(); ++k) out += (k ? "; " : "") + trimLeft(rt::PSstr(s[k]));
   return {{"result", out}};
+}
+
+// Edit > fix Endian Byte Order on one sample: its four bytes end for end, and back.
+QV_HELP_EXAMPLE(endian_swap) {
+  const float v = float(in.number("value"));
+  const float swapped = SwapSingleBigToHost(std::bit_cast<uint32_t>(v));
+  const float back = SwapSingleBigToHost(std::bit_cast<uint32_t>(swapped));
+  return {{"swapped", trimLeft(rt::PSstr(swapped))}, {"back", trimLeft(rt::PSstr(back))}};
 }
