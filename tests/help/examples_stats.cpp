@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/stats_state.h"
+#include "example_blocks.h"
 #include "example_registry.h"
 #include "output/area_integral.h"
 #include "output/stats_text.h"
@@ -21,28 +22,6 @@ using namespace qv;
 using namespace helptest;
 
 namespace {
-
-struct Block {
-  int channel;
-  int32_t begin, end;  // stored cases
-};
-
-Block blockOf(const ExampleInputs& in) {
-  const Block b{in.integer("channel"), in.integer("first") - 1, in.integer("last") - 1};
-  if (b.begin < 1 || b.end > exampleCases() || b.end < b.begin)
-    throw ExampleInputError{"the block lies outside the recording"};
-  return b;
-}
-
-// The time unit buttons by the words the windows show.
-int16_t unitNamed(const std::string& name, int16_t none) {
-  if (name == "seconds") return kUnitSeconds;
-  if (name == "minutes") return kUnitMinutes;
-  if (name == "hours") return kUnitHours;
-  if (name == "days") return kUnitDays;
-  if (name == "None") return none;
-  throw ExampleInputError{"no time unit \"" + name + "\""};
-}
 
 // The statistics block's texts, as the analysis windows compose them.
 ExampleResults statsTexts(const BlockStats& s, int32_t begin, int32_t end, int16_t code, int16_t unit) {
@@ -66,14 +45,14 @@ ExampleResults statsTexts(const BlockStats& s, int32_t begin, int32_t end, int16
 }  // namespace
 
 QV_HELP_EXAMPLE(block_stats) {
-  const Block b = blockOf(in);
+  const ExampleBlock b = exampleBlock(in);
   const BlockStats s = blockStats(exampleChannel(b.channel), b.begin, b.end);
-  const int16_t unit = in.has("unit") ? unitNamed(in.text("unit"), kUnitNone) : kUnitMinutes;
+  const int16_t unit = in.has("unit") ? exampleTimeUnit(in.text("unit"), kUnitNone) : kUnitMinutes;
   return statsTexts(s, b.begin, b.end, 12, unit);
 }
 
 QV_HELP_EXAMPLE(interval_scan) {
-  const Block b = blockOf(in);
+  const ExampleBlock b = exampleBlock(in);
   const std::string& question = in.text("question");
   const int16_t code = question == "Minimum Value" ? 13
                        : question == "Maximum Value" ? 14
@@ -101,7 +80,7 @@ QV_HELP_EXAMPLE(interval_scan) {
 }
 
 QV_HELP_EXAMPLE(area_integral) {
-  const Block b = blockOf(in);
+  const ExampleBlock b = exampleBlock(in);
   const std::string& baseline = in.text("baseline");
   const int16_t mode = baseline == "zero" ? kBaselineZero
                        : baseline == "start" ? kBaselineStart
@@ -110,7 +89,7 @@ QV_HELP_EXAMPLE(area_integral) {
                        : baseline == "typed" ? kBaselineUser
                                              : int16_t(0);
   if (!mode) throw ExampleInputError{"no baseline \"" + baseline + "\""};
-  const int16_t unit = unitNamed(in.text("unit"), kUnitNoneArea);
+  const int16_t unit = exampleTimeUnit(in.text("unit"), kUnitNoneArea);
   const double typed = mode == kBaselineUser ? in.number("typed baseline") : 0.0;
   const AreaRange range{b.begin, b.end};
   const AreaIntegral a = integrateArea(exampleChannel(b.channel), range, mode, typed, unit, exampleInterval());

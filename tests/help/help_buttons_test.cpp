@@ -60,6 +60,12 @@ TEST_F(HelpButtons, EachWindowsQuestionMarkOpensItsPage) {
   const HelpButton rows[] = {
       {"Basic Descriptive Stats", [] { menu(kAnalyzeMenu, 1); }, {"click 200", "dialog 4 4"}, 186},
       {"Integrate Block", [] { menu(kAnalyzeMenu, 6); }, {"click 200", "dialog 4 4"}, 188},
+      {"Slope vs Time", [] { menu(kAnalyzeMenu, 15); }, {"click 11", "click 200", "dialog 4 4"}, 192},
+      {"Find Asymptote", [] { menu(kAnalyzeMenu, 17); }, {"click 1", "click 10", "click 2"}, 194},
+      {"Fit Polynomial", [] { menu(kAnalyzeMenu, 18); }, {"click 1", "click 5", "click 155", "click 6", "click 1"}, 195},
+      {"Time Integration", [] { menu(kAnalyzeMenu, 20); }, {"click 241", "dialog 4 4"}, 196},
+      {"Event Counting", [] { menu(kAnalyzeMenu, 21); }, {"click 241", "dialog 4 4"}, 196},
+      {"Integrate", [] { menu(kEditMenu, 13); }, {"click 122", "dialog 4 4"}, 183},
       {"Block Width", [] { menu(kAnalysisUtilitiesMenu, 2); }, {"click 113", "click 112"}, 139},
       {"Preferences", [] { menu(kEditMenu, 37); }, {"click 334", "click 333"}, 261},
       {"Plot Styles", [] { menu(kViewMenu, 15); }, {"click 135", "click 134"}, 265},
