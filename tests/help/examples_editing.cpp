@@ -1,12 +1,23 @@
 // Worked examples of the editing pages: each runs the edit on a copy of a channel of the
 // shipped recording and returns the values the edited channel then holds.
+#include <cmath>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "datafiles/binary_format.h"
+#include "editing/baseline_math.h"
+#include "editing/baseline_points.h"
+#include "editing/best_lag.h"
+#include "editing/lag_shift.h"
 #include "editing/running_sums.h"
+#include "editing/smoothing.h"
 #include "example_blocks.h"
 #include "example_registry.h"
+#include "runtime/app.h"
+#include "runtime/files.h"
+#include "runtime/numtext.h"
+#include "stats/block_stats.h"
 
 using namespace qv;
 using namespace helptest;
@@ -32,4 +43,93 @@ QV_HELP_EXAMPLE(sample_difference) {
   sampleDifference(v, v);
   const size_t k = size_t(exampleCase(in, "case"));
   return {{"value", double(v[k])}, {"at", double(before[k])}, {"before", double(before[k - 1])}};
+}
+
+// Correct Lag Time: the channel shifted by the lag typed (read at one case), then, on the
+// channel as it now is, the best-fit search over a block against a second channel read earlier.
+QV_HELP_EXAMPLE(lag) {
+  ExampleResults out;
+  const double dt = exampleInterval();
+  std::vector<float> v = channelCopy(in);
+  if (in.has("lag")) {
+    const auto n = lagInCases(float(in.number("lag")), float(dt));
+    if (!n || !lagFitsFile(*n, exampleCases())) throw ExampleInputError{"the lag is refused"};
+    const size_t k = size_t(exampleCase(in, "case"));
+    out["samples"] = double(*n);
+    out["before"] = double(v[k]);
+    shiftChannel(v, *n);
+    out["after"] = double(v[k]);
+  }
+  if (in.has("second channel")) {
+    const ExampleBlock b = exampleBlock(in);
+    const int32_t m = limitSearchLag(int32_t(std::trunc(in.number("maximum lag") / dt)), b.begin, b.end, exampleCases());
+    const BestLag best =
+        bestLagSearch(v, exampleChannel(in.integer("second channel")), b.begin, b.end, std::min(m, 0), std::max(m, 0));
+    out["best lag"] = rt::PSstr(double(best.lag) * dt);
+    out["r2"] = rt::PSstr(best.rsquared);
+  }
+  return out;
+}
+
+// Smoothing over the whole channel: the size button by its words ("5 Samples"), the cycles,
+// and the conditional limits of the boxes ticked; the channel read at one case.
+QV_HELP_EXAMPLE(smoothing) {
+  std::vector<float> v = channelCopy(in);
+  const std::string& size = in.text("size");
+  int w = 0;
+  for (int b = 1; b <= 10; ++b)
+    if (size == std::to_string(smoothingWidth(b)) + " Samples") w = smoothingWidth(b);
+  if (!w) throw ExampleInputError{"no size \"" + size + "\""};
+  const std::vector<float> before = v;
+  const CaseRange range = smoothingRange(1, exampleCases(), exampleCases());
+  smoothCycles(v, range, w, in.integer("cycles"));
+  if (in.has("data below") || in.has("data above"))
+    keepOutsideLimits(before, v, range, in.has("data below") ? float(in.number("data below")) : 9.0e30f,
+                      in.has("data above") ? float(in.number("data above")) : -9.0e30f);
+  const size_t k = size_t(exampleCase(in, "case"));
+  return {{"before", double(before[k])}, {"after", double(v[k])}};
+}
+
+// The markers of the shipped recording, as the file holds them.
+std::vector<MarkerAt> exampleMarkers() {
+  const auto bytes = rt::readWholeFile(rt::resourcePath("examples", kExampleFileName));
+  if (!bytes) throw ExampleInputError{"the shipped recording is missing"};
+  const BinaryLoadResult r = decodeBinaryFile(*bytes);
+  std::vector<MarkerAt> m;
+  for (const Marker& k : r.file.meta.markers) m.push_back({k.kase, k.code});
+  return m;
+}
+
+// Correct Baseline by the methods that need no pick on the plot; the corrected channel read
+// at one case and its mean over a block, as Basic Descriptive Stats gives it.
+QV_HELP_EXAMPLE(baseline) {
+  std::vector<float> v = channelCopy(in);
+  const int32_t N = exampleCases();
+  const std::string& method = in.text("method");
+  if (method == "Automatic (start, end)") {
+    const std::string& ends = in.text("ends");
+    const int e = ends == "Start of File" ? kStartOfFile : ends == "End of File" ? kEndOfFile : kStartAndEnd;
+    const auto line = autoBaselineLine(v, clampAutoBlock(float(in.number("cases")), N), e);
+    if (!line) throw ExampleInputError{"no line"};
+    subtractLine(v, *line);
+  } else if (method == "Enter Begin and End Points") {
+    subtractLine(v, typedLine(in.number("start value"), in.number("end value"), N));
+  } else if (method == "Enter Constant Baseline") {
+    subtractLine(v, typedLine(in.number("baseline value"), in.number("baseline value"), N));
+  } else if (method == "Automatic (periodic)") {
+    const auto cases = markerPointCases(exampleMarkers(), in.text("marker"), in.integer("shift"), N);
+    std::vector<BaselineRecord> table(size_t(kMaxBaselinePoints) + 1);
+    const int32_t n = fillPointTable(v, cases, table);
+    if (n < 2) throw ExampleInputError{"fewer than two points"};
+    subtractPiecewise(v, table, n);
+  } else {
+    throw ExampleInputError{"no method \"" + method + "\""};
+  }
+  ExampleResults out;
+  if (in.has("case")) out["value"] = double(v[size_t(exampleCase(in, "case"))]);
+  if (in.has("first")) {
+    const ExampleBlock b = exampleBlock(in);
+    out["mean"] = double(blockStats(v, b.begin, b.end).mean);
+  }
+  return out;
 }
