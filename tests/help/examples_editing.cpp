@@ -1,6 +1,7 @@
 // Worked examples of the editing pages: each runs the edit on a copy of a channel of the
 // shipped recording and returns the values the edited channel then holds.
 #include <cmath>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "editing/lag_shift.h"
 #include "editing/running_sums.h"
 #include "editing/smoothing.h"
+#include "editing/spike_repair.h"
+#include "editing/spikes.h"
 #include "example_blocks.h"
 #include "example_registry.h"
 #include "runtime/app.h"
@@ -132,4 +135,84 @@ QV_HELP_EXAMPLE(baseline) {
     out["mean"] = double(blockStats(v, b.begin, b.end).mean);
   }
   return out;
+}
+
+// Automatic Spike Removal's spikes: Spike Sweep or Single Scan over the channel (or the block,
+// with "Work Within Block"); the count the window shows, and the channel at one case.
+QV_HELP_EXAMPLE(spikes) {
+  std::vector<float> v = channelCopy(in);
+  const std::string& d = in.text("direction");
+  const int direction = d == "All spikes" ? spikes::kAllSpikes
+                        : d == "'Down' spikes only" ? spikes::kDownOnly
+                        : d == "'Up' spikes only" ? spikes::kUpOnly
+                                                   : 0;
+  if (!direction) throw ExampleInputError{"no direction \"" + d + "\""};
+  int32_t from = 1, to = exampleCases();
+  if (in.has("first")) {
+    const ExampleBlock b = exampleBlock(in);
+    from = b.begin, to = b.end;
+  }
+  const spikes::Range r = spikes::scanRange(from, to, exampleCases());
+  const float threshold = float(in.number("threshold"));
+  const std::string& how = in.text("scan");
+  if (how != "Spike Sweep" && how != "Single Scan") throw ExampleInputError{"no scan \"" + how + "\""};
+  const std::vector<float> before = v;
+  const int64_t removed = how == "Spike Sweep" ? spikes::spikeSweep(v, r, threshold, direction)
+                                               : spikes::spikePass(v, r, threshold, direction);
+  ExampleResults out{{"removed", double(removed)}};
+  if (in.has("case")) {
+    const size_t k = size_t(exampleCase(in, "case"));
+    out["before"] = double(before[k]), out["after"] = double(v[k]);
+  }
+  return out;
+}
+
+// Trim Data and Absolute Value over the whole channel (after a derivative, for a channel with
+// negative values); the channel at one case.
+QV_HELP_EXAMPLE(trim) {
+  std::vector<float> v = channelCopy(in);
+  if (exampleYes(in, "derivative first", false)) sampleDifference(v, v);
+  const std::vector<float> before = v;
+  const std::string& action = in.text("action");
+  if (action == "Trim Data") {
+    spikes::trim(v, 1, exampleCases(),
+                 {float(in.number("upper limit")), float(in.number("upper set to")), float(in.number("lower limit")),
+                  float(in.number("lower set to"))});
+  } else if (action == "Absolute Value") {
+    spikes::absoluteValue(v, 1, exampleCases());
+  } else {
+    throw ExampleInputError{"no action \"" + action + "\""};
+  }
+  const size_t k = size_t(exampleCase(in, "case"));
+  return {{"before", double(before[k])}, {"after", double(v[k])}};
+}
+
+// Interactive Spike Removal: a click in Spike Mode, or a span in Data Linearizing Mode (with
+// Conserve Variation's passes when given); the channel at one case.
+QV_HELP_EXAMPLE(interactive_spikes) {
+  std::vector<float> v = channelCopy(in);
+  const std::vector<float> before = v;
+  const std::string& mode = in.text("mode");
+  std::optional<repair::Repair> r;
+  if (mode == "Spike Mode") {
+    r = repair::repairSpike(v, exampleCase(in, "clicked"));
+  } else if (mode == "Data Linearizing Mode") {
+    const auto span = repair::spanOf(exampleCase(in, "from"), exampleCase(in, "to"), exampleCases());
+    if (!span) throw ExampleInputError{"the span is one case"};
+    if (in.has("conserve")) {
+      const char* const passes[] = {"Smooth Once", "Smooth Twice", "Smooth X3", "Smooth X4", "Smooth X5"};
+      int n = 0;
+      for (int k = 0; k < 5; ++k)
+        if (in.text("conserve") == passes[k]) n = k + 1;
+      if (!n) throw ExampleInputError{"no passes \"" + in.text("conserve") + "\""};
+      r = repair::conserveFill(v, *span, n);
+    } else {
+      r = repair::linearize(v, *span);
+    }
+  } else {
+    throw ExampleInputError{"no mode \"" + mode + "\""};
+  }
+  if (!r) throw ExampleInputError{"nothing was repaired"};
+  const size_t k = size_t(exampleCase(in, "case"));
+  return {{"before", double(before[k])}, {"after", double(v[k])}};
 }

@@ -73,6 +73,8 @@ TEST_F(HelpButtons, EachWindowsQuestionMarkOpensItsPage) {
       {"Correct Lag Time", [] { menu(kEditMenu, 12); }, {"click 2", "click 3"}, 138},
       {"Smoothing", [] { menu(kEditMenu, 16); }, {"click 4", "dialog 4 4"}, 178},
       {"Correct Baseline", [] { menu(kEditMenu, 11); }, {"click 19", "click 18"}, 184},
+      {"Automatic Spike Removal", [] { menu(kEditMenu, 17); }, {"click 49", "click 47"}, 257},
+      {"Interactive Spike Removal", [] { menu(kEditMenu, 17); }, {"click 45", "key 63", "key 13"}, 258},
       {"Block Width", [] { menu(kAnalysisUtilitiesMenu, 2); }, {"click 113", "click 112"}, 139},
       {"Preferences", [] { menu(kEditMenu, 37); }, {"click 334", "click 333"}, 261},
       {"Plot Styles", [] { menu(kViewMenu, 15); }, {"click 135", "click 134"}, 265},
