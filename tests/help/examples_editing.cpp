@@ -7,10 +7,14 @@
 #include <vector>
 
 #include "datafiles/binary_format.h"
+#include "datafiles/compaction.h"
 #include "editing/baseline_math.h"
 #include "editing/baseline_points.h"
 #include "editing/best_lag.h"
+#include "editing/block_values.h"
+#include "editing/file_reshape.h"
 #include "editing/lag_shift.h"
+#include "editing/references.h"
 #include "editing/running_sums.h"
 #include "editing/smoothing.h"
 #include "editing/spike_repair.h"
@@ -215,4 +219,100 @@ QV_HELP_EXAMPLE(interactive_spikes) {
   if (!r) throw ExampleInputError{"nothing was repaired"};
   const size_t k = size_t(exampleCase(in, "case"));
   return {{"before", double(before[k])}, {"after", double(v[k])}};
+}
+
+// Remove References over the whole channel, the edges the extra cases typed (no markers); the
+// stretches fixed and the channel at one case.
+QV_HELP_EXAMPLE(references) {
+  std::vector<float> v = channelCopy(in);
+  refs::Settings s;
+  const std::string& dir = in.text("references are");
+  if (dir != "Downwards; Below:" && dir != "Upwards; Above:") throw ExampleInputError{"no direction \"" + dir + "\""};
+  s.downwards = dir == "Downwards; Below:";
+  s.cutoff = float(in.number("cutoff"));
+  s.leftExtra = in.integer("left extra");
+  s.rightExtra = in.integer("right extra");
+  const std::string& with = in.text("replace with");
+  if (with != "Interpolated Values" && with != "Fixed Value:") throw ExampleInputError{"no replacement \"" + with + "\""};
+  s.interpolate = with == "Interpolated Values";
+  if (!s.interpolate) s.fixedValue = float(in.number("fixed value"));
+  const std::vector<float> before = v;
+  const refs::Found found = refs::findStretches(v, 1, exampleCases(), s, {}, refs::kMostStretches);
+  int64_t fixed = 0;
+  for (const refs::Stretch& st : found.stretches)
+    if (refs::replaceStretch(v, st, s)) ++fixed;
+  ExampleResults out{{"fixed", double(fixed)}};
+  if (in.has("case")) {
+    const size_t k = size_t(exampleCase(in, "case"));
+    out["before"] = double(before[k]), out["after"] = double(v[k]);
+  }
+  return out;
+}
+
+// The block edits of the Edit menu on the active channel, by the button that runs them: the
+// file's case count after the edit and the channel at one case (counted as the program then
+// shows cases).
+QV_HELP_EXAMPLE(block_edit) {
+  std::vector<float> v = channelCopy(in);
+  const ExampleBlock b = exampleBlock(in);
+  int32_t cases = exampleCases();
+  const std::string& button = in.text("button");
+  if (button == "OK - Set Scale") {
+    const auto range = blockRange(v, b.begin, b.end);
+    const auto scale = range ? blockScale(*range, in.number("upper limit"), in.number("lower limit")) : std::nullopt;
+    if (!scale) throw ExampleInputError{"the block has no range"};
+    const bool blockOnly = exampleYes(in, "block only", false);
+    applyBlockScale(v, blockOnly ? b.begin : 1, blockOnly ? b.end : cases, *scale);
+  } else if (button == "Change Block(s)") {
+    setBlockValue(v, b.begin, b.end, float(in.number("value")));
+  } else if (button == "This Channel Only") {
+    reshape::cutFromChannel(v, b.begin, b.end);
+  } else if (button == "The Entire File") {
+    if (b.end - b.begin + 1 >= cases) throw ExampleInputError{"the block holds every case"};
+    cases = reshape::cutCases(v, b.begin, b.end);
+  } else if (button == "OK to Crop") {
+    reshape::cropCases(v, b.begin, b.end);
+    cases = b.end - b.begin + 1;
+  } else {
+    throw ExampleInputError{"no button \"" + button + "\""};
+  }
+  ExampleResults out{{"cases", double(cases)}};
+  if (in.has("case")) {
+    const int32_t k = in.integer("case") - 1;
+    if (k < 1 || k > cases) throw ExampleInputError{"no case " + in.text("case") + " after the edit"};
+    out["value"] = double(v[size_t(k)]);
+  }
+  return out;
+}
+
+// Compact & Average: the factor (Sample Averaging, or the one Time Averaging makes of the
+// interval desired), the groups, and group g's mean and S.D. over a channel.
+QV_HELP_EXAMPLE(compaction) {
+  ExampleResults out;
+  int32_t factor = 0;
+  if (in.has("desired interval")) {
+    const char* const units[] = {"Days", "Hours", "Minutes", "Seconds", "mSeconds"};
+    int unit = 0;
+    for (int u = 0; u < 5; ++u)
+      if (in.text("unit") == units[u]) unit = u + 1;
+    if (!unit) throw ExampleInputError{"no unit \"" + in.text("unit") + "\""};
+    const TimeCompaction t = timeCompaction(in.number("desired interval"), unit, exampleInterval(), exampleCases());
+    if (t.intervals == 0) return {{"refused", std::string(t.tooLong ? "too long" : "too short")}};
+    factor = t.factor;
+    out["block size"] = double(t.factor), out["true interval"] = rt::PSstr(t.achieved), out["intervals"] = double(t.intervals);
+  } else {
+    factor = in.integer("factor");
+  }
+  const auto v = exampleChannel(in.integer("channel"));
+  const int64_t groups = compactedGroups(exampleCases(), factor);
+  std::vector<float> means(static_cast<size_t>(groups)), sds(static_cast<size_t>(groups));
+  compactChannel(v.data(), exampleCases(), factor, 1, means.data(), sds.data());
+  out["groups"] = double(groups);
+  out["duration"] = rt::PSstr(double(factor) * exampleInterval());
+  if (in.has("group")) {
+    const int64_t g = in.integer("group");
+    if (g < 1 || g > groups) throw ExampleInputError{"no group " + in.text("group")};
+    out["mean"] = double(means[size_t(g - 1)]), out["S.D."] = double(sds[size_t(g - 1)]);
+  }
+  return out;
 }

@@ -11,6 +11,7 @@
 #include "example_registry.h"
 #include "output/area_integral.h"
 #include "output/stats_text.h"
+#include "plot/block_shift.h"
 #include "runtime/numtext.h"
 #include "stats/block_stats.h"
 #include "stats/block_value_range.h"
@@ -123,4 +124,14 @@ QV_HELP_EXAMPLE(running_average) {
   out["total"] = rt::PSstr(float(s.total));
   out["last"] = rt::PSstr(float(s.last));
   return out;
+}
+
+// Block Width: the duration typed as the half-width of the fixed blocks, the cases a click
+// then selects, and the width the plot's header shows.
+QV_HELP_EXAMPLE(block_width) {
+  const plot::HalfWidth h = plot::blockHalfWidth(in.number("seconds"), exampleInterval(), exampleCases());
+  if (!h.error.empty()) return {{"refused", h.error}};
+  return {{"half", double(h.cases)},
+          {"cases", double(2 * int64_t(h.cases) + 1)},
+          {"header", plot::fixedWidthText(h.cases, exampleInterval())}};
 }
