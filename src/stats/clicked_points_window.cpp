@@ -35,9 +35,6 @@
 
 namespace qv {
 
-int16_t REnd = 0;
-PairTimeStats LastPairTimes;
-
 namespace {
 
 constexpr int kResultsWindow = 4, kTimeWindow = 6, kLabelStrip = 966, kDoneButton = 700, kTotalField = 8;

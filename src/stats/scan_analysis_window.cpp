@@ -40,12 +40,6 @@
 
 namespace qv {
 
-int32_t MMLpoints = 1;
-int32_t MMLBegin = 0;
-int16_t InCH = 1;
-int16_t ConstScan = 0;
-float testslopeon = 0.0f;
-
 namespace {
 
 constexpr int kResultsWindow = 4, kScanWindow = 5, kNoticeWindow = 90, kLabelStrip = 966, kHistogram = 151;

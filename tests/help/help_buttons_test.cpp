@@ -12,7 +12,7 @@
 #include "core/help.h"
 #include "core/menu_state.h"
 #include "core/menus.h"
-#include "core/menus_fixture.h"
+#include "app/menus_fixture.h"
 #include "core/prefs.h"
 #include "core/text_constants.h"
 #include "plot/plot.h"

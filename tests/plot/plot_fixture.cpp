@@ -10,6 +10,7 @@
 #include "core/prefs.h"
 #include "core/output_state.h"
 #include "core/route_state.h"
+#include "plot/notes_table.h"
 #include "plot/plot.h"
 #include "plot/plot_state.h"
 #include "runtime/events.h"
@@ -68,9 +69,9 @@ void resetPlotState() {
   TimeGridLimit = 1;
 }
 
-DataFile makeFile(int32_t cases, const std::vector<std::function<float(int32_t)>>& channels,
+PlotFile makeFile(int32_t cases, const std::vector<std::function<float(int32_t)>>& channels,
                   const std::string& name) {
-  DataFile f;
+  PlotFile f;
   f.nCases = cases;
   f.nChannels = int16_t(channels.size());
   for (size_t c = 0; c < channels.size(); ++c) {
@@ -87,8 +88,26 @@ DataFile makeFile(int32_t cases, const std::vector<std::function<float(int32_t)>
   return f;
 }
 
-void openPlot(DataFile&& f, int slot) {
-  commitDataFile(std::move(f), slot);
+void openPlot(PlotFile&& f, int slot) {
+  freeSlotArrays(slot);
+  nCases[slot] = f.nCases;
+  nChannels[slot] = f.nChannels;
+  for (int c = 1; c <= f.nChannels; ++c) gPointersToFileData[slot][c] = std::move(f.channels[size_t(c)]);
+  std::memcpy(FileInfoFLOATS[slot], f.meta.info, sizeof f.meta.info);
+  FileName[slot] = f.meta.name;
+  StartDate[slot] = f.meta.startDate;
+  StartTime[slot] = f.meta.startTime;
+  for (int s = 1; s <= 5; ++s) LabelStrings[slot][s].assign(8 * kLabelWidth, ' ');
+  for (int c = 1; c <= kMaxChannels; ++c) SetChannelLabel(slot, c, f.meta.labels[size_t(c)]);
+  std::memset(fileVariableArray[slot], 0, sizeof fileVariableArray[slot]);
+  for (size_t k = 0; k < f.meta.markers.size(); ++k) {
+    MarkersArray[slot][k + 1][1] = f.meta.markers[k].kase;
+    MarkersArray[slot][k + 1][2] = f.meta.markers[k].code;
+  }
+  FileSHORTS[slot][5] = int16_t(f.meta.markers.size());
+  CommentContainer[slot] = f.meta.comment;
+  fileRemarks[slot] = f.meta.notes;
+  NumberOfNotes[slot] = int16_t(f.meta.notes.size());
   FileSHORTS[slot][8] = 1;
   FileSHORTS[slot][1] = 1;
   TheFileInUse = int16_t(slot);

@@ -10,7 +10,7 @@
 #include "plot/marker_order.h"
 #include "plot/plot.h"
 #include "plot/plot_state.h"
-#include "plot_fixture.h"
+#include "plot/plot_fixture.h"
 #include "support/qvtest.h"
 #include "runtime/windows.h"
 

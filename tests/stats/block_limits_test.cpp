@@ -9,7 +9,7 @@
 #include "core/filetable.h"
 #include "plot/plot.h"
 #include "plot/plot_state.h"
-#include "plot_fixture.h"
+#include "plot/plot_fixture.h"
 #include "runtime/windows.h"
 #include "stats/block_limits.h"
 #include "support/qvtest.h"
@@ -41,6 +41,16 @@ std::vector<rt::RGB> block() { return pixels(2, {0, 0, 600, 240}); }
 rt::RGB at(const std::vector<rt::RGB>& p, int x, int y) { return p[size_t(y * 600 + x)]; }
 
 }  // namespace
+
+TEST(BlockLimits, PixelsPerCaseAndTheCaseOfAClick) {
+  // One case counts as one wide; the offset is the nearest case inside the block.
+  EXPECT_FLOAT_EQ(limitPixelsPerCase(600, 100, 100), 600);
+  EXPECT_EQ(limitOffsetAt(590, 600, 100, 100), 0);
+  EXPECT_EQ(limitOffsetAt(599, 3, 100, 300), 200);
+  EXPECT_EQ(limitOffsetAt(3, 2, 100, 300), 2);  // 1.5 goes to the even case
+  EXPECT_EQ(limitOffsetAt(5, 2, 100, 300), 2);  // and so does 2.5
+  EXPECT_EQ(limitOffsetAt(7, 2, 100, 300), 4);
+}
 
 TEST(BlockLimits, ALeftLimitShadesUpToTheCaseClicked) {
   blockWindowOf(100, 300);  // 3 pixels a case

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/menus_fixture.h"
+#include "app/menus_fixture.h"
 #include "runtime/scripted.h"
 #include "core/script_state.h"
 #include "scripts/commands.h"

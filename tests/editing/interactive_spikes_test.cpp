@@ -17,7 +17,7 @@
 #include "editing/spike_repair.h"
 #include "editing/spike_window.h"
 #include "plot/plot.h"
-#include "plot_fixture.h"
+#include "plot/plot_fixture.h"
 #include "runtime/scripted.h"
 #include "runtime/windows.h"
 #include "support/qvtest.h"

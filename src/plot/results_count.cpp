@@ -1,4 +1,4 @@
-#include "output/results_count.h"
+#include "plot/results_count.h"
 
 #include <string>
 

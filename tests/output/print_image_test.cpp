@@ -16,7 +16,7 @@
 #include "plot/notes_table.h"
 #include "plot/plot.h"
 #include "plot/plot_state.h"
-#include "plot_fixture.h"
+#include "plot/plot_fixture.h"
 #include "runtime/windows.h"
 #include "support/qvtest.h"
 

@@ -32,7 +32,7 @@ constexpr int kPlot = 1000;
 // falls; markers at cases 100 and 400.
 void openRamps() {
   resetPlotState();
-  DataFile f = makeFile(600, {[](int32_t k) { return 10 + k / 100.0f; },
+  PlotFile f = makeFile(600, {[](int32_t k) { return 10 + k / 100.0f; },
                               [](int32_t k) { return (k - 300) / 10.0f; },
                               [](int32_t k) { return 50 - k / 50.0f; }});
   f.meta.markers = {{100, 66}, {400, 67}};

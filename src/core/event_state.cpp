@@ -1,14 +1,14 @@
 #include "core/event_state.h"
 
-#include "app/chooser.h"
 #include "core/filetable.h"
 #include "core/help.h"
 #include "core/kit.h"
 #include "core/menu_state.h"
+#include "core/open_rules.h"
 #include "core/prefs.h"
+#include "core/shell_hooks.h"
 #include "core/sounds.h"
-#include "plot/plot.h"
-#include "plot/plot_state.h"
+#include "core/view_state.h"
 #include "runtime/events.h"
 #include "runtime/menus.h"
 #include "runtime/sound.h"
@@ -206,7 +206,7 @@ void chooseAndOpen(int16_t id) {
   MergeThisFile = id == 563 ? 0 : 1;
   if (id != 563) appendONLY = 1;
   if (id == 596) stackONLY = 1;
-  SelectFileTYPE(0, 120, int16_t(BottomOfPlotArea - 90), 0, 0);
+  hooks::call(hooks::selectFileType, 0, 120, int16_t(BottomOfPlotArea - 90), 0, 0);
   const int t = TypeOfFile;
   if (id == 563) {
     if (t == 1 || t == 5) set(1, 1);
@@ -228,18 +228,18 @@ void toggleCompressedView() {
   if (FileSHORTS[f][6]) {
     FileSHORTS[f][6] = 0;
     FileSHORTS[f][4] = 0;
-    DrawPlot(0, 0, 0, 0);
+    hooks::call(hooks::drawPlot, 0, 0, 0, 0);
     return;
   }
   if (nCases[f] <= ScreenWidth) return;
   if (FileSHORTS[f][4]) {
     FileSHORTS[f][4] = 0;
-    DrawPlot(0, 0, 0, 0);
+    hooks::call(hooks::drawPlot, 0, 0, 0, 0);
     BaseLineButton = 1;
   } else {
     FileSHORTS[f][4] = 1;
-    if (FileSHORTS[f][7]) DrawALLCHANNELS(0);
-    else DrawPlot(0, 0, 0, 0);
+    if (FileSHORTS[f][7]) hooks::call(hooks::drawAllChannels, 0);
+    else hooks::call(hooks::drawPlot, 0, 0, 0, 0);
   }
 }
 

@@ -11,7 +11,7 @@
 #include "app/main_loop.h"
 #include "app/menu_bar.h"
 #include "core/menu_state.h"
-#include "core/menus_fixture.h"
+#include "app/menus_fixture.h"
 #include "datafiles/binary_format.h"
 #include "datafiles/datafile.h"
 #include "datafiles/datafiles.h"

@@ -13,7 +13,7 @@
 #include "core/prefs_file.h"
 #include "app/startup.h"
 #include "core/stub_log.h"
-#include "core_files.h"
+#include "core/core_files.h"
 #include "plot/plot_state.h"
 #include "runtime/windows.h"
 #include "support/qvtest.h"
