@@ -188,3 +188,22 @@ TEST_F(CostWindow, EachSpeciesRowUsesItsOwnMinimumTb) {
   EXPECT_NE(mean(2), mean(1));
   EXPECT_EQ(lines[4], "S,yes,39,0.015,28,0.5,y,abc,D,");
 }
+
+// The sun-cycle window that Set Location leaves open takes nothing from the cost window: its
+// buttons are enabled by the same clicks and its channel columns stay radio groups.
+TEST_F(CostWindow, WholeAfterSetLocationOpensTheSunCycle) {
+  climateFile();
+  std::vector<std::vector<int>> states;  // buttons 1, 2, Compute, Read .csv File at each click into window 4
+  rt::setSoundObserver([&](const std::string& name) {
+    if (name != "click.mp3" || rt::frontWindow() != 4) return;
+    states.push_back({rt::buttonStateIn(4, 1), rt::buttonStateIn(4, 2), rt::buttonStateIn(4, 256),
+                      rt::buttonStateIn(4, 255)});
+  });
+  qvtest::script({"click 258", "click 700", "click 701", "click 241", "click 10", "click 1", "click 42", "click 503",
+                  "click 604", "click 2", "click 260"});
+  ComputeThermoregulationCosts();
+  EXPECT_EQ(rt::script::pendingCount(), 0u);
+  ASSERT_FALSE(states.empty());
+  EXPECT_EQ(states.back(), (std::vector<int>{1, 2, 1, 1}));
+  ComputeDawnAndDusk = 0;
+}
