@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "core/script_state.h"
 #include "fitting/commands.h"
 #include "runtime/scripted.h"
+#include "runtime/sound.h"
 #include "runtime/windows.h"
 #include "../stats/stats_window_fixture.h"
 
@@ -124,3 +126,30 @@ TEST_F(CurveWindows, ResidualsOfTheSlopeSavedAsText) {
 }
 
 }  // namespace
+
+// N is the cases fitted, gaps left out; a block with no case to fit has no means either.
+TEST_F(CurveWindows, PolynomialShowsTheCasesFittedAndStarsWithoutAny) {
+  const struct {
+    const char* name;
+    int32_t gapEvery;  // every k-th case of Y a gap; 1: all of them
+    const char* n;
+    bool means;
+  } cases[] = {{"a gap in five", 5, "80", true}, {"all gaps", 1, "0", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    for (int32_t k = c.gapEvery; k <= 120; k += c.gapEvery) PutDatum(0, 3, k, NAN);
+    std::map<int, std::string> seen;
+    rt::setSoundObserver([&](const std::string&) {
+      if (!rt::windowExists(6)) return;
+      for (int id : {115, 116, 117})
+        if (rt::controlExistsIn(6, id)) seen[id] = rt::editTextIn(6, id);
+    });
+    script({"click 2", "click 6", "click 155", "click 3", "click 1"});
+    FITPOLYNOMIAL();
+    rt::setSoundObserver(nullptr);
+    EXPECT_EQ(seen[117], c.n);
+    EXPECT_EQ(seen[115].find("**") == std::string::npos, c.means) << seen[115];
+    EXPECT_EQ(seen[116].find("**") == std::string::npos, c.means) << seen[116];
+  }
+}
