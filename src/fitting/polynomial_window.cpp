@@ -326,13 +326,15 @@ void FITPOLYNOMIAL() {
           break;
         case kDone: done = true; break;
         case kNewXY:
+          // The picker changes the channels only when a pair is chosen; closed, the fit stands.
           rt::closeWindow(kSideWindow);
-          SecondChannel = int16_t(SecondChannel + nChannels[f]);
           if (PickRChans(0)) {
             gDegree = 1;
             setup(f);
             fit(f, gDegree);
           }
+          rt::bringWindowForward(kWindow);
+          rt::setOutputWindow(kWindow);
           break;
         case kNewChannel:
           storePolynomial(f);

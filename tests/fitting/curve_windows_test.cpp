@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/channel_roles.h"
 #include "core/curve_fit_state.h"
 #include "core/filetable.h"
 #include "core/fit_state.h"
@@ -145,11 +146,29 @@ TEST_F(CurveWindows, PolynomialShowsTheCasesFittedAndStarsWithoutAny) {
       for (int id : {115, 116, 117})
         if (rt::controlExistsIn(6, id)) seen[id] = rt::editTextIn(6, id);
     });
-    script({"click 2", "click 6", "click 155", "click 3", "click 1"});
+    script({"click 2", "click 6", "click 155", "click 1"});
     FITPOLYNOMIAL();
     rt::setSoundObserver(nullptr);
     EXPECT_EQ(seen[117], c.n);
     EXPECT_EQ(seen[115].find("**") == std::string::npos, c.means) << seen[115];
     EXPECT_EQ(seen[116].find("**") == std::string::npos, c.means) << seen[116];
   }
+}
+
+// Closing the channel picker of "New X and Y..." keeps the channels fitted, and window 6 is
+// the window worked in again.
+TEST_F(CurveWindows, PolynomialKeepsItsChannelsWhenTheNewPickIsCancelled) {
+  int front = 0;
+  rt::setSoundObserver([&](const std::string&) { front = rt::frontWindow(); });
+  RecordSCRIPT = 1;
+  script({"click 2", "click 6", "click 155", "click 2", "dialog 4 7", "popup 40 3", "click 1"});
+  FITPOLYNOMIAL();
+  rt::setSoundObserver(nullptr);
+  EXPECT_EQ(front, 6);
+  EXPECT_EQ(MainDataChannel, 2);
+  EXPECT_EQ(SecondChannel, 3);
+  ASSERT_TRUE(LastPolynomial.fitted()) << LastPolynomial.refused;
+  EXPECT_EQ(LastPolynomial.degree, 3);
+  EXPECT_EQ(LastPolynomial.yChannel, 3);
+  EXPECT_EQ(ScriptSequenceArray[1][5], 3.0f);
 }
