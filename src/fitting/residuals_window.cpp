@@ -23,6 +23,7 @@
 #include "runtime/files.h"
 #include "runtime/numtext.h"
 #include "runtime/panels.h"
+#include "plot/plot.h"
 #include "plot/plot_state.h"
 #include "runtime/windows.h"
 
@@ -71,7 +72,7 @@ void drawResiduals(int32_t n) {
   rt::frameRect({kBoxLeft - 1, kBoxTop - 1, kBoxRight + 1, kBoxBottom + 1});
   if (!gShown.any) return;
   const int y0 = std::clamp(s.zeroRow, kBoxTop, kBoxBottom - 1);
-  rt::foreColor(scheme == 2 || scheme == 3 ? rt::colorOfNumber(20) : scheme == 4 ? RGBblack : plotForeColor);
+  rt::foreColor(scheme == 2 || scheme == 3 ? SetCGlinecolor(20, false).color : scheme == 4 ? RGBblack : plotForeColor);
   rt::moveTo(101, y0);
   rt::lineTo(kBoxRight, y0);
   rt::FBEditField(kTopLabel, shownNumber(gShown.rmax), {0, 1, 97, 16}, 7, 2);

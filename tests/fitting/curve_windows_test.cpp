@@ -172,3 +172,23 @@ TEST_F(CurveWindows, PolynomialKeepsItsChannelsWhenTheNewPickIsCancelled) {
   EXPECT_EQ(LastPolynomial.yChannel, 3);
   EXPECT_EQ(ScriptSequenceArray[1][5], 3.0f);
 }
+
+// On the black and the white plot the residuals' zero line is grey: seen on both.
+TEST_F(CurveWindows, TheResidualsZeroLineShowsOnABlackPlot) {
+  ActiveChannel = 3;
+  prefsArray[82] = 3;
+  int greyRows = 0;
+  rt::setSoundObserver([&](const std::string&) {
+    if (!rt::windowExists(32)) return;
+    for (int y = 1; y < 298; ++y) {
+      const rt::RGB p = rt::canvasPixel(32, 300, y);
+      greyRows += std::abs(int(p.red) - 39321) < 2000 && std::abs(int(p.green) - 39321) < 2000 &&
+                  std::abs(int(p.blue) - 39321) < 2000;
+    }
+  });
+  script({"click 11", "click 119", "click 2", "dialog 4 4"});
+  TIMESLOPE();
+  rt::setSoundObserver(nullptr);
+  prefsArray[82] = 0;
+  EXPECT_GE(greyRows, 1);
+}

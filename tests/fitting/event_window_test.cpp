@@ -208,3 +208,21 @@ TEST_F(EventWindow, ReportsAndRowsSayWhatTheWindowShows) {
   EXPECT_EQ(rows[2][2], "10");
   EXPECT_EQ(rows[1][1], "");  // the negative events' S.D. the window shows as "**"
 }
+
+// The upper trigger's line is magenta, the lower one's green, as the two requests name them.
+TEST_F(EventWindow, TriggerLinesInMagentaAndGreen) {
+  const struct {
+    int16_t colour;
+    rt::RGB drawn;
+  } cases[] = {{5, {65535, 0, 65535}}, {2, {0, 65535, 0}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.colour);
+    open(10, [](int32_t k) { return float(k); }, 1.0);
+    script({"mouse down 50 40 2", "mouse up 50 40 2"});
+    GetTRIGGER(c.colour, 0);
+    const rt::RGB p = rt::canvasPixel(2, 100, 40);
+    EXPECT_EQ(p.red / 256, c.drawn.red / 256);
+    EXPECT_EQ(p.green / 256, c.drawn.green / 256);
+    EXPECT_EQ(p.blue / 256, c.drawn.blue / 256);
+  }
+}
