@@ -104,6 +104,7 @@ void RegressionProbCalcs() {
   SetTextStyle(KestrixFont, 14, 0);
   rt::foreColor(green);
   if (rsquared == 1.0f) {
+    SlopeZeroProb = SlopeTestProb = NAN;
     // No test is run, but the report still names the slope typed beside the field, not 0.
     double typed = 0.0;
     if (rt::PSvalStrict(gTypedSlopeText, typed) && std::isfinite(float(typed))) slope = float(typed);

@@ -268,8 +268,10 @@ void showEvents(const TimeIntRecord& rec, bool countAll) {
   const std::string* texts[] = {&e.positiveMean, &e.positiveSD, &e.positiveMinimum, &e.positiveMaximum,
                                 &e.negativeMean, &e.negativeSD, &e.negativeMinimum, &e.negativeMaximum};
   for (int k = 0; k < 8; ++k) setField((k < 4 ? 110 : 116) + k, *texts[k]);
+  // What the report and the spreadsheet row take: no S.D. where the window shows "**".
   meanValue = c.positive.all;
-  StandardDeviation = float(c.negative.sd);
+  StandardDeviation = c.negative.timed.empty() ? NAN : float(c.negative.sd);
+  nrPoints = rec.samples;
   toAnalysisResults();
   drawHistogram(c);
 }
@@ -281,7 +283,8 @@ void showLevel(const TimeIntRecord& rec) {
                        : "**");
   setField(104, rec.percent ? StringFormatter(float(*rec.percent)) + (rec.mode == 0 ? " " : " %") : "**");
   meanValue = rec.value;
-  StandardDeviation = rec.percent ? float(*rec.percent) : 0.0f;
+  StandardDeviation = rec.percent ? float(*rec.percent) : NAN;
+  nrPoints = rec.samples;
 }
 
 // One computation with the limits as they stand; the order test and the remembered limits

@@ -19,6 +19,7 @@
 #include "core/sounds.h"
 #include "core/warning.h"
 #include "core/results_scaling.h"
+#include "plot/plot.h"
 #include "plot/plot_state.h"
 #include "runtime/events.h"
 #include "runtime/numtext.h"
@@ -317,7 +318,7 @@ void PlotNormalCurve(int16_t meanX, double range, float barArea) {
   std::vector<rt::PointF> line;
   line.reserve(points.size());
   for (const CurvePoint& p : points) line.push_back({double(p.x), double(p.y)});
-  rt::strokePolyline(line.data(), line.size(), 1.5, rt::colorOfNumber(2), true);
+  rt::strokePolyline(line.data(), line.size(), 1.5, SetCGlinecolor(2, false).color, true);
 }
 
 void PlotMedian() {

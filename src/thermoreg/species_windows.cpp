@@ -273,7 +273,7 @@ std::vector<RowCells> runRows(int shade, int sun, std::vector<float>& costs, Tre
                                     prefsArray[57] != 0);
     UseTorpor = r.useTorpor ? 1 : 0;
     dayActive = r.dayActive ? 1 : 0;
-    if (r.minTorporTb) MinimumTorporTb = *r.minTorporTb;
+    MinimumTorporTb = r.minTorporTb.value_or(keptMin);
     TregSettings s = base;
     s.useTorpor = r.useTorpor, s.dayActive = r.dayActive, s.minTorporTb = MinimumTorporTb;
     if (r.sheltered) s.shelteredWhenInactive = *r.sheltered;

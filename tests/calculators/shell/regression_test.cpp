@@ -10,6 +10,7 @@
 #include "calculator_fixture.h"
 #include "calculators/commands.h"
 #include "calculators/regression.h"
+#include "calculators/regression_plot.h"
 #include "calculators/regression_session.h"
 #include "core/prefs.h"
 #include "runtime/files.h"
@@ -189,4 +190,66 @@ TEST_F(RegressionWindow, SaveWritesThePointsOrSaysWhyNot) {
   EXPECT_EQ(rt::script::pendingCount(), 0u);
   EXPECT_FALSE(rt::fileExists(dir + "/bad.csv"));
   EXPECT_EQ(fileText(xls), "X value\tY value\n1\t2\n2\t4\n3\t6.5\n");
+}
+
+namespace {
+
+bool isRed(rt::RGB c) { return c.red > 40000 && c.green < 30000 && c.blue < 30000; }
+
+// The rows of red (the fitted curve) in one pixel column of the plot window.
+std::vector<int> redRows(int column) {
+  std::vector<int> rows;
+  for (int y = 0; y < 470; ++y)
+    if (isRed(rt::canvasPixel(kRegressionPlotWindow, column, y))) rows.push_back(y);
+  return rows;
+}
+
+}  // namespace
+
+// The curve is the fit itself, column by column, and stays inside the axes.
+TEST_F(RegressionWindow, TheDrawnCurveFollowsTheFitInsideThePlot) {
+  const struct {
+    const char* name;
+    Points points;
+    RegressionModel model;
+  } cases[] = {
+      {"parabola", {{-1, 1}, {0, 0}, {1, 1}, {2, 4}}, RegressionModel::Quadratic},
+      {"overshooting", {{0, 0}, {1, 0}, {2, 0}, {3, 10}, {4, 40}}, RegressionModel::Quadratic},
+      {"line beyond the points' Y", {{0, 0}, {1, 10}, {2, 10}, {3, 10}, {4, 10}}, RegressionModel::Line},
+  };
+  constexpr int kLeft = 73, kWidth = 355, kBottom = 311, kHeight = 298;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const RegressionFit fit = fitRegression(c.points, c.model);
+    ASSERT_TRUE(fit.fitted);
+    drawRegressionPlot(c.points, fit);
+    double xlo = 1e300, xhi = -1e300, ylo = 1e300, yhi = -1e300;
+    for (const RegressionPoint& p : c.points)
+      xlo = std::min(xlo, p.x), xhi = std::max(xhi, p.x), ylo = std::min(ylo, p.y), yhi = std::max(yhi, p.y);
+    int compared = 0;
+    for (int col = 0; col < 450; ++col) {
+      const std::vector<int> rows = redRows(col);
+      if (col < 64 || col > kLeft + kWidth + 1) {
+        EXPECT_TRUE(rows.empty()) << "column " << col;
+        continue;
+      }
+      for (int y : rows) EXPECT_LE(y, 320) << "column " << col;  // never over the axis and the text below
+      bool nearDot = false;
+      for (const RegressionPoint& p : c.points)
+        nearDot = nearDot || std::abs(kLeft + (p.x - xlo) * kWidth / (xhi - xlo) - col) < 6;
+      if (nearDot || col < kLeft + 1 || col > kLeft + kWidth - 1) continue;
+      const double y = kBottom - (predictY(fit, xlo + (col - kLeft) * (xhi - xlo) / kWidth) - ylo) * kHeight / (yhi - ylo);
+      if (y < 8 || y > 322) {
+        EXPECT_TRUE(rows.empty()) << "column " << col << " fit row " << y;
+        continue;
+      }
+      if (y < 12 || y > 318) continue;  // at the edge of the plot area
+      ASSERT_FALSE(rows.empty()) << "column " << col << " fit row " << y;
+      // A steep stretch covers several rows in one column: the fit's row lies among them.
+      EXPECT_LE(rows.front(), y + 2) << "column " << col;
+      EXPECT_GE(rows.back(), y - 2) << "column " << col;
+      ++compared;
+    }
+    EXPECT_GT(compared, 150);
+  }
 }

@@ -161,3 +161,49 @@ TEST_F(CostWindow, TheSpeciesTableWritesTheTickedResultsAndItsMetadata) {
   EXPECT_EQ(MinimumTorporTb, 12.0f);
   EXPECT_EQ(nChannels[0], 4);
 }
+
+// Each row's minimum Tb is its own: a blank cell takes the options' value, never an earlier
+// row's, and a cell that is no number leaves the row uncomputed.
+TEST_F(CostWindow, EachSpeciesRowUsesItsOwnMinimumTb) {
+  climateFile();
+  const std::string dir = qvtest::tempDir("thermoreg-min-tb");
+  std::ofstream(dir + "/species.csv") << "name,sun,Tb,C,LCT,BMR,torpor,minTb,diurnal\n"
+                                         "P,yes,39,0.015,28,0.5,y,,D\nQ,yes,39,0.015,28,0.5,y,30,D\n"
+                                         "R,yes,39,0.015,28,0.5,y,,D\nS,yes,39,0.015,28,0.5,y,abc,D\n"
+                                         "T,yes,39,0.015,28,0.5,y,12,D\n";
+  const std::string open = "open " + dir + "/species.csv", save = "save " + dir + "/TregCosts.csv";
+  qvtest::script({"click 1", "click 42", "click 503", "click 604", "click 258", "click 10", "click 255", open.c_str(),
+                  "click 2", "click 53", "click 104", "click 155", "click 206", "click 257", "click 308", "click 359",
+                  "click 600", "click 20", save.c_str(), "click 259"});
+  ComputeThermoregulationCosts();
+  std::ifstream in(dir + "/TregCosts.csv");
+  std::vector<std::string> lines;
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  ASSERT_EQ(lines.size(), 6u);
+  const auto mean = [&](size_t row) { return lines[row].substr(lines[row].rfind(',') + 1); };
+  EXPECT_EQ(MinimumTorporTb, 12.0f);  // the options' value, which blank cells take
+  EXPECT_NE(mean(1), "");
+  EXPECT_EQ(mean(1), mean(3));  // P and R alike, whatever row came before
+  EXPECT_EQ(mean(1), mean(5));  // blank is the options' 12
+  EXPECT_NE(mean(2), mean(1));
+  EXPECT_EQ(lines[4], "S,yes,39,0.015,28,0.5,y,abc,D,");
+}
+
+// The sun-cycle window that Set Location leaves open takes nothing from the cost window: its
+// buttons are enabled by the same clicks and its channel columns stay radio groups.
+TEST_F(CostWindow, WholeAfterSetLocationOpensTheSunCycle) {
+  climateFile();
+  std::vector<std::vector<int>> states;  // buttons 1, 2, Compute, Read .csv File at each click into window 4
+  rt::setSoundObserver([&](const std::string& name) {
+    if (name != "click.mp3" || rt::frontWindow() != 4) return;
+    states.push_back({rt::buttonStateIn(4, 1), rt::buttonStateIn(4, 2), rt::buttonStateIn(4, 256),
+                      rt::buttonStateIn(4, 255)});
+  });
+  qvtest::script({"click 258", "click 700", "click 701", "click 241", "click 10", "click 1", "click 42", "click 503",
+                  "click 604", "click 2", "click 260"});
+  ComputeThermoregulationCosts();
+  EXPECT_EQ(rt::script::pendingCount(), 0u);
+  ASSERT_FALSE(states.empty());
+  EXPECT_EQ(states.back(), (std::vector<int>{1, 2, 1, 1}));
+  ComputeDawnAndDusk = 0;
+}
