@@ -24,6 +24,7 @@
 #include "plot/plot.h"
 #include "plot/plot_state.h"
 #include "runtime/events.h"
+#include "runtime/numtext.h"
 #include "runtime/windows.h"
 #include "core/script_recorder.h"
 #include "scripts/commands.h"
@@ -303,6 +304,7 @@ bool significantDigitsMenu(uint16_t item) {
   if (item < 1 || item > 5) return false;
   rt::playSound("click.mp3");
   SignificantFigures = int16_t(item + 3);
+  rt::gFBFloatMaxDigits = SignificantFigures;
   for (int16_t i = 1; i <= 5; ++i) FBMenu(kSignificantDigitsMenu, i, 1);
   FBMenu(kSignificantDigitsMenu, int16_t(item), 2);
   return false;

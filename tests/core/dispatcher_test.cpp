@@ -25,6 +25,7 @@
 #include "respirometry/commands.h"
 #include "runtime/files.h"
 #include "runtime/menus.h"
+#include "runtime/numtext.h"
 #include "runtime/scripted.h"
 #include "core/stub_log.h"
 #include "runtime/sound.h"
@@ -341,9 +342,12 @@ TEST_F(Dispatcher, SwitchesAndTheirMarks) {
   DoMENU(79, 4);
   DoMENU(79, 4);
   EXPECT_EQ(SignificantFigures, 7);
+  EXPECT_EQ(rt::PSstr(1.23456789), " 1.234568") << "numbers are written with the digits picked";
   EXPECT_EQ(rt::menuItemState(79, 4), 2);
   EXPECT_EQ(rt::menuItemState(79, 3), 1);
-  EXPECT_EQ(sounds, (std::vector<std::string>{"click.mp3", "click.mp3"}));
+  DoMENU(79, 2);
+  EXPECT_EQ(rt::PSstr(1.23456789), " 1.2346");
+  EXPECT_EQ(sounds, (std::vector<std::string>{"click.mp3", "click.mp3", "click.mp3"}));
   rt::setSoundObserver(nullptr);
 
   // Screen segments on: the time segments' mark goes, their preference stays.
