@@ -364,6 +364,33 @@ TEST_F(Dispatcher, SwitchesAndTheirMarks) {
   EXPECT_EQ(rt::menuItemState(2, 34), 1);
 }
 
+// Markers are saved with the file: removing the interpolation markers is a change to save,
+// Cancel and a file without such markers leave the change mark as it was.
+TEST_F(Dispatcher, RemovingInterpolationMarkersMarksTheFileChanged) {
+  const int32_t marks[][2] = {{10, 200}, {20, 'A'}, {30, 199}};
+  for (int k = 1; k <= 3; ++k) MarkersArray[0][k][1] = marks[k - 1][0], MarkersArray[0][k][2] = marks[k - 1][1];
+  FileSHORTS[0][5] = 3;
+  FileSHORTS[0][kChangeMarkWord] = 0;
+  prefsArray[10] = 0;
+  qvtest::script({"click 2"});
+  DoMENU(82, 4);
+  EXPECT_EQ(MarkersArray[0][1][2], 200);
+  EXPECT_EQ(FileSHORTS[0][kChangeMarkWord], 0);
+
+  qvtest::script({"click 1"});
+  DoMENU(82, 4);
+  EXPECT_EQ(rt::script::pendingCount(), 0u);
+  EXPECT_EQ(MarkersArray[0][1][2], 0);
+  EXPECT_EQ(MarkersArray[0][2][2], 'A');
+  EXPECT_EQ(MarkersArray[0][3][2], 0);
+  EXPECT_EQ(FileSHORTS[0][kChangeMarkWord], 1);
+
+  FileSHORTS[0][kChangeMarkWord] = 0;
+  qvtest::script({"click 1"});
+  DoMENU(82, 4);
+  EXPECT_EQ(FileSHORTS[0][kChangeMarkWord], 0) << "nothing was left to remove";
+}
+
 TEST_F(Dispatcher, ScalingSetsTheActiveChannelsModeOrEveryChannels) {
   ActiveChannel = 2;
   DoMENU(71, 2);
