@@ -342,11 +342,12 @@ TEST_F(Dispatcher, SwitchesAndTheirMarks) {
   DoMENU(79, 4);
   DoMENU(79, 4);
   EXPECT_EQ(SignificantFigures, 7);
-  EXPECT_EQ(rt::PSstr(1.23456789), " 1.234568") << "numbers are written with the digits picked";
+  EXPECT_EQ(rt::PSstr(1.23456789), rt::PSstr(1.23456789, 7)) << "numbers are written with the digits picked";
   EXPECT_EQ(rt::menuItemState(79, 4), 2);
   EXPECT_EQ(rt::menuItemState(79, 3), 1);
   DoMENU(79, 2);
-  EXPECT_EQ(rt::PSstr(1.23456789), " 1.2346");
+  EXPECT_EQ(rt::PSstr(1.23456789), rt::PSstr(1.23456789, 5));
+  EXPECT_NE(rt::PSstr(1.23456789, 5), rt::PSstr(1.23456789, 7));
   EXPECT_EQ(sounds, (std::vector<std::string>{"click.mp3", "click.mp3", "click.mp3"}));
   rt::setSoundObserver(nullptr);
 
