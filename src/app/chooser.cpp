@@ -56,14 +56,8 @@ void handleMenuPick(uint16_t startup, uint16_t scriptsAllowed) {
     LoadScriptFromFile();
     bringBack(0);
   } else if (menu == kHelpMenu) {
-    if (item == 1) {
-      HelpSubject = 1;
-      OpenHelpBook();
-    } else if (item == 4) {
-      LSLaunchURL(2);
-    } else if (item == 5) {
-      LSLaunchURL(3);
-    }
+    if (item == 1) HelpSubject = 1;
+    HelpMenuPick(item);
   }
   // A tool opened from here left its own handlers and may have covered the chooser.
   installChooserHandlers();

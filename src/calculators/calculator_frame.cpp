@@ -9,11 +9,29 @@
 #include "core/event_state.h"
 #include "core/filetable.h"
 #include "core/kit.h"
+#include "core/menus.h"
 #include "core/text_format.h"
+#include "runtime/events.h"
 #include "runtime/numtext.h"
 #include "runtime/windows.h"
 
 namespace qv {
+
+namespace {
+
+// The "?" button of `window`, 0 when it has none.
+int helpButtonOf(int window) {
+  if (!rt::windowExists(window)) return 0;
+  const int saved = rt::outputWindow();
+  rt::setOutputWindow(window);
+  int found = 0;
+  for (int id = 1; id < 1000 && !found; ++id)
+    if (rt::controlExists(id) && rt::controlTitle(id) == "?") found = id;
+  if (rt::windowExists(saved)) rt::setOutputWindow(saved);
+  return found;
+}
+
+}  // namespace
 
 void calculatorMenuHandler() {
   const int menu = rt::menuNumber(), item = rt::menuItemNumber();
@@ -22,6 +40,17 @@ void calculatorMenuHandler() {
     gQuitPending = true;
     action = eventID = 0;
     return;
+  }
+  // Help > Quorvelant Help opens the page the window's own "?" opens: it is pressed.
+  if (menu == kHelpMenu && item == 1) {
+    const int window = rt::windowExists(kCalculatorWindow) ? int(kCalculatorWindow) : rt::frontWindow();
+    if (const int help = helpButtonOf(window)) {
+      rt::FlushEvents();
+      MenuIDENTIFIER = MenuItem = 0;
+      action = 1;
+      eventID = help;
+      return;
+    }
   }
   KILLSCRIPT_for_Help();
 }

@@ -20,8 +20,9 @@ struct CalculatorHandlers {
   rt::Handler edit = nullptr;
 };
 
-// The menu handler of the calculators: menu picks wait until the window is closed (help opens
-// at once), but Quit ends the calculator and then the program.
+// The menu handler of the calculators: menu picks wait until the window is closed, but Quit
+// ends the calculator and then the program, and the Help menu works at once (its first item
+// presses the window's "?", so the calculator's own page opens).
 void calculatorMenuHandler();
 
 class CalculatorFrame {

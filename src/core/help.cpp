@@ -208,13 +208,29 @@ int16_t LSLaunchURL(int16_t which) {
   return rt::openUrl(url) ? 1 : 0;
 }
 
+void HelpMenuPick(int16_t item) {
+  switch (item) {
+    case 1: OpenHelpBook(); break;
+    case 2: {
+      const int16_t subject = HelpSubject;
+      HelpSubject = 266;
+      OpenHelpBook();
+      HelpSubject = subject;
+      break;
+    }
+    case 4: LSLaunchURL(2); break;
+    case 5: LSLaunchURL(3); break;
+    default: break;
+  }
+}
+
 void KILLSCRIPT_for_Help() {
   MenuIDENTIFIER = int16_t(rt::menuNumber());
   MenuItem = int16_t(rt::menuItemNumber());
   MENU_or_ToolBar_PICKED = 0;
-  if (MenuIDENTIFIER == 7 && MenuItem == 12) {
+  if (MenuIDENTIFIER == kHelpMenu) {
     rt::FlushEvents();
-    OpenHelpBook();
+    HelpMenuPick(MenuItem);
     MenuIDENTIFIER = MenuItem = 0;
     rt::setHandler(rt::Vector::Menu, KILLSCRIPT_for_Help);
   }
@@ -227,14 +243,12 @@ void ShowSpecificHelpWindow() {
   MenuItem = item;
   MENU_or_ToolBar_PICKED = 0;
   if (menu == kSpecialMenu) {
-    if (item == 12) {
-      OpenHelpBook();
-      MenuIDENTIFIER = MenuItem = 0;
-    } else if (hooks::runCalculator) {
-      hooks::runCalculator(item);
-    }
+    if (hooks::runCalculator) hooks::runCalculator(item);
     // The calculator installed its own handler; the tool window's comes back.
     rt::setHandler(rt::Vector::Menu, ShowSpecificHelpWindow);
+  } else if (menu == kHelpMenu) {
+    HelpMenuPick(item);
+    MenuIDENTIFIER = MenuItem = 0;
   } else if (menu == kScriptMenu && item == 4) {
     FBMenu(kScriptMenu, 8, 2);
     FBMenu(kScriptMenu, 9, 1);

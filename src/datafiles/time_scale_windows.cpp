@@ -67,8 +67,10 @@ void buildTimeScaleWindow(float interval) {
   PrintAt(308, 184, "sec");
   rt::FBButton(kTimeHelp, 1, "?", {62, 260, 92, 284}, 1);
   rt::FBButton(kCopyFirst, 1, "Make a Copy First", {110, 260, 260, 284}, 1);
-  rt::FBButton(kCancel, 1, "Cancel", {270, 260, 350, 284}, 1);
-  rt::FBButton(kOk, 1, "OK: Adjust", {360, 260, 460, 284}, 4);
+  // Return leaves the file as it is (the adjustment cannot be undone): Cancel is the button
+  // drawn as the default, so the window shows what the key does.
+  rt::FBButton(kCancel, 1, "Cancel", {270, 260, 350, 284}, 4);
+  rt::FBButton(kOk, 1, "OK: Adjust", {360, 260, 460, 284}, 1);
   rt::selectEditField(kIntervalField, 0, 32767);
 }
 

@@ -25,6 +25,7 @@
 #include "respirometry/commands.h"
 #include "runtime/files.h"
 #include "runtime/menus.h"
+#include "runtime/numtext.h"
 #include "runtime/scripted.h"
 #include "core/stub_log.h"
 #include "runtime/sound.h"
@@ -341,9 +342,13 @@ TEST_F(Dispatcher, SwitchesAndTheirMarks) {
   DoMENU(79, 4);
   DoMENU(79, 4);
   EXPECT_EQ(SignificantFigures, 7);
+  EXPECT_EQ(rt::PSstr(1.23456789), rt::PSstr(1.23456789, 7)) << "numbers are written with the digits picked";
   EXPECT_EQ(rt::menuItemState(79, 4), 2);
   EXPECT_EQ(rt::menuItemState(79, 3), 1);
-  EXPECT_EQ(sounds, (std::vector<std::string>{"click.mp3", "click.mp3"}));
+  DoMENU(79, 2);
+  EXPECT_EQ(rt::PSstr(1.23456789), rt::PSstr(1.23456789, 5));
+  EXPECT_NE(rt::PSstr(1.23456789, 5), rt::PSstr(1.23456789, 7));
+  EXPECT_EQ(sounds, (std::vector<std::string>{"click.mp3", "click.mp3", "click.mp3"}));
   rt::setSoundObserver(nullptr);
 
   // Screen segments on: the time segments' mark goes, their preference stays.
@@ -358,6 +363,33 @@ TEST_F(Dispatcher, SwitchesAndTheirMarks) {
   DoMENU(2, 34);
   EXPECT_EQ(prefsArray[44], 0);
   EXPECT_EQ(rt::menuItemState(2, 34), 1);
+}
+
+// Markers are saved with the file: removing the interpolation markers is a change to save,
+// Cancel and a file without such markers leave the change mark as it was.
+TEST_F(Dispatcher, RemovingInterpolationMarkersMarksTheFileChanged) {
+  const int32_t marks[][2] = {{10, 200}, {20, 'A'}, {30, 199}};
+  for (int k = 1; k <= 3; ++k) MarkersArray[0][k][1] = marks[k - 1][0], MarkersArray[0][k][2] = marks[k - 1][1];
+  FileSHORTS[0][5] = 3;
+  FileSHORTS[0][kChangeMarkWord] = 0;
+  prefsArray[10] = 0;
+  qvtest::script({"click 2"});
+  DoMENU(82, 4);
+  EXPECT_EQ(MarkersArray[0][1][2], 200);
+  EXPECT_EQ(FileSHORTS[0][kChangeMarkWord], 0);
+
+  qvtest::script({"click 1"});
+  DoMENU(82, 4);
+  EXPECT_EQ(rt::script::pendingCount(), 0u);
+  EXPECT_EQ(MarkersArray[0][1][2], 0);
+  EXPECT_EQ(MarkersArray[0][2][2], 'A');
+  EXPECT_EQ(MarkersArray[0][3][2], 0);
+  EXPECT_EQ(FileSHORTS[0][kChangeMarkWord], 1);
+
+  FileSHORTS[0][kChangeMarkWord] = 0;
+  qvtest::script({"click 1"});
+  DoMENU(82, 4);
+  EXPECT_EQ(FileSHORTS[0][kChangeMarkWord], 0) << "nothing was left to remove";
 }
 
 TEST_F(Dispatcher, ScalingSetsTheActiveChannelsModeOrEveryChannels) {

@@ -63,16 +63,38 @@ TEST_F(HelpAndChooser, WebAddressesOfThisBuild) {
   else EXPECT_EQ(LaunchAddress(3).rfind("?subject=Kestrix%20Quorvelant%20question"), LaunchAddress(3).size() - 40);
 }
 
+// Both handlers open help from the Help menu at once, on the tool window's subject; the
+// Window menu's items are files, not help.
 TEST_F(HelpAndChooser, HelpMenuHandlersOfToolWindows) {
-  rt::setHandler(rt::Vector::Menu, KILLSCRIPT_for_Help);
-  HelpSubject = 204;
-  qvtest::script({"menu 7 12"});
+  FBMenu(kHelpMenu, 0, 1, "Help");
+  FBMenu(kHelpMenu, 1, 1, "Quorvelant Help");
+  FBMenu(kHelpMenu, 2, 1, "Key to Toolbar Buttons...");
   FBMenu(7, 0, 1);
   FBMenu(7, 12, 1, "x");  // the pick needs an item to choose
-  rt::FBHandleEvents();
-  EXPECT_TRUE(rt::windowExists(kHelpWindow));
-  EXPECT_EQ(MenuIDENTIFIER, 0);
-  rt::closeWindow(kHelpWindow);
+  auto pageShown = [] {
+    if (!rt::windowExists(kHelpWindow)) return std::string();
+    rt::setOutputWindow(kHelpWindow);
+    return rt::textViewFile(kHelpView);
+  };
+  for (rt::Handler h : {&KILLSCRIPT_for_Help, &ShowSpecificHelpWindow}) {
+    rt::setHandler(rt::Vector::Menu, h);
+    HelpSubject = 204;
+    qvtest::script({"menu 7 12"});
+    rt::FBHandleEvents();
+    EXPECT_FALSE(rt::windowExists(kHelpWindow));
+    EXPECT_TRUE(MenuIDENTIFIER == 7 || MENU_or_ToolBar_PICKED == 1) << "the Window pick waits";
+    qvtest::script({"menu -16490 1"});
+    rt::FBHandleEvents();
+    EXPECT_NE(pageShown().find("HelpFiles/SPECIALmath.html"), std::string::npos);
+    EXPECT_EQ(MenuIDENTIFIER, 0);
+    qvtest::script({"menu -16490 2"});
+    rt::FBHandleEvents();
+    EXPECT_NE(pageShown().find("HelpFiles/toolbarKey.html"), std::string::npos);
+    EXPECT_EQ(HelpSubject, 204) << "the tool window's subject stays";
+    EXPECT_EQ(rt::handler(rt::Vector::Menu), h);
+    rt::closeWindow(kHelpWindow);
+    MENU_or_ToolBar_PICKED = 0;
+  }
 
   rt::setHandler(rt::Vector::Menu, ShowSpecificHelpWindow);
   qvtest::script({"menu 8 19", "click 20", "menu 3 8"});
@@ -85,6 +107,14 @@ TEST_F(HelpAndChooser, HelpMenuHandlersOfToolWindows) {
   EXPECT_EQ(MENU_or_ToolBar_PICKED, 1);
   EXPECT_EQ(menuidx, 3);
   EXPECT_EQ(menuitemx, 8);
+
+  // Special > Minimum Flowrates opens its calculator over the tool window.
+  HelpSubject = 204;
+  qvtest::script({"menu 8 12", "click 3"});
+  rt::FBHandleEvents();
+  EXPECT_EQ(rt::script::pendingCount(), 0u);
+  EXPECT_FALSE(rt::windowExists(kHelpWindow));
+  EXPECT_EQ(rt::handler(rt::Vector::Menu), &ShowSpecificHelpWindow);
 }
 
 TEST_F(HelpAndChooser, ChooserButtonsGiveTheTypeOfFile) {

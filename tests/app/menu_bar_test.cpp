@@ -4,6 +4,7 @@
 
 #include "core/kit.h"
 #include "core/help.h"
+#include "core/output_state.h"
 #include "app/menu_bar.h"
 #include "menus_fixture.h"
 #include "runtime/menus.h"
@@ -49,7 +50,10 @@ TEST_F(MenuBar, NumberingTextsAndSeparators) {
   EXPECT_EQ(rt::menuItemText(76, 1), "Compute VO\u2082 ...");
   EXPECT_EQ(rt::menuItemState(76, 12), 0);
   EXPECT_EQ(rt::menuItemText(3, 27), "Shift Block Left \u00AB");
-  EXPECT_EQ(rt::menuItemState(79, 3), 2);
+  // The digits in force are the ones checked: five by default.
+  EXPECT_EQ(SignificantFigures, 5);
+  EXPECT_EQ(rt::menuItemState(79, 2), 2);
+  EXPECT_EQ(rt::menuItemState(79, 3), 1);
   EXPECT_EQ(rt::menuItemState(6, 12), 2);
   EXPECT_EQ(rt::menuItemState(8, 17), 0);
   EXPECT_EQ(rt::menuItemCount(7), 0);

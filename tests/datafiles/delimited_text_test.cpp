@@ -125,11 +125,14 @@ TEST(CsvExport, DatesFollowTheCalendar) {
   for (const Case& c : cases) EXPECT_EQ(MakeDateString(c.start, 0, 86400, c.days, c.dayOnly), c.text) << c.start;
 }
 
+// Cases are numbered as the data bar and the block window show them (the stored case + 1);
+// times are those of the stored case.
 TEST(CsvExport, MarkerListAndBlockName) {
   const std::string text = markerListText({{10, 200}}, 1.0, 600, ',', 5);
-  EXPECT_EQ(lines(text)[1], " 10, 0.166667, 10.00278,\u00BB,begin interpolation");
-  EXPECT_EQ(lines(markerListText({{3600, 65}}, 1.0, 23 * 60, ',', 5))[1], " 3600, 60, 0,A,");
-  EXPECT_EQ(blockExportName("run.KXdata", 100, 200), "run; cases 100 - 200.csv");
+  EXPECT_EQ(lines(text)[1], " 11, 0.166667, 10.00278,\u00BB,begin interpolation");
+  EXPECT_EQ(lines(markerListText({{3600, 65}}, 1.0, 23 * 60, ',', 5))[1], " 3601, 60, 0,A,");
+  EXPECT_EQ(blockExportName("run.KXdata", 100, 200), "run; cases 101 - 201.csv");
+  EXPECT_EQ(blockExportName("run", 0, 6100000), "run; cases 1 - 6100001.csv");
 }
 
 std::vector<uint8_t> bytesOf(std::string_view s) { return {s.begin(), s.end()}; }

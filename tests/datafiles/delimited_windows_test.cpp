@@ -118,7 +118,7 @@ TEST_F(DelimitedWindows, TimeAveragingFindsTheBlockSizeAndRefusesBadIntervals) {
 TEST_F(DelimitedWindows, TheBlockExportWritesTheBlockAndTheFileKeepsItsName) {
   openFile(0, 3, 300, "run.KXdata");
   setBlock(0, 100, 200);
-  const std::string path = dir + "/run; cases 100 - 200.csv";
+  const std::string path = dir + "/run; cases 101 - 201.csv";
   records({"save " + path, "click 237", "click 233"});
   ExportBlockData();
   EXPECT_EQ(rt::script::pendingCount(), 0u);
@@ -147,13 +147,13 @@ TEST_F(DelimitedWindows, TheMarkerListIsWrittenWhereTheUserSays) {
   const std::vector<std::string> l = linesOf(path);
   ASSERT_EQ(l.size(), 4u);
   EXPECT_EQ(l[0], "Case,Elapsed time (min),Real time (h),Marker,event type");
-  EXPECT_EQ(l[2].substr(0, 12), " 150, 1.25, ");
-  EXPECT_EQ(l[3], " 300, 2.5, 0.025,C,");
+  EXPECT_EQ(l[2].substr(0, 12), " 151, 1.25, ");
+  EXPECT_EQ(l[3], " 301, 2.5, 0.025,C,");
 
   UseExcelFormat = 1;
   records({"save " + dir + "/Markers from run.KXdata.xls"});
   PrintMarkersToFile();
-  EXPECT_EQ(linesOf(dir + "/Markers from run.KXdata.xls")[1].substr(0, 3), " 1\t");
+  EXPECT_EQ(linesOf(dir + "/Markers from run.KXdata.xls")[1].substr(0, 3), " 2\t");
   records({"save cancel"});
   PrintMarkersToFile();
   EXPECT_EQ(filesInFolder().size(), 3u);

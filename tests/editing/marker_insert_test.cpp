@@ -77,9 +77,11 @@ TEST(Markers, InsertingFromAZoomShowsItsPageAndComesBack) {
   qvtest::script({"click 12", "click 1", "mouse down 100 200 1000", "mouse up 100 200 1000", "mouse down 0 200 1000",
                   "mouse up 0 200 1000", "mouse down 900 200 1000", "mouse up 900 200 1000", "click 2"});
   rt::setSoundObserver([&](const std::string&) { pageDuring = std::max<int>(pageDuring, FileSHORTS[0][1]); });
+  ASSERT_EQ(FileSHORTS[0][kChangeMarkWord], 0);
   InsertMarker();
   rt::setSoundObserver(nullptr);
   EXPECT_EQ(table(0), (std::vector<markers::Marker>{{5100, 'R'}}));
+  EXPECT_EQ(FileSHORTS[0][kChangeMarkWord], 1) << "a new marker is a change to save";
   EXPECT_EQ(FileSHORTS[0][6], 1);
   EXPECT_EQ(zoomleft[0], 5400);
   EXPECT_EQ(zoomright[0], 5450);
@@ -108,5 +110,6 @@ TEST(Markers, StandardButtonsAFullTableAndTheCloseBox) {
   qvtest::script({"dialog 4 4"});
   InsertMarker();
   EXPECT_EQ(FileSHORTS[0][5], 0);
+  EXPECT_EQ(FileSHORTS[0][kChangeMarkWord], 0);
   EXPECT_FALSE(rt::windowExists(4));
 }

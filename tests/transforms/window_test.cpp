@@ -152,6 +152,24 @@ TEST_F(Window, ConversionsUseTheirExactFactors) {
   for (int k = 0; k <= 3; ++k) EXPECT_LE(std::fabs(channel(2)[size_t(k)] - two[k]), std::nextafter(two[k], 1e9f) - two[k]);
 }
 
+// A factor conversion renames its unit in the result's label; a formula conversion picked
+// after one (or after the window's first factor item, min -> sec) leaves the label as it is.
+TEST_F(Window, OnlyFactorConversionsRenameTheUnitInTheLabel) {
+  auto label = [] {
+    std::string l = RetrieveLabel(2);
+    return l.substr(0, l.find_last_not_of(' ') + 1);
+  };
+  SetChannelLabel(0, 2, "breaths per min");
+  run({"click 136", "click 156", "click 159"});
+  EXPECT_EQ(label(), "breaths per sec");
+
+  SetChannelLabel(0, 2, "T min");
+  run({"click 136", "popup 146 23", "click 156", "click 159"});
+  EXPECT_EQ(label(), "T min") << "\u00B0F -> \u00B0C";
+  run({"click 136", "popup 146 22", "popup 146 24", "click 156", "click 159"});
+  EXPECT_EQ(label(), "T min") << "\u00B0C -> \u00B0K after rate/min -> rate/sec";
+}
+
 TEST_F(Window, MassIsStoredOnlyWithAKeptResult) {
   FileInfoFLOATS[0][6] = 70;
   run({"click 136", "popup 146 29", "type 201 250", "click 156", "click 162"});

@@ -9,6 +9,8 @@
 #include "app/chooser.h"
 #include "app/dispatcher.h"
 #include "core/help.h"
+#include "core/kit.h"
+#include "core/menus.h"
 #include "app/main_loop.h"
 #include "app/startup.h"
 #include "calculators/commands.h"
@@ -21,6 +23,7 @@
 #include "core/prefs_file.h"
 #include "core/sounds.h"
 #include "respirometry/gas_settings.h"
+#include "runtime/menus.h"
 #include "runtime/numtext.h"
 #include "runtime/scripted.h"
 #include "runtime/sound.h"
@@ -265,6 +268,33 @@ TEST_F(CalculatorWindows, EachCalculatorOpensFromItsMenuItemKeyAndTheChooser) {
     EXPECT_EQ(rt::script::pendingCount(), 0u);
     EXPECT_EQ(openFileCount(), 0);
     EXPECT_FALSE(rt::windowExists(8));
+  }
+}
+
+// With a calculator up, Help > Quorvelant Help opens the page its "?" opens (a calculator
+// without one: the page of its subject), and the calculator stays until Done.
+TEST_F(CalculatorWindows, TheHelpMenuOpensTheCalculatorsOwnPage) {
+  FBMenu(kHelpMenu, 0, 1, "Help");
+  FBMenu(kHelpMenu, 1, 1, "Quorvelant Help");
+  const struct {
+    uint16_t item;
+    const char* done;
+    const char* page;
+  } cases[] = {{21, "click 120", "HelpFiles/Unitconvert.html"},
+               {1, "click 41", "HelpFiles/SPECIALmath.html"},
+               {11, "click 3", "HelpFiles/allometry.html"},
+               {19, "click 20", "HelpFiles/metabolic allometry.html"}};
+  for (const auto& c : cases) {
+    rt::closeWindow(kHelpWindow);
+    qvtest::script({"menu -16490 1", c.done});
+    EXPECT_TRUE(RunCalculator(c.item));
+    EXPECT_EQ(rt::script::pendingCount(), 0u) << c.item;
+    EXPECT_FALSE(rt::windowExists(8)) << c.item;
+    ASSERT_TRUE(rt::windowExists(kHelpWindow)) << c.item;
+    rt::setOutputWindow(kHelpWindow);
+    const std::string shown = rt::textViewFile(kHelpView);
+    EXPECT_EQ(shown.substr(shown.size() - std::string(c.page).size()), c.page) << c.item;
+    EXPECT_EQ(MenuIDENTIFIER, 0) << c.item;
   }
 }
 
