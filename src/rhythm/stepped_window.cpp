@@ -340,7 +340,7 @@ void saveTables(int f, const std::vector<bool>& chosen) {
   Ends e;
   float size = 0, skip = 0;
   if (!layoutFromWindow(f, false, l, e, size, skip)) return;
-  const auto path = rt::OSpanelSave("Fle name for autocorrelation results",
+  const auto path = rt::OSpanelSave("File name for autocorrelation results",
                                     tabs ? "autocorrelation data.xls" : "autocorrelation data.csv");
   if (!path) return;
   SteppedExport x;
