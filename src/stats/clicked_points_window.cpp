@@ -402,7 +402,7 @@ void end(Session& s) {
     rt::closeWindow(kTimeWindow);
     rt::closeWindow(16);
   }
-  rt::setWindowBeside(kResultsWindow, false);
+  rt::setWindowBeside(kResultsWindow, 0);
   if (rt::windowExists(plotWindow(f))) rt::bringWindowForward(plotWindow(f));
   action = eventID = 0;
 }

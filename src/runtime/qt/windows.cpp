@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 
 #include "runtime/macroman.h"
@@ -319,10 +320,13 @@ bool windowVisible(int id) {
   return w && w->visible;
 }
 
-void setWindowBeside(int id, bool beside) {
+void setWindowBeside(int id, int owner) {
   Window* w = findWindow(id);
   if (!w) return;
-  if (!beside) {
+  Window* o = owner ? findWindow(owner) : nullptr;
+  QWindow* handle = w->widget ? w->widget->windowHandle() : nullptr;
+  if (handle) handle->setTransientParent(o && o->widget ? o->widget->windowHandle() : nullptr);
+  if (!o) {
     w->attrs &= ~unsigned(kAttrBeside);
     return;
   }
