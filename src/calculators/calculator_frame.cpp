@@ -1,7 +1,7 @@
 #include "calculators/calculator_frame.h"
 
 #include <cmath>
-#include <cstdio>
+#include <optional>
 
 #include "core/change_mark.h"
 #include "core/help.h"
@@ -11,6 +11,8 @@
 #include "core/kit.h"
 #include "core/menus.h"
 #include "core/text_format.h"
+#include "core/typed_number.h"
+#include "core/warning.h"
 #include "runtime/events.h"
 #include "runtime/numtext.h"
 #include "runtime/windows.h"
@@ -117,15 +119,25 @@ void showCalculatorResult(int16_t field, float v) {
 }
 
 float calculatorField(int16_t field) {
-  double v = 0.0;
-  if (!rt::PSvalStrict(rt::editTextIn(kCalculatorWindow, field), v)) return NAN;
-  return float(v);
+  const std::optional<double> v = typedNumber(rt::editTextIn(kCalculatorWindow, field));
+  return v ? float(*v) : NAN;
 }
 
-std::string calculatorNumberText(double v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.6G", v);
-  return buf;
+void refuseInputs(std::string_view heading, const std::string& why, int16_t field) {
+  Warn(1166, std::string(heading), {why, "Nothing was computed or stored; correct it and try again."});
+  if (!rt::windowExists(kCalculatorWindow)) return;
+  rt::bringWindowForward(kCalculatorWindow);
+  CalculatorFrame::focus(field);
+}
+
+bool fieldsWithinLimits(std::string_view heading, std::initializer_list<LimitedField> fields) {
+  for (const LimitedField& f : fields) {
+    const float v = calculatorField(f.field);
+    if (withinLimit(v, f.limit)) continue;
+    refuseInputs(heading, outsideLimitText(f.what, calculatorNumberText(v), f.limit), f.field);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace qv

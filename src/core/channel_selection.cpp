@@ -138,7 +138,7 @@ int16_t ChannelSelectionDialog(int16_t excluded, int16_t kind, int16_t blockOffe
   bool closeBox = false;
   for (bool done = n <= 1; !done;) {
     const auto [what, id] = takeAction();
-    if (isReturn(what, id) || what == 4 || (mode == kModeSave && isEscape(what, id))) {
+    if (isReturn(what, id) || what == 4 || (kind == kSelectSave && isEscape(what, id))) {
       closeBox = !isReturn(what, id);
       done = true;
     } else if (what == 3) {
@@ -168,8 +168,8 @@ int16_t ChannelSelectionDialog(int16_t excluded, int16_t kind, int16_t blockOffe
     }
   }
 
-  // Saving, the close box (or Escape) is the window's Cancel: back, and nothing is saved.
-  if (closeBox && mode == kModeSave) return kSelectionClosed;
+  // Saving or exporting, the close box (or Escape) is the window's Cancel: nothing is written.
+  if (closeBox && kind == kSelectSave) return kSelectionClosed;
   if (kind == kSelectNone) {
     rt::closeWindow(kDialogWindow);
     return closeBox && mode == kModeDelete ? kSelectionClosed : kSelectionDone;

@@ -6,6 +6,7 @@
 #include "core/event_state.h"
 #include "core/filetable.h"
 #include "core/kit.h"
+#include "core/menu_state.h"
 #include "core/open_rules.h"
 #include "core/prefs.h"
 #include "core/saved_handlers.h"
@@ -17,6 +18,7 @@
 #include "runtime/events.h"
 #include "runtime/files.h"
 #include "runtime/numtext.h"
+#include "runtime/utf8.h"
 #include "runtime/windows.h"
 
 namespace qv {
@@ -68,7 +70,24 @@ RefusalText badFileText(int16_t kind, int16_t typeOfFile) {
   }
 }
 
-void RefuseFile(const RefusalText& text) {
+RefusalText namingFile(RefusalText text, std::string_view name) {
+  if (name.empty()) return text;
+  constexpr size_t kLongestName = 40;
+  const std::string quoted =
+      "\"" + (rt::charCount(name) > kLongestName ? rt::leftChars(name, kLongestName) + "\u2026" : std::string(name)) + "\"";
+  for (std::string_view these : {"This file", "this file"}) {
+    if (const size_t at = text.first.find(these); at != std::string::npos) {
+      text.first.replace(at, these.size(), quoted);
+      return text;
+    }
+  }
+  if (!text.first.empty() && text.first[0] >= 'A' && text.first[0] <= 'Z') text.first[0] = char(text.first[0] - 'A' + 'a');
+  text.first = quoted + ": " + text.first;
+  return text;
+}
+
+void RefuseFile(const RefusalText& asked) {
+  const RefusalText text = namingFile(asked, ThisFileName);
   const int savedOutput = rt::outputWindow();
   rt::setCursor(rt::Cursor::Arrow);
   HideTheToolBar();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/typed_number.h"
 #include "core/event_state.h"
 #include "core/filetable.h"
 #include "core/kit.h"
@@ -48,10 +49,9 @@ void pick(int16_t first, int16_t last, int16_t id) {
 }
 
 bool takeValue() {
-  double v = 0;
   const std::string text = rt::editTextIn(kWindow, kValue);
-  if (rt::PSvalStrict(text, v) && std::isfinite(float(v))) {
-    selectionvalue = float(v);
+  if (const std::optional<double> v = typedNumber(text)) {
+    selectionvalue = float(*v);
     return true;
   }
   Warn(1166, "Conditional save: ", {"\u201C" + text + "\u201D is not a number.", "Please type the value to test against."});

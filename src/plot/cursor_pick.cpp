@@ -40,7 +40,7 @@ bool viewToggleKey() {
 // buttons held off (PlotDialogMode 99), the menus ignored, the caller's handlers.
 class PickSession {
  public:
-  explicit PickSession(int f) : f_(f), savedPref28_(prefsArray[28]) {
+  explicit PickSession(int f) : savedPref28_(prefsArray[28]) {
     FileSHORTS[f][2] = 1;
     prefsArray[28] = 0;
     PlotDialogMode = 99;
@@ -64,7 +64,6 @@ class PickSession {
 
  private:
   SavedHandlers handlers_;
-  int f_;
   uint16_t savedPref28_;
 };
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/typed_number.h"
 #include "core/help.h"
 #include "core/channel_roles.h"
 #include "core/event_state.h"
@@ -88,9 +89,8 @@ void drawFirstWindow() {
 // Fractions and RQ as typed; a text that is not a number keeps the value before.
 void readFirstFields() {
   auto read = [](int id, float& v, const char* what) {
-    double x = 0;
-    if (rt::PSvalStrict(rt::editText(id), x) && std::isfinite(float(x))) {
-      v = float(x);
+    if (const std::optional<double> x = typedNumber(rt::editText(id))) {
+      v = float(*x);
       return;
     }
     Warn(1166, "Gas exchange: ", {std::string(what) + " must be a number.", "It stays" + rt::PSstr(v) + "."});

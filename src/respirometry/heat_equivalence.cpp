@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/typed_number.h"
 #include "core/help.h"
 #include "core/event_state.h"
 #include "core/filetable.h"
@@ -33,9 +34,9 @@ std::string heatFieldText(float value) {
 }
 
 std::optional<float> typedHeatEquivalence(std::string_view text) {
-  double v = 0;
-  if (!rt::PSvalStrict(text, v) || !std::isfinite(float(v)) || v <= 0) return std::nullopt;
-  return float(v);
+  const std::optional<double> v = typedNumber(text);
+  if (!v || *v <= 0) return std::nullopt;
+  return float(*v);
 }
 
 float heatToFlowcon(float joulesPerMl) { return joulesPerMl * 0.0166667f; }

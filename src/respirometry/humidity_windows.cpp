@@ -322,7 +322,7 @@ void askUnit(int16_t mode) {
   action = eventID = 0;
   for (;;) {
     const auto [a, id] = takeAction();
-    const bool offered = std::any_of(units.begin(), units.end(), [&](const UnitButton& u) { return u.id == id; });
+    const bool offered = std::any_of(units.begin(), units.end(), [id = id](const UnitButton& u) { return u.id == id; });
     if (a == 1 && offered) {
       chosen = id;
       for (const UnitButton& u : units) rt::setButtonState(u.id, u.id == id ? 2 : 1);

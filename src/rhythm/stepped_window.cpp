@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/typed_number.h"
 #include "core/backup_cache.h"
 #include "core/channel_list.h"
 #include "core/channel_roles.h"
@@ -64,9 +65,8 @@ int64_t typedCase(int field) {
 }
 
 float typedSeconds(int field) {
-  double v = 0;
-  if (!rt::PSvalStrict(rt::editTextIn(kSteppedWindow, field), v)) return std::nanf("");
-  return float(v);
+  const std::optional<double> v = typedNumber(rt::editTextIn(kSteppedWindow, field));
+  return v ? float(*v) : std::nanf("");
 }
 
 Ends endsChosen(int f) {

@@ -38,7 +38,6 @@ constexpr int kRoleHelp = 590, kRoleInterval = 591, kRoleNote = 592, kRoleCancel
 constexpr int kMassBase = 400, kShelterBase = 450;
 constexpr int kAll = 18, kNone = 19, kChoiceDone = 20, kExcel = 21, kMetadata = 22;
 constexpr int kCountLabel = 998, kCountField = 999;
-constexpr const char* kTitle = "Thermoregulatory Costs";
 
 // The table and its name survive between calls while the cost window is open.
 std::optional<SpeciesTable> gTable;

@@ -11,6 +11,7 @@
 #include "runtime/numtext.h"
 #include "runtime/utf8.h"
 #include "runtime/windows.h"
+#include "transforms/custom_file.h"
 #include "transforms/custom_list.h"
 #include "transforms/custom_table.h"
 #include "transforms/transform_engine.h"
@@ -80,6 +81,10 @@ bool acceptEdits(int16_t n) {
     return false;
   }
   words[10] = float(boundedPolyDegree(words[10]));
+  if (const auto why = customRecordRefusal(words)) {
+    Warn(1166, "Custom transforms: ", {*why, "The transform stays as it was."});
+    return false;
+  }
   rt::setEditText(110, rt::PSstr(words[10]));
   CustomTransformsArray[size_t(n)] = words;
   CustomTransformsLabels[size_t(n)] = customName(rt::editText(333));
