@@ -212,7 +212,7 @@ void KILLSCRIPT_for_Help() {
   MenuIDENTIFIER = int16_t(rt::menuNumber());
   MenuItem = int16_t(rt::menuItemNumber());
   MENU_or_ToolBar_PICKED = 0;
-  if (MenuIDENTIFIER == 7 && MenuItem == 12) {
+  if (!takeQuitChoice(MenuIDENTIFIER, MenuItem) && MenuIDENTIFIER == 7 && MenuItem == 12) {
     rt::FlushEvents();
     OpenHelpBook();
     MenuIDENTIFIER = MenuItem = 0;
@@ -240,7 +240,7 @@ void ShowSpecificHelpWindow() {
     FBMenu(kScriptMenu, 9, 1);
     RunScript = 0;
     EndBeep();
-  } else {
+  } else if (!takeQuitChoice(menu, item)) {
     menuidx = menu;
     menuitemx = item;
     MENU_or_ToolBar_PICKED = 1;
