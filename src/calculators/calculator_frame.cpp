@@ -37,12 +37,6 @@ int helpButtonOf(int window) {
 
 void calculatorMenuHandler() {
   const int menu = rt::menuNumber(), item = rt::menuItemNumber();
-  // File > Quit, and Quit as the application menu sends it.
-  if ((menu == 1 && item == 21) || (menu == 0 && item == 11)) {
-    gQuitPending = true;
-    action = eventID = 0;
-    return;
-  }
   // Help > Quorvelant Help opens the page the window's own "?" opens: it is pressed.
   if (menu == kHelpMenu && item == 1) {
     const int window = rt::windowExists(kCalculatorWindow) ? int(kCalculatorWindow) : rt::frontWindow();
@@ -73,7 +67,6 @@ CalculatorFrame::~CalculatorFrame() {
 }
 
 void CalculatorFrame::start(const CalculatorHandlers& h, int16_t field) {
-  action = eventID = 0;
   MathOperation = 0;
   focus(field);
   if (h.menu) rt::setHandler(rt::Vector::Menu, h.menu);
@@ -83,17 +76,15 @@ void CalculatorFrame::start(const CalculatorHandlers& h, int16_t field) {
 }
 
 CalculatorFrame::Event CalculatorFrame::next() {
-  do {
-    rt::FBHandleEvents();
+  const auto [a, id] = takeAction(kCalculatorWindow, [this] {
     // The field the user is typing in, whether the calculator or a click put the focus there.
     if (rt::frontWindow() == kCalculatorWindow) {
       const int f = rt::focusedEditField();
       if (f) currentEF = int16_t(f);
     }
-  } while (action == 0 && MathOperation == 0 && !gQuitPending);
-  Event e{action, eventID};
-  action = eventID = 0;
-  return e;
+    return MathOperation != 0;
+  });
+  return {a, id};
 }
 
 bool CalculatorFrame::quitting() const { return gQuitPending; }

@@ -44,8 +44,8 @@ class CalculatorFrame {
 
   // Once the window is drawn: the handlers go in and `field` takes the focus.
   void start(const CalculatorHandlers& handlers, int16_t field);
-  // Waits for the next event (or a pending reverse-Polish key); the event is cleared from
-  // `action` and `eventID`. quitting() tells whether Quit was chosen meanwhile.
+  // Takes the next event (or a pending reverse-Polish key) of the calculator's window
+  // (takeAction); quitting() tells whether Quit was chosen meanwhile.
   Event next();
   bool quitting() const;
   // Gives `field` the focus with its whole text selected.

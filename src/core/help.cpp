@@ -226,7 +226,7 @@ void KILLSCRIPT_for_Help() {
   MenuIDENTIFIER = int16_t(rt::menuNumber());
   MenuItem = int16_t(rt::menuItemNumber());
   MENU_or_ToolBar_PICKED = 0;
-  if (MenuIDENTIFIER == kHelpMenu) {
+  if (!takeQuitChoice(MenuIDENTIFIER, MenuItem) && MenuIDENTIFIER == kHelpMenu) {
     rt::FlushEvents();
     HelpMenuPick(MenuItem);
     MenuIDENTIFIER = MenuItem = 0;
@@ -252,7 +252,7 @@ void ShowSpecificHelpWindow() {
     FBMenu(kScriptMenu, 9, 1);
     RunScript = 0;
     EndBeep();
-  } else {
+  } else if (!takeQuitChoice(menu, item)) {
     menuidx = menu;
     menuitemx = item;
     MENU_or_ToolBar_PICKED = 1;

@@ -145,10 +145,9 @@ std::string takeRequest(ImportSetup& s, bool labels) {
 bool runWindow(ImportSetup& s) {
   bool labels = s.request.labelLine > 0;
   installModalHandlers();
-  action = eventID = 0;
   for (;;) {
     followSize(s);
-    const auto [a, id] = takeAction();
+    const auto [a, id] = takeAction(kWindow);
     rt::setOutputWindow(kWindow);
     if (a == 4) return false;
     if (a != 1) continue;
@@ -223,9 +222,8 @@ std::optional<DataFile> ImportTextFile(const std::string& path) {
       UpdateProgressBar(int32_t(double(at) * 1000 / total));
       rt::setEditTextIn(kWindow, kLinesField, std::to_string(lines));
       rt::refreshPump();
-      const bool stop = action == 1 && eventID == kHelp;
-      action = eventID = 0;
-      return stop;
+      const auto [a, id] = takeLeftAction();
+      return a == 1 && id == kHelp;
     });
     if (!r.file) Warn(1166, "Import refused: ", {r.refusal});
     else if (r.cut)

@@ -33,14 +33,10 @@ void waitForAnyClick() {
   rt::setHandler(rt::Vector::Mouse, noMOUSE);
   rt::setHandler(rt::Vector::Dialog, DoDIALOG);
   rt::setHandler(rt::Vector::Edit, CHECKRETURN);
-  action = eventID = 0;
   for (;;) {
-    rt::FBHandleEvents();
-    if (rt::Button() || gQuitPending) break;
-    if (action == 1 || action == 3 || action == 4 || action == 16) break;
-    action = eventID = 0;
+    const int a = takeAction(kLoadWarningWindow, [] { return rt::Button(); }).action;
+    if (a == 0 || a == 1 || a == 3 || a == 4 || a == 16) break;
   }
-  action = eventID = 0;
   MenuIDENTIFIER = MenuItem = 0;
   rt::FlushEvents();
 }
@@ -156,11 +152,9 @@ void MarkersWarning() {
   rt::FBButton(1, 1, "Click to Continue", {170, 100, 360, 120}, 4);
   installModalHandlers();
   for (;;) {
-    action = eventID = 0;
-    waitForAction();
-    if ((action == 1 && eventID == 1) || (action == 16 && (eventID == 13 || eventID == 3)) || gQuitPending) break;
+    const auto [a, id] = takeAction(kLoadWarningWindow);
+    if ((a == 1 && id == 1) || (a == 16 && (id == 13 || id == 3)) || (a == 4 && id == kLoadWarningWindow)) break;
   }
-  action = eventID = 0;
   rt::closeWindow(kLoadWarningWindow);
   if (rt::windowExists(savedOutput)) rt::setOutputWindow(savedOutput);
 }

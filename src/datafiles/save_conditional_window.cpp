@@ -68,9 +68,10 @@ void ConditionalSaveWindow(int16_t firstSaved) {
   if (firstSaved >= 1 && firstSaved <= n) prefsArray[26] = firstSaved;
   build(n);
   installModalHandlers();
-  action = eventID = 0;
   for (bool done = false; !done;) {
-    const auto [what, id] = takeAction();
+    const auto [what, id] = takeAction(kWindow);
+    // Quit ends the window; the save road then stops.
+    if (gQuitPending) break;
     if (what == 1 && id >= 1 && id <= n) {
       prefsArray[26] = id;
       pick(1, int16_t(n), id);

@@ -112,7 +112,6 @@ void RegressionProbCalcs() {
     SetTextStyle(KestrixFont, 12, 0);
     typedSlopeLabel();
     rt::foreColor(RGBblack);
-    action = eventID = 0;
     return;
   }
   PrintAt(2, 173, " probability slope = zero is  ");
@@ -123,7 +122,6 @@ void RegressionProbCalcs() {
   typedSlopeLabel();
   rt::foreColor(RGBblack);
   REGPROB();
-  action = eventID = 0;
 }
 
 void REGPROB() {

@@ -115,9 +115,8 @@ bool gasFirstWindow() {
   drawFirstWindow();
   if (DryAir == 0 && GasType != 3) playIfSoundsOn("bub3.mp3");
   installModalHandlers();
-  action = eventID = 0;
   for (;;) {
-    const auto [a, id] = takeAction();
+    const auto [a, id] = takeAction(4);
     if (a == 4) {
       readFirstFields();
       return false;
@@ -177,9 +176,8 @@ void drawGasSecondWindow() {
 
 bool gasSecondWindowLoop() {
   installModalHandlers();
-  action = eventID = 0;
   for (;;) {
-    const auto [a, id] = takeAction();
+    const auto [a, id] = takeAction(4);
     if (a == 4) return false;
     if ((a == 1 && id == 32) || a == 16 || (a == 3 && id != 4)) return true;
     if (a != 1) continue;

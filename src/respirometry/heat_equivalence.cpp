@@ -78,17 +78,14 @@ void SelectHeatEquivalence(std::string_view, int16_t x, int16_t y) {
   std::string shown = heatFieldText(stored);
   wsst();
   installModalHandlers();
-  action = eventID = 0;
   for (;;) {
-    waitForAction();
-    const int id = eventID;
-    const bool finish = (action == 1 && id == kDone) || action == 16 || (action == 4 && id == kHeatWindow) ||
-                        (action == 3 && id != kHeatWindow);
-    if (action == 1 && id >= 1 && id <= 4) {
+    const auto [a, id] = takeAction(kHeatWindow);
+    const bool finish = (a == 1 && id == kDone) || a == 16 || (a == 4 && id == kHeatWindow) ||
+                        (a == 3 && id != kHeatWindow);
+    if (a == 1 && id >= 1 && id <= 4) {
       const HeatFuel& fuel = kHeatFuels[size_t(id - 1)];
       rt::setEditText(kValueField, oxygen ? fuel.o2 : fuel.co2);
     }
-    action = eventID = 0;
     if (!finish) continue;
     const std::string text = rt::editText(kValueField);
     if (text == shown) break;

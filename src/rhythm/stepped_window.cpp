@@ -308,7 +308,7 @@ bool pickScatterChannels(int f, int16_t& x, int16_t& y) {
   x = y = 0;
   bool ok = false;
   for (;;) {
-    const auto [a, id, menuPicked] = nextToolEvent();
+    const auto [a, id, menuPicked] = nextToolEvent(kPickWindow);
     if (a == 4 && id == kPickWindow) break;
     if (a != 1) continue;
     if (id == kPlotOK && x && y) {
@@ -372,7 +372,7 @@ void AUTOCORRELATE() {
   installModalHandlers();
   rt::setHandler(rt::Vector::Mouse, noMOUSE);
   for (;;) {
-    const ToolEvent e = nextToolEvent(kSteppedHelp);
+    const ToolEvent e = nextToolEvent(kSteppedWindow, kSteppedHelp);
     if (e.menuPicked) break;
     const int a = e.action, id = e.id;
     if ((a == 4 && id == kSteppedWindow) || (a == 1 && id == kDone)) break;

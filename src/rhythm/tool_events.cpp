@@ -6,18 +6,15 @@
 
 namespace qv {
 
-ToolEvent nextToolEvent() {
-  action = eventID = 0;
-  waitForAction();
-  const ToolEvent e{action, eventID, MENU_or_ToolBar_PICKED != 0};
-  action = eventID = 0;
-  return e;
+ToolEvent nextToolEvent(int window) {
+  const auto [a, id] = takeAction(window);
+  return {a, id, MENU_or_ToolBar_PICKED != 0};
 }
 
-ToolEvent nextToolEvent(int16_t helpSubject) {
+ToolEvent nextToolEvent(int window, int16_t helpSubject) {
   HelpSubject = helpSubject;
   rt::setHandler(rt::Vector::Menu, ShowSpecificHelpWindow);
-  return nextToolEvent();
+  return nextToolEvent(window);
 }
 
 }  // namespace qv

@@ -112,9 +112,8 @@ void DeleteCustomTransformation() {
   ShowCustomTransforms(2);
   clearMarks();
   installModalHandlers();
-  action = eventID = 0;
   for (;;) {
-    const auto [a, id] = takeAction();
+    const auto [a, id] = takeAction(kEditWindow);
     if (a == 1 && id >= 1 && id <= NumberOfCustomTransforms) {
       Rip();
       CustomTransformsArray[size_t(id)][0] = float(rt::controlValue(id) != 0);
@@ -135,9 +134,8 @@ std::string InspectOrEditTransform(int16_t n) {
   HelpSubject = 239;
   buildEditWindow(n);
   installModalHandlers();
-  action = eventID = 0;
   for (;;) {
-    const auto [a, id] = takeAction();
+    const auto [a, id] = takeAction(kEditWindow);
     if (a == 1 && id == 221) acceptEdits(n);
     else if ((a == 1 && id == 222) || a == 16 || a == 4 || (a == 3 && id != kEditWindow)) break;
   }
@@ -158,9 +156,8 @@ int16_t EnterNewCustomTransformation() {
   rt::FBButton(1, 1, "Done", {445, 68, 545, 90}, 4);
   rt::FBButton(2, 1, "Cancel", {335, 68, 435, 90}, 1);
   installModalHandlers();
-  action = eventID = 0;
   for (;;) {
-    const auto [a, id] = takeAction();
+    const auto [a, id] = takeAction(kNameWindow);
     if ((a == 1 && id == 1) || a == 16 || (a == 3 && id != kNameWindow)) return 0;
     if ((a == 1 && id == 2) || (a == 4 && id == kNameWindow)) return 1;
   }
