@@ -312,7 +312,7 @@ void FITPOLYNOMIAL() {
   bool done = false;
   while (!done) {
     HelpSubject = kPolynomialHelp;
-    const auto [a, id] = takeAction(kWindow);
+    const auto [a, id] = takeAction(kWindow, [] { return MENU_or_ToolBar_PICKED != 0; });
     if (MENU_or_ToolBar_PICKED) break;
     if (a == 1) {
       if (toolbarButtonPicked(id)) break;

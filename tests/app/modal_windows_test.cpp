@@ -400,3 +400,28 @@ TEST_F(ModalWindows, QuitEndsTheWindowAtOnceAndQuitsThroughTheUnsavedChangesQues
     gQuitPending = false;
   }
 }
+
+// A menu command picked in a tool window that hands it on ends the window at once: the window
+// does not wait for (and then drop) the person's next click.
+TEST_F(ModalWindows, AMenuPickHandedOnEndsTheWindowWithoutTakingTheNextEvent) {
+  for (const char* name : {"polynomial fit", "basic time series", "stepped sampling"}) {
+    SCOPED_TRACE(name);
+    const ModalWindow* w = nullptr;
+    for (const ModalWindow& m : kWindows)
+      if (std::strcmp(m.name, name) == 0) w = &m;
+    ASSERT_NE(w, nullptr);
+    prepare();
+    MENU_or_ToolBar_PICKED = 0;
+    Records lines = w->reach;
+    lines.push_back("menu 1 1");
+    push(lines);
+    const int status = qvtest::exitStatusOf(w->open);
+    EXPECT_EQ(status, -1) << "the window waited after the pick: " << rt::lastFatalMessage();
+    EXPECT_EQ(rt::script::pendingCount(), 0u);
+    EXPECT_EQ(MENU_or_ToolBar_PICKED, 1);
+    EXPECT_EQ(menuidx, 1);
+    EXPECT_EQ(menuitemx, 1);
+    rt::script::clear();
+    MENU_or_ToolBar_PICKED = 0;
+  }
+}
