@@ -113,9 +113,18 @@ void SelectFileTYPE(uint16_t startup, int16_t left, int16_t top, uint16_t ask, u
   setFileMenus(false, scriptsAllowed);
   installChooserHandlers();
 
+  // Besides a click or key: the preferences asked for, documents handed over, Quit, a menu pick.
+  int passes = 0;
+  const auto pending = [&passes, startup] {
+    ++passes;
+    return prefsArray[64] == 3 || (startup && FileHasBeenClicked) || gQuitPending || MenuIDENTIFIER != 0;
+  };
   bool done = false;
   while (!done) {
-    rt::FBHandleEvents();
+    const auto [a, id] = takeAction(kChooserWindow, pending);
+    // Ended at its first pass by something other than an event of its own, the chooser leaves
+    // eventID as it set it on entry (start-up reads it).
+    if (passes == 1 && a == 0) eventID = 1;
     if (prefsArray[64] == 3) break;
     // Documents handed over while the first file is chosen are that file: start-up opens them.
     if (startup && FileHasBeenClicked) {
@@ -135,8 +144,8 @@ void SelectFileTYPE(uint16_t startup, int16_t left, int16_t top, uint16_t ask, u
     if (MenuIDENTIFIER != 0) handleMenuPick(startup, scriptsAllowed);
     if (startup && rt::frontWindow() != kChooserWindow) rt::bringWindowForward(kChooserWindow);
     MenuIDENTIFIER = MenuItem = 0;
-    int16_t button = action == 1 ? eventID : 0;
-    if (action == 16 && (eventID == 13 || eventID == 3)) button = 1;  // Return: the default button
+    int16_t button = a == 1 ? int16_t(id) : 0;
+    if (a == 16 && (id == 13 || id == 3)) button = 1;  // Return: the default button
     switch (button) {
       case 1: TypeOfFile = 5, done = true; break;
       case 3: TypeOfFile = 3, done = true; break;
@@ -158,7 +167,6 @@ void SelectFileTYPE(uint16_t startup, int16_t left, int16_t top, uint16_t ask, u
         break;
       default: break;
     }
-    action = eventID = 0;
   }
   rt::closeWindow(kChooserWindow);
   setFileMenus(true, scriptsAllowed);

@@ -151,26 +151,28 @@ void CALCCHECKRETURN() {
   }
 }
 
+bool takeQuitChoice(int menu, int item) {
+  if (!((menu == 1 && item == 21) || (menu == 0 && item == 11))) return false;
+  // Quitting from inside a tool would skip the unsaved-changes check: remember the request;
+  // the window ends as its close box ends it and the main loop takes the Quit road once the
+  // tool has returned.
+  gQuitPending = true;
+  return true;
+}
+
 void noMENU() {
   const int menu = rt::menuNumber(), item = rt::menuItemNumber();
   MenuIDENTIFIER = int16_t(menu);
   MenuItem = int16_t(item);
+  if (takeQuitChoice(menu, item)) return;
   if (menu == 1 || menu == 2) {
     if (menu == 1 && item == 6) {
       action = 1;
       eventID = -99;
-    } else if ((menu == 1 && item == 21)) {
-      // Quitting from inside a tool would skip the unsaved-changes check: remember the
-      // request; the main loop takes the Quit road once the tool has returned.
-      gQuitPending = true;
     } else if (menu == 2 && item == 37) {
       prefsArray[64] = 3;
       rt::FlushEvents();
     }
-    return;
-  }
-  if (menu == 0 && item == 11) {
-    gQuitPending = true;
     return;
   }
   rt::FlushEvents();
@@ -302,24 +304,55 @@ void installModalHandlers() {
   rt::setHandler(rt::Vector::Mouse, noMOUSE);
 }
 
-void waitForAction() {
-  do {
-    rt::FBHandleEvents();
-  } while (action == 0);
+namespace {
+
+// Close boxes handed out for the Quit pending. Every window ends on its own, nested ones
+// first, so a handful serve any chain of windows; a loop that asks again and again without
+// ending then waits for its next event rather than spinning without a pass of the pump.
+int gQuitCloses = 0;
+constexpr int kMostQuitCloses = 1000;
+
+bool quitEnds() {
+  if (!gQuitPending) {
+    gQuitCloses = 0;
+    return false;
+  }
+  if (gQuitCloses >= kMostQuitCloses) return false;
+  ++gQuitCloses;
+  return true;
 }
 
-TakenAction takeAction() {
-  waitForAction();
-  const TakenAction taken{action, eventID};
+}  // namespace
+
+TakenAction takeAction(int window) { return takeAction(window, {}); }
+
+TakenAction takeAction(int window, const std::function<bool()>& eachPass) {
+  // An event left from before the wait (the click or key that opened the window) is none of
+  // this loop's.
   action = eventID = 0;
-  return taken;
+  bool ended = false;
+  while (!quitEnds()) {
+    rt::FBHandleEvents();
+    ended = eachPass && eachPass();
+    if (action != 0 || ended) {
+      const TakenAction taken = ended && action == 0 ? TakenAction{0, 0} : TakenAction{action, eventID};
+      action = eventID = 0;
+      return taken;
+    }
+  }
+  action = eventID = 0;
+  return {4, window};
 }
 
-bool waitForActionOrQuit() {
-  do {
-    rt::FBHandleEvents();
-  } while (action == 0 && !gQuitPending);
-  return !gQuitPending;
+void leaveAction(TakenAction left) {
+  action = int16_t(left.action);
+  eventID = int16_t(left.id);
+}
+
+TakenAction takeLeftAction() {
+  const TakenAction left{action, eventID};
+  action = eventID = 0;
+  return left;
 }
 
 }  // namespace qv

@@ -20,9 +20,6 @@
 #ifndef QV_MAKER_MAIL
 #define QV_MAKER_MAIL ""
 #endif
-#ifndef QV_SUNRISE_URL
-#define QV_SUNRISE_URL ""
-#endif
 
 namespace qv {
 
@@ -189,7 +186,8 @@ void OpenHelpBook() {
 
 std::string_view MakerWebAddress() { return QV_MAKER_WEB_URL; }
 std::string_view MakerMailAddress() { return QV_MAKER_MAIL; }
-std::string_view SunrisePageAddress() { return QV_SUNRISE_URL; }
+// The US Naval Observatory's public table of one day's sunrise, sunset and twilight.
+std::string_view SunrisePageAddress() { return "https://aa.usno.navy.mil/data/RS_OneDay"; }
 
 std::string LaunchAddress(int16_t which) {
   switch (which) {
@@ -228,7 +226,7 @@ void KILLSCRIPT_for_Help() {
   MenuIDENTIFIER = int16_t(rt::menuNumber());
   MenuItem = int16_t(rt::menuItemNumber());
   MENU_or_ToolBar_PICKED = 0;
-  if (MenuIDENTIFIER == kHelpMenu) {
+  if (!takeQuitChoice(MenuIDENTIFIER, MenuItem) && MenuIDENTIFIER == kHelpMenu) {
     rt::FlushEvents();
     HelpMenuPick(MenuItem);
     MenuIDENTIFIER = MenuItem = 0;
@@ -254,7 +252,7 @@ void ShowSpecificHelpWindow() {
     FBMenu(kScriptMenu, 9, 1);
     RunScript = 0;
     EndBeep();
-  } else {
+  } else if (!takeQuitChoice(menu, item)) {
     menuidx = menu;
     menuitemx = item;
     MENU_or_ToolBar_PICKED = 1;

@@ -228,8 +228,7 @@ Outcome interactive(int16_t step) {
   rt::setHandler(rt::Vector::Menu, ShowSpecificHelpWindow);
   startPass();
   for (;;) {
-    action = eventID = 0;
-    const auto [a, id] = takeAction();
+    const auto [a, id] = takeAction(kBaselineWindow);
     if ((a == 4 && id == kBaselineWindow) || (a == 1 && id == kBaselineCancel)) {
       readHalfWidth();
       return Outcome::Cancelled;

@@ -444,15 +444,18 @@ void stepChannel(int by) {
 void runLoop(Session& s) {
   int lastX = -1;
   for (;;) {
-    rt::FBHandleEvents();
-    pick::followPointer(s.f, lastX);
-    const int a = action, id = eventID;
+    const auto [a, id] = takeAction(kToolWindow, [&] {
+      pick::followPointer(s.f, lastX);
+      return SliderEvent != 0;
+    });
     bool done = false;
     if (a == 16 && (id == kLeftKey || id == kRightKey)) {
       PlotDialogMode = 2;
+      leaveAction({a, id});
       HandlePlotDIALOG();
     } else if (SliderEvent || (a == 1 && id == kPageChange)) {
       PlotDialogMode = 0;
+      leaveAction({a, id});
       HandlePlotDIALOG();
     } else if (a == 16 && id == kDeleteKey) {
       rejectLast(s);
@@ -470,7 +473,6 @@ void runLoop(Session& s) {
     PlotDialogMode = 0;
     // A click into the window made it the person's: the plot takes their clicks again.
     if (a != 0 && !done) keepToolsInFront(s.f, {kToolWindow});
-    action = eventID = 0;
     if (done) return;
   }
 }
@@ -529,7 +531,6 @@ bool IntREMOVESPIKE(int16_t) {
     rt::setHandler(rt::Vector::Mouse, SelectSpikeWithMouse);
     rt::setHandler(rt::Vector::Edit, SpikeKeys);
     rt::setHandler(rt::Vector::Menu, SpikeMenu);
-    action = eventID = 0;
     buildInteractiveWindow();
     keepToolsInFront(f, {kToolWindow});
     gSession = &s;

@@ -232,13 +232,13 @@ void calculateY() {
   rt::FBButton(kComputeY, 1, "Compute Y", {10, 134, 120, 156}, 4);
   rt::FBButton(kCloseBox, 1, "Done", {230, 134, 320, 156}, 1);
   for (;;) {
-    waitForAction();
-    if ((action == 1 && eventID == kComputeY) || (action == 16 && eventID == 13)) {
+    const auto [a, id] = takeAction(kSideWindow);
+    if ((a == 1 && id == kComputeY) || (a == 16 && id == 13)) {
       rt::setOutputWindow(kSideWindow);
       const auto x = typedNumber(rt::editText(kTypedX));
       // X rounded to f32 as the samples it stands for.
       rt::setEditText(kComputedY, x ? "Y = " + shown(LastPolynomial.at(double(float(*x)))) : std::string("not a number"));
-    } else if ((action == 1 && eventID == kCloseBox) || (action == 4 && eventID == kSideWindow) || action == 3) {
+    } else if ((a == 1 && id == kCloseBox) || (a == 4 && id == kSideWindow) || a == 3) {
       break;
     }
   }
@@ -312,10 +312,9 @@ void FITPOLYNOMIAL() {
   bool done = false;
   while (!done) {
     HelpSubject = kPolynomialHelp;
-    waitForAction();
+    const auto [a, id] = takeAction(kWindow, [] { return MENU_or_ToolBar_PICKED != 0; });
     if (MENU_or_ToolBar_PICKED) break;
-    const int id = eventID;
-    if (action == 1) {
+    if (a == 1) {
       if (toolbarButtonPicked(id)) break;
       switch (id) {
         case kDegreePopup:
@@ -354,13 +353,13 @@ void FITPOLYNOMIAL() {
           break;
         default: break;
       }
-    } else if (action == 16) {
+    } else if (a == 16) {
       if (id == '/' || id == '?') OpenHelpBook();
       else if (id == 13) done = true;
-    } else if (action == 4) {
+    } else if (a == 4) {
       if (id == kSideWindow) rt::closeWindow(kSideWindow);
       else if (id == kWindow) done = true;
-    } else if (action == 3 && id != kWindow && id != kSideWindow) {
+    } else if (a == 3 && id != kWindow && id != kSideWindow) {
       done = true;
     }
   }

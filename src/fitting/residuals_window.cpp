@@ -151,14 +151,12 @@ void RegressionRESIDS(int32_t n, int16_t fromChannels) {
   rt::setHandler(rt::Vector::Menu, noMENU);
   rt::setHandler(rt::Vector::Mouse, noMOUSE);
   for (;;) {
-    waitForAction();
-    if (action == 1 && eventID == kSaveResiduals) {
+    const auto [a, id] = takeAction(kResidualsWindow);
+    if (a == 1 && id == kSaveResiduals) {
       SaveResiduals(fromChannels);
       continue;
     }
-    if ((action == 1 && eventID == kResidualsDone) || action == 16 || action == 3 ||
-        (action == 4 && eventID == kResidualsWindow))
-      break;
+    if ((a == 1 && id == kResidualsDone) || a == 16 || a == 3 || (a == 4 && id == kResidualsWindow)) break;
   }
   rt::closeWindow(kResidualsWindow);
   gShownY = gShownX = {};
@@ -209,11 +207,11 @@ void PredictRegressionValues(int16_t fromTime) {
   rt::setHandler(rt::Vector::Menu, noMENU);
   rt::setHandler(rt::Vector::Mouse, noMOUSE);
   for (;;) {
-    waitForAction();
-    if (action == 1 && eventID == kPredictX) calcXvalue();
-    else if (action == 1 && eventID == kPredictY) calcYvalue();
-    else if ((action == 1 && eventID == kPredictDone) || (action == 16 && eventID == 13) ||
-             (action == 3 && eventID != kPredictWindow) || (action == 4 && eventID == kPredictWindow))
+    const auto [a, id] = takeAction(kPredictWindow);
+    if (a == 1 && id == kPredictX) calcXvalue();
+    else if (a == 1 && id == kPredictY) calcYvalue();
+    else if ((a == 1 && id == kPredictDone) || (a == 16 && id == 13) || (a == 3 && id != kPredictWindow) ||
+             (a == 4 && id == kPredictWindow))
       break;
   }
   rt::closeWindow(kPredictWindow);

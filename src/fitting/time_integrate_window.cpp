@@ -510,9 +510,8 @@ bool button(Run& r, int id) {
   return true;
 }
 
-bool handle(Run& r) {
-  const int id = eventID;
-  switch (action) {
+bool handle(Run& r, int a, int id) {
+  switch (a) {
     case 1: return button(r, id);
     case 16:
       // Return recalculates with what the fields hold.
@@ -539,7 +538,7 @@ void eventLoop(Run& r) {
     ShowButtonChannelLabel(kResultsWindow);
     HelpSubject = kEventHelp;
     rt::setHandler(rt::Vector::Menu, ShowSpecificHelpWindow);
-    waitForAnalysisEvent();
+    const auto [a, id] = waitForAnalysisEvent();
     if (MENU_or_ToolBar_PICKED) {
       if (!scaleResultsPicked()) return;
       takeScaleResultsPick();
@@ -547,7 +546,7 @@ void eventLoop(Run& r) {
       recalculate(r);
       continue;
     }
-    if (!handle(r)) return;
+    if (!handle(r, a, id)) return;
   }
 }
 
@@ -637,7 +636,6 @@ void TIMEINTEGRATE(int16_t mode) {
   rt::setHandler(rt::Vector::Edit, AnalysisWindowKeys);
   rt::setHandler(rt::Vector::Mouse, noMOUSE);
   AnalysisTypingField = 0;
-  action = eventID = 0;
   eventLoop(r);
   completeStep(r);
   leave(r);

@@ -321,9 +321,8 @@ void installToolHandlers() {
 }
 
 // Returns false when the tool ends.
-bool handle(Session& s) {
-  const int id = eventID;
-  switch (action) {
+bool handle(Session& s, int a, int id) {
+  switch (a) {
     case -999: takeClick(s); return true;
     case 1:
       if (id == kPlotSlider || SliderEvent) sliderMoved(s);
@@ -380,7 +379,6 @@ void start(Session& s, const char* title, const char* prompt) {
   installToolHandlers();
   rt::FlushEvents();
   gClick = {};
-  action = eventID = 0;
 }
 
 void end(Session& s) {
@@ -404,7 +402,6 @@ void end(Session& s) {
   }
   rt::setWindowBeside(kResultsWindow, 0);
   if (rt::windowExists(plotWindow(f))) rt::bringWindowForward(plotWindow(f));
-  action = eventID = 0;
 }
 
 void run(Tool tool, const char* title, const char* prompt) {
@@ -419,12 +416,12 @@ void run(Tool tool, const char* title, const char* prompt) {
   start(s, title, prompt);
   int lastX = -1;
   for (;;) {
-    action = eventID = 0;
-    rt::FBHandleEvents();
-    pick::followPointer(f, lastX);
-    if (SliderEvent && action != 1) sliderMoved(s);
-    if (action == 0) continue;
-    if (!handle(s)) break;
+    const auto [a, id] = takeAction(kResultsWindow, [&] {
+      pick::followPointer(f, lastX);
+      if (SliderEvent && action != 1) sliderMoved(s);
+      return false;
+    });
+    if (!handle(s, a, id)) break;
     // A click into one of the tool's windows made it the person's: the plot takes it back.
     keepInFront(s);
   }

@@ -236,9 +236,8 @@ bool key(Run& r, int k) {
   return analysisKey(k, r.f, printAnalysisReport, [&r](int c) { chooseChannel(r, c); });
 }
 
-bool handle(Run& r) {
-  const int id = eventID;
-  switch (action) {
+bool handle(Run& r, int a, int id) {
+  switch (a) {
     case 1: return button(r, id);
     case 16: return key(r, id);
     case 3: return id == kResultsWindow || id == kLabelStrip;
@@ -258,7 +257,7 @@ void eventLoop(Run& r) {
     if (rt::windowExists(kResultsWindow) && rt::frontWindow() != kResultsWindow)
       rt::bringWindowForward(kResultsWindow);
     setAnalysisButton(ch, 2);
-    waitForAnalysisEvent();
+    const auto [a, id] = waitForAnalysisEvent();
     if (MENU_or_ToolBar_PICKED) {
       if (!scaleResultsPicked()) return;
       takeScaleResultsPick();
@@ -266,7 +265,7 @@ void eventLoop(Run& r) {
       if (Rscale == 1) BasicSTATS(1);
       continue;
     }
-    if (!handle(r)) return;
+    if (!handle(r, a, id)) return;
   }
 }
 
@@ -367,7 +366,6 @@ void Minimum_Maximum_Level(int16_t code) {
   installModalHandlers();
   rt::setHandler(rt::Vector::Edit, AnalysisWindowKeys);
   AnalysisTypingField = 0;
-  action = eventID = 0;
   if (const int16_t s = replayedStep(); s && ScriptSequenceArray[s][0] != 0.0f) setBlock(r);
   eventLoop(r);
   leave(r);

@@ -266,9 +266,8 @@ std::string askLabel() {
   EFForeColor = 0, EFBackColor = 6;
   buildef(1, kLabelField, " Treg costs in watts", 20, 20, 340, 38, 3, 0);
   rt::FBButton(kLabelOK, 1, "Label OK", {240, 56, 340, 78}, 4);
-  action = eventID = 0;
   for (;;) {
-    const auto [a, id] = takeAction();
+    const auto [a, id] = takeAction(kLabelWindow);
     if ((a == 1 && id == kLabelOK) || a == 16 || (a == 4 && id == kLabelWindow)) break;
   }
   const std::string label = rt::editText(kLabelField);
@@ -327,9 +326,8 @@ void ComputeThermoregulationCosts() {
   w.buffer.assign(size_t(nCases[f]) + 1, 0.0f);
   w.build();
   installModalHandlers();
-  action = eventID = 0;
   for (;;) {
-    const auto [a, id] = takeAction();
+    const auto [a, id] = takeAction(kCostWindow);
     if (a == 1 && id >= 1 && id <= w.n) w.shade = id;
     else if (a == 1 && id > kSunColumn && id <= kSunColumn + w.n) w.sun = id - kSunColumn;
     else if (a == 1 && id > kTimeColumn && id <= kTimeColumn + w.n) ChannelforDaytime = int16_t(id - kTimeColumn);

@@ -99,11 +99,16 @@ TEST_F(Startup, WithNoFileTheChooserComesUpAfterTheSplashWithoutWaiting) {
   EXPECT_GE(reached, start + 600);
 }
 
+// The user is told which file it was and why (the warning's OK), then chooses again.
 TEST_F(Startup, AFirstFileOfOneCaseSendsTheUserBackToTheChooser) {
   const std::string one = recording("one.KXdata", 1), longer = recording("longer.KXdata", 600);
   const std::string openOne = "open " + one, openLonger = "open " + longer;
-  qvtest::script({"click 1", openOne.c_str(), "click 1", openLonger.c_str()});
+  int warnings = 0;
+  rt::setSoundObserver([&warnings](const std::string&) { warnings += rt::windowExists(1166); });
+  qvtest::script({"click 1", openOne.c_str(), "click 1", "click 1", openLonger.c_str()});
   StartupSequence();
+  rt::setSoundObserver(nullptr);
+  EXPECT_GE(warnings, 1);
   EXPECT_EQ(rt::script::pendingCount(), 0u);
   EXPECT_EQ(TheFileInUse, 0);
   EXPECT_EQ(nCases[0], 600);

@@ -138,6 +138,29 @@ TEST_F(DelimitedWindows, TheBlockExportWritesTheBlockAndTheFileKeepsItsName) {
   EXPECT_EQ(filesInFolder().size(), 2u);
 }
 
+// The export's own channel dialog: "Next...", and nothing of the save dialog's binary format;
+// its close box or Escape writes nothing.
+TEST_F(DelimitedWindows, TheBlockExportAsksForChannelsInItsOwnDialog) {
+  openFile(0, 3, 300, "run.KXdata");
+  setBlock(0, 100, 200);
+  const std::string path = dir + "/block.csv";
+  records({"save " + path});
+  EXPECT_EQ(qvtest::exitStatusOf([] { ExportBlockData(); }), 3);
+  ASSERT_TRUE(rt::windowExists(6));
+  rt::setOutputWindow(6);
+  EXPECT_EQ(rt::controlTitle(233), "Next...");
+  EXPECT_FALSE(rt::controlExists(234));
+  EXPECT_FALSE(rt::controlExists(130));
+  rt::closeWindow(6);
+
+  for (const char* end : {"dialog 4 6", "key 27"}) {
+    records({"save " + path, end});
+    ExportBlockData();
+    EXPECT_EQ(rt::script::pendingCount(), 0u) << end;
+    EXPECT_FALSE(rt::fileExists(path)) << end;
+  }
+}
+
 TEST_F(DelimitedWindows, TheMarkerListIsWrittenWhereTheUserSays) {
   openFile(0, 2, 300, "run.KXdata");  // markers at cases 1, 150 and 300
   FileInfoFLOATS[0][8] = 23.0f * 60.0f + 59.0f;  // starts 23:59, so the last marker is past midnight

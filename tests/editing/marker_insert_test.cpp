@@ -19,13 +19,6 @@ using namespace plottest;
 
 namespace {
 
-void plotOf(int32_t cases, int width) {
-  resetPlotState();
-  openPlot(makeFile(cases, {[](int32_t k) { return float(std::sin(k * 0.01)); }}), 0);
-  setPlotSize(0, width, 429);
-  DrawPlot(0, 0, 0, 1);
-}
-
 std::vector<markers::Marker> table(int f) {
   std::vector<markers::Marker> out;
   for (int k = 1; k <= FileSHORTS[f][5]; ++k) out.push_back({MarkersArray[f][k][1], MarkersArray[f][k][2]});
@@ -44,7 +37,7 @@ TEST(Markers, SortKeepsEveryDistinctMarkInCaseOrder) {
   EXPECT_TRUE(std::equal(want.begin(), want.end(), t.begin()));
 
   // SortMARKERS counts what remains and clears the records left over.
-  plotOf(1000, 1000);
+  drawSinePlot(1000, 1000);
   std::vector<markers::Marker> raw = {{500, 'R'}, {100, 'S'}, {500, 'R'}, {300, 200},
                                       {300, 'A'}, {200, 0},   {1000, 'B'}, {1200, 'B'}};
   for (size_t k = 0; k < raw.size(); ++k) {
@@ -67,7 +60,7 @@ TEST(Markers, CodesPagesAndCharacters) {
 }
 
 TEST(Markers, InsertingFromAZoomShowsItsPageAndComesBack) {
-  plotOf(5500, 1000);
+  drawSinePlot(5500, 1000);
   FileSHORTS[0][6] = 1;
   zoomleft[0] = 5400;
   zoomright[0] = 5450;
@@ -90,7 +83,7 @@ TEST(Markers, InsertingFromAZoomShowsItsPageAndComesBack) {
 }
 
 TEST(Markers, StandardButtonsAFullTableAndTheCloseBox) {
-  plotOf(1000, 1000);
+  drawSinePlot(1000, 1000);
   qvtest::script({"click 10", "click 1", "mouse down 50 200 1000", "mouse up 50 200 1000", "click 2"});
   InsertMarker();
   EXPECT_EQ(table(0), (std::vector<markers::Marker>{{50, 200}}));
@@ -106,7 +99,7 @@ TEST(Markers, StandardButtonsAFullTableAndTheCloseBox) {
   EXPECT_LE(FileSHORTS[0][5], kMaxMarkers);
 
   // Closing the window before a character is taken ends the mode with nothing placed.
-  plotOf(1000, 1000);
+  drawSinePlot(1000, 1000);
   qvtest::script({"dialog 4 4"});
   InsertMarker();
   EXPECT_EQ(FileSHORTS[0][5], 0);

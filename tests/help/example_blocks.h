@@ -5,8 +5,11 @@
 #include <cstdint>
 #include <string>
 
+#include "core/results_scaling.h"
 #include "core/stats_state.h"
 #include "example_registry.h"
+#include "output/stats_text.h"
+#include "stats/block_stats.h"
 
 namespace helptest {
 
@@ -39,6 +42,26 @@ inline int16_t exampleTimeUnit(const std::string& name, int16_t none) {
   if (name == "days") return qv::kUnitDays;
   if (name == "None") return none;
   throw ExampleInputError{"no time unit \"" + name + "\""};
+}
+
+// The statistics block's texts of `s`, found over stored cases begin..end, as the analysis
+// windows compose them (Basic Descriptive Stats: analysis code 12, minutes).
+inline qv::StatsText statsTextOf(const qv::BlockStats& s, int32_t begin, int32_t end, int16_t code = 12,
+                                 int16_t unit = qv::kUnitMinutes, qv::ResultScaling scaling = {}) {
+  qv::StatsTextInput t;
+  t.n = s.n;
+  t.mean = s.mean;
+  t.sd = s.sd;
+  t.min = s.min;
+  t.max = s.max;
+  t.firstCase = float(begin);
+  t.lastCase = float(end);
+  t.intervalSeconds = exampleInterval();
+  t.startMinutes = 0;
+  t.analysisCode = code;
+  t.unit = unit;
+  t.scaling = scaling;
+  return qv::composeStatsText(t);
 }
 
 inline bool exampleYes(const ExampleInputs& in, const std::string& name, bool otherwise) {

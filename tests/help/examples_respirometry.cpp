@@ -145,14 +145,7 @@ float oneCase(const GasKernelSettings& s, const ExampleInputs& in, int32_t* undi
 }
 
 ExampleResults meanOverBlock(std::span<const float> result, int32_t begin, int32_t end) {
-  const BlockStats b = blockStats(result, begin, end);
-  StatsTextInput t;
-  t.n = b.n, t.mean = b.mean, t.sd = b.sd, t.min = b.min, t.max = b.max;
-  t.firstCase = float(begin), t.lastCase = float(end);
-  t.intervalSeconds = exampleInterval();
-  t.analysisCode = 12;
-  t.unit = kUnitMinutes;
-  const StatsText x = composeStatsText(t);
+  const StatsText x = statsTextOf(blockStats(result, begin, end), begin, end);
   return {{"mean", x.mean}, {"sd", x.sd}, {"n", x.n}, {"total", x.integratedTotal}};
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "editing/baseline_math.h"
+#include "example_blocks.h"
 #include "example_registry.h"
 #include "output/stats_text.h"
 #include "stats/block_stats.h"
@@ -20,15 +21,5 @@ QV_HELP_EXAMPLE(baseline_two_blocks) {
   subtractLine(c, fit->line);
   const int32_t begin = in.integer("first") - 1, end = in.integer("last") - 1;
   if (begin < 1 || end > exampleCases() || end < begin) throw ExampleInputError{"the block lies outside the recording"};
-  const BlockStats s = blockStats(c, begin, end);
-  StatsTextInput t;
-  t.n = s.n;
-  t.mean = s.mean;
-  t.sd = s.sd;
-  t.min = s.min;
-  t.max = s.max;
-  t.firstCase = float(begin);
-  t.lastCase = float(end);
-  t.intervalSeconds = exampleInterval();
-  return {{"mean", composeStatsText(t).mean}};
+  return {{"mean", statsTextOf(blockStats(c, begin, end), begin, end).mean}};
 }

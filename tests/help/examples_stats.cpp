@@ -29,20 +29,7 @@ namespace {
 // The statistics block's texts, as the analysis windows compose them.
 ExampleResults statsTexts(const BlockStats& s, int32_t begin, int32_t end, int16_t code, int16_t unit,
                           ResultScaling scaling = {}) {
-  StatsTextInput t;
-  t.n = s.n;
-  t.mean = s.mean;
-  t.sd = s.sd;
-  t.min = s.min;
-  t.max = s.max;
-  t.firstCase = float(begin);
-  t.lastCase = float(end);
-  t.intervalSeconds = exampleInterval();
-  t.startMinutes = 0;
-  t.analysisCode = code;
-  t.unit = unit;
-  t.scaling = scaling;
-  const StatsText x = composeStatsText(t);
+  const StatsText x = statsTextOf(s, begin, end, code, unit, scaling);
   return {{"mean", x.mean}, {"sd", x.sd}, {"cv", x.cv}, {"se", x.se}, {"n", x.n},
           {"duration", x.duration}, {"range", x.range}, {"total", x.integratedTotal}};
 }

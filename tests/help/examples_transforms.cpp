@@ -9,6 +9,7 @@
 
 #include "calculators/conversions.h"
 #include "core/popups.h"
+#include "example_blocks.h"
 #include "example_registry.h"
 #include "output/stats_text.h"
 #include "runtime/menus.h"
@@ -66,17 +67,7 @@ std::vector<float> workCopy(int c) {
 std::string meanOver(std::span<const float> samples, const ExampleInputs& in) {
   const int32_t begin = in.integer("first") - 1, end = in.integer("last") - 1;
   if (begin < 1 || end > exampleCases() || end < begin) throw ExampleInputError{"the block lies outside the recording"};
-  const BlockStats s = blockStats(samples, begin, end);
-  StatsTextInput t;
-  t.n = s.n;
-  t.mean = s.mean;
-  t.sd = s.sd;
-  t.min = s.min;
-  t.max = s.max;
-  t.firstCase = float(begin);
-  t.lastCase = float(end);
-  t.intervalSeconds = exampleInterval();
-  return composeStatsText(t).mean;
+  return statsTextOf(blockStats(samples, begin, end), begin, end).mean;
 }
 
 // The fields 201..203 as typed: a transform shows at most three.

@@ -25,7 +25,7 @@ using namespace plottest;
 
 namespace {
 
-constexpr int kPlot = 1000, kToolBar = 1999, kAlert = 1166, kNotes = 6000;
+constexpr int kToolBar = 1999, kAlert = 1166, kNotes = 6000;
 
 // A file of the example's length (10,800 cases, two channels) in a plot `width` wide, with
 // its tool bar.

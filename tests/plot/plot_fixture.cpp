@@ -1,6 +1,7 @@
 #include "plot_fixture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -120,6 +121,13 @@ void setPlotSize(int slot, int width, int height) {
   ScreenWidth = int16_t(width);
   BottomOfPlotArea = int16_t(height - 38);
   PlotHeight = int16_t(height - 78);
+}
+
+void drawSinePlot(int32_t cases, int width) {
+  resetPlotState();
+  openPlot(makeFile(cases, {[](int32_t k) { return float(std::sin(k * 0.01)); }}), 0);
+  setPlotSize(0, width, 429);
+  DrawPlot(0, 0, 0, 1);
 }
 
 bool near(rt::RGB a, rt::RGB b, int tolerance) {

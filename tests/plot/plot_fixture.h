@@ -45,6 +45,9 @@ void openPlot(PlotFile&& f, int slot);
 // Resizes the content of the plot window of `slot` (the next redraw reads the width).
 void setPlotSize(int slot, int width, int height);
 
+// A one-channel sine of `cases` in slot 0, drawn in a plot `width` pixels wide.
+void drawSinePlot(int32_t cases, int width);
+
 // Pixels of a window that match a colour within a tolerance per component (0..65535).
 bool near(qv::rt::RGB a, qv::rt::RGB b, int tolerance = 6000);
 

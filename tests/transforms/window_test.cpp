@@ -275,5 +275,13 @@ TEST_F(Window, AddNewTransformStoresWhatTheCodeShowsAndNothingARunWouldRefuse) {
     run({"popup 144 16", typed, "type 202 2", "popup 140 4", "click 1", "dialog 4 4"});  // the warning
     EXPECT_EQ(NumberOfCustomTransforms, 1) << typed;
   }
+  // A code that divides by 'a' refuses an 'a' of 0 (1e-50 is 0 in single precision) when typed,
+  // rather than store a record every later load calls unusable.
+  for (const char* code : {"popup 144 1", "popup 144 8", "popup 144 9"}) {
+    for (const char* typed : {"type 201 0", "type 201 1e-50"}) {
+      run({code, typed, "popup 140 4", "click 1", "dialog 4 4"});
+      EXPECT_EQ(NumberOfCustomTransforms, 1) << code << ", " << typed;
+    }
+  }
   unsetenv("XDG_DATA_HOME");
 }

@@ -52,8 +52,8 @@ TEST_F(RateAndPressureWindows, WashoutTimesByPercentage) {
     EXPECT_NEAR(number(seen.back()[13]), c.minutes, 1e-5) << c.label;
     EXPECT_FALSE(rt::windowExists(8));
   }
-  // A flow of 0 has no washout time; the slope tests' value stays theirs.
-  qvtest::script({"type 12 0", "click 19", "click 20"});
+  // A flow of 0 has no washout time (refused: the warning's OK); the slope tests' value stays theirs.
+  qvtest::script({"type 12 0", "click 19", "click 1", "click 20"});
   ChamberWashout();
   EXPECT_EQ(seen.back()[13], "**");
   EXPECT_EQ(seen.back()[12], "0");
@@ -83,10 +83,11 @@ TEST_F(RateAndPressureWindows, Q10AdjustsAndRefusesWhatHasNoAnswer) {
   EXPECT_NEAR(number(seen.back()[111]), 2, 1e-6);
   EXPECT_EQ(bzots(), 0);
 
-  // Equal temperatures and a negative Q10: the error sound and nothing changed.
-  qvtest::script({"type 113 37", "type 115 2", "click 2", "type 111 -1", "type 113 40", "click 1", "click 3"});
+  // Equal temperatures give the error sound, a negative Q10 the warning; nothing changed.
+  qvtest::script(
+      {"type 113 37", "type 115 2", "click 2", "type 111 -1", "type 113 40", "click 1", "click 1", "click 3"});
   Q10adjust();
-  EXPECT_EQ(bzots(), 2);
+  EXPECT_EQ(bzots(), 1);
   EXPECT_EQ(seen.back()[111], "-1");
   EXPECT_EQ(seen.back()[115], "2");
   EXPECT_FLOAT_EQ(LastCalculatorResult, 2);
@@ -158,7 +159,7 @@ TEST_F(RateAndPressureWindows, StpFlowAveragesAndStoresOnlyAFlow) {
 
   // Nothing to store: "**" leaves the file as it was.
   openFileWithFlow(500, 24.5f, 748, 1200);
-  qvtest::script({"click 2", "type 114 0", "key 13", "click 12", "click 13"});
+  qvtest::script({"click 2", "type 114 0", "key 13", "click 1", "click 12", "click 13"});
   STPflowAdjust();
   EXPECT_EQ(seen.back()[111], "**");
   EXPECT_EQ(bzots(), 1);
@@ -198,11 +199,11 @@ TEST_F(RateAndPressureWindows, AltitudeAndPressure) {
   EXPECT_NEAR(FileInfoFLOATS[0][4], 750.0617, 1e-3);
   EXPECT_EQ(FileSHORTS[0][kChangeMarkWord], 1);
 
-  // Nothing to store: no number, or no pressure.
+  // Nothing to store: no number (the error sound), or no pressure (refused, the warning's OK).
   FileSHORTS[0][kChangeMarkWord] = 0;
-  qvtest::script({"type 111 abc", "click 3", "type 111 0", "click 1", "click 3", "click 4"});
+  qvtest::script({"type 111 abc", "click 3", "type 111 0", "click 1", "click 1", "click 3", "click 1", "click 4"});
   ALTITUDE();
-  EXPECT_EQ(bzots(), 2);
+  EXPECT_EQ(bzots(), 1);
   EXPECT_EQ(seen.back()[112], "**");
   EXPECT_NEAR(FileInfoFLOATS[0][4], 750.0617, 1e-3);
   EXPECT_EQ(FileSHORTS[0][kChangeMarkWord], 0);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <vector>
 #include <sstream>
 #include <string>
 
@@ -9,7 +10,9 @@
 #include "calculators/sun_cycle.h"
 #include "calculators/world_map.h"
 #include "core/filetable.h"
+#include "core/help.h"
 #include "core/prefs.h"
+#include "runtime/panels.h"
 #include "runtime/windows.h"
 #include "support/qvtest.h"
 #include "calculator_fixture.h"
@@ -122,4 +125,19 @@ TEST_F(SunCycleWindow, DateFromTheFileKeepsItsCentury) {
   EXPECT_EQ(last[113], "1998");
   EXPECT_EQ(last[111], "1");
   EXPECT_EQ(last[112], "60");
+}
+
+// The observatory's button hands the desktop's opener the public one-day sunrise and sunset
+// table; the maker's addresses stay off unless the build names them.
+TEST_F(SunCycleWindow, TheObservatoryButtonOpensItsOneDayTable) {
+  std::vector<std::string> opened;
+  rt::setUrlObserver([&opened](const std::string& url) { opened.push_back(url); });
+  qvtest::script({"click 243", "click 241"});
+  Sunrise();
+  rt::setUrlObserver(nullptr);
+  EXPECT_EQ(opened, std::vector<std::string>{"https://aa.usno.navy.mil/data/RS_OneDay"});
+  EXPECT_EQ(LaunchAddress(2), std::string(MakerWebAddress()));
+  if (MakerWebAddress().empty()) {
+    EXPECT_EQ(LSLaunchURL(2), 0);
+  }
 }

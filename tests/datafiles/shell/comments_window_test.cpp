@@ -41,7 +41,7 @@ TEST(CommentsLayout, PanelButtonsFollowTheWindowSize) {
   const std::pair<int, std::pair<int, int>> spans[] = {
       {2, {605, 680}}, {3, {480, 595}}, {4, {360, 470}}, {6, {293, 350}}, {5, {254, 285}}};
   for (const auto& [id, span] : spans) {
-    auto it = std::find_if(buttons.begin(), buttons.end(), [&](const PanelButton& b) { return b.id == id; });
+    auto it = std::find_if(buttons.begin(), buttons.end(), [id = id](const PanelButton& b) { return b.id == id; });
     ASSERT_NE(it, buttons.end()) << id;
     EXPECT_EQ(it->rect, (rt::Rect{span.first, 365, span.second, 385})) << id;
   }

@@ -42,6 +42,24 @@ TEST_F(OpenRoad, ImportedTextBecomesANewFileAfterTheFileDataEditor) {
   EXPECT_EQ(GetDatum(f, 3, 11), 20.91f);
 }
 
+// With the choices offered and nothing changed: the data from the line after the labels (entry
+// 0 first), every column of numbers, one-digit ones included.
+TEST_F(OpenRoad, TheOfferedChoicesImportEveryRowAndEveryColumn) {
+  std::string t = "time,count,O2\n";
+  for (int k = 0; k < 12; ++k) t += std::to_string(k) + "," + std::to_string(k % 10) + ",20." + std::to_string(k) + "\n";
+  qvtest::script({("open " + writeText("counts.csv", t)).c_str(), "click 19", "key 13"});
+  DoMENU(74, 2);
+  EXPECT_EQ(rt::script::pendingCount(), 0u);
+  const int f = TheFileInUse;
+  ASSERT_TRUE(slotIsOpen(f));
+  EXPECT_EQ(nChannels[f], 3);
+  EXPECT_EQ(nCases[f], 11);
+  EXPECT_EQ(RetrieveLabelOf(f, 2).substr(0, 6), "count ");
+  EXPECT_EQ(GetDatum(f, 1, 0), 0.0f);
+  EXPECT_EQ(GetDatum(f, 2, 8), 8.0f);
+  EXPECT_EQ(GetDatum(f, 3, 11), 20.11f);
+}
+
 TEST_F(OpenRoad, ACancelledOrRefusedImportChangesNothing) {
   openThroughMenu(writeRecording("run.KXdata", 200, 2));
   const TablePicture before = pictureOfTable();
