@@ -43,11 +43,10 @@ void hideWindow(int id);
 bool windowVisible(int id);
 // Shows the window and puts it in front of the others.
 void bringWindowForward(int id);
-// Makes an open document window one shown beside window `owner` (kAttrBeside), kept in front
-// of it by the window manager; owner 0 makes it an ordinary window again. A tool that works on
-// another window with the mouse stands beside it: it stays in front while the window it works
-// on keeps the person's clicks and keys.
-void setWindowBeside(int id, int owner);
+// Makes an open document window one shown beside the person's window (kAttrBeside), or an
+// ordinary one again. A tool that works on another window with the mouse stands beside it:
+// it can be brought in front while the window it works on keeps the person's clicks and keys.
+void setWindowBeside(int id, bool beside);
 // The person's window: the one their last click went into, or the one the program last opened
 // or brought forward (not a window beside it); 0 when none. A click into any other of the
 // program's windows is reported as a click into that window (dialog event 3); the window

@@ -400,7 +400,7 @@ void end(Session& s) {
     rt::closeWindow(kTimeWindow);
     rt::closeWindow(16);
   }
-  rt::setWindowBeside(kResultsWindow, 0);
+  rt::setWindowBeside(kResultsWindow, false);
   if (rt::windowExists(plotWindow(f))) rt::bringWindowForward(plotWindow(f));
 }
 

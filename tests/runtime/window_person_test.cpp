@@ -104,7 +104,7 @@ TEST_F(WindowPerson, AToolBesideThePlotIsInFrontAndThePlotKeepsThePresses) {
   using Got = std::vector<std::pair<int, int>>;
   rt::openWindow(4, "tool", {600, 100, 900, 400}, rt::kDocumentWindowClass, rt::kAttrCloseBox);
   EXPECT_EQ(rt::userWindow(), 4);
-  rt::setWindowBeside(4, 1000);
+  rt::setWindowBeside(4, true);
   EXPECT_EQ(rt::userWindow(), 1000);
   rt::bringWindowForward(1000);
   rt::bringWindowForward(4);
@@ -112,9 +112,9 @@ TEST_F(WindowPerson, AToolBesideThePlotIsInFrontAndThePlotKeepsThePresses) {
   EXPECT_EQ(pressIn("plot"), (Got{{-1, 1000}}));
   EXPECT_EQ(pressIn("tool"), (Got{{3, 4}}));
   EXPECT_EQ(rt::userWindow(), 4);
-  rt::setWindowBeside(4, 1000);
+  rt::setWindowBeside(4, true);
   EXPECT_EQ(rt::userWindow(), 1000);
-  rt::setWindowBeside(4, 0);
+  rt::setWindowBeside(4, false);
   rt::bringWindowForward(4);
   EXPECT_EQ(rt::userWindow(), 4) << "an ordinary window again";
 }

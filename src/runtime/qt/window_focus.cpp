@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMouseEvent>
-#include <QTimer>
 
 #include "runtime/qt/widgets.h"
 
@@ -42,25 +41,12 @@ bool pressInto(int id, bool onCanvas) {
   return onCanvas;
 }
 
-// A window beside the person's that the window manager activates on its own (as it maps a
-// window just shown, say) hands the keyboard back: a press into it makes it theirs first.
-void handBackKeyboard(QObject* obj) {
-  auto* top = qobject_cast<WindowWidget*>(obj);
-  Window* w = top ? findWindow(top->windowId()) : nullptr;
-  if (!w || !onDesktop() || !beside(*w) || S().userWindow == w->id) return;
-  QTimer::singleShot(0, qApp, [] { restoreUserFocus(); });
-}
-
 class PressWatch : public QObject {
  public:
   using QObject::QObject;
 
  protected:
   bool eventFilter(QObject* obj, QEvent* ev) override {
-    if (ev->type() == QEvent::WindowActivate) {
-      handBackKeyboard(obj);
-      return false;
-    }
     if (ev->type() != QEvent::MouseButtonPress && ev->type() != QEvent::MouseButtonDblClick) return false;
     if (!acceptsUserInput() || !obj->isWidgetType()) return false;
     auto* widget = static_cast<QWidget*>(obj);

@@ -6,7 +6,6 @@
 #include <QPainter>
 #include <QScreen>
 #include <QVBoxLayout>
-#include <QWindow>
 #include <algorithm>
 
 #include "runtime/macroman.h"
@@ -320,13 +319,10 @@ bool windowVisible(int id) {
   return w && w->visible;
 }
 
-void setWindowBeside(int id, int owner) {
+void setWindowBeside(int id, bool beside) {
   Window* w = findWindow(id);
   if (!w) return;
-  Window* o = owner ? findWindow(owner) : nullptr;
-  QWindow* handle = w->widget ? w->widget->windowHandle() : nullptr;
-  if (handle) handle->setTransientParent(o && o->widget ? o->widget->windowHandle() : nullptr);
-  if (!o) {
+  if (!beside) {
     w->attrs &= ~unsigned(kAttrBeside);
     return;
   }
