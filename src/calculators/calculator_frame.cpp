@@ -76,7 +76,7 @@ void CalculatorFrame::start(const CalculatorHandlers& h, int16_t field) {
 }
 
 CalculatorFrame::Event CalculatorFrame::next() {
-  const auto [a, id] = takeAction(kCalculatorWindow, [this] {
+  const auto [a, id] = takeAction(kCalculatorWindow, [] {
     // The field the user is typing in, whether the calculator or a click put the focus there.
     if (rt::frontWindow() == kCalculatorWindow) {
       const int f = rt::focusedEditField();

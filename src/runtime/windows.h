@@ -212,6 +212,29 @@ struct Image {
 Image loadImage(const std::string& folder, const std::string& name);
 void drawImage(Image img, Rect r);
 void releaseImage(Image img);
+// An image released when its holder goes, also when a Quit unwinds past the window that drew it.
+class OwnedImage {
+ public:
+  OwnedImage() = default;
+  explicit OwnedImage(Image img) : img_(img) {}
+  ~OwnedImage() { releaseImage(img_); }
+  OwnedImage(const OwnedImage&) = delete;
+  OwnedImage& operator=(const OwnedImage&) = delete;
+  OwnedImage(OwnedImage&& o) noexcept : img_(o.img_) { o.img_ = {}; }
+  OwnedImage& operator=(OwnedImage&& o) noexcept {
+    if (this != &o) {
+      releaseImage(img_);
+      img_ = o.img_;
+      o.img_ = {};
+    }
+    return *this;
+  }
+  Image get() const { return img_; }
+  explicit operator bool() const { return bool(img_); }
+
+ private:
+  Image img_;
+};
 
 // Shows what was drawn (the canvas is shown when Qt paints; this forces it now).
 void flushWindow(int id);
