@@ -25,6 +25,14 @@ void bringForwardIfOpen(int w) {
 // A plot window of the file in use exists and is in front.
 bool plotWindowInFront() { return TheFileInUse >= 0 && rt::frontWindow() == 1000 + TheFileInUse; }
 
+// The result windows 50-66 close at a click into them or their close box; the loop hears 55.
+void closeIfResultWindow(int id) {
+  if (id < 50 || id > 66) return;
+  rt::closeWindow(id);
+  action = 55;
+  eventID = 0;
+}
+
 }  // namespace
 
 void DoDIALOG() {
@@ -45,11 +53,7 @@ void DoDIALOG() {
     case 18:
       action = 3;
       BlockWindowWasMoved = id == 2 ? 1 : 0;
-      if (id >= 50 && id <= 66) {
-        rt::closeWindow(id);
-        action = 55;
-        eventID = 0;
-      }
+      closeIfResultWindow(id);
       break;
     case 4:
       // The help window is closed wherever its close box is clicked; no loop waits for it.
@@ -58,11 +62,7 @@ void DoDIALOG() {
         action = eventID = 0;
         break;
       }
-      if (id >= 50 && id <= 66) {
-        rt::closeWindow(id);
-        action = 55;
-        eventID = 0;
-      }
+      closeIfResultWindow(id);
       break;
     case 5:
       EditFieldWasSelected = 0;
