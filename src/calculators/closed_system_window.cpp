@@ -74,13 +74,14 @@ void buildWindow() {
   input(250, y, kDCO2, ".5");
   PrintAt(330, y, "RQ:");
   input(390, y, kRQ, ".85");
+  // The note and the choices stand above the elapsed-time row, which reaches under them.
   DrawIcon(129, 300, 36);
-  PrintAt(340, 28, "Assumes chamber gas");
-  PrintAt(340, 44, "is dried before");
-  PrintAt(340, 60, "measurement");
-  rt::FBButton(kAbsorbed, 2, "For VO₂, CO₂ is Absorbed", {300, 80, 490, 98}, 2);
-  rt::FBButton(kUseCO2, 2, "Use [CO₂] ", {300, 102, 396, 120}, 3);
-  rt::FBButton(kUseRQ, 1, "Use RQ", {402, 102, 490, 120}, 3);
+  PrintAt(340, 26, "Assumes chamber gas");
+  PrintAt(340, 40, "is dried before");
+  PrintAt(340, 54, "measurement");
+  rt::FBButton(kAbsorbed, 2, "For VO₂, CO₂ is Absorbed", {300, 61, 490, 79}, 2);
+  rt::FBButton(kUseCO2, 2, "Use [CO₂] ", {300, 83, 396, 101}, 3);
+  rt::FBButton(kUseRQ, 1, "Use RQ", {402, 83, 490, 101}, 3);
   DoubleLINE(0, 500, 240);
   SetTextStyle(KestrixFont, 13, rt::kBold);
   DoSubscript(12, 268, "VO", "2", " = ", 4);

@@ -27,6 +27,7 @@
 #include "respirometry/humidity_windows.h"
 #include "respirometry/stand_ins.h"
 #include "runtime/numtext.h"
+#include "runtime/utf8.h"
 #include "runtime/windows.h"
 
 namespace qv {
@@ -123,6 +124,7 @@ void fieldScreenLayout(int16_t flag, const std::string& text, const std::string&
   chainWindow(170);
   SetTextStyle(KestrixFont, 12, 0);
   PrintAt(10, 22, text);
+  WidenWindowTo(10 + rt::stringWidth(rt::trimRight(text)));
   PrintAt(40, 64, label);
   buildef(1, kField, value, 190, 50, 270, 68, 3, 2);
   PrintAt(276, 64, unit);
@@ -172,8 +174,9 @@ int channelListWithConstant(const char* heading, const char* second, const char*
     buildef(1, kField, value, 136, int16_t(y + 4), 196, int16_t(y + 22), 3, 2);
     SetTextStyle(KestrixFont, 12, 0);
     PrintAt(202, y + 18, unit);
+    return y + 30;
   }
-  return y + 30;
+  return y;
 }
 
 void markSource(int pick, bool constant) {
@@ -292,7 +295,7 @@ void drawUnitExplanation(int16_t mode) {
   PrintAt(10, 88, "humidity sensor temperature (next window).");
   if (mode == 0) {
     PrintAt(10, 118, "Approximate temperature of the evaporating surface (\u00B0C):");
-    buildef(1, kField, "30", 360, 104, 420, 122, 3, 2);
+    buildef(1, kField, "30", 372, 104, 432, 122, 3, 2);
     SetTextStyle(KestrixFont, 10, 0);
     PrintAt(10, 136, "(This affects the latent heat of vaporization.) ");
   } else {
@@ -372,11 +375,12 @@ void drawEWLWindow() {
   rt::FBButton(12, 1, "Use [O2] and RQ", {10, 194, 180, 214}, 3);
   rt::FBButton(13, 1, "Use constant [O2]", {10, 218, 180, 238}, 3);
   PrintAt(200, 186, "RQ:");
-  buildef(1, kRQField, rt::PSstr(RQ), 250, 172, 320, 190, 3, 2);
+  buildef(1, kRQField, rt::PSstr(RQ), 246, 172, 334, 190, 3, 2);
   DoSubscript(200, 210, "FeO", "2", ":", 3);
-  buildef(1, kFeO2Field, rt::PSstr(constantFeO2), 250, 196, 320, 214, 3, 2);
+  buildef(1, kFeO2Field, rt::PSstr(constantFeO2), 246, 196, 334, 214, 3, 2);
   DoSubscript(200, 234, "FiH", "2", "O:", 3);
-  buildef(1, kFiH2OField, rt::PSstr(FiH2O), 250, 220, 320, 238, 3, 2);
+  // The fields take a value of the most digits the program shows.
+  buildef(1, kFiH2OField, rt::PSstr(FiH2O), 246, 220, 334, 238, 3, 2);
   rt::FBButton(kEWLHelp, 1, "?", {10, 262, 40, 284}, 1);
   rt::FBButton(kEstimate, 1, "Estimate FiH2O\u2026", {60, 262, 200, 284}, 1);
   rt::FBButton(kEWLNext, 0, "Next\u2026", {220, 262, 320, 284}, 4);

@@ -51,7 +51,7 @@ void openStrips(std::vector<int> shown) {
 TEST(MultiChannel, FullRedrawLaysOutTheStripsWithTheirButtons) {
   openStrips({1, 3, 5});
   DrawALLCHANNELS(0);
-  const int tops[] = {31, 151, 271};
+  const int tops[] = {32, 152, 272};  // a pixel under the strip's top line
   int k = 0;
   for (int c : {1, 3, 5}) {
     EXPECT_EQ(fileVariableArray[0][c][8], 120);
@@ -103,7 +103,7 @@ TEST(MultiChannel, AFixedLimitStripStaysInsideItsRowsAndOneStripRedrawTouchesNot
   EXPECT_EQ(above, pixels(kPlot, {0, 31, 1000, e.top}));
   EXPECT_EQ(below, pixels(kPlot, {0, e.bottom + 1, 1000, 391}));
   EXPECT_EQ(before, pixels(kPlot, {0, 31, 1000, 391}));
-  for (int c : {1, 3}) EXPECT_EQ(rt::controlRect(700 + c).top, plot::stripOfChannel(0, c).top);
+  for (int c : {1, 3}) EXPECT_EQ(rt::controlRect(700 + c).top, plot::stripOfChannel(0, c).top + 1);
 }
 
 TEST(MultiChannel, FlatAndNaNChannelsDraw) {
