@@ -372,6 +372,7 @@ void FBHandleEvents() {
     dispatchQueued();
     return;
   }
+  if (script::takeEmptyPass()) return;
   if (!script::want(script::Wanted::Action) && script::hasWaitHook()) return;
   const ScriptRecord* next = script::peek();
   if (!next) {
