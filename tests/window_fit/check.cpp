@@ -44,13 +44,16 @@ void FitCheck::operator()(const Seen& s) {
     fresh = true;
   }
   // With QV_FIT_SHOTS naming a folder, a picture of each window where a fault was first seen,
-  // for the person who mends it.
+  // for the person who mends it; with QV_FIT_SHOTS_ALL=1 also of each window as first seen at
+  // each channel count, for the person who looks them over.
   static const char* shots = std::getenv("QV_FIT_SHOTS");
-  if (fresh && shots && s.window != kPageWindow) {
+  static const bool all = std::getenv("QV_FIT_SHOTS_ALL") != nullptr;
+  const bool firstSight = all && shot_.insert(std::to_string(channels_) + " " + title).second;
+  if ((fresh || firstSight) && shots && s.window != kPageWindow) {
     const std::string name = std::to_string(++shots_) + "-w" + std::to_string(s.window) + "-" +
                              std::to_string(channels_) + ".png";
     rt::saveWindowImage(s.window, std::string(shots) + "/" + name);
-    lines_.push_back("  (picture " + name + ")");
+    if (fresh) lines_.push_back("  (picture " + name + ")");
   }
 }
 

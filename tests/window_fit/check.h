@@ -17,11 +17,12 @@ class FitCheck {
 
   const std::vector<std::string>& faults() const { return lines_; }
   size_t windows() const { return windows_.size(); }
+  const std::set<std::string>& windowNames() const { return windows_; }
   size_t states() const { return states_.size(); }
 
  private:
   int channels_ = 0;
-  std::set<std::string> seen_, windows_, states_;
+  std::set<std::string> seen_, windows_, states_, shot_;
   std::vector<std::string> lines_;
   int shots_ = 0;
 };

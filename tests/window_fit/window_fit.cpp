@@ -158,7 +158,10 @@ int main(int, char** argv) {
 
   for (const std::string& f : check.faults()) std::cout << f << "\n";
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-  if (verbose) std::cerr << runs << " runs (" << givenUp << " given up) in " << seconds << " s\n";
+  if (verbose) {
+    for (const std::string& w : check.windowNames()) std::cerr << "seen: " << w << "\n";
+    std::cerr << runs << " runs (" << givenUp << " given up) in " << seconds << " s\n";
+  }
   std::cout << "window_fit: " << check.windows() << " windows in " << check.states() << " states checked" << std::endl;
   fs::remove_all(dir);
   // Straight out: the program's own ending would ask about the files it holds.
