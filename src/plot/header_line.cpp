@@ -89,6 +89,8 @@ void DRAWLABELSTUFF() {
   // The scale's numbers stand clear of the plot's frame.
   rt::moveTo(3, size == 10 ? 44 : 48);
   rt::drawString(rt::PSstr(ds.high));
+  // The caption starts past the top value, however many digits that takes.
+  const int captionLeft = std::max(100, 3 + rt::stringWidth(rt::PSstr(ds.high)) + 8);
   if (ScaleMode == plot::kFixedLimits || ScaleMode == plot::kHighResolution) {
     rt::moveTo(3, BottomOfPlotArea - 5);
     rt::drawString(rt::PSstr(ds.low));
@@ -111,7 +113,7 @@ void DRAWLABELSTUFF() {
     default: caption += " "; break;
   }
   rt::textSize(size + 1);
-  rt::moveTo(100, 45);
+  rt::moveTo(captionLeft, 45);
   rt::drawString(caption);
   rt::textSize(10);
   rt::textFont(1);
