@@ -202,7 +202,7 @@ void buildWindow(int16_t mode, const MetabolismSession& s) {
   buildef(1, kMass, s.mass, 210, 84, 310, 102, 3, 2);
   buildef(1, kExponent, "", 316, 70, 380, 88, 3, 2);
   SetTextStyle(KestrixFont, 11, 0);
-  PrintAt(20, 120, ",coefficient ( 'a' value)       *       mass ");
+  PrintAt(20, 120, "coefficient ('a' value)        *       mass ");
   PrintAt(320, 104, "exponent");
 
   SetTextStyle(KestrixFont, 13, 0);
