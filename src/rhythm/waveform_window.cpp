@@ -250,6 +250,8 @@ Leave triggerWindow(int f, Triggers& t, int32_t& skip, std::string& skipText) {
           skipText = rt::editTextIn(kTriggerWindow, kSkipField);
           smoothFromTriggers(kQuietSmoothing);
           blockExtremes(f);
+          // The smoothed plot was drawn in front: the trigger window comes back over it.
+          rt::bringWindowForward(kTriggerWindow);
           rt::setOutputWindow(kTriggerWindow);
           break;
         case kSmooth:
