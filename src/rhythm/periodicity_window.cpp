@@ -203,6 +203,8 @@ void drawBars(const Pass& p, const std::vector<LagRegression>& r, float maxR2) {
 void ShowRegressionPeaks(const Pass& p, const std::vector<LagRegression>& r, float maxR2) {
   const int top = p.top;
   rt::eraseRect({0, top + kPeaksTop - 13, kTestWidth, top + kPeaksTop + 16 * 13});
+  // The heading beside the button goes with the list it heads.
+  if (!p.printer) rt::eraseRect({360, top + kPeaksButtonTop, kTestWidth, top + kPeaksTop - 13});
   const float t = peakThreshold(rt::PSval(rt::editTextIn(kTestWindow, kThresholdField)));
   if (!p.printer) rt::setButtonStateIn(kTestWindow, kShowPeaks, 1);
   const auto peaks = otherPeaks(r, t, maxR2);
