@@ -149,17 +149,18 @@ void calculate(ClosedWindow& w) {
   CalculatorFrame::focus(kDO2);
 }
 
-// Without an O2 drop the RQ is the only way; without a CO2 rise, neither absorption nor the
-// measured CO2 can enter.
+// Without an O2 drop the RQ is the only way; without a CO2 rise the measured CO2 cannot enter.
+// Absorption, where ticked, is the formula computed: the RQ is then not shown chosen.
 void dimChoices(ClosedWindow& w) {
+  rt::setOutputWindow(kCalculatorWindow);
   if (calculatorField(kDO2) == 0.0f) w.useRQ = true;
   const float dCO2 = calculatorField(kDCO2);
   const bool noRise = dCO2 == 0.0f || blank(kDCO2);
   if (noRise) {
     w.useRQ = true;
     rt::setButtonState(kUseCO2, 0);
-    rt::setButtonState(kAbsorbed, 0);
-    rt::setButtonState(kUseRQ, 2);
+    rt::setButtonState(kAbsorbed, w.absorbed ? 2 : 1);
+    rt::setButtonState(kUseRQ, w.absorbed ? 1 : 2);
   } else {
     rt::setButtonState(kAbsorbed, w.absorbed ? 2 : 1);
     rt::setButtonState(kUseCO2, w.useRQ ? 1 : 2);
@@ -180,7 +181,7 @@ void ClosedSystemRespirometry() {
     bool done = false;
     while (!done && !frame.quitting()) {
       dimChoices(w);
-      const CalculatorFrame::Event e = frame.next();
+      const CalculatorFrame::Event e = frame.next([&w] { dimChoices(w); });
       dimChoices(w);
       if (e.kind == 16 || (e.kind == 1 && e.id == kCalculate)) {
         calculate(w);
