@@ -43,7 +43,11 @@ std::string shownNumber(double v) { return std::isfinite(v) ? calculatorNumberTe
 void modelLabel(RegressionModel m) {
   EFForeColor = 0, EFBackColor = 0;
   SetTextStyle(KestrixFont, 13, rt::kBold);
-  if (rt::controlExists(kCLabel)) rt::removeControl(kCLabel), rt::removeControl(kCField);
+  if (rt::controlExists(kCLabel)) {
+    rt::removeControl(kCLabel), rt::removeControl(kCField);
+    // The c field's sunken frame is drawn on the window: it goes with the field.
+    rt::eraseRect({83, 218, 223, 243});
+  }
   if (m == RegressionModel::Line) {
     rt::setEditText(kModel, " Y = a  +  b * X");
     rt::setEditText(kModelPower, "");
