@@ -151,6 +151,8 @@ void fillStaticField(int id, RGB background);
 void setEditFont(int id, int fontNumber, int size, int style);
 void selectEditField(int id, int start, int end);  // focuses the field
 int focusedEditField();                             // in the front window; 0 when none
+// The selected text of a field in a named window ("" when none).
+std::string editSelectionIn(int window, int id);
 // The same calls in a named window.
 std::string editTextIn(int window, int id);
 void setEditTextIn(int window, int id, std::string_view text);

@@ -535,6 +535,13 @@ void setControlRect(int id, Rect r) {
   if (c->widget) c->widget->setGeometry(r.left, r.top, std::max(1, r.width()), std::max(1, r.height()));
 }
 
+std::string editSelectionIn(int window, int id) {
+  Control* c = findControl(findWindow(window), id);
+  if (!c) return {};
+  if (auto* le = qobject_cast<QLineEdit*>(c->widget.data())) return le->selectedText().toStdString();
+  return {};
+}
+
 std::string editTextIn(int window, int id) {
   Control* c = findControl(findWindow(window), id);
   if (!c) return {};
@@ -589,8 +596,13 @@ void selectEditField(int id, int start, int end) {
     le->setFocus(Qt::OtherFocusReason);
     int len = int(le->text().size());
     int a = std::clamp(start, 0, len), b = std::clamp(end, 0, len);
-    le->setSelection(a, b - a);
     Window* w = outputWin();
+    // One field of a window holds the selection: a window not yet active takes no focus
+    // changes, so the field left would keep showing its own.
+    if (w)
+      for (auto& [otherId, other] : w->controls)
+        if (auto* ole = qobject_cast<QLineEdit*>(other.widget.data()); ole && otherId != id) ole->deselect();
+    le->setSelection(a, b - a);
     if (w) w->focusedField = id;
   } else if (auto* tb = qobject_cast<QTextBrowser*>(c->widget.data())) {
     // An editable text view (a field of several lines) takes the insertion point the same way.
