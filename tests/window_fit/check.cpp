@@ -1,5 +1,6 @@
 #include "window_fit/check.h"
 
+#include <cctype>
 #include <cstdlib>
 
 #include "runtime/window_fit.h"
@@ -50,8 +51,12 @@ void FitCheck::operator()(const Seen& s) {
   static const bool all = std::getenv("QV_FIT_SHOTS_ALL") != nullptr;
   const bool firstSight = all && shot_.insert(std::to_string(channels_) + " " + title).second;
   if ((fresh || firstSight) && shots && s.window != kPageWindow) {
+    // The title's letters and digits name the picture too, so that it can be found.
+    std::string words;
+    for (char c : title)
+      if (std::isalnum(static_cast<unsigned char>(c)) && words.size() < 32) words += c;
     const std::string name = std::to_string(++shots_) + "-w" + std::to_string(s.window) + "-" +
-                             std::to_string(channels_) + ".png";
+                             std::to_string(channels_) + "-" + words + ".png";
     rt::saveWindowImage(s.window, std::string(shots) + "/" + name);
     if (fresh) lines_.push_back("  (picture " + name + ")");
   }
