@@ -152,6 +152,7 @@ void calculate(ClosedWindow& w) {
 // Without an O2 drop the RQ is the only way; without a CO2 rise the measured CO2 cannot enter.
 // Absorption, where ticked, is the formula computed: the RQ is then not shown chosen.
 void dimChoices(ClosedWindow& w) {
+  if (!rt::windowExists(kCalculatorWindow)) return;
   rt::setOutputWindow(kCalculatorWindow);
   if (calculatorField(kDO2) == 0.0f) w.useRQ = true;
   const float dCO2 = calculatorField(kDCO2);
