@@ -123,7 +123,7 @@ int16_t SETCOLORS() {
     if (endsDialog(a, id)) break;
     rt::setOutputWindow(kColorWindow);
     if (a == 1) {
-      const Picker* p = std::find_if(std::begin(kPickers), std::end(kPickers), [id](const Picker& k) { return k.id == id; });
+      const Picker* p = std::find_if(std::begin(kPickers), std::end(kPickers), [want = id](const Picker& k) { return k.id == want; });
       if (p != std::end(kPickers)) {
         pickerOpened = pick(*p, n) || pickerOpened;
       } else if (id >= 1 && id <= n) {

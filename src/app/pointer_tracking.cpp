@@ -19,6 +19,7 @@
 #include "core/prefs.h"
 #include "core/text_format.h"
 #include "core/open_rules.h"
+#include "plot/data_bar_texts.h"
 #include "plot/plot.h"
 #include "plot/pointer_view.h"
 #include "plot/plot_state.h"
@@ -34,11 +35,6 @@ void frameOutlineBox(int left, int right) {
   rt::penMode(rt::kPatXor);
   rt::frameRect({left, 31, right, BottomOfPlotArea - 3});
   rt::penNormal();
-}
-
-std::string distanceText(double seconds) {
-  if (seconds < 120) return rt::PSstr(seconds) + " sec";
-  return rt::PSstr(seconds * 0.0166667) + " min";
 }
 
 void showValues(int f, int32_t kase) {
@@ -98,8 +94,8 @@ void TrackPointer() {
     if (AllValues) showValues(f, c.kase);
     const int state = FileSHORTS[f][2];
     if (ScreenWidth >= 641 && (state == 1 || state == 3) && width >= 832 && rt::controlExistsIn(w, 17)) {
-      rt::setEditTextIn(w, 17, distanceText(double(c.kase > BeginBlock.inUse() ? c.kase - BeginBlock.inUse() : BeginBlock.inUse() - c.kase) *
-                                            interval));
+      const int32_t b = BeginBlock.inUse();
+      rt::setEditTextIn(w, 17, plot::headerDurationText(double(c.kase > b ? c.kase - b : b - c.kase) * interval));
       rt::setEditFont(17, 3, 12, 0);
     }
   }

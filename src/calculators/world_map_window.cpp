@@ -59,7 +59,7 @@ void drawReferenceLines(const MapView& view) {
   rt::foreColor(kBlack);
 }
 
-void buildWorldMapWindow(const MapView& view, rt::Image& image) {
+void buildWorldMapWindow(const MapView& view, rt::OwnedImage& image) {
   if (!rt::windowExists(kWorldMapWindow)) BuildWINDOW(kWorldMapWindow, kMapTitle, 10, 50, 1090, 800, 6);
   rt::setOutputWindow(kWorldMapWindow);
   rt::clearWindow();
@@ -73,12 +73,12 @@ void buildWorldMapWindow(const MapView& view, rt::Image& image) {
     rt::drawString("  Loading map...  ");
     rt::flushWindow(kWorldMapWindow);
   }
-  if (!image) image = rt::loadImage("DUdoderi", "world relief map.png");
+  if (!image) image = rt::OwnedImage(rt::loadImage("DUdoderi", "world relief map.png"));
   if (view.zoomed) {
-    rt::drawImage(image, {view.offsetX, view.offsetY + 30, view.offsetX + 5624, view.offsetY + 2730});
+    rt::drawImage(image.get(), {view.offsetX, view.offsetY + 30, view.offsetX + 5624, view.offsetY + 2730});
     rt::eraseRect({0, 0, 1080, 30});  // the strip above the map stays empty, as on the whole map
   } else {
-    rt::drawImage(image, {0, 30, 1125, 750});
+    rt::drawImage(image.get(), {0, 30, 1125, 750});
   }
   drawReferenceLines(view);
   rt::flushWindow(kWorldMapWindow);
@@ -196,7 +196,7 @@ MapChoice GetMapCoordinates(int16_t returnWindow) {
   SavedHandlers saved;
   const int16_t savedHelp = HelpSubject;
   MapView view;
-  rt::Image image;
+  rt::OwnedImage image;
   buildWorldMapWindow(view, image);
   buildPanel();
   rt::bringWindowForward(kWorldMapWindow);
@@ -252,7 +252,6 @@ MapChoice GetMapCoordinates(int16_t returnWindow) {
     }
   }
   rt::setCursor(rt::Cursor::Arrow);
-  rt::releaseImage(image);
   rt::closeWindow(kMapPanel);
   rt::closeWindow(kWorldMapWindow);
   HelpSubject = savedHelp;

@@ -29,13 +29,13 @@ bool gFliesOn = false;
 int gEye = 0;  // the eye picture shown on the splash (0 none)
 std::string gPhoto;
 // Pictures drawn at every step, loaded once.
-std::map<std::string, rt::Image> gPictures;
+std::map<std::string, rt::OwnedImage> gPictures;
 
 rt::Image picture(const std::string& folder, const std::string& name) {
   auto it = gPictures.find(folder + "/" + name);
-  if (it != gPictures.end()) return it->second;
+  if (it != gPictures.end()) return it->second.get();
   rt::Image img = CreateCGImageFromBundleResource(folder, name);
-  gPictures[folder + "/" + name] = img;
+  gPictures[folder + "/" + name] = rt::OwnedImage(img);
   return img;
 }
 
@@ -44,7 +44,6 @@ void drawCached(const std::string& folder, const std::string& name, rt::Rect r) 
 }
 
 void releasePictures() {
-  for (auto& [name, img] : gPictures) rt::releaseImage(img);
   gPictures.clear();
 }
 

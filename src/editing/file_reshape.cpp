@@ -103,7 +103,9 @@ std::string clockText(int32_t seconds) {
 std::optional<StartTime> startMoved(std::string_view hms, double seconds) {
   const std::optional<double> t0 = secondsOfDay(hms);
   if (!t0 || !std::isfinite(seconds)) return std::nullopt;
-  double t = std::fmod(std::floor(*t0 + seconds), 86400.0);
+  // A whole number of intervals held in 32 bits (10 x 0.7 s is 6.9999999 s) counts as the
+  // whole seconds it stands for.
+  double t = std::fmod(std::floor(*t0 + std::round(seconds * 1e6) / 1e6), 86400.0);
   if (t < 0) t += 86400.0;
   const auto s = int32_t(t);
   return StartTime{clockText(s), float(s / 3600 * 60 + s % 3600 / 60) + float(s % 60) / 60.0f};

@@ -39,6 +39,7 @@
 #include "plot/pick_tracking.h"
 #include "plot/plot.h"
 #include "plot/plot_state.h"
+#include "plot/tools_in_front.h"
 #include "runtime/events.h"
 #include "runtime/numtext.h"
 #include "runtime/windows.h"
@@ -93,8 +94,7 @@ namespace {
 void SpkAvj2(const Session& s) {
   if (!rt::windowExists(kToolWindow)) return;
   rt::setEditTextIn(kToolWindow, kCountField, "number of spikes removed:" + rt::PSstrLong(s.rspk));
-  const int win = plot::kPlotWindowBase + s.f;
-  if (rt::windowExists(win)) rt::bringWindowForward(win);
+  keepToolsInFront(s.f, {kToolWindow});
 }
 
 std::vector<MarkerRecord> markerList(int f) {
@@ -273,9 +273,11 @@ void SelectSpikeWithMouse() {
     // A click outside the cases shown repairs nothing.
     const int64_t c = rawCaseAt(f, at.x);
     if (c >= 1 && c <= nCases[f]) spikeClick(*s, int32_t(c));
-    return;
+  } else {
+    spanPress(*s, at.x);
   }
-  spanPress(*s, at.x);
+  // The click may have brought the plot over the window.
+  keepToolsInFront(f, {kToolWindow});
 }
 
 // Delete, Return, the arrows and the help keys come to the loop; other keys are dropped.
@@ -469,6 +471,8 @@ void runLoop(Session& s) {
     }
     SliderEvent = 0;
     PlotDialogMode = 0;
+    // A click into the window made it the person's: the plot takes their clicks again.
+    if (a != 0 && !done) keepToolsInFront(s.f, {kToolWindow});
     if (done) return;
   }
 }
@@ -528,7 +532,7 @@ bool IntREMOVESPIKE(int16_t) {
     rt::setHandler(rt::Vector::Edit, SpikeKeys);
     rt::setHandler(rt::Vector::Menu, SpikeMenu);
     buildInteractiveWindow();
-    rt::bringWindowForward(win);
+    keepToolsInFront(f, {kToolWindow});
     gSession = &s;
     runLoop(s);
     gSession = nullptr;

@@ -37,6 +37,15 @@ std::span<float> samplesOf(int slot, int channel, int32_t cases) {
   return {channelData(slot, channel), size_t(cases) + 1};
 }
 
+// Old case `first` is case 1 now. Case k lies k sample intervals after the start, so the start
+// moves on by first - 1 intervals and every case kept keeps its time of day; entry 0 copies
+// the new case 1, as in a file read afresh, and keeps nothing of the cases taken out.
+bool startFromCase(int slot, int32_t first) {
+  for (int c = 1; c <= nChannels[slot]; ++c)
+    if (float* x = channelData(slot, c)) x[0] = x[1];
+  return moveStartTime(slot, double(first - 1) * FileInfoFLOATS[slot][1]);
+}
+
 }  // namespace
 
 std::vector<reshape::Marker> slotMarkers(int slot) {
@@ -70,8 +79,7 @@ ReshapeOutcome cutFileBlock(int slot, int32_t b, int32_t e, bool insertMarker) {
   nCases[slot] = n - (e - b + 1);
   setSlotMarkers(slot, reshape::markersAfterCut(slotMarkers(slot), b, e, insertMarker, nCases[slot]));
   ReshapeOutcome out{true, false};
-  // The first case kept, old case e + 1, is case 1 now: the start moves to its time.
-  if (b == 1) out.startTimeUnread = !moveStartTime(slot, double(e + 1) * FileInfoFLOATS[slot][1]);
+  if (b == 1) out.startTimeUnread = !startFromCase(slot, e + 1);
   reshaped(slot);
   return out;
 }
@@ -83,7 +91,7 @@ ReshapeOutcome cropFile(int slot, int32_t b, int32_t e) {
   nCases[slot] = e - b + 1;
   setSlotMarkers(slot, reshape::markersAfterCrop(slotMarkers(slot), b, e));
   ReshapeOutcome out{true, false};
-  out.startTimeUnread = !moveStartTime(slot, double(b) * FileInfoFLOATS[slot][1]);
+  out.startTimeUnread = !startFromCase(slot, b);
   reshaped(slot);
   return out;
 }

@@ -27,10 +27,11 @@ struct ReshapeOutcome {
 };
 
 // Cases b..e leave every channel; later markers move down; with `insertMarker` one comes
-// back at b. A cut from case 1 moves the start time to the first case kept. A cut of every
-// case is refused (done false).
+// back at b. A cut from case 1 moves the start time so that the cases kept keep their times
+// of day. A cut of every case is refused (done false).
 ReshapeOutcome cutFileBlock(int slot, int32_t b, int32_t e, bool insertMarker);
-// Only cases b..e remain; markers follow their cases; the start time moves to case b.
+// Only cases b..e remain, as cases 1..e - b + 1, each at the time of day it had; markers
+// follow their cases.
 ReshapeOutcome cropFile(int slot, int32_t b, int32_t e);
 
 // Deletes the channels ticked in `ticked` (index = channel), from the top down, logging a

@@ -236,7 +236,7 @@ void buildSpikeWindow(int16_t checkedChannel) {
   DoubleLINE(0, 322, 28);
   SetTextStyle(KestrixFont, 12, 0);
   PrintAt(12, 44, "Removing spikes:");
-  PrintAt(12, 64, "Threshhold:");
+  PrintAt(12, 64, "Threshold:");
   EFForeColor = EFBackColor = 1;
   buildef(1, kThresholdField, rt::PSstr(threshold), 88, 50, 150, 68, 3, 2);
   SpikeTrimPopup(kDirectionMenu);

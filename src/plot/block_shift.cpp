@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "plot/data_bar_texts.h"
 #include "runtime/numtext.h"
 
 namespace qv::plot {
@@ -45,9 +46,7 @@ HalfWidth blockHalfWidth(double seconds, double interval, int32_t nCases) {
 }
 
 std::string fixedWidthText(int32_t halfCases, double interval) {
-  const double seconds = 2.0 * halfCases * interval;
-  if (seconds < 120) return rt::PSstr(seconds) + " sec";
-  return rt::PSstr(seconds * 0.0166667) + " min";
+  return headerDurationText(2.0 * halfCases * interval);
 }
 
 }  // namespace qv::plot

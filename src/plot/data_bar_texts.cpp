@@ -79,6 +79,11 @@ std::string dataBarCaseText(double seconds, int64_t kase) {
   return text + readoutNumber(t, float(t)) + " sec";
 }
 
+std::string headerDurationText(double seconds) {
+  if (seconds < 120) return rt::PSstr(seconds) + " sec";
+  return rt::PSstr(seconds / 60) + " min";
+}
+
 std::string clockText(double T) {
   if (!std::isfinite(T) || std::fabs(T) > kClockLimitMinutes) return kCannotShow;
   // Whole seconds are counted first, so a time a rounding error short of a second (20 s

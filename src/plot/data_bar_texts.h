@@ -19,6 +19,9 @@ std::string dataBarCaseText(double seconds, int64_t kase);
 std::string clockText(double minutesOfDay);
 // Field 56: "value " and the value.
 std::string dataBarValueText(float value);
+// Field 17, a width or duration: below two minutes the seconds and " sec", else the minutes
+// and " min" (600 s is "10 min").
+std::string headerDurationText(double seconds);
 
 // `text`, the number text of `value`, with one leading blank; when it has more than
 // `kReadoutDigits` characters, `value` with as many significant digits in exponent form as

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "plot/data_bar_texts.h"
 #include "runtime/numtext.h"
 
 namespace qv::plot {
@@ -53,7 +54,7 @@ std::string blockDurationText(bool hasBlock, double seconds) {
     if (t.size() >= 8) t.resize(7);
     return t + " sec";
   }
-  return rt::PSstr(seconds * 0.0166667) + " min";
+  return headerDurationText(seconds);
 }
 
 }  // namespace qv::plot

@@ -60,9 +60,7 @@ void showIntervalInHeader(const FftSession& s) {
   const int win = plotWindow(s);
   if (ScreenWidth < 641 || rt::windowContentRect(win).width() < 832 || !rt::controlExistsIn(win, kHeaderField)) return;
   const double seconds = double(s.n / 2) * FileInfoFLOATS[s.f][1];
-  const std::string text =
-      seconds < 120 ? rt::PSstr(seconds) + " sec" : rt::PSstr(seconds * 0.0166667) + " min";
-  rt::setEditTextIn(win, kHeaderField, text);
+  rt::setEditTextIn(win, kHeaderField, plot::headerDurationText(seconds));
 }
 
 void chooseSize(FftSession& s, int k) {

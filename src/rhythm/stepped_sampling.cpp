@@ -42,9 +42,10 @@ SteppedLayoutResult steppedLayout(float size, float skip, float dt, int64_t left
     r.error = "The block size and the skip must be numbers of seconds, 0 or more.";
     return r;
   }
-  if (!(left >= 1 && left <= start && start <= right && right <= nCases)) {
-    r.error = "The end points must lie between 1 and " + plain(double(nCases)) +
-              ", the left end first, the start point between them.";
+  if (!(left >= shownCase(1) && left <= start && start <= right && right <= shownCase(nCases))) {
+    r.error = "The end points must lie between " + plain(double(shownCase(1))) + " and " +
+              plain(double(shownCase(nCases))) +
+              " (the file's first and last case), the left end first, the start point between them.";
     return r;
   }
   const int extra = scatter ? 0 : 1;
@@ -132,7 +133,7 @@ std::vector<float> steppedMeans(std::span<const float> y, const SteppedLayout& l
   for (int64_t b = l.first; b <= l.last; b += l.step) {
     double sum = 0.0;
     int64_t n = 0;
-    for (int64_t c = std::max<int64_t>(b, 1); c <= std::min<int64_t>(b + l.blockN, lastCase); ++c)
+    for (int64_t c = std::max<int64_t>(b - 1, 1); c <= std::min<int64_t>(b + l.blockN - 1, lastCase); ++c)
       if (const float v = y[size_t(c)]; std::isfinite(v)) sum += v, ++n;
     out.push_back(n ? float(sum / double(n)) : kNaN);
   }
@@ -146,8 +147,9 @@ std::string steppedExportText(const SteppedExport& e, const std::vector<std::vec
                     rt::PSstrLong(e.nChannels) + " channels; " + e.date + "\n";
   out += "     block duration: " + plain(e.size) + " sec   skip duration: " + plain(e.skip) +
          " sec    sample interval" + rt::PSstr(e.dt) + " seconds\n";
+  // The start point's elapsed time, as the data bar shows it at that case.
   out += "     initial point = " + rt::PSstrLong(e.startPoint) + "; = " +
-         rt::PSstr(double(e.startPoint) * double(e.dt)) + " seconds\n";
+         rt::PSstr(double(e.startPoint - shownCase(0)) * double(e.dt)) + " seconds\n";
   const size_t nTables = std::min(tables.size(), std::min(e.channels.size(), size_t(10)));
   for (size_t j = 0; j < nTables; ++j)
     out += "channel" + rt::PSstrLong(e.channels[j]) + ":  " + (j < e.labels.size() ? e.labels[j] : "") + "\n";

@@ -1,7 +1,9 @@
 #pragma once
 // Stepped sampling: equally spaced blocks (a block, then a skip) laid forwards and backwards
 // from a start point between two end points, with each block's statistics. Plain functions
-// over a channel's samples (index = case number); gaps are left out of every statistic.
+// over a channel's samples; gaps are left out of every statistic. Case numbers are the ones
+// the block window and the data bar show: entry k of a channel is case k + 1, so a file of n
+// samples holds cases 2..n + 1.
 #include <cstdint>
 #include <span>
 #include <string>
@@ -11,6 +13,9 @@ namespace qv {
 
 constexpr int32_t kMaxSteppedBlocks = 12000;
 
+// The case number the user sees for a channel entry.
+constexpr int64_t shownCase(int64_t entry) { return entry + 1; }
+
 struct SteppedLayout {
   int32_t blockN = 0, skipN = 0, step = 0;
   int32_t nBefore = 0, nAfter = 0;
@@ -19,8 +24,8 @@ struct SteppedLayout {
 };
 
 // The layout, or a message saying why there is none. The step plot adds one sample to block
-// and skip (`scatter` false); the scatterplot does not. Requires 1 <= left <= start <= right
-// <= nCases, size and skip >= 0, a step of at least one sample and 1 to 12,000 blocks (before
+// and skip (`scatter` false); the scatterplot does not. Requires 2 <= left <= start <= right
+// <= nCases + 1, size and skip >= 0, a step of at least one sample and 1 to 12,000 blocks (before
 // the start point, after it or both).
 struct SteppedLayoutResult {
   SteppedLayout layout;
@@ -37,8 +42,8 @@ struct SteppedBlock {
   bool interpolated = false;
 };
 
-// The block table of one channel: block b covers cases b - 1 .. b + blockN - 1 (from case 1 at
-// the start of the file). `flags` (entries 1..nCases, may be empty) marks interpolated cases.
+// The block table of one channel: block b covers cases b .. b + blockN, entries b - 1 ..
+// b + blockN - 1. `flags` (entries 1..nCases, may be empty) marks interpolated entries.
 std::vector<SteppedBlock> steppedBlocks(std::span<const float> y, const SteppedLayout& l, int32_t startPoint,
                                         float dt, std::span<const float> flags);
 
@@ -46,7 +51,7 @@ std::vector<SteppedBlock> steppedBlocks(std::span<const float> y, const SteppedL
 // position 0, for the lags that have a block on both sides; entry 0 is the centre block.
 std::vector<float> steppedMeanLine(const std::vector<SteppedBlock>& blocks);
 
-// The scatterplot's block means: cases b .. b + blockN of each block.
+// The scatterplot's block means: cases b .. b + blockN of each block, as the table's.
 std::vector<float> steppedMeans(std::span<const float> y, const SteppedLayout& l);
 
 // The delimited export of the tables of up to ten channels (one table per channel, all of the

@@ -69,13 +69,15 @@ float typedSeconds(int field) {
   return v ? float(*v) : std::nanf("");
 }
 
+// The centre of the selected block, in the numbers the fields hold.
+int64_t blockCentre(int f) { return shownCase(int64_t(BeginBlock[f]) + (EndBlock[f] - BeginBlock[f]) / 2); }
+
+// The fields hold case numbers as the block window shows them (shownCase).
 Ends endsChosen(int f) {
   Ends e;
-  e.left = rt::buttonStateIn(kSteppedWindow, kStartOfFile) == 2 ? 1 : typedCase(kLeftField);
-  e.right = rt::buttonStateIn(kSteppedWindow, kEndOfFile) == 2 ? nCases[f] : typedCase(kRightField);
-  e.start = rt::buttonStateIn(kSteppedWindow, kCentre) == 2
-                ? int64_t(BeginBlock[f]) + int64_t((EndBlock[f] - BeginBlock[f]) * 0.5)
-                : typedCase(kStartField);
+  e.left = rt::buttonStateIn(kSteppedWindow, kStartOfFile) == 2 ? shownCase(1) : typedCase(kLeftField);
+  e.right = rt::buttonStateIn(kSteppedWindow, kEndOfFile) == 2 ? shownCase(nCases[f]) : typedCase(kRightField);
+  e.start = rt::buttonStateIn(kSteppedWindow, kCentre) == 2 ? blockCentre(f) : typedCase(kStartField);
   return e;
 }
 
@@ -96,11 +98,12 @@ void buildSteppedWindow(int f, const std::vector<bool>& chosen) {
   const char* firstTitles[] = {"Start of File", "Center of Block", "End of File"};
   std::string texts[3];
   if (block) {
-    texts[0] = rt::PSstrLong(BeginBlock[f]);
-    texts[1] = rt::PSstrLong(BeginBlock[f] + (EndBlock[f] - BeginBlock[f]) / 2);
-    texts[2] = rt::PSstrLong(EndBlock[f]);
+    texts[0] = rt::PSstrLong(shownCase(BeginBlock[f]));
+    texts[1] = rt::PSstrLong(blockCentre(f));
+    texts[2] = rt::PSstrLong(shownCase(EndBlock[f]));
   } else {
-    texts[0] = rt::PSstrLong(1), texts[1] = rt::PSstrLong(nCases[f] / 2), texts[2] = rt::PSstrLong(nCases[f]);
+    texts[0] = rt::PSstrLong(shownCase(1)), texts[1] = rt::PSstrLong(shownCase(nCases[f] / 2));
+    texts[2] = rt::PSstrLong(shownCase(nCases[f]));
   }
   for (int g = 0; g < 3; ++g) {
     const int x = 10 + 210 * g;
@@ -338,7 +341,7 @@ void saveTables(int f, const std::vector<bool>& chosen) {
   Ends e;
   float size = 0, skip = 0;
   if (!layoutFromWindow(f, false, l, e, size, skip)) return;
-  const auto path = rt::OSpanelSave("Fle name for autocorrelation results",
+  const auto path = rt::OSpanelSave("File name for autocorrelation results",
                                     tabs ? "autocorrelation data.xls" : "autocorrelation data.csv");
   if (!path) return;
   SteppedExport x;

@@ -43,6 +43,10 @@ void hideWindow(int id);
 bool windowVisible(int id);
 // Shows the window and puts it in front of the others.
 void bringWindowForward(int id);
+// Makes an open document window one shown beside the person's window (kAttrBeside), or an
+// ordinary one again. A tool that works on another window with the mouse stands beside it:
+// it can be brought in front while the window it works on keeps the person's clicks and keys.
+void setWindowBeside(int id, bool beside);
 // The person's window: the one their last click went into, or the one the program last opened
 // or brought forward (not a window beside it); 0 when none. A click into any other of the
 // program's windows is reported as a click into that window (dialog event 3); the window
@@ -216,6 +220,29 @@ struct Image {
 Image loadImage(const std::string& folder, const std::string& name);
 void drawImage(Image img, Rect r);
 void releaseImage(Image img);
+// An image released when its holder goes, also when a Quit unwinds past the window that drew it.
+class OwnedImage {
+ public:
+  OwnedImage() = default;
+  explicit OwnedImage(Image img) : img_(img) {}
+  ~OwnedImage() { releaseImage(img_); }
+  OwnedImage(const OwnedImage&) = delete;
+  OwnedImage& operator=(const OwnedImage&) = delete;
+  OwnedImage(OwnedImage&& o) noexcept : img_(o.img_) { o.img_ = {}; }
+  OwnedImage& operator=(OwnedImage&& o) noexcept {
+    if (this != &o) {
+      releaseImage(img_);
+      img_ = o.img_;
+      o.img_ = {};
+    }
+    return *this;
+  }
+  Image get() const { return img_; }
+  explicit operator bool() const { return bool(img_); }
+
+ private:
+  Image img_;
+};
 
 // Shows what was drawn (the canvas is shown when Qt paints; this forces it now).
 void flushWindow(int id);

@@ -24,6 +24,7 @@
 #include "plot/block_support.h"
 #include "plot/plot.h"
 #include "plot/plot_state.h"
+#include "plot/tools_in_front.h"
 #include "runtime/events.h"
 #include "runtime/numtext.h"
 #include "runtime/windows.h"
@@ -72,6 +73,9 @@ struct Session {
 };
 
 int plotWindow(int f) { return plot::kPlotWindowBase + f; }
+
+// The tool's windows stay in front of the plot, which keeps the person's clicks.
+void keepInFront(const Session& s) { keepToolsInFront(s.f, {kResultsWindow, kTimeWindow}); }
 
 void clearScratchCase(int f) {
   if (gPointersToFileData[f][0]) PutDatum(f, 0, 0, 0.0f);
@@ -191,7 +195,7 @@ void showPairs(Session& s) {
 
 void show(Session& s) {
   s.tool == Tool::Running ? showRunning(s) : showPairs(s);
-  if (rt::windowExists(plotWindow(s.f))) rt::bringWindowForward(plotWindow(s.f));
+  keepInFront(s);
 }
 
 std::optional<int32_t> caseUnderClick(int f, int x) {
@@ -331,7 +335,7 @@ bool handle(Session& s, int a, int id) {
       else if (id == '/' || id == '?') {
         OpenHelpBook();
         toWindow(kResultsWindow);
-        if (rt::windowExists(plotWindow(s.f))) rt::bringWindowForward(plotWindow(s.f));
+        keepInFront(s);
         rt::FlushEvents();
         installToolHandlers();
       }
@@ -370,7 +374,7 @@ void start(Session& s, const char* title, const char* prompt) {
   // Nothing is published until the first value: "P" has nothing to write.
   publish(ClickedStats{});
   LastPairTimes = {};
-  if (rt::windowExists(plotWindow(f))) rt::bringWindowForward(plotWindow(f));
+  keepInFront(s);
   PlotDialogMode = 0;
   installToolHandlers();
   rt::FlushEvents();
@@ -396,6 +400,7 @@ void end(Session& s) {
     rt::closeWindow(kTimeWindow);
     rt::closeWindow(16);
   }
+  rt::setWindowBeside(kResultsWindow, false);
   if (rt::windowExists(plotWindow(f))) rt::bringWindowForward(plotWindow(f));
 }
 
@@ -417,6 +422,8 @@ void run(Tool tool, const char* title, const char* prompt) {
       return false;
     });
     if (!handle(s, a, id)) break;
+    // A click into one of the tool's windows made it the person's: the plot takes it back.
+    keepInFront(s);
   }
   end(s);
 }

@@ -60,7 +60,7 @@ def check(what, ok):
         fails.append(what)
 head = [x.strip() for x in lines[0].split(",")]
 check("100 cases of 3 channels: %s" % lines[0], head[0] == "100" and head[2] == "3")
-check("start 10: 3:21: %s" % lines[1], '"10: 3:21"' in lines[1])
+check("start 10: 3:20: %s" % lines[1], '"10: 3:20"' in lines[1])
 check("a deletion line in the comments: %s" % lines[2], "<del > " in lines[2] and "Channel 2" in lines[2])
 labels = [l.split('"')[1].rstrip() for l in lines[3:6]]
 check("labels %s" % labels, labels == ["chan 3", "chan 1", "\u2202 chan 3"])

@@ -20,6 +20,7 @@
 #include "plot/plot_fixture.h"
 #include "plot/plot_state.h"
 #include "runtime/scripted.h"
+#include "runtime/sound.h"
 #include "runtime/windows.h"
 #include "support/qvtest.h"
 
@@ -204,4 +205,29 @@ TEST_F(InteractiveSpikes, EveryRepairRejectedLeavesNothingBehind) {
   ASSERT_TRUE(UNDO());
   EXPECT_EQ(GetDatum(0, 2, 5), 7.0f) << "the earlier undo copy stays";
   EXPECT_EQ(FileSHORTS[0][kChangeMarkWord], 0);
+}
+
+// The window stays in front of the plot for as long as it is open, while the plot keeps the
+// person's clicks: at every repair and every rejection the front window is the tool's, and a
+// click names its buttons without saying which window they are in.
+TEST_F(InteractiveSpikes, TheWindowStaysInFrontOfThePlotItWorksOn) {
+  std::vector<std::pair<int, int>> seen;  // the front and the person's window at each repair
+  rt::setSoundObserver([&](const std::string& name) {
+    if (name == "tick.mp3" || name == "Rip.mp3" || name == "hibeep.mp3")
+      seen.push_back({rt::frontWindow(), rt::userWindow()});
+  });
+  prefsArray[48] = 0;
+  prefsArray[7] = 30;  // a tick at every spike
+  PutDatum(0, 1, 3, 50.0f);
+  PutDatum(0, 1, 10, 50.0f);
+  run(join({click(3), click(10), {"key 8", "click 42"}, drag(200, 210), {"key 13"}}));
+  rt::setSoundObserver(nullptr);
+  EXPECT_EQ(DoSlant, 1) << "the mode button was found in the window in front";
+  EXPECT_EQ(GetDatum(0, 1, 3), 3.0f);
+  EXPECT_EQ(GetDatum(0, 1, 10), 50.0f) << "Delete took the second repair back";
+  ASSERT_EQ(seen.size(), 4u);
+  for (const auto& [front, person] : seen) {
+    EXPECT_EQ(front, 4);
+    EXPECT_EQ(person, 1000);
+  }
 }

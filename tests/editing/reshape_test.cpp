@@ -124,6 +124,8 @@ TEST(Reshape, StartTimesMoveByWholeSecondsAndWrapAtMidnight) {
       {"10:00:00", 201, "10: 3:21", 603.35f}, {"23:59:00", 300, " 0: 4: 0", 4.0f},
       {"23:59:00", 60, " 0: 0: 0", 0.0f},     {"9:3:21", 39, " 9: 4: 0", 544.0f},
       {"10: 0: 0", 11, "10: 0:11", 600.18335f}, {"12:00:00", 86400.0 * 3 + 0.5, "12: 0: 0", 720.0f},
+      // Ten intervals of 0.7 s, as the 32-bit interval holds it, are 7 s.
+      {"10:00:00", double(0.7f) * 10, "10: 0: 7", 600.11667f},
   };
   for (const auto& c : table) {
     const auto moved = reshape::startMoved(c.start, c.seconds);

@@ -180,7 +180,10 @@ TEST_F(ReshapeWindows, CuttingOneChannelOrTheWholeFile) {
   qvtest::script({"click 2"});
   CUTBLOCK(1);
   EXPECT_EQ(nCases[0], 79);
-  EXPECT_EQ(StartTime[0], "10: 0:11");
+  // Old case 11, 11 s after the start, is case 1 now: the start moves to 10:00:10, so that
+  // it is still at 10:00:11; entry 0 keeps nothing of the cases cut.
+  EXPECT_EQ(StartTime[0], "10: 0:10");
+  EXPECT_EQ(GetDatum(0, 1, 0), GetDatum(0, 1, 1));
 
   // Every case: refused with a message.
   block(1, 79);
@@ -250,9 +253,15 @@ TEST_F(ReshapeWindows, CroppingKeepsTheBlockItsMarkersAndMovesTheStart) {
   ASSERT_EQ(nCases[0], 100);
   EXPECT_EQ(GetDatum(0, 1, 1), 1201.0f);
   EXPECT_EQ(GetDatum(0, 2, 100), 2300.0f);
+  // Entry 0 holds the block's first sample, nothing from outside the block.
+  EXPECT_EQ(GetDatum(0, 1, 0), 1201.0f);
+  EXPECT_EQ(GetDatum(0, 2, 0), 2201.0f);
   EXPECT_EQ(slotMarkers(0), (std::vector<RMarker>{{1, 'b'}, {50, 'c'}, {100, 'd'}}));
-  EXPECT_EQ(StartTime[0], "10: 3:21");
-  EXPECT_FLOAT_EQ(FileInfoFLOATS[0][8], 603.35f);
+  // The block's first sample was at 10:03:21 (case 201, 201 s after the start); as case 1 it
+  // is one interval after the new start, still at 10:03:21.
+  EXPECT_EQ(StartTime[0], "10: 3:20");
+  EXPECT_FLOAT_EQ(FileInfoFLOATS[0][8], 603.0f + 20.0f / 60.0f);
+  EXPECT_FLOAT_EQ(FileInfoFLOATS[0][8] + FileInfoFLOATS[0][1] * 1 / 60.0f, 600.0f + 201.0f / 60.0f);
   EXPECT_NE(CommentContainer[0].find("was cropped to cases 201 to 300"), std::string::npos);
   EXPECT_EQ(FileSHORTS[0][kBlockStateWord], 0);
 

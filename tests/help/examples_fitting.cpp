@@ -161,7 +161,8 @@ QV_HELP_EXAMPLE(event_count) {
   a.minimumSeconds = a.useMinimum ? in.number("longer than") : 0.0;
   const EventCount c = DoTIMEINT(exampleChannel(b.channel), a).events;
   ExampleResults out;
-  for (const auto& [name, s] : {std::pair{std::string("positive"), &c.positive}, std::pair{std::string("negative"), &c.negative}}) {
+  for (const auto& [name, side] : {std::pair{std::string("positive"), &c.positive}, std::pair{std::string("negative"), &c.negative}}) {
+    const auto* s = side;
     const auto stat = [&](double v) { return s->timed.empty() ? std::string("**") : rt::PSstr(v); };
     out[name + " events"] = double(countAll ? s->all : s->count());
     out[name + " mean"] = stat(s->mean);

@@ -5,8 +5,11 @@
 #include "core/text_constants.h"
 #include "core/open_rules.h"
 #include "plot/block_shift.h"
+#include "plot/data_bar_texts.h"
 #include "plot/paging.h"
+#include "plot/strip_layout.h"
 #include "plot/toolbar_layout.h"
+#include "runtime/numtext.h"
 
 using namespace qv;
 using namespace qv::plot;
@@ -51,6 +54,18 @@ TEST(BlockShift, FixedWidthFromTheTypedDuration) {
     EXPECT_FALSE(blockHalfWidth(bad, 1, 100).error.empty()) << bad;
   EXPECT_FALSE(blockHalfWidth(10, 0, 100).error.empty());
   EXPECT_EQ(offeredBlockSeconds(inf), 0);
+}
+
+// The header's width and duration texts: minutes are the seconds / 60, so ten minutes read
+// "10 min" however many significant figures the user asked for.
+TEST(BlockShift, TheHeaderShowsWholeMinutesAsWhole) {
+  const int digits = rt::gFBFloatMaxDigits;
+  rt::gFBFloatMaxDigits = 7;
+  EXPECT_EQ(fixedWidthText(blockHalfWidth(600, 1, 6100000).cases, 1), " 10 min");
+  EXPECT_EQ(blockDurationText(true, 600), " 10 min");
+  EXPECT_EQ(headerDurationText(5400), " 90 min");
+  EXPECT_EQ(headerDurationText(119.5), " 119.5 sec");
+  rt::gFBFloatMaxDigits = digits;
 }
 
 TEST(Paging, ArrowKeysWrapBothWays) {

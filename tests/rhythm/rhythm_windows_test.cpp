@@ -134,4 +134,22 @@ TEST_F(RhythmWindows, SteppedSamplingRefusesANegativeSkipAndExportsTenChannels) 
   EXPECT_EQ(text.substr(text.find('\n', row + 1) - 5, 6), ",9999\n");
 }
 
+// The block window shows stored cases 200..299 as "cases 201 to 300": the window's end points,
+// its start point and the blocks it lays count cases the same way.
+TEST_F(RhythmWindows, SteppedSamplingCountsCasesAsTheBlockWindowShowsThem) {
+  statstest::recordingWithBlock(2000, {[](int32_t k) { return float(k); }}, 200, 299);
+  FileInfoFLOATS[0][1] = 1;
+  UseExcelFormat = 0;
+  const std::string path = dir + "/block.csv";
+  // Blocks of 11 cases, steps of 32, from the block's centre, case 250.
+  script({"type 104 10", "type 105 20", "click 141", "click 140", "save " + path, "click 142"});
+  AUTOCORRELATE();
+  const std::string text = readText(path);
+  EXPECT_NE(text.find("initial point =  250; =  249 seconds\n"), std::string::npos) << text;
+  // The block at the start point: cases 250..261 (entries 249..260); the one before it starts
+  // at case 218, inside the selected block.
+  EXPECT_NE(text.find("\n250,261,0,0,254.5,249,260,"), std::string::npos) << text;
+  EXPECT_NE(text.find("\n218,229,-32,-32,222.5,217,228,"), std::string::npos) << text;
+}
+
 }  // namespace

@@ -18,7 +18,7 @@ std::vector<float> caseNumbers(int n) {
 }
 
 TEST(SteppedSampling, LaysBlocksStepByStepAroundTheStartPoint) {
-  const auto r = steppedLayout(60, 180, 1, 1, 1000, 2000, 2000, false);
+  const auto r = steppedLayout(60, 180, 1, 2, 1000, 2001, 2000, false);
   ASSERT_EQ(r.error, "");
   EXPECT_EQ(r.layout.blockN, 61);
   EXPECT_EQ(r.layout.skipN, 181);
@@ -40,13 +40,14 @@ TEST(SteppedSampling, LaysBlocksStepByStepAroundTheStartPoint) {
   }
 }
 
-TEST(SteppedSampling, TheFirstBlockStartsAtCaseOneAndTheGreyLineHasBothSides) {
-  const auto r = steppedLayout(60, 180, 1, 1, 485, 2000, 2000, false);
+// Case numbers are the block window's: the file's first sample, entry 1, is case 2.
+TEST(SteppedSampling, TheFirstBlockStartsAtTheFirstSampleAndTheGreyLineHasBothSides) {
+  const auto r = steppedLayout(60, 180, 1, 2, 486, 2001, 2000, false);
   ASSERT_EQ(r.error, "");
-  const auto t = steppedBlocks(caseNumbers(2000), r.layout, 485, 1, {});
+  const auto t = steppedBlocks(caseNumbers(2000), r.layout, 486, 1, {});
   ASSERT_EQ(t.size(), 8u);
-  EXPECT_EQ(t[0].start, 1);
-  EXPECT_FLOAT_EQ(t[0].mean, 31.0f);  // cases 1..61
+  EXPECT_EQ(t[0].start, 2);
+  EXPECT_FLOAT_EQ(t[0].mean, 31.5f);  // entries 1..62: all 62 samples of a block
   EXPECT_FLOAT_EQ(t[0].minimum, 1.0f);
   const auto line = steppedMeanLine(t);
   ASSERT_EQ(line.size(), 3u);  // the centre and lags 1, 2
@@ -55,23 +56,23 @@ TEST(SteppedSampling, TheFirstBlockStartsAtCaseOneAndTheGreyLineHasBothSides) {
 
 TEST(SteppedSampling, RefusesLayoutsThatCannotBeComputed) {
   struct Case { float size, skip, dt; int64_t L, S, R; int32_t n; bool scatter; const char* says; };
-  for (const Case c : {Case{60, 180, 1, 1, 3050000, 6100000, 6100000, false, "25206 blocks"},
-                       Case{60, -62, 1, 1, 1000, 2000, 2000, false, "0 or more"},
-                       Case{0.5f, 0.5f, 1, 1, 1000, 2000, 2000, true, "shorter than one sample"},
-                       Case{60, 180, 1, 1, 1000, 2001, 2000, false, "between 1 and 2000"},
-                       Case{60, 180, 1, 0, 1000, 2000, 2000, false, "between 1 and 2000"},
-                       Case{60, 180, 1, 1, 1000, 900, 2000, false, "between 1 and 2000"},
-                       Case{60, 180, 1, 1900, 1950, 2000, 2000, false, "No block"},
-                       Case{std::nanf(""), 180, 1, 1, 1000, 2000, 2000, false, "0 or more"}}) {
+  for (const Case c : {Case{60, 180, 1, 2, 3050000, 6100001, 6100000, false, "25206 blocks"},
+                       Case{60, -62, 1, 2, 1000, 2001, 2000, false, "0 or more"},
+                       Case{0.5f, 0.5f, 1, 2, 1000, 2001, 2000, true, "shorter than one sample"},
+                       Case{60, 180, 1, 2, 1000, 2002, 2000, false, "between 2 and 2001"},
+                       Case{60, 180, 1, 1, 1000, 2001, 2000, false, "between 2 and 2001"},
+                       Case{60, 180, 1, 2, 1000, 900, 2000, false, "between 2 and 2001"},
+                       Case{60, 180, 1, 1900, 1950, 2001, 2000, false, "No block"},
+                       Case{std::nanf(""), 180, 1, 2, 1000, 2001, 2000, false, "0 or more"}}) {
     const auto r = steppedLayout(c.size, c.skip, c.dt, c.L, c.S, c.R, c.n, c.scatter);
     EXPECT_NE(r.error.find(c.says), std::string::npos) << r.error;
   }
-  EXPECT_EQ(steppedLayout(0.5f, 0.5f, 1, 1, 1000, 2000, 2000, false).layout.step, 2);
+  EXPECT_EQ(steppedLayout(0.5f, 0.5f, 1, 2, 1000, 2001, 2000, false).layout.step, 2);
 }
 
 // A start point within one step of the right end point has its blocks before it only.
 TEST(SteppedSampling, AStartNearTheRightEndLaysTheBlocksBeforeIt) {
-  const auto r = steppedLayout(60, 180, 1, 1, 29900, 30000, 30000, false);
+  const auto r = steppedLayout(60, 180, 1, 2, 29900, 30001, 30000, false);
   ASSERT_EQ(r.error, "");
   EXPECT_EQ(r.layout.nAfter, 0);
   EXPECT_EQ(r.layout.count(), 123);
@@ -83,7 +84,7 @@ TEST(SteppedSampling, AStartNearTheRightEndLaysTheBlocksBeforeIt) {
 }
 
 TEST(SteppedSampling, AMillisecondIntervalGivesLongStepsWithoutWrapping) {
-  const auto r = steppedLayout(60, 180, 0.001f, 1, 3000000, 6100000, 6100000, false);
+  const auto r = steppedLayout(60, 180, 0.001f, 2, 3000000, 6100001, 6100000, false);
   ASSERT_EQ(r.error, "");
   EXPECT_EQ(r.layout.step, 240002);
   EXPECT_EQ(r.layout.count(), 12 + 12);
@@ -94,7 +95,7 @@ TEST(SteppedSampling, InterpolatedAndGapSamples) {
   std::vector<float> flags(2001, 0.0f);
   flags[300] = 1.0f;
   y[40] = std::numeric_limits<float>::quiet_NaN();
-  const auto r = steppedLayout(60, 180, 1, 1, 1000, 2000, 2000, false);
+  const auto r = steppedLayout(60, 180, 1, 2, 1000, 2001, 2000, false);
   const auto t = steppedBlocks(y, r.layout, 1000, 1, flags);
   EXPECT_TRUE(t[1].interpolated);  // 274: cases 273..334
   EXPECT_FALSE(t[0].interpolated);
@@ -103,16 +104,17 @@ TEST(SteppedSampling, InterpolatedAndGapSamples) {
 }
 
 TEST(SteppedSampling, ScatterMeansCoverTheBlockWithoutTheAddedSample) {
-  const auto r = steppedLayout(60, 180, 1, 1, 1000, 2000, 2000, true);
+  const auto r = steppedLayout(60, 180, 1, 2, 1000, 2001, 2000, true);
   ASSERT_EQ(r.error, "");
   EXPECT_EQ(r.layout.step, 240);
   const auto m = steppedMeans(caseNumbers(2000), r.layout);
   ASSERT_EQ(m.size(), size_t(r.layout.count()));
-  EXPECT_FLOAT_EQ(m[0], float(r.layout.first) + 30.0f);
+  // Cases b..b + 60 as the step plot's blocks count them: entries b - 1..b + 59.
+  EXPECT_FLOAT_EQ(m[0], float(r.layout.first) + 29.0f);
 }
 
 TEST(SteppedSampling, ExportsUpToTenChannelsWithTheInterpolationColumn) {
-  const auto r = steppedLayout(60, 180, 1, 1, 1000, 2000, 2000, false);
+  const auto r = steppedLayout(60, 180, 1, 2, 1000, 2001, 2000, false);
   auto y = caseNumbers(2000);
   std::vector<float> flags(2001, 0.0f);
   flags[35] = 1.0f;
@@ -126,7 +128,7 @@ TEST(SteppedSampling, ExportsUpToTenChannelsWithTheInterpolationColumn) {
   EXPECT_EQ(text.substr(0, text.find("channel 1:")),
             "Source file: 'run.KXdata'      2000 cases, 12 channels; 12/11/26\n"
             "     block duration: 60 sec   skip duration: 180 sec    sample interval 1 seconds\n"
-            "     initial point =  1000; =  1000 seconds\n");
+            "     initial point =  1000; =  999 seconds\n");  // the data bar's time at case 1000
   EXPECT_NE(text.find("channel 10:  c10\n"), std::string::npos);
   EXPECT_EQ(text.find("channel 11:"), std::string::npos);
   EXPECT_NE(text.find("chan10 mean,min,max,SD,interpolate\n"), std::string::npos);

@@ -97,6 +97,28 @@ TEST_F(WindowPerson, OnlyAPressIntoAnotherWindowIsAClickIntoIt) {
   EXPECT_TRUE(gGot.empty());
 }
 
+// A tool that works on the plot stands beside it: in front of it, while the plot keeps the
+// person's presses; a press into the tool makes it theirs until the tool is set beside again.
+TEST_F(WindowPerson, AToolBesideThePlotIsInFrontAndThePlotKeepsThePresses) {
+  rt::script::setActive(false);
+  using Got = std::vector<std::pair<int, int>>;
+  rt::openWindow(4, "tool", {600, 100, 900, 400}, rt::kDocumentWindowClass, rt::kAttrCloseBox);
+  EXPECT_EQ(rt::userWindow(), 4);
+  rt::setWindowBeside(4, true);
+  EXPECT_EQ(rt::userWindow(), 1000);
+  rt::bringWindowForward(1000);
+  rt::bringWindowForward(4);
+  EXPECT_EQ(rt::frontWindow(), 4);
+  EXPECT_EQ(pressIn("plot"), (Got{{-1, 1000}}));
+  EXPECT_EQ(pressIn("tool"), (Got{{3, 4}}));
+  EXPECT_EQ(rt::userWindow(), 4);
+  rt::setWindowBeside(4, true);
+  EXPECT_EQ(rt::userWindow(), 1000);
+  rt::setWindowBeside(4, false);
+  rt::bringWindowForward(4);
+  EXPECT_EQ(rt::userWindow(), 4) << "an ordinary window again";
+}
+
 TEST_F(WindowPerson, TheLabelStripGoesWithItsWindow) {
   rt::openWindow(4, "analysis", {100, 100, 420, 475}, rt::kDocumentWindowClass, rt::kAttrCloseBox);
   rt::openWindow(966, "", {102, 479, 424, 497}, rt::kStripWindowClass, rt::kAttrHidden);

@@ -11,6 +11,8 @@
 #include "plot/plot.h"
 #include "runtime/numtext.h"
 #include "runtime/scripted.h"
+#include "runtime/sound.h"
+#include "runtime/windows.h"
 #include "core/clicked_points_state.h"
 #include "stats/commands.h"
 #include "stats/stats_block.h"
@@ -121,6 +123,24 @@ TEST_F(ClickedPointsTest, ViewsAreGivenBack) {
   EXPECT_EQ(FileSHORTS[0][7], 0);
   EXPECT_EQ(nrPoints, 1);
   EXPECT_DOUBLE_EQ(meanValue, 5.0);  // the tool ran on the paged view
+}
+
+// The tool's windows (the results and, for pairs, the elapsed times) stay in front of the
+// plot while the plot keeps the person's clicks: at each point clicked, the front window is
+// the results window.
+TEST_F(ClickedPointsTest, TheToolsWindowsStayInFrontOfThePlot) {
+  std::vector<std::pair<int, int>> seen;  // the front and the person's window at each beep
+  rt::setSoundObserver([&](const std::string&) { seen.push_back({rt::frontWindow(), rt::userWindow()}); });
+  prefsArray[29] = 1;  // a beep at each point of a pair
+  script(clicks({100, 150, 400, 300}) + std::vector<std::string>{"key 13"});
+  PairsDIFFERENCE();
+  rt::setSoundObserver(nullptr);
+  EXPECT_EQ(nrPoints, 2);
+  ASSERT_GE(seen.size(), 4u);
+  for (const auto& [front, person] : seen) {
+    EXPECT_TRUE(front == 4 || front == 6) << front;
+    EXPECT_EQ(person, 1000);
+  }
 }
 
 }  // namespace

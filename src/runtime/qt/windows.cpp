@@ -346,6 +346,17 @@ bool windowVisible(int id) {
   return w && w->visible;
 }
 
+void setWindowBeside(int id, bool beside) {
+  Window* w = findWindow(id);
+  if (!w) return;
+  if (!beside) {
+    w->attrs &= ~unsigned(kAttrBeside);
+    return;
+  }
+  w->attrs |= kAttrBeside;
+  leaveUserWindow(id, hasKeyboard(*w));
+}
+
 void bringWindowForward(int id) {
   Window* w = findWindow(id);
   if (!w) return;
