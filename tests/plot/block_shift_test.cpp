@@ -65,6 +65,10 @@ TEST(BlockShift, TheHeaderShowsWholeMinutesAsWhole) {
   EXPECT_EQ(blockDurationText(true, 600), " 10 min");
   EXPECT_EQ(headerDurationText(5400), " 90 min");
   EXPECT_EQ(headerDurationText(119.5), " 119.5 sec");
+  // With eight significant figures a third of a minute is shortened to fit the field.
+  rt::gFBFloatMaxDigits = 8;
+  EXPECT_EQ(headerDurationText(200), " 3.33E+00 min");
+  EXPECT_EQ(headerDurationText(600), " 10 min");
   rt::gFBFloatMaxDigits = digits;
 }
 
