@@ -64,8 +64,8 @@ void dataOutputNotice(const std::string& name) {
   rt::drawString(name);
   rt::foreColor(RGBblack);
   SetTextStyle(KestrixFont, 13, 0);
-  PrintAt(65, 58, "To save results, hit the 'p' key");
-  PrintAt(65, 76, "or click the 'print' button");
+  PrintAt(65, 58, "To save results, press the 'P' key");
+  PrintAt(65, 76, "in the window that shows them");
   rt::FBButton(1, 1, "Proceed", {330, 70, 420, 92}, 4);
   playIfSoundsOn("brrrp.mp3");
   const uint32_t deadline = rt::TickCount() + 240;

@@ -52,7 +52,7 @@ void buildAltitudeWindow() {
   rt::FBButton(kKPa, 1, "kPa:", {142, 78, 200, 96}, 3);
   PrintAt(12, 122, "Altitude in");
   rt::FBButton(kMetres, 2, "Meters", {90, 108, 150, 126}, 3);
-  rt::FBButton(kFeet, 1, "Feet:", {152, 108, 206, 126}, 3);
+  rt::FBButton(kFeet, 1, "Feet:", {156, 108, 206, 126}, 3);
   const int f = TheFileInUse;
   const float bp = f >= 0 && f < kSlots ? FileInfoFLOATS[f][4] : 0.0f;
   // A file without a pressure is shown sea level; it keeps its own until Store Pressure.

@@ -75,8 +75,9 @@ void CalculatorFrame::start(const CalculatorHandlers& h, int16_t field) {
   if (h.edit) rt::setHandler(rt::Vector::Edit, h.edit);
 }
 
-CalculatorFrame::Event CalculatorFrame::next() {
-  const auto [a, id] = takeAction(kCalculatorWindow, [] {
+CalculatorFrame::Event CalculatorFrame::next(const std::function<void()>& eachPass) {
+  const auto [a, id] = takeAction(kCalculatorWindow, [&eachPass] {
+    if (eachPass) eachPass();
     // The field the user is typing in, whether the calculator or a click put the focus there.
     if (rt::frontWindow() == kCalculatorWindow) {
       const int f = rt::focusedEditField();

@@ -3,6 +3,7 @@
 // own event handlers while it is up, a loop that takes one event at a time, and on leaving the
 // window closed, the tool bar back and the handlers that were in force before.
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -45,8 +46,9 @@ class CalculatorFrame {
   // Once the window is drawn: the handlers go in and `field` takes the focus.
   void start(const CalculatorHandlers& handlers, int16_t field);
   // Takes the next event (or a pending reverse-Polish key) of the calculator's window
-  // (takeAction); quitting() tells whether Quit was chosen meanwhile.
-  Event next();
+  // (takeAction); quitting() tells whether Quit was chosen meanwhile. `eachPass` runs on every
+  // pass of the wait, so that the window can follow what is typed.
+  Event next(const std::function<void()>& eachPass = {});
   bool quitting() const;
   // Gives `field` the focus with its whole text selected.
   static void focus(int16_t field);

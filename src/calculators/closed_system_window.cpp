@@ -74,13 +74,14 @@ void buildWindow() {
   input(250, y, kDCO2, ".5");
   PrintAt(330, y, "RQ:");
   input(390, y, kRQ, ".85");
+  // The note and the choices stand above the elapsed-time row, which reaches under them.
   DrawIcon(129, 300, 36);
-  PrintAt(340, 28, "Assumes chamber gas");
-  PrintAt(340, 44, "is dried before");
-  PrintAt(340, 60, "measurement");
-  rt::FBButton(kAbsorbed, 2, "For VO₂, CO₂ is Absorbed", {300, 80, 490, 98}, 2);
-  rt::FBButton(kUseCO2, 2, "Use [CO₂] ", {300, 102, 396, 120}, 3);
-  rt::FBButton(kUseRQ, 1, "Use RQ", {402, 102, 490, 120}, 3);
+  PrintAt(340, 26, "Assumes chamber gas");
+  PrintAt(340, 40, "is dried before");
+  PrintAt(340, 54, "measurement");
+  rt::FBButton(kAbsorbed, 2, "For VO₂, CO₂ is Absorbed", {300, 61, 490, 79}, 2);
+  rt::FBButton(kUseCO2, 2, "Use [CO₂] ", {300, 83, 396, 101}, 3);
+  rt::FBButton(kUseRQ, 1, "Use RQ", {402, 83, 490, 101}, 3);
   DoubleLINE(0, 500, 240);
   SetTextStyle(KestrixFont, 13, rt::kBold);
   DoSubscript(12, 268, "VO", "2", " = ", 4);
@@ -148,17 +149,19 @@ void calculate(ClosedWindow& w) {
   CalculatorFrame::focus(kDO2);
 }
 
-// Without an O2 drop the RQ is the only way; without a CO2 rise, neither absorption nor the
-// measured CO2 can enter.
+// Without an O2 drop the RQ is the only way; without a CO2 rise the measured CO2 cannot enter.
+// Absorption, where ticked, is the formula computed: the RQ is then not shown chosen.
 void dimChoices(ClosedWindow& w) {
+  if (!rt::windowExists(kCalculatorWindow)) return;
+  rt::setOutputWindow(kCalculatorWindow);
   if (calculatorField(kDO2) == 0.0f) w.useRQ = true;
   const float dCO2 = calculatorField(kDCO2);
   const bool noRise = dCO2 == 0.0f || blank(kDCO2);
   if (noRise) {
     w.useRQ = true;
     rt::setButtonState(kUseCO2, 0);
-    rt::setButtonState(kAbsorbed, 0);
-    rt::setButtonState(kUseRQ, 2);
+    rt::setButtonState(kAbsorbed, w.absorbed ? 2 : 1);
+    rt::setButtonState(kUseRQ, w.absorbed ? 1 : 2);
   } else {
     rt::setButtonState(kAbsorbed, w.absorbed ? 2 : 1);
     rt::setButtonState(kUseCO2, w.useRQ ? 1 : 2);
@@ -179,7 +182,7 @@ void ClosedSystemRespirometry() {
     bool done = false;
     while (!done && !frame.quitting()) {
       dimChoices(w);
-      const CalculatorFrame::Event e = frame.next();
+      const CalculatorFrame::Event e = frame.next([&w] { dimChoices(w); });
       dimChoices(w);
       if (e.kind == 16 || (e.kind == 1 && e.id == kCalculate)) {
         calculate(w);

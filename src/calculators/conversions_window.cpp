@@ -51,7 +51,8 @@ void noteField(std::string_view text, bool promptOnly) {
   if (rt::controlExists(kProblem)) rt::removeControl(kProblem);
   EFForeColor = 0, EFBackColor = 0;
   if (promptOnly) buildef(0, kNote, text, 10, 150, 190, 166, 7, 0);
-  else buildef(0, kNote, text, 10, 146, 630, 176, 7, 0);
+  // Three lines: the longest note takes them.
+  else buildef(0, kNote, text, 10, 146, 630, 192, 7, 0);
 }
 
 // What went wrong, in the note's place; beside the temperature field when there is one, so
@@ -60,7 +61,7 @@ void problemNote(std::string_view text) {
   if (!rt::controlExists(kTemperature)) return noteField(text, false);
   if (rt::controlExists(kProblem)) rt::removeControl(kProblem);
   EFForeColor = 0, EFBackColor = 0;
-  buildef(0, kProblem, text, 262, 146, 630, 176, 7, 0);
+  buildef(0, kProblem, text, 262, 146, 630, 192, 7, 0);
 }
 
 void buildWindow() {
@@ -77,20 +78,22 @@ void buildWindow() {
   EFForeColor = 2, EFBackColor = 6;
   buildef(1, kResult, ".23889", 330, 118, 440, 138, 3, 2);
   EFForeColor = 0, EFBackColor = 0;
-  buildef(0, kFromUnit, "joules", 116, 121, 300, 137, 7, 0);
+  buildef(0, kFromUnit, "joules", 118, 121, 300, 137, 7, 0);
   buildef(0, kToUnit, "cal", 446, 121, 636, 137, 7, 0);
   SetTextStyle(KestrixFont, 14, rt::kBold);
   PrintAt(306, 134, " = ");
   noteField(" ", false);
-  DoubleLINE(0, 640, 178);
-  rt::FBButton(kSwap, 1, "Swap Values", {10, 182, 110, 200}, 1);
-  rt::FBButton(kStore, 1, "Store Result", {120, 182, 220, 200}, 1);
-  rt::FBButton(kHelpButton, 1, "?", {400, 182, 430, 200}, 1);
-  rt::FBButton(kCompute, 1, "Compute", {440, 182, 530, 200}, 4);
-  rt::FBButton(kDone, 1, "Done", {540, 182, 630, 200}, 1);
+  DoubleLINE(0, 640, 194);
+  rt::FBButton(kSwap, 1, "Swap Values", {10, 198, 110, 216}, 1);
+  rt::FBButton(kStore, 1, "Store Result", {120, 198, 220, 216}, 1);
+  rt::FBButton(kHelpButton, 1, "?", {400, 198, 430, 216}, 1);
+  rt::FBButton(kCompute, 1, "Compute", {440, 198, 530, 216}, 4);
+  rt::FBButton(kDone, 1, "Done", {540, 198, 630, 216}, 1);
 }
 
 void showConversion(ConversionsWindow& w) {
+  // A message shown before (a refused value) may have left another window the output window.
+  rt::setOutputWindow(kCalculatorWindow);
   w.result.reset();
   if (rt::controlExists(kTemperature)) {
     rt::removeControl(kTemperature);
@@ -180,7 +183,7 @@ void storeResult(const ConversionsWindow& w) {
 }  // namespace
 
 void UnitCONVERSIONS() {
-  CalculatorFrame frame("Unit Interconversions", 60, 100, 700, 304, 6, false);
+  CalculatorFrame frame("Unit Interconversions", 60, 100, 700, 320, 6, false);
   buildWindow();
   ConversionsWindow w;
   frame.start({calculatorMenuHandler, DoDIALOG, nullptr, CHECKRETURN}, kX);

@@ -195,14 +195,14 @@ void buildWindow(int16_t mode, const MetabolismSession& s) {
   PrintAt(12, 100, "MR = ");
   EFForeColor = 0, EFBackColor = 6;
   SetTextStyle(KestrixFont, 13, 0);
-  buildef(1, kCoefficient, "", 62, 84, 180, 102, 3, 2);
+  buildef(1, kCoefficient, "", 66, 84, 180, 102, 3, 2);
   SetTextStyle(KestrixFont, 16, rt::kBold);
   PrintAt(192, 100, "*");
   SetTextStyle(KestrixFont, 13, 0);
   buildef(1, kMass, s.mass, 210, 84, 310, 102, 3, 2);
   buildef(1, kExponent, "", 316, 70, 380, 88, 3, 2);
   SetTextStyle(KestrixFont, 11, 0);
-  PrintAt(20, 120, ",coefficient ( 'a' value)       *       mass ");
+  PrintAt(20, 120, "coefficient ('a' value)        *       mass ");
   PrintAt(320, 104, "exponent");
 
   SetTextStyle(KestrixFont, 13, 0);
@@ -217,7 +217,7 @@ void buildWindow(int16_t mode, const MetabolismSession& s) {
   SetTextStyle(KestrixFont, 16, rt::kBold);
   PrintAt(12, 192, "MR = ");
   EFForeColor = 2, EFBackColor = 5;
-  buildef(1, kRate, "", 62, 174, 250, 198, 7, 2);
+  buildef(1, kRate, "", 66, 174, 250, 198, 7, 2);
   rt::setEditFont(kRate, KestrixFont, 18, rt::kBold);
   SetTextStyle(KestrixFont, 13, 0);
   PrintAt(260, 192, "in the unit chosen above");

@@ -37,11 +37,11 @@ void buildWindow() {
           12, 8, 448, 72, 7, 0);
   SetTextStyle(KestrixFont, 13, 0);
   PrintAt(12, 96, "     base temp  " + degrees + "C :");
-  numberField(kBaseT, "37", 140, 83);
+  numberField(kBaseT, "37", 144, 83);
   PrintAt(240, 96, "   base value:");
   numberField(kBaseValue, "1", 350, 83);
   PrintAt(12, 122, "adjusted temp  " + degrees + "C :");
-  numberField(kAdjustedT, "39", 140, 109);
+  numberField(kAdjustedT, "39", 144, 109);
   PrintAt(240, 122, "adjusted value:");
   numberField(kAdjustedValue, "1.1708", 350, 109);
   SetTextStyle(KestrixFont, 16, rt::kBold);

@@ -43,7 +43,11 @@ std::string shownNumber(double v) { return std::isfinite(v) ? calculatorNumberTe
 void modelLabel(RegressionModel m) {
   EFForeColor = 0, EFBackColor = 0;
   SetTextStyle(KestrixFont, 13, rt::kBold);
-  if (rt::controlExists(kCLabel)) rt::removeControl(kCLabel), rt::removeControl(kCField);
+  if (rt::controlExists(kCLabel)) {
+    rt::removeControl(kCLabel), rt::removeControl(kCField);
+    // The c field's sunken frame is drawn on the window: it goes with the field.
+    rt::eraseRect({83, 218, 223, 243});
+  }
   if (m == RegressionModel::Line) {
     rt::setEditText(kModel, " Y = a  +  b * X");
     rt::setEditText(kModelPower, "");
@@ -81,7 +85,7 @@ void buildWindow(const RegressionSession& s) {
   SetTextStyle(KestrixFont, 13, rt::kBold);
   buildef(0, kModel, "Y = a + b * X", 20, 72, 196, 90, 7, 0);
   SetTextStyle(KestrixFont, 10, rt::kBold);
-  buildef(0, kModelPower, "", 163, 66, 180, 80, 7, 0);
+  buildef(0, kModelPower, "", 166, 66, 183, 80, 7, 0);
   SetTextStyle(KestrixFont, 11, rt::kItalic);
   buildef(0, kCaution, "", 20, 96, 230, 130, 7, 0);
   SetTextStyle(KestrixFont, 13, 0);

@@ -62,7 +62,7 @@ void buildWindow() {
   PrintAt(14, 148, "B.P.");
   inputField(kPressure, fileValueOr(4, 760.0f), 46, 135, 60);
   PrintAt(112, 148, "torr, meter internal pressure:");
-  inputField(kInternal, "0", 290, 135, 60);
+  inputField(kInternal, "0", 296, 135, 60);
   PrintAt(14, 176, "internal pressure:");
   const char* units[] = {"torr", "PSI", "KPa", "mm H₂O"};
   for (int16_t i = 0; i < 4; ++i)

@@ -53,7 +53,7 @@ void legendBox(int x, int y, rt::RGB fill, std::string_view text) {
 void SunCycleWindow(float latitude, float longitude) {
   shownLatitude = latitude, shownLongitude = longitude;
   BuildWINDOW(kSunCycleWindow, sunCycleTitle(latitude, longitude), 650, 100, 1285, 473, 6);
-  rt::FBButton(kExportButton, 1, "Print Data to Spreadsheet", {430, 346, 625, 366}, 1);
+  rt::FBButton(kExportButton, 1, "Print Data to Spreadsheet", {430, 350, 625, 370}, 1);
   EFForeColor = 0, EFBackColor = 0;
   for (int hour = 0; hour <= 24; hour += 2) {
     const int bottom = int(std::lround(326 - 12.083 * hour));

@@ -9,6 +9,7 @@
 #include "core/kit.h"
 #include "core/view_state.h"
 #include "runtime/numtext.h"
+#include "runtime/utf8.h"
 #include "runtime/windows.h"
 
 namespace qv {
@@ -38,40 +39,54 @@ int channelCount() {
 void drawPanel(const Layout& L, std::string_view heading, std::string_view secondHeading, std::string_view note,
                int t, int mode, int x, int grey) {
   const int n = channelCount();
-  const int b = t + L.rowStep * n + L.firstRow - 1;
+  // The box closes a few pixels below the last row.
+  const int b = t + L.rowStep * n + L.firstRow + 3;
   const bool twoColumns = mode == 1 && (yChan == 1 || FlowRateChannel != 0);
   const auto second = [&](int c) { return L.xSecond ? 40 + c : n + c; };
+  const int textColumn = twoColumns ? x + 85 : x + 50;
+  // The labels' box reaches past the widest label; the window grows when it must to hold it.
+  SetTextStyle(KestrixFont, 13, 0);
+  int widest = 0;
+  for (int c = 1; c <= n; ++c)
+    widest = std::max(widest, rt::stringWidth(rt::PSstrLong(c) + ":  " + rt::trimRight(RetrieveLabel(c))));
+  const int right = std::max(x + 314, textColumn + widest + 6);
+  WidenWindowTo(right + 1);
 
-  if (grey) GrayBOX(1, int16_t(x + 2), int16_t(t + 2), int16_t(x + 38), int16_t(b));
+  // The headings are centred over their columns, in a size that fits them there.
+  const auto trimmed = [](std::string_view h) { return h.substr(std::min(h.size(), h.find_first_not_of(' '))); };
+  if (grey) GrayBOX(1, int16_t(x + 2), int16_t(t + 2), int16_t(x + 40), int16_t(b));
   rt::foreColor(RGBblack);
+  SetTextStyle(KestrixFont, 12, 0);
   if (L.plainHeading) {
-    SetTextStyle(KestrixFont, 13, 0);
-    PrintAt(x + 6, t + 14, heading);
+    PrintAt(x + 3 + std::max(0, (37 - rt::stringWidth(trimmed(heading))) / 2), t + 14, trimmed(heading));
   } else {
-    rt::FBEditField(1001, channelListHeading(heading), {x + 6, t + 3, x + 44, t + 18}, 7);
-    rt::setEditFont(1001, KestrixFont, 13, 0);
+    rt::FBEditField(1001, trimmed(channelListHeading(heading)), {x + 3, t + 3, x + 40, t + 18}, 7, 1);
+    rt::setEditFont(1001, KestrixFont, 12, 0);
   }
-  int noteColumn = x + 55, textColumn = x + 50;
+  int noteColumn = x + 55;
   if (twoColumns) {
     if (grey) {
-      GrayBOX(1, int16_t(x + 85), int16_t(t + 2), int16_t(x + 314), int16_t(b));
+      GrayBOX(1, int16_t(x + 85), int16_t(t + 2), int16_t(right), int16_t(b));
       GrayBOX(1, int16_t(x + 43), int16_t(t + 2), int16_t(x + 81), int16_t(b));
     }
     // Centred between the column's line and the next one: the headings come with leading
     // spaces, and printed from the left their last letter ran into the channel names' line.
-    SetTextStyle(KestrixFont, 13, 0);
-    const std::string_view shown = secondHeading.substr(std::min(secondHeading.size(),
-                                                                 secondHeading.find_first_not_of(' ')));
-    PrintAt(x + 43 + std::max(2, (42 - rt::stringWidth(shown)) / 2), t + 15, shown);
-    noteColumn = x + 94, textColumn = x + 85;
+    SetTextStyle(KestrixFont, 12, 0);
+    const std::string_view shown = trimmed(secondHeading);
+    PrintAt(x + 43 + std::max(2, (38 - rt::stringWidth(shown)) / 2), t + 15, shown);
+    noteColumn = x + 94;
   } else if (grey) {
-    GrayBOX(1, int16_t(x + 45), int16_t(t + 2), int16_t(x + 314), int16_t(b));
+    GrayBOX(1, int16_t(x + 45), int16_t(t + 2), int16_t(right), int16_t(b));
   }
   rt::foreColor(RGBblack);
   if (!note.empty()) {
     SetTextStyle(KestrixFont, 13, 0);
     PrintAt(noteColumn, t + L.noteBase, note);
   }
+  // Rows of channels the file no longer has go.
+  for (int c = n + 1; c <= kMaxChannels; ++c)
+    for (int id : {c, second(c)})
+      if (rt::controlExists(id) && rt::controlRect(id).left == x + 12 + (id == c ? 0 : 43)) rt::removeControl(id);
   for (int c = 1; c <= n; ++c) {
     const int y = t + L.firstRow + L.rowStep * (c - 1);
     rt::FBButton(c, 1, "", {x + 12, y, x + 28, y + 16}, 3);
@@ -79,7 +94,7 @@ void drawPanel(const Layout& L, std::string_view heading, std::string_view secon
     else if (rt::controlExists(second(c))) rt::removeControl(second(c));
     SetTextStyle(KestrixFont, 13, 0);
     PrintAt(textColumn, t + L.textBase + L.rowStep * c, rt::PSstrLong(c) + ":  ");
-    rt::drawString(RetrieveLabel(c));
+    rt::drawString(rt::trimRight(RetrieveLabel(c)));
   }
 
   if (rt::controlExists(ActiveChannel)) rt::setButtonState(ActiveChannel, 1);

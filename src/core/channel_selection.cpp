@@ -10,6 +10,7 @@
 #include "core/view_state.h"
 #include "runtime/menus.h"
 #include "runtime/numtext.h"
+#include "runtime/utf8.h"
 #include "runtime/windows.h"
 
 namespace qv {
@@ -38,11 +39,16 @@ void prepareRow(int16_t* flags, int n, int16_t kind, int16_t mode) {
 void buildControls(int f, int n, const int16_t* flags, int16_t excluded, int16_t kind, int16_t blockOffer,
                    int16_t mode, int16_t compacted) {
   const int extra = channelSelectionExtraHeight(n);
+  const auto title = [](int c) { return "Channel" + rt::PSstrLong(c) + ":  " + rt::trimRight(RetrieveLabel(c)); };
+  // The rows reach as far as the window lets them, or as their titles need (the window then
+  // widens).
+  int right = std::min(360, rt::windowFunction(2) - kWindowMargin);
+  for (int c = 1; c <= n; ++c) right = std::max(right, 10 + rt::buttonWidthFor(title(c), 2));
+  WidenWindowTo(right);
   for (int c = 1; c <= n; ++c) {
     // Every box shows its flag; the excluded channel can be neither ticked nor left ticked.
     const int state = c == excluded ? 0 : flags[c] ? 2 : 1;
-    rt::FBButton(c, state, "Channel" + rt::PSstrLong(c) + ":  " + RetrieveLabel(c), {10, 18 * c - 13, 360, 18 * c + 5},
-                 2);
+    rt::FBButton(c, state, title(c), {10, 18 * c - 13, right, 18 * c + 5}, 2);
   }
   const int top = extra + 305, bottom = extra + 325;
   rt::FBButton(kAll, 1, "All", {10, top, 62, bottom}, 1);

@@ -348,4 +348,12 @@ void SetTextStyle(int16_t font, int16_t size, int16_t face) {
   rt::textFace(face);
 }
 
+void WidenWindowTo(int right) {
+  const int window = rt::outputWindow();
+  rt::Rect r = rt::windowContentRect(window);
+  if (right + kWindowMargin <= r.width()) return;
+  r.right = r.left + right + kWindowMargin;
+  rt::setWindowContentRect(window, r);
+}
+
 }  // namespace qv

@@ -54,5 +54,9 @@ void DRAWPAGE();
 void PrintAt(int x, int y, std::string_view text);
 // Sets the output window's font, size and style in one call.
 void SetTextStyle(int16_t font, int16_t size, int16_t face);
+// The output window widens, when it must, so that what reaches `right` (window pixels) has
+// kWindowMargin pixels of room beyond it; a window wide enough stays as it is.
+constexpr int kWindowMargin = 6;
+void WidenWindowTo(int right);
 
 }  // namespace qv

@@ -1,7 +1,9 @@
 #include <algorithm>
 #include <string>
 
+#include "core/channel_selection.h"
 #include "core/filetable.h"
+#include "core/kit.h"
 #include "core/popups.h"
 #include "core/prefs.h"
 #include "core/view_state.h"
@@ -24,6 +26,11 @@ void BuildPopMenu(int16_t menu) {
   }
 }
 
+namespace {
+// What a popup button takes beside its item's text: its frame, margins and arrow.
+constexpr int kPopupMargin = 48;
+}  // namespace
+
 void MakeChannelSelectionsPopUp() {
   const int f = TheFileInUse;
   if (f < 0 || f >= kMaxOpenFiles || !rt::windowExists(1000 + f)) return;
@@ -32,7 +39,17 @@ void MakeChannelSelectionsPopUp() {
   BuildPopMenu(kChannelPopup);
   const bool narrow = ScreenWidth < 996;
   const std::string title = (narrow ? "Chan" : "Channel") + rt::PSstrLong(ActiveChannel);
-  const int width = narrow ? 70 : 105;
+  // The popup shows the chosen item (the active channel's, or the first when none is active),
+  // its number and label, beside its title: as wide as they need with the menu's arrow and
+  // frame, up to the header line's last button (the overlay's, when it shows).
+  SetTextStyle(KestrixFont, 12, 0);
+  const std::string item =
+      rt::menuItemText(kChannelPopup, ActiveChannel >= 1 && ActiveChannel <= nChannels[f] ? ActiveChannel : 1);
+  int overlaid = 0;
+  for (int c = 1; c <= nChannels[f] && c <= kMaxChannels; ++c) overlaid += overlayFlag(f, 1, c) != 0;
+  const bool overlayButton = ScreenWidth >= 1031 && FileSHORTS[f][7] == 0 && overlaid >= 2;
+  const int least = narrow ? 70 : 105, most = std::max(least, ScreenWidth - (overlayButton ? 985 : 885));
+  const int width = std::clamp(rt::stringWidth(title) + 4 + rt::stringWidth(item) + kPopupMargin, least, most);
   rt::FBAppearanceButton(kChannelPopup, 1, ActiveChannel, kChannelPopup, 0, title,
                          {ScreenWidth - width, 0, ScreenWidth, 18}, rt::kControlPopupButton);
 }

@@ -98,6 +98,16 @@ std::vector<uint8_t> EncodePreferences() {
   return w.take();
 }
 
+namespace {
+
+// A record whose traces are the plot's own colour (one full of zeros: black on black) would
+// hide every trace: the plot takes the default colours.
+void keepTracesVisible() {
+  if (PlotDataLineColor == plotBackColor) DefaultColors();
+}
+
+}  // namespace
+
 PrefsReadResult ApplyPreferencesRecord(std::span<const uint8_t> bytes) {
   PrefsReadResult result;
   if (bytes.size() != kPrefsRecordSize && bytes.size() != kOldPrefsRecordSize) return result;
@@ -149,6 +159,7 @@ PrefsReadResult ApplyPreferencesRecord(std::span<const uint8_t> bytes) {
   }
   northLatitude = latitude > 0 ? 1 : 0;
   westLongitude = longitude > 0 ? 1 : 0;
+  keepTracesVisible();
   return result;
 }
 
@@ -185,6 +196,7 @@ bool DecodeStoredColors(std::span<const uint8_t> bytes, StoredColors& out) {
 void ApplyStoredColors(const StoredColors& c) {
   for (int i = 0; i < 7; ++i) *kUserColors[i] = c.user[i];
   for (int k = 1; k <= 24; ++k) OverlayColor[k] = c.overlay[k];
+  keepTracesVisible();
 }
 
 }  // namespace qv

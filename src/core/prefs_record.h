@@ -29,7 +29,8 @@ struct PrefsReadResult {
 // whose value lies outside what it can hold takes its default. Word 74 becomes 1 whatever
 // was stored; the view mode goes to slot 0 when it
 // holds no file; northLatitude and westLongitude follow the
-// signs of the position; a 410-byte record sets prefsArray[82] to 1.
+// signs of the position; a 410-byte record sets prefsArray[82] to 1. A record whose trace
+// colour is its plot colour gives the default colours.
 // A record of the right size in which more than half of the settings that have limits hold
 // values outside them is foreign: it changes nothing.
 PrefsReadResult ApplyPreferencesRecord(std::span<const uint8_t> bytes);

@@ -69,8 +69,9 @@ int ShowWarning(const WarningSpec& spec) {
   WARNINGSTRIPES(1, 10, 33, 8);
   if (!spec.sound.empty()) rt::playSound(spec.sound);
   if (spec.icon) DrawIcon(int16_t(spec.icon), 20, 60);
+  if (spec.secondIcon) DrawIcon(int16_t(spec.secondIcon), 20, 100);
   SetTextStyle(KestrixFont, kHeadingSize, rt::kBold);
-  rt::foreColor(RGBred);
+  rt::foreColor(spec.blueHeading ? RGBblue : RGBred);
   PrintAt(kWarningTextX, 44, spec.heading);
   SetTextStyle(KestrixFont, kLineSize, 0);
   rt::foreColor(RGBblack);
@@ -79,6 +80,8 @@ int ShowWarning(const WarningSpec& spec) {
     const std::string& line = l.lines[i];
     const bool tail = i + 1 == l.lines.size() && !spec.redTail.empty() && line.ends_with(spec.redTail);
     const std::string black = tail ? line.substr(0, line.size() - spec.redTail.size()) : line;
+    const bool red = spec.lastLineRed && i + 1 == l.lines.size();
+    rt::foreColor(red ? RGBred : RGBblack);
     PrintAt(kWarningTextX, y, black);
     if (tail) {
       rt::foreColor(RGBred);

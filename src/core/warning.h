@@ -17,6 +17,9 @@ struct WarningSpec {
   int defaultButton = 1;            // the button Return chooses
   std::string sound = "bub3.mp3";  // "" for none
   int icon = 129;                   // 128 stop, 129 caution, 130 skull, 0 none
+  int secondIcon = 0;               // one more under it, or 0
+  bool blueHeading = false;         // the heading in blue rather than red
+  bool lastLineRed = false;         // the last line (a question) in red
   int left = 200, top = 160, width = 480;
   bool endsOnWindowClick = false;   // a click in another window also ends it (result 0)
 };

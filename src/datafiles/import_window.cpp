@@ -80,6 +80,7 @@ void build(ImportSetup& s, const std::string& name) {
   rt::textSize(12);
   rt::textFace(0);
   CurrentlyActiveWindow = kWindow;
+  const MeasureText measure = [](std::string_view t) { return rt::stringWidth(t); };
   EmbossPrint(1, "Import text data", 30, 85, 32);
   // Printed, not a text field: field numbers from 301 on belong to the column texts.
   SetTextStyle(KestrixFont, 12, 0);
@@ -90,7 +91,6 @@ void build(ImportSetup& s, const std::string& name) {
     rt::FBButton(k, k == s.request.firstDataLine ? 2 : 1, std::to_string(k), {8, y, 48, y + 18}, 3);
     // Each row is clipped to its field, so that no line runs on over the next.
     SetTextStyle(KestrixFont, 12, 0);
-    const MeasureText measure = [](std::string_view t) { return rt::stringWidth(t); };
     buildef(0, 100 + k, fitWithEllipsis(s.preview.lines[size_t(k) - 1], 650 - 52 - 6, measure), 52, y, 650, y + 18, 7, 0);
   }
   s.columns = std::min(s.preview.columns, kImportColumns);
@@ -99,7 +99,9 @@ void build(ImportSetup& s, const std::string& name) {
     const std::string& text = s.preview.columnTexts[size_t(k) - 1];
     const int x = 10 + ((k - 1) % 5) * 130, y = 327 + ((k - 1) / 5) * 20;
     rt::FBButton(20 + k, s.request.load[size_t(k)] ? 2 : 1, std::to_string(k), {x, y, x + 40, y + 18}, 2);
-    buildef(0, 300 + k, text, x + 42, y, x + 128, y + 18, 7, 0);
+    // A column's first item is clipped to its field as the rows are.
+    SetTextStyle(KestrixFont, 12, 0);
+    buildef(0, 300 + k, fitWithEllipsis(text, 128 - 42 - 6, measure), x + 42, y, x + 128, y + 18, 7, 0);
   }
   SetTextStyle(KestrixFont, 12, 0);
   PrintAt(10, 500, "Select variables to load:");
@@ -196,6 +198,14 @@ std::optional<DataFile> ImportTextFile(const std::string& path) {
     return std::nullopt;
   }
   const std::vector<uint8_t>& bytes = *read;
+  // A text holds no zero byte; a recording or a program does, and its bytes read as text are
+  // nothing a person could choose columns from.
+  const size_t head = std::min<size_t>(bytes.size(), 4096);
+  if (std::find(bytes.begin(), bytes.begin() + std::ptrdiff_t(head), uint8_t(0)) != bytes.begin() + std::ptrdiff_t(head)) {
+    Warn(1166, "Import: ", {"The file " + rt::fileNameOf(path) + " is not a text file:", "it holds binary data.",
+                            "Nothing was imported."});
+    return std::nullopt;
+  }
   ImportSetup s;
   s.preview = previewImport(bytes);
   if (s.preview.lines.empty()) {

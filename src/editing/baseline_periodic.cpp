@@ -35,7 +35,8 @@ float SteppedBaselineInterval = 0;
 
 namespace {
 
-constexpr int kWidth = 300, kHeight = 236;
+// Wide enough for "minutes" after the interval's field.
+constexpr int kWidth = 310, kHeight = 236;
 constexpr char kTitle[] = "Periodic Baseline Correction";
 
 std::vector<MarkerAt> markersOfFile(int f) {

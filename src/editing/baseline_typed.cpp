@@ -24,7 +24,7 @@ namespace qv {
 
 namespace {
 
-const rt::Rect kFieldsArea{230, 148, 318, 222};
+const rt::Rect kFieldsArea{230, 148, 322, 222};
 
 // The file shown whole while a typed line is asked for, so the line can be judged on it.
 void showWholeFile() {
@@ -42,7 +42,10 @@ void buildFields(bool constant) {
   SetTextStyle(KestrixFont, 12, 0);
   EFForeColor = EFBackColor = 1;
   if (constant) {
+    // In 11 points it stays inside the window's right edge.
+    SetTextStyle(KestrixFont, 11, 0);
     PrintAt(234, 162, "Enter baseline:");
+    SetTextStyle(KestrixFont, 12, 0);
   } else {
     PrintAt(234, 162, "Start:");
     buildef(1, kTypedStartField, "0", 272, 150, 312, 168, 3, 1);

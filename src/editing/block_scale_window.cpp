@@ -99,9 +99,9 @@ void buildWindow(int f) {
   EFForeColor = EFBackColor = 1;
   buildef(1, kLabelField, trimmed(RetrieveLabel(ActiveChannel)), 10, 10, 330, 28, 3, 1);
   PrintAt(10, 56, "upper limit:");
-  buildef(1, kUpperField, rt::PSstr(maximumValue), 90, 42, 170, 60, 3, 1);
+  buildef(1, kUpperField, rt::PSstr(maximumValue), 88, 42, 184, 60, 3, 1);
   PrintAt(10, 110, "lower limit:");
-  buildef(1, kLowerField, rt::PSstr(minimumValue), 90, 96, 170, 114, 3, 1);
+  buildef(1, kLowerField, rt::PSstr(minimumValue), 88, 96, 184, 114, 3, 1);
   rt::FBButton(kUpperLeft, 1, "Leftmost", {10, 66, 90, 84}, 3);
   rt::FBButton(kUpperHigh, 1, "Highest", {94, 66, 170, 84}, 3);
   rt::FBButton(kUpperRight, 1, "Rightmost", {174, 66, 260, 84}, 3);

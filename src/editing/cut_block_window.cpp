@@ -143,6 +143,9 @@ int16_t CutMarkerWARNING() {
   // Return keeps the markers: only a click deletes them.
   w.defaultButton = 1;
   w.icon = 128;
+  w.secondIcon = 129;
+  w.blueHeading = true;
+  w.lastLineRed = true;
   w.sound = "";
   w.endsOnWindowClick = true;
   const int b = ShowWarning(w);

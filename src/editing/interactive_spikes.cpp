@@ -544,6 +544,8 @@ bool IntREMOVESPIKE(int16_t) {
   rt::closeWindow(kToolWindow);
   if (edited) finishEdit(edited);
   leavePagedView(f, views);
+  // The plot was redrawn without the block while the window was up: the data bar names it again.
+  ShowBlockWidth(f);
   RestoreTheToolBar();
   rt::setCursor(rt::Cursor::Arrow);
   action = eventID = 0;

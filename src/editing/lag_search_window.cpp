@@ -84,15 +84,19 @@ int16_t chooseComparisonChannel(int f) {
   HideTheToolBar();
   const int n = nChannels[f];
   const int columns = n > kChooserRows ? 2 : 1, rows = std::min(n, kChooserRows);
-  const int width = 20 + columns * kChooserColumn, height = 70 + rows * 22;
+  const auto title = [](int k) { return rt::PSstrLong(k) + "  " + trimmedLabel(k); };
+  // A column is as wide as its widest title needs.
+  int column = kChooserColumn;
+  for (int k = 1; k <= n; ++k) column = std::max(column, rt::buttonWidthFor(title(k), 3) + 10);
+  const int width = 20 + columns * column, height = 70 + rows * 22;
   const rt::Rect screen = rt::screenRect();
   const int left = (screen.right - width) / 2, top = std::max(40, (screen.bottom - height) / 2);
   BuildWINDOW(kChooserWindow, "Channel for Comparison", int16_t(left), int16_t(top), int16_t(left + width),
               int16_t(top + height), 6);
   SetTextStyle(KestrixFont, 12, 0);
   for (int k = 1; k <= n; ++k) {
-    const int x = 10 + ((k - 1) / kChooserRows) * kChooserColumn, y = 10 + ((k - 1) % kChooserRows) * 22;
-    rt::FBButton(k, 1, rt::PSstrLong(k) + "  " + trimmedLabel(k), {x, y, x + kChooserColumn - 10, y + 20}, 3);
+    const int x = 10 + ((k - 1) / kChooserRows) * column, y = 10 + ((k - 1) % kChooserRows) * 22;
+    rt::FBButton(k, 1, title(k), {x, y, x + column - 10, y + 20}, 3);
   }
   const rt::Rect okBox{width - 130, height - 40, width - 20, height - 16};
   rt::FBButton(kSelectionOK, 0, "selection OK", okBox, 1);

@@ -24,6 +24,7 @@
 #include "editing/commands.h"
 #include "editing/edit_frame.h"
 #include "editing/references.h"
+#include "editing/tool_window.h"
 #include "output/output.h"
 #include "plot/level_pick.h"
 #include "plot/marker_order.h"
@@ -234,8 +235,7 @@ void buildReferenceWindow(const Session& r) {
   OpenResultsWindow(0, 0, kTitle, 0);
   wssst();
   rt::setOutputWindow(kToolWindow);
-  SetTextStyle(KestrixFont, 12, rt::kBold);
-  PrintAt(8, 18, "  Channel" + rt::PSstrLong(r.ch) + ":  " + RetrieveLabel(r.ch));
+  channelHeading(8, 18, r.ch);
   for (const rt::Rect& box : {rt::Rect{4, 26, 318, 98}, rt::Rect{4, 102, 159, 178}, rt::Rect{163, 102, 318, 178}})
     BuildBOX(int16_t(box.left), int16_t(box.top), int16_t(box.right), int16_t(box.bottom));
   SetTextStyle(KestrixFont, 12, 0);

@@ -113,10 +113,12 @@ void buildSmoothingWindow(int button, int cycles) {
     hi = std::max(hi, x[i]);
     lo = std::min(lo, x[i]);
   }
-  rt::FBButton(kUpperBox, 1, "Data <", {12, 236, 90, 254}, 2);
-  rt::FBButton(kLowerBox, 1, "Data > ", {170, 236, 248, 254}, 2);
-  buildef(1, kUpperField, rt::PSstr(hi), 92, 236, 160, 254, 3, 1);
-  buildef(1, kLowerField, rt::PSstr(lo), 250, 236, 315, 254, 3, 1);
+  // The limits' fields take a value of the most digits the program shows.
+  rt::FBButton(kUpperBox, 1, "Data <", {10, 236, 70, 254}, 2);
+  rt::FBButton(kLowerBox, 1, "Data > ", {164, 236, 224, 254}, 2);
+  buildef(1, kUpperField, rt::PSstr(hi), 74, 236, 160, 254, 3, 1);
+  buildef(1, kLowerField, rt::PSstr(lo), 228, 236, 318, 254, 3, 1);
+  for (int id : {kUpperBox, kLowerBox}) rt::setEditFont(id, KestrixFont, 11, 0);
   rt::FBButton(kSmoothAll, 1, "Smooth All", {200, 300, 310, 322}, 4);
   if (FileSHORTS[f][kBlockStateWord] == 2) rt::FBButton(kSmoothBlock, 1, "Smooth Block", {80, 300, 190, 322}, 1);
   if (nChannels[f] < kMaxChannels)

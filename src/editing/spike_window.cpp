@@ -27,6 +27,7 @@
 #include "editing/edit_frame.h"
 #include "editing/single_plot.h"
 #include "editing/spikes.h"
+#include "editing/tool_window.h"
 #include "output/output.h"
 #include "plot/plot.h"
 #include "plot/plot_state.h"
@@ -224,8 +225,7 @@ void showChannel(int16_t ch) {
 void showHeader() {
   rt::setOutputWindow(kToolWindow);
   rt::eraseRect({0, 0, 322, 28});
-  SetTextStyle(KestrixFont, 12, rt::kBold);
-  PrintAt(10, 20, "  Channel" + rt::PSstrLong(ActiveChannel) + ":  " + RetrieveLabel(ActiveChannel));
+  channelHeading(10, 20, ActiveChannel);
 }
 
 void buildSpikeWindow(int16_t checkedChannel) {
@@ -238,7 +238,7 @@ void buildSpikeWindow(int16_t checkedChannel) {
   PrintAt(12, 44, "Removing spikes:");
   PrintAt(12, 64, "Threshold:");
   EFForeColor = EFBackColor = 1;
-  buildef(1, kThresholdField, rt::PSstr(threshold), 84, 50, 150, 68, 3, 2);
+  buildef(1, kThresholdField, rt::PSstr(threshold), 88, 50, 150, 68, 3, 2);
   SpikeTrimPopup(kDirectionMenu);
   rt::FBAppearanceButton(kDirectionPopup, 1, spikes::kAllSpikes, kDirectionMenu, 0, "", {156, 48, 314, 68},
                          rt::kControlPopupButton);
@@ -248,11 +248,11 @@ void buildSpikeWindow(int16_t checkedChannel) {
   buildef(1, kCountField, "", 132, 98, 200, 114, 7, 1);
   DoubleLINE(0, 322, 120);
   PrintAt(12, 142, " Upper limit:");
-  buildef(1, kUpLimitField, rt::PSstr(UpTrimLimit), 90, 128, 170, 146, 3, 2);
+  buildef(1, kUpLimitField, rt::PSstr(UpTrimLimit), 94, 128, 172, 146, 3, 2);
   PrintAt(182, 142, "Set to:");
   buildef(1, kUpValueField, rt::PSstr(UpTrimValue), 232, 128, 312, 146, 3, 2);
   PrintAt(12, 164, "Lower limit:");
-  buildef(1, kLowLimitField, rt::PSstr(LowTrimLimit), 90, 150, 170, 168, 3, 2);
+  buildef(1, kLowLimitField, rt::PSstr(LowTrimLimit), 94, 150, 172, 168, 3, 2);
   PrintAt(182, 164, "Set to:");
   buildef(1, kLowValueField, rt::PSstr(LowTrimValue), 232, 150, 312, 168, 3, 2);
   rt::FBButton(kTrimButton, 1, "Trim Data", {12, 174, 110, 194}, 1);

@@ -7,6 +7,7 @@
 #include "core/undo.h"
 #include "core/view_state.h"
 #include "plot/plot.h"
+#include "runtime/numtext.h"
 #include "runtime/utf8.h"
 #include "runtime/windows.h"
 
@@ -56,6 +57,13 @@ void redrawAfterReshape(int f, bool wholeFile) {
 
 std::string fixedLabel(std::string_view typed) {
   return rt::fitChars(typed, kLabelWidth);
+}
+
+void channelHeading(int x, int y, int channel) {
+  SetTextStyle(KestrixFont, 12, rt::kBold);
+  PrintAt(x, y, "  Channel" + rt::PSstrLong(channel) + ":  ");
+  rt::textFace(0);
+  rt::drawString(rt::trimRight(RetrieveLabel(channel)));
 }
 
 }  // namespace qv

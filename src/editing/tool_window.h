@@ -18,5 +18,8 @@ rt::Rect besideThePlot(int width, int height);
 void redrawAfterReshape(int file, bool wholeFile);
 // A label as the file keeps it: cut or padded with blanks to 30 characters.
 std::string fixedLabel(std::string_view typed);
+// The heading line of a channel edit's window at (x, y): "Channel n:" in bold, the channel's
+// label after it in plain type, so that a label of the full 30 characters fits the window.
+void channelHeading(int x, int y, int channel);
 
 }  // namespace qv

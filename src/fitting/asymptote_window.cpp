@@ -354,6 +354,8 @@ bool handle(Run& r, int a, int id) {
           break;
         case kTimeUnit:
           TIMECHOICE(1);
+          // The units' window put the plot in front: the fit's window comes back over it.
+          rt::bringWindowForward(kWindow);
           showRate(r.f);
           completeFitStep(r.step, {{3, float(TimeUnits)}});
           break;

@@ -81,14 +81,17 @@ void showFit() {
   SetTextStyle(KestrixFont, 12, 0);
   rt::drawString(" = ");
   rt::FBEditField(kConstant, shown(p.power[0]), {412, 12, 580, 25}, 7);
+  // Rows 21 pixels apart: the ninth ends above the buttons' row.
   for (int i = 1; i <= p.degree; ++i) {
-    const int y = 22 * i + 24;
+    const int y = 21 * i + 24;
     PrintAt(396, y, "+");
     rt::FBEditField(100 + i, shown(p.power[size_t(i)]), {412, y - 13, 580, y + 1}, 7);
     PrintAt(584, y, " * X");
     if (i >= 2) {
+      // The power raised after the X, where the pen stopped.
       SetTextStyle(KestrixFont, 9, 0);
-      PrintAt(605, y - 5, std::to_string(i));
+      rt::move(1, -5);
+      rt::drawString(std::to_string(i));
       SetTextStyle(KestrixFont, 12, 0);
     }
   }

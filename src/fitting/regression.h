@@ -15,7 +15,7 @@ void RegressionTimeWarning();
 void DrawREGRESSION(const CaseFilters& filters);
 // The fitted curve of the model over the scatter.
 void drawRegressionCurve();
-// "Select Shannels to Regress" (window 7) and, with askModel, "Regression Type". False when
+// "Select Channels to Regress" (window 7) and, with askModel, "Regression Type". False when
 // the file has fewer than 2 channels.
 bool PickRChans(int16_t askModel);
 

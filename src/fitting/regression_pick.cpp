@@ -1,4 +1,4 @@
-// "Select Shannels to Regress": the X and Y channels from the two-column channel table, and
+// "Select Channels to Regress": the X and Y channels from the two-column channel table, and
 // "Regression Type": the model, offering a log only where every value to be logged is > 0.
 #include <algorithm>
 #include <span>
@@ -47,7 +47,7 @@ void showChoice(int n, int x, int y) {
 
 bool pickChannels(int n) {
   const int height = 80 + 18 * n;
-  rt::openWindow(kWindow, "Select Shannels to Regress", placeBesidePlot(height), rt::kDocumentWindowClass, 0);
+  rt::openWindow(kWindow, "Select Channels to Regress", placeBesidePlot(height), rt::kDocumentWindowClass, 0);
   rt::setWindowBackground(kWindow, LightGray);
   yChan = 1;
   TRANSCHAN(" ch. X", "  ch. Y", "Channel data", 4, 1, 0, 1);

@@ -88,14 +88,17 @@ void displayAndFit(int f) {
   const CaseFilters filters = PrepareCaseFilters(true, true);
   resetTypedSlope();
   rt::setOutputWindow(kResultsWindow);
-  rt::FBEditField(kTypedSlopeField, "1", {100, 186, 165, 202}, 3);
+  rt::FBEditField(kTypedSlopeField, "1", {104, 186, 169, 202}, 3);
   DrawREGRESSION(filters);
   rt::setOutputWindow(kResultsWindow);
   SetTextStyle(KestrixFont, 12, 1);
   rt::foreColor(RGBblack);
   rt::eraseRect({0, 0, 322, 46});
-  PrintAt(2, 14, " X -axis, ch." + std::to_string(RegressionXChannel) + "   " + RetrieveLabel(RegressionXChannel));
+  // The label in plain type: with two digits of channel a bold label of 30 characters would
+  // run past the window's edge.
+  PrintAt(2, 14, " X -axis, ch." + std::to_string(RegressionXChannel) + "   ");
   SetTextStyle(KestrixFont, 12, 0);
+  rt::drawString(RetrieveLabel(RegressionXChannel));
   PrintAt(2, 28, " Y-axis, ch." + std::to_string(RegressionYChannel) + "   " + RetrieveLabel(RegressionYChannel));
   DoubleLINE(0, 320, 31);
   DoubleLINE(0, 320, 46);

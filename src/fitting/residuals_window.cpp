@@ -25,6 +25,7 @@
 #include "runtime/panels.h"
 #include "plot/plot.h"
 #include "plot/plot_state.h"
+#include "runtime/utf8.h"
 #include "runtime/windows.h"
 
 namespace qv {
@@ -180,7 +181,7 @@ void PredictRegressionValues(int16_t fromTime) {
   HideTheToolBar();
   const rt::Rect plot = rt::windowExists(1000 + f) ? rt::windowContentRect(1000 + f) : rt::Rect{20, 60, 800, 500};
   const int top = std::max(50, plot.top + 40);
-  rt::openWindow(kPredictWindow, "Predict Values From Regression", {plot.left + 20, top, plot.left + 330, top + 202},
+  rt::openWindow(kPredictWindow, "Predict Values From Regression", {plot.left + 20, top, plot.left + 330, top + 216},
                  rt::kDocumentWindowClass, rt::kAttrCloseBox);
   rt::setWindowBackground(kPredictWindow, LightGray);
   SetTextStyle(KestrixFont, 14, 0);
@@ -188,20 +189,21 @@ void PredictRegressionValues(int16_t fromTime) {
   DoubleLINE(0, 310, 33);
   SetTextStyle(KestrixFont, 11, 0);
   PrintAt(8, 48, "intercept: " + fitNumber(fit.a) + "     slope: " + fitNumber(fit.b));
+  // X and Y on lines of their own: each label may take its full 30 characters.
   rt::foreColor(RGBred);
-  PrintAt(8, 62, time ? std::string("X:  elapsed time") : "X:  " + xLabel);
+  PrintAt(8, 62, time ? std::string("X:  elapsed time") : "X:  " + rt::trimRight(xLabel));
   rt::foreColor(RGBblue);
-  PrintAt(160, 62, "Y:  " + yLabel);
+  PrintAt(8, 76, "Y:  " + rt::trimRight(yLabel));
   rt::foreColor(RGBblack);
-  DoubleLINE(0, 310, 70);
+  DoubleLINE(0, 310, 84);
   SetTextStyle(KestrixFont, 12, 0);
-  PrintAt(10, 95, time ? "    time:" : "X value:");
-  rt::FBEditField(kXField, "1", {80, 82, 220, 98}, 3);
-  PrintAt(10, 122, "Y value:");
-  rt::FBEditField(kYField, "", {80, 109, 220, 125}, 3);
-  rt::FBButton(kPredictX, 1, time ? "Predict Time From Y" : "Predict X From Y", {10, 140, 160, 160}, 1);
-  rt::FBButton(kPredictY, 1, time ? "Predict Y From Time" : "Predict Y From X", {10, 168, 160, 188}, 1);
-  rt::FBButton(kPredictDone, 1, "Done", {220, 168, 300, 188}, 4);
+  PrintAt(10, 109, time ? "    time:" : "X value:");
+  rt::FBEditField(kXField, "1", {80, 96, 220, 112}, 3);
+  PrintAt(10, 136, "Y value:");
+  rt::FBEditField(kYField, "", {80, 123, 220, 139}, 3);
+  rt::FBButton(kPredictX, 1, time ? "Predict Time From Y" : "Predict X From Y", {10, 154, 160, 174}, 1);
+  rt::FBButton(kPredictY, 1, time ? "Predict Y From Time" : "Predict Y From X", {10, 182, 160, 202}, 1);
+  rt::FBButton(kPredictDone, 1, "Done", {220, 182, 300, 202}, 4);
   calcYvalue();
   installModalHandlers();
   rt::setHandler(rt::Vector::Menu, noMENU);

@@ -97,7 +97,8 @@ void compute(Run& r) {
 
   rt::setOutputWindow(kResultsWindow);
   REGRESSIONSTATS(fit.n);
-  SetTextStyle(KestrixFont, 13, 0);
+  // In 12 points the model with the longest unit's name fits the window.
+  SetTextStyle(KestrixFont, 12, 0);
   rt::foreColor(RGBblue);
   PrintAt(0, 42, std::string(" model:  ") + (logY ? "log " : "") + "Y = a + b * (elapsed time in " +
                      timeUnitName(TimeUnits) + ")");
@@ -227,7 +228,7 @@ void TIMESLOPE() {
     TIMECHOICE(0, blockMinimum(f, ch));
     rt::setOutputWindow(kResultsWindow);
   }
-  rt::FBEditField(kTypedSlopeField, "1", {100, 186, 165, 202}, 3);
+  rt::FBEditField(kTypedSlopeField, "1", {104, 186, 169, 202}, 3);
   compute(r);
   MakeButtonChannelLabelWindow(kResultsWindow);
   rt::setOutputWindow(kResultsWindow);

@@ -172,6 +172,8 @@ void buildControls(Run& r) {
   rt::FBButton(kLessThan, 1, "Less Than", {84, 74, 162, 92}, 1);
   rt::FBButton(kMinimum, 1, "Minimum", {164, 74, 240, 92}, 1);
   rt::FBButton(kMaximum, 1, "Maximum", {242, 74, 318, 92}, 1);
+  // Four to a row: in 11 points each title fits its button.
+  for (int id : {kGreaterThan, kLessThan, kMinimum, kMaximum}) rt::setEditFont(id, KestrixFont, 11, 0);
   FIXTIMECUE(mode);
   if (mode == 1) {
     EventCountStuff(r);

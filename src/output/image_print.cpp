@@ -68,7 +68,8 @@ void markers(int f, out::CaseRange r) {
     codes.push_back(MarkersArray[f][k][2]);
   }
   rt::foreColor(darkGray);
-  rt::textSize(6);
+  // The smallest type that reads on paper.
+  rt::textSize(7);
   for (const out::MarkerMark& m : out::markerMarks(r, cases, codes)) {
     dashedVLine(m.x + 5, 460, 60);
     const char c = char(std::clamp(m.code, 32, 126));

@@ -51,8 +51,9 @@ Box dataFilterNoticeBounds(const PlotPlace& plot, const Box& results, const Box&
 }
 
 Box channelButtonBox(int k, int y) {
-  if (k <= 9) return {14 * k + 42, y, 14 * k + 57, y + 16};
-  if (k <= 16) return {19 * k - 7, y, 19 * k + 13, y + 16};
+  // Side by side, no button on its neighbour's edge.
+  if (k <= 9) return {14 * k + 42, y, 14 * k + 56, y + 16};
+  if (k <= 16) return {19 * k - 7, y, 19 * k + 12, y + 16};
   if (k <= 31) return {21 * k - 352, y + 17, 21 * k - 332, y + 33};
   return {21 * k - 667, y + 34, 21 * k - 647, y + 51};
 }

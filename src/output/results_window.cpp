@@ -90,7 +90,9 @@ void OPENWINDOW6(std::string_view title, int16_t height) {
 
 void DrawChannelButtons(int16_t y) {
   SetTextStyle(KestrixFont, 12, 0);
-  rt::FBEditField(kChannelCaption, "Channel:", {2, 260, 54, 276}, 7);
+  rt::FBEditField(kChannelCaption, "Channel:", {1, 260, 55, 276}, 7);
+  // In 11 points the caption keeps clear of the first channel's button.
+  rt::setEditFont(kChannelCaption, KestrixFont, 11, 0);
   const int n = std::min<int>(channelsOfFileInUse(), kMaxChannels);
   for (int k = 1; k <= n; ++k) rt::FBButton(k, 1, channelButtonTitle(k), R(channelButtonBox(k, y)), kBevel);
   // The strip under the window names the channel of the button under the pointer.
@@ -118,9 +120,12 @@ void WriteHEADER() {
   rt::gFBFloatMaxDigits = SignificantFigures;
 
   rt::eraseRect({0, 0, 320, 29});
-  SetTextStyle(KestrixFont, 12, 0);
+  // The channel's line in 11 points: with a label of 30 characters it ends before the Store
+  // button beside it.
+  SetTextStyle(KestrixFont, 11, 0);
   rt::foreColor(RGBblack);
-  PrintAt(2, 11, h.channelLine);
+  PrintAt(0, 11, h.channelLine);
+  SetTextStyle(KestrixFont, 12, 0);
   PrintAt(2, 26, h.casesLine);
 
   if (!headerMarksChannel(AnalysisCode)) return;

@@ -6,7 +6,7 @@ namespace qv {
 
 namespace {
 
-constexpr int kColumnWidth = 528, kRowStep = 22, kBelowRows = 51, kMinHeight = 315;
+constexpr int kColumnWidth = 552, kRowStep = 22, kBelowRows = 51, kMinHeight = 315;
 
 int heightFor(int rows) { return std::max(kMinHeight, kRowStep * rows + kBelowRows); }
 
@@ -15,12 +15,13 @@ ScalingRowPlace rowPlace(int k, int x0, int y) {
   r.caption = {x0 + (k < 10 ? 9 : 3), y + 9};
   // The label starts a little right of its old place: "channel 40," in the desktop's font
   // reaches x 77.
-  r.label = {x0 + 83, y - 2, x0 + 265, y + 12};
-  r.multiply = {x0 + 271, y - 5, x0 + 287, y + 11};
-  r.divide = {x0 + 293, y - 5, x0 + 309, y + 11};
-  r.factor = {x0 + 320, y - 2, x0 + 405, y + 10};
-  r.plus = {x0 + 412, y + 9};
-  r.constant = {x0 + 428, y - 2, x0 + 518, y + 10};
+  // The label's field holds 30 characters.
+  r.label = {x0 + 83, y - 2, x0 + 289, y + 12};
+  r.multiply = {x0 + 295, y - 5, x0 + 311, y + 11};
+  r.divide = {x0 + 317, y - 5, x0 + 333, y + 11};
+  r.factor = {x0 + 344, y - 2, x0 + 429, y + 10};
+  r.plus = {x0 + 436, y + 9};
+  r.constant = {x0 + 452, y - 2, x0 + 542, y + 10};
   return r;
 }
 

@@ -38,7 +38,7 @@ namespace {
 constexpr int kOptions = 200, kNext = 9;
 const char* const kTitles[] = {"Show Title Bar",   "Show File Name",  "Show Sampling Data", "Show Comments",
                                "Show Dotted Lines", "Show Markers",   "Show Zero Lines",
-                               "Non-standard Plot Peight"};
+                               "Non-standard Plot Height"};
 
 // The check boxes follow the page from top to bottom, so that no two leader lines cross:
 // the row of box k + 1 ("Show Comments" goes last, as the comments close the page).

@@ -96,13 +96,18 @@ void ResetLastBlock() {
   if (!slotIsOpen(f) || FileSHORTS[f][2] == 2 || !keptBlockIsValid(f)) return;
   FileSHORTS[f][2] = 2;
   RefreshPLOTBLOCK(0);
-  const double seconds = double(EndBlock[f] - BeginBlock[f]) * FileInfoFLOATS[f][1];
-  writeWidthField(f, plot::blockWidthText(seconds), LightGray);
+  ShowBlockWidth(f);
   DrawBLOCK();
   plot::setMenuItem(plot::kEditMenu, plot::kResetLastBlockItem, 0);
   SETMENU(1);
   const int win = plot::kPlotWindowBase + f;
   if (rt::windowExists(win)) rt::setOutputWindow(win);
+}
+
+void ShowBlockWidth(int f) {
+  if (FileSHORTS[f][2] != 2) return writeWidthField(f, "      none", rgbyellow);
+  const double seconds = double(EndBlock[f] - BeginBlock[f]) * FileInfoFLOATS[f][1];
+  writeWidthField(f, plot::blockWidthText(seconds), LightGray);
 }
 
 void REFRESHBLOCK() {

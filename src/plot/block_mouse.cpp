@@ -8,6 +8,7 @@
 #include "core/cursors.h"
 #include "core/event_state.h"
 #include "core/filetable.h"
+#include "plot/data_bar_texts.h"
 #include "plot/menu_rules.h"
 #include "core/prefs.h"
 #include "core/sounds.h"
@@ -52,7 +53,7 @@ void dragReadout(int f, const plot::BlockView& v, int x) {
   if (samples && ActiveChannel >= 1) {
     tmFloat = samples[std::clamp<int64_t>(c, 1, nCases[f])];
     if (rt::controlExistsIn(win, 56)) {
-      rt::setEditTextIn(win, 56, "value " + rt::PSstr(tmFloat));
+      rt::setEditTextIn(win, 56, plot::dataBarValueText(tmFloat));
       rt::setEditColors(56, kBlue, gray);
     }
   }

@@ -124,8 +124,9 @@ void drawLabels(int width, int height) {
   rt::foreColor(kCyan);
   rt::moveTo(1, 11);
   rt::drawString(StringFormatter(BlockMaxY));
+  // The strip reaches the window's bottom: the label's descenders lie in its last rows.
   rt::foreColor(ExtremelyLightGray);
-  rt::paintRect({0, height - 17, width, height - 2});
+  rt::paintRect({0, height - 17, width, height});
   rt::foreColor(kBlack);
   rt::moveTo(1, UpperLimit + 15);
   rt::drawString(StringFormatter(BlockMinY));

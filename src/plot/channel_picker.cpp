@@ -53,6 +53,8 @@ void MultiChannelChanSelectWindow(int16_t keep) {
       const int bottom = std::min(e.bottom, height);
       if (e.top + 1 >= bottom) continue;
       rt::FBButton(600 + c, c == ActiveChannel ? 2 : 1, std::to_string(c), {1, e.top + 1, 31, bottom}, 1);
+      // A button as short as a narrow strip takes its number in a type that fits it.
+      rt::setEditFont(600 + c, KestrixFont, int16_t(std::clamp(bottom - e.top - 3, 7, 12)), 0);
       if (keep == 0) LastBottom = int16_t(e.bottom - 1);
     }
   }

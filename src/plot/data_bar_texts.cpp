@@ -80,8 +80,8 @@ std::string dataBarCaseText(double seconds, int64_t kase) {
 }
 
 std::string headerDurationText(double seconds) {
-  if (seconds < 120) return rt::PSstr(seconds) + " sec";
-  return rt::PSstr(seconds / 60) + " min";
+  if (seconds < 120) return fitNumber(seconds, rt::PSstr(seconds)) + " sec";
+  return fitNumber(seconds / 60, rt::PSstr(seconds / 60)) + " min";
 }
 
 std::string clockText(double T) {

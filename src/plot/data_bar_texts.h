@@ -20,7 +20,7 @@ std::string clockText(double minutesOfDay);
 // Field 56: "value " and the value.
 std::string dataBarValueText(float value);
 // Field 17, a width or duration: below two minutes the seconds and " sec", else the minutes
-// and " min" (600 s is "10 min").
+// and " min" (600 s is "10 min"), the number shortened as fitNumber does to fit the field.
 std::string headerDurationText(double seconds);
 
 // `text`, the number text of `value`, with one leading blank; when it has more than

@@ -118,10 +118,11 @@ void scaleLabels(const plot::DrawScale& ds) {
     // label gets a patch of the plot's background so that it stays readable.
     if (PlotAsHistogram) {
       rt::foreColor(plotBackColor);
-      rt::paintRect({1, base - size, rt::stringWidth(text) + 3, base + 3});
+      rt::paintRect({1, base - size, rt::stringWidth(text) + 5, base + 3});
       rt::foreColor(plotForeColor);
     }
-    rt::moveTo(0, base);
+    // Two pixels in: a negative value's sign stays off the plot's frame.
+    rt::moveTo(2, base);
     rt::drawString(text);
   }
 }
@@ -144,7 +145,7 @@ void zeroLine(const plot::DrawScale& ds) {
   }
   if (ScaleMode == plot::kFixedLimits || ScaleMode == plot::kHighResolution) {
     rt::foreColor(plotForeColor);
-    rt::moveTo(0, y + 4);
+    rt::moveTo(2, y + 4);
     rt::drawString(" 0");
   }
 }

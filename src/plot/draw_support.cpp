@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/filetable.h"
+#include "core/kit.h"
 #include "plot/plot_state.h"
 #include "runtime/windows.h"
 
@@ -65,6 +66,14 @@ void staticField(int id, const std::string& text, rt::Rect r, rt::RGB textColor,
   rt::FBEditField(id, text, r, 7);
   rt::setEditColors(id, textColor, background);
   rt::setEditFont(id, font, size, style);
+}
+
+void stripLabelButton(int channel, const StripEdges& strip) {
+  // A strip too narrow for it has none: the picker still hides its channel.
+  if (strip.bottom - strip.top < kStripHeightForButton) return;
+  const int top = strip.top + 1;
+  rt::FBButton(700 + channel, 1, "\u25CA", {ScreenWidth - 12, top, ScreenWidth - 1, top + kStripButtonHeight}, 1);
+  rt::setEditFont(700 + channel, KestrixFont, 8, 0);
 }
 
 }  // namespace qv::plot

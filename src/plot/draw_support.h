@@ -13,6 +13,11 @@ PlotView viewOfSlot(int f);
 
 // The strip of a channel of slot f in the multi-channel view (channel clamped to 0..40).
 StripEdges stripOfChannel(int f, int channel);
+// A strip's label button: its height, the least height of a strip that has one, and the label
+// button itself (a small "◊" inside the strip's frame, at its top right).
+constexpr int kStripButtonHeight = 12;
+constexpr int kStripHeightForButton = kStripButtonHeight + 2;
+void stripLabelButton(int channel, const StripEdges& strip);
 
 // ScaleMode, minimumValue and maximumValue of the active channel: its mode, then its fixed
 // limits (mode -1) or the extremes of the cases shown (FindMinMax).

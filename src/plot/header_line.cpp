@@ -5,6 +5,7 @@
 #include "core/colors.h"
 #include "core/filetable.h"
 #include "core/kit.h"
+#include "core/popups.h"
 #include "core/prefs.h"
 #include "core/text_format.h"
 #include "core/route_state.h"
@@ -66,9 +67,12 @@ void DRAWTIMEDATE() {
     rt::FBButton(332, 1, prefsArray[10] == 1 ? "Hide Markers" : "Show Markers", {782, 0, 880, 17}, 1);
   int chosen = 0;
   for (int c = 1; c <= nChannels[f] && c <= kMaxChannels; ++c) chosen += overlayFlag(f, 1, c) != 0;
+  const bool hadOverlayButton = rt::controlExists(444);
   rt::removeControl(444);
-  if (ScreenWidth >= 1031 && FileSHORTS[f][7] == 0 && chosen >= 2)
-    rt::FBButton(444, 1, "Clear Overlay", {885, 0, 980, 17}, 1);
+  const bool overlayButton = ScreenWidth >= 1031 && FileSHORTS[f][7] == 0 && chosen >= 2;
+  if (overlayButton) rt::FBButton(444, 1, "Clear Overlay", {885, 0, 980, 17}, 1);
+  // The channel popup takes the room the overlay's button leaves it.
+  if (overlayButton != hadOverlayButton && rt::controlExists(333)) MakeChannelSelectionsPopUp();
 }
 
 void DRAWLABELSTUFF() {
@@ -82,10 +86,13 @@ void DRAWLABELSTUFF() {
   rt::textFont(KestrixFont);
   rt::textSize(size + 3);
   const plot::DrawScale ds = plot::drawScale(minimumValue, maximumValue);
-  rt::moveTo(1, size == 10 ? 44 : 48);
+  // The scale's numbers stand clear of the plot's frame.
+  rt::moveTo(3, size == 10 ? 44 : 48);
   rt::drawString(rt::PSstr(ds.high));
+  // The caption starts past the top value, however many digits that takes.
+  const int captionLeft = std::max(100, 3 + rt::stringWidth(rt::PSstr(ds.high)) + 8);
   if (ScaleMode == plot::kFixedLimits || ScaleMode == plot::kHighResolution) {
-    rt::moveTo(0, BottomOfPlotArea - 5);
+    rt::moveTo(3, BottomOfPlotArea - 5);
     rt::drawString(rt::PSstr(ds.low));
   }
 
@@ -106,7 +113,7 @@ void DRAWLABELSTUFF() {
     default: caption += " "; break;
   }
   rt::textSize(size + 1);
-  rt::moveTo(100, 45);
+  rt::moveTo(captionLeft, 45);
   rt::drawString(caption);
   rt::textSize(10);
   rt::textFont(1);

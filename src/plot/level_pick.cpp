@@ -12,6 +12,7 @@
 #include "core/sounds.h"
 #include "core/open_rules.h"
 #include "plot/block_support.h"
+#include "plot/data_bar_texts.h"
 #include "plot/plot_state.h"
 #include "runtime/clock.h"
 #include "runtime/events.h"
@@ -53,7 +54,7 @@ void xorLine(int y) {
 void showValue(int f, int16_t mode, float value) {
   const int win = plot::kPlotWindowBase + f;
   const std::string text = rt::PSstr(value);
-  if (rt::controlExistsIn(win, kValueField)) rt::setEditTextIn(win, kValueField, "value " + text);
+  if (rt::controlExistsIn(win, kValueField)) rt::setEditTextIn(win, kValueField, plot::dataBarValueText(value));
   if (mode == 1 && rt::controlExistsIn(kResults, kLiveField)) rt::setEditTextIn(kResults, kLiveField, text);
   rt::setOutputWindow(win);
 }

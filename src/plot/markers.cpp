@@ -110,8 +110,7 @@ void MultiChannelIndicator() {
   rt::setOutputWindow(1000 + f);
   for (int c = 1; c <= nChannels[f] && c <= kMaxChannels; ++c) {
     if (!shown(c)) continue;
-    const int top = plot::stripOfChannel(f, c).top;
-    rt::FBButton(700 + c, 1, "◊", {ScreenWidth - 12, top, ScreenWidth - 1, top + 12}, 1);
+    plot::stripLabelButton(c, plot::stripOfChannel(f, c));
   }
 }
 

@@ -171,9 +171,10 @@ void drawStrip(int f, int ch, int16_t mode) {
   stripGridAndZero(f, ch, e, ds);
   stripEndOfData(f, e);
   rt::penNormal();
-  // 9. The strip's label button.
+  // 9. The strip's label button, on a strip tall enough to hold it (the picker still hides
+  // the channels of narrower strips).
   rt::removeControl(700 + ch);
-  rt::FBButton(700 + ch, 1, "◊", {ScreenWidth - 12, e.top, ScreenWidth - 1, e.top + 12}, 1);
+  plot::stripLabelButton(ch, e);
   ActiveChannel = keepActive;
   ScaleMode = keepMode;
 }
@@ -207,8 +208,6 @@ void DrawALLCHANNELS(int16_t channel) {
     rt::eraseRect({0, BottomOfPlotArea - 2, ScreenWidth, BottomOfPlotArea + 60});
     rt::foreColor(plotBackColor);
     rt::paintRect({0, 29, ScreenWidth, BottomOfPlotArea - 2});
-    rt::foreColor(plotForeColor);
-    rt::frameRect({0, 30, ScreenWidth, BottomOfPlotArea - 2});
   }
   // 5-6.
   const std::vector<int> shown = plot::shownChannels(f);
@@ -218,7 +217,12 @@ void DrawALLCHANNELS(int16_t channel) {
     plot::drawStrip(f, ch, plot::scaleModeOf(scalingFactorArray[ch][4]));
     if (whole) lastBottom = plot::stripOfChannel(f, ch).bottom;
   }
-  if (whole) BlockMinY = float(lastBottom);
+  if (whole) {
+    BlockMinY = float(lastBottom);
+    // The frame round all the strips, drawn over their own.
+    rt::foreColor(plotForeColor);
+    rt::frameRect({0, 30, ScreenWidth, BottomOfPlotArea - 2});
+  }
   ActiveChannel = entryActive;
   rt::setOutputWindow(win);
   // 7. Page lines, markers and the time axis run over every strip: a one-strip redraw

@@ -100,6 +100,8 @@ void HandlePlotDIALOG();
 void CLEARBLOCK();
 // Edit "Reset Last Block": the kept block of the file in use is set and shown again.
 void ResetLastBlock();
+// The data bar's block field as slot f's block stands: its width, or "none".
+void ShowBlockWidth(int f);
 // Draws the highlight of the block of the file in use once more (in exclusive-or mode, so a
 // second call removes it); strip > 0 limits it to that channel's strip.
 void RefreshPLOTBLOCK(int16_t strip);

@@ -16,18 +16,19 @@ constexpr int kRulesWindow = 14, kOverlap = 1, kNoOverlap = 2, kDone = 3;
 constexpr int kWidth = 330, kHeight = 170;
 constexpr rt::RGB kBlack{0, 0, 0}, kGrey{0xA000, 0xA000, 0xA000}, kLightBlue{0xB000, 0xD800, 0xFFFF};
 
-void square(int left, int top, int size, rt::RGB fill) {
-  rt::foreColor(fill);
-  rt::paintRect({left, top, left + size, top + size});
-  rt::foreColor(kBlack);
-  rt::frameRect({left, top, left + size, top + size});
-}
-
-// Two consecutive blocks: sharing an edge, or one pixel apart.
+// Two consecutive blocks: sharing an edge, or one pixel apart. Both are filled before either
+// is outlined, so that the second's fill leaves the first's outline whole.
 void diagram(int left, int top, int gap) {
   constexpr int kSize = 28;
-  square(left, top, kSize, kGrey);
-  square(left + kSize - 1 + gap, top, kSize, kLightBlue);
+  const rt::Rect first{left, top, left + kSize, top + kSize};
+  const rt::Rect second{left + kSize - 1 + gap, top, left + 2 * kSize - 1 + gap, top + kSize};
+  rt::foreColor(kGrey);
+  rt::paintRect(first);
+  rt::foreColor(kLightBlue);
+  rt::paintRect(second);
+  rt::foreColor(kBlack);
+  rt::frameRect(first);
+  rt::frameRect(second);
 }
 
 void setRadios() {
@@ -38,7 +39,7 @@ void setRadios() {
 void buildRulesWindow() {
   const rt::Rect screen = rt::screenRect();
   const int left = (screen.width() - kWidth) / 2, top = 160;
-  rt::openWindow(kRulesWindow, "Rules Ror Shifting Blocks", {left, top, left + kWidth, top + kHeight},
+  rt::openWindow(kRulesWindow, "Rules For Shifting Blocks", {left, top, left + kWidth, top + kHeight},
                  rt::kDocumentWindowClass, rt::kAttrCloseBox);
   rt::setWindowBackground(kRulesWindow, {0xEEEE, 0xEEEE, 0xEEEE});
   rt::textFont(KestrixFont);

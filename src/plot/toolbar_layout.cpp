@@ -90,7 +90,8 @@ std::vector<PlacedTool> layoutTools(int barWidth, bool vertical) {
   std::vector<PlacedTool> placed;
   placed.reserve(order.size());
   int x = 6, y = 1;
-  const int height = vertical ? 24 : 21;
+  // Rows are kRowStep apart: a button of the vertical bar takes the whole row, no more.
+  const int height = vertical ? kRowStep : 21;
   for (const ToolButton& b : order) {
     const ToolSize s = vertical ? b.vertical : b.horizontal;
     int gap = s.gap;

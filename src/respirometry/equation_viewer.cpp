@@ -1,5 +1,7 @@
 #include "respirometry/equation_viewer.h"
 
+#include <algorithm>
+
 #include <initializer_list>
 #include <string>
 
@@ -20,7 +22,7 @@ namespace {
 
 constexpr int16_t kWindow = 14;
 constexpr int kTextView = 1, kClose = 10;
-constexpr int kWidth = 520, kHeight = 287;
+constexpr int kWidth = 536, kHeight = 287;
 constexpr int16_t kO2Key = 174, kCO2Key = 175, kWaterKey = 176, kNoPage = 199;
 
 bool in(int16_t m, std::initializer_list<int> set) {
@@ -98,14 +100,16 @@ int16_t gasEquationPage(int16_t gasType, int16_t useVCO2, int16_t flowMode) {
   return kNoPage;
 }
 
-void ShowGasSymbolsKey(int16_t key) {
-  keyLine(161, "Symbols:  ", "");
+void ShowGasSymbolsKey(int16_t key, int top) {
+  // The key's lines follow the page's view, 15 pixels under it and 20 apart.
+  const int y0 = top + 15;
+  keyLine(y0, "Symbols:  ", "");
   const int x = rt::penPosition().x;
-  keyLine(161, "FR:   ", "flow rate   ", x);
+  keyLine(y0, "FR:   ", "flow rate   ", x);
   if (key == kWaterKey) {
-    keyLine(181, "STP:  ", "correction to standard pressure & temperature");
+    keyLine(y0 + 20, "STP:  ", "correction to standard pressure & temperature");
     SetTextStyle(KestrixFont, 14, 1);
-    rt::moveTo(5, 201);
+    rt::moveTo(5, y0 + 40);
     rt::drawString("FeH");
     MakeSubscript("2", 14, 3);
     rt::drawString("O, FiH");
@@ -113,14 +117,14 @@ void ShowGasSymbolsKey(int16_t key) {
     rt::drawString("O:    ");
     SetTextStyle(KestrixFont, 14, 0);
     rt::drawString("excurrent and incurrent water vapor concentrations");
-    fractionLine(221, "O", "excurrent and incurrent fractional ");
-    fractionLine(241, "CO", "excurrent and incurrent fractional ");
+    fractionLine(y0 + 60, "O", "excurrent and incurrent fractional ");
+    fractionLine(y0 + 80, "CO", "excurrent and incurrent fractional ");
     return;
   }
-  keyLine(181, "RQ:   ", "respiratory quotient");
-  keyLine(201, "STP:    ", "correction to standard pressure & temperature");
-  if (key == kCO2Key) fractionLine(221, "CO", "excurrent and incurrent fractional ");
-  else fractionLine(221, "O", "excurrent and incurrent fractional ");
+  keyLine(y0 + 20, "RQ:   ", "respiratory quotient");
+  keyLine(y0 + 40, "STP:    ", "correction to standard pressure & temperature");
+  if (key == kCO2Key) fractionLine(y0 + 60, "CO", "excurrent and incurrent fractional ");
+  else fractionLine(y0 + 60, "O", "excurrent and incurrent fractional ");
 }
 
 void SHOWGASEQUATION() {
@@ -135,8 +139,17 @@ void SHOWGASEQUATION() {
   rt::FBTextView(kTextView, {8, 4, kWidth - 8, 146}, false);
   TxtViewSetMargins(kTextView, 8, 0, 0, 0);
   TxtViewLoadText(kTextView, page);
-  ShowGasSymbolsKey(GasType == 1 ? kO2Key : GasType == 2 ? kCO2Key : kWaterKey);
-  rt::FBButton(kClose, 1, "Close", {kWidth - 100, kHeight - 30, kWidth - 10, kHeight - 8}, 4);
+  // The page is shown whole: the view, and the window under it, as tall as the page needs (no
+  // taller than the screen lets the window be).
+  const int screenRoom = rt::screenRect().height() - (kHeight - 146) - 60;
+  const int viewBottom = std::clamp(4 + rt::textViewTextHeight(kTextView), 146, std::max(146, screenRoom));
+  const int height = kHeight + viewBottom - 146;
+  if (viewBottom > 146) {
+    rt::setControlRect(kTextView, {8, 4, kWidth - 8, viewBottom});
+    rt::setWindowContentRect(kWindow, besidePlotWindow(kWidth, height));
+  }
+  ShowGasSymbolsKey(GasType == 1 ? kO2Key : GasType == 2 ? kCO2Key : kWaterKey, viewBottom);
+  rt::FBButton(kClose, 1, "Close", {kWidth - 100, height - 30, kWidth - 10, height - 8}, 4);
   installModalHandlers();
   for (;;) {
     const auto [a, id] = takeAction(kWindow);

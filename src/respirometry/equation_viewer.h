@@ -12,7 +12,8 @@ int16_t gasEquationPage(int16_t gasType, int16_t useVCO2, int16_t flowMode);
 // Window 14 with the page of GasType, UseVCO2 and FlowMode; stays until closed.
 void SHOWGASEQUATION();
 
-// Key 174 O2, 175 CO2, 176 water: the symbols, drawn into the output window.
-void ShowGasSymbolsKey(int16_t key);
+// Key 174 O2, 175 CO2, 176 water: the symbols, drawn into the output window under the page's
+// view, whose bottom is `top`.
+void ShowGasSymbolsKey(int16_t key, int top = 146);
 
 }  // namespace qv

@@ -29,10 +29,12 @@ namespace {
 
 constexpr int kUnitsMenu = 1101;
 constexpr int kShowEquation = 34;
+// The Yes and No of the questions stand right of the longest question.
+constexpr int kAnswerLeft = 224;
 
 void radioPair(int yes, int no, bool first, std::string_view a, std::string_view b, int left, int top) {
-  rt::FBButton(yes, first ? 2 : 1, a, {left, top, left + 52, top + 18}, 3);
-  rt::FBButton(no, first ? 1 : 2, b, {left + 56, top, left + 140, top + 18}, 3);
+  rt::FBButton(yes, first ? 2 : 1, a, {left, top, left + 46, top + 18}, 3);
+  rt::FBButton(no, first ? 1 : 2, b, {left + 50, top, left + 92, top + 18}, 3);
 }
 
 void question(int top, std::string_view text) {
@@ -60,14 +62,14 @@ void drawFirstWindow() {
   int y = 130;
   if (GasType != 3) {
     question(y, "Is the incurrent gas flow dry?");
-    radioPair(5, 6, DryAir != 0, "Yes", "No", 200, y);
+    radioPair(5, 6, DryAir != 0, "Yes", "No", kAnswerLeft, y);
     y += 22;
   }
   DoSubscript(10, y + 13, "Is all incurrent CO", "2", "  absorbed?", 3);
-  radioPair(7, 8, AbsorbCO2upstream != 0, "Yes", "No", 200, y);
+  radioPair(7, 8, AbsorbCO2upstream != 0, "Yes", "No", kAnswerLeft, y);
   y += 22;
   question(y, "Are deflections positive-going?");
-  radioPair(9, 10, prefsArray[18] != 0, "Yes", "No", 200, y);
+  radioPair(9, 10, prefsArray[18] != 0, "Yes", "No", kAnswerLeft, y);
   y += 22;
   question(y, "Flow  rate is ");
   rt::FBButton(11, prefsArray[53] ? 1 : 2, "ml/min", {100, y, 170, y + 18}, 3);

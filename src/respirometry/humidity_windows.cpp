@@ -27,6 +27,7 @@
 #include "respirometry/humidity_windows.h"
 #include "respirometry/stand_ins.h"
 #include "runtime/numtext.h"
+#include "runtime/utf8.h"
 #include "runtime/windows.h"
 
 namespace qv {
@@ -123,6 +124,7 @@ void fieldScreenLayout(int16_t flag, const std::string& text, const std::string&
   chainWindow(170);
   SetTextStyle(KestrixFont, 12, 0);
   PrintAt(10, 22, text);
+  WidenWindowTo(10 + rt::stringWidth(rt::trimRight(text)));
   PrintAt(40, 64, label);
   buildef(1, kField, value, 190, 50, 270, 68, 3, 2);
   PrintAt(276, 64, unit);
@@ -172,8 +174,9 @@ int channelListWithConstant(const char* heading, const char* second, const char*
     buildef(1, kField, value, 136, int16_t(y + 4), 196, int16_t(y + 22), 3, 2);
     SetTextStyle(KestrixFont, 12, 0);
     PrintAt(202, y + 18, unit);
+    return y + 30;
   }
-  return y + 30;
+  return y;
 }
 
 void markSource(int pick, bool constant) {
@@ -298,7 +301,7 @@ void drawUnitExplanation(int16_t mode) {
   PrintAt(10, 88, "humidity sensor temperature (next window).");
   if (mode == 0) {
     PrintAt(10, 118, "Approximate temperature of the evaporating surface (\u00B0C):");
-    buildef(1, kField, "30", 360, 104, 420, 122, 3, 2);
+    buildef(1, kField, "30", 372, 104, 432, 122, 3, 2);
     SetTextStyle(KestrixFont, 10, 0);
     PrintAt(10, 136, "(This affects the latent heat of vaporization.) ");
   } else {
@@ -381,11 +384,12 @@ void drawEWLWindow() {
   rt::FBButton(12, 1, "Use [O2] and RQ", {10, 194, 180, 214}, 3);
   rt::FBButton(13, 1, "Use constant [O2]", {10, 218, 180, 238}, 3);
   PrintAt(200, 186, "RQ:");
-  buildef(1, kRQField, rt::PSstr(RQ), 250, 172, 320, 190, 3, 2);
+  buildef(1, kRQField, rt::PSstr(RQ), 248, 172, 352, 190, 3, 2);
   DoSubscript(200, 210, "FeO", "2", ":", 3);
-  buildef(1, kFeO2Field, rt::PSstr(constantFeO2), 250, 196, 320, 214, 3, 2);
+  buildef(1, kFeO2Field, rt::PSstr(constantFeO2), 248, 196, 352, 214, 3, 2);
   DoSubscript(200, 234, "FiH", "2", "O:", 3);
-  buildef(1, kFiH2OField, rt::PSstr(FiH2O), 250, 220, 320, 238, 3, 2);
+  // The fields take a value of the most digits the program shows.
+  buildef(1, kFiH2OField, rt::PSstr(FiH2O), 248, 220, 352, 238, 3, 2);
   rt::FBButton(kEWLHelp, 1, "?", {10, 262, 40, 284}, 1);
   rt::FBButton(kEstimate, 1, "Estimate FiH2O\u2026", {60, 262, 200, 284}, 1);
   rt::FBButton(kEWLNext, 0, "Next\u2026", {220, 262, 320, 284}, 4);
@@ -437,7 +441,7 @@ int16_t RHVO2andVCO2() {
   const int16_t keptFlow = FlowRateChannel, keptSecond = SecondChannel, keptMain = MainDataChannel;
   if (prefsArray[7] != 0) playIfSoundsOn("bub3.mp3");
   SavedHandlers saved;
-  const rt::Rect r = besidePlotWindow(340, 296);
+  const rt::Rect r = besidePlotWindow(360, 296);
   BuildWINDOW(kEWLWindow, "Evaporative Water Loss", int16_t(r.left), int16_t(r.top), int16_t(r.right),
               int16_t(r.bottom), 6);
   drawEWLWindow();
@@ -501,19 +505,19 @@ int16_t EstimateFiH2O() {
                         : unit == 3 ? "Incurrent vapor pressure (KPa):"
                                     : "Incurrent vapor pressure (g/m^3):";
   PrintAt(10, 60, reading);
-  buildef(1, kReadingField, unit == 1 ? "1" : "", 250, 46, 340, 64, 3, 2);
+  buildef(1, kReadingField, unit == 1 ? "1" : "", 240, 46, 350, 64, 3, 2);
   int y = 90;
   if (unit == 1) {
     PrintAt(10, y, "RH meter temperature (\u00B0C):");
-    buildef(1, kMeterField, "30", 250, int16_t(y - 14), 340, int16_t(y + 4), 3, 2);
+    buildef(1, kMeterField, "30", 240, int16_t(y - 14), 350, int16_t(y + 4), 3, 2);
     y += 30;
   }
   PrintAt(10, y, "Barometric pressure (torr):");
-  buildef(1, kPressureField, rt::PSstr(FileInfoFLOATS[fileInUse()][4]), 250, int16_t(y - 14), 340, int16_t(y + 4),
+  buildef(1, kPressureField, rt::PSstr(FileInfoFLOATS[fileInUse()][4]), 240, int16_t(y - 14), 350, int16_t(y + 4),
           3, 2);
   y += 30;
   PrintAt(10, y, "FiH2O:");
-  buildef(0, kResultField, rt::PSstr(FiH2O), 250, int16_t(y - 14), 340, int16_t(y + 4), 7, 2);
+  buildef(0, kResultField, rt::PSstr(FiH2O), 240, int16_t(y - 14), 350, int16_t(y + 4), 7, 2);
   rt::FBButton(kFiH2OHelp, 1, "?", {10, 210, 40, 232}, 1);
   rt::FBButton(kCalculate, 1, "Calculate...", {120, 210, 230, 232}, 1);
   rt::FBButton(kDone, 1, "Done", {250, 210, 340, 232}, 4);

@@ -33,7 +33,8 @@ namespace {
 
 constexpr int kPristineRow = 1;
 constexpr int kProgressBar = 777;
-constexpr rt::Rect kReadoutArea{4, 124, 318, 200};
+// From below the separator: the status field's bevel starts a row above the field.
+constexpr rt::Rect kReadoutArea{4, 121, 318, 200};
 
 float* workColumn(int f) { return channelData(f, 0); }
 

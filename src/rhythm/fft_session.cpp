@@ -137,7 +137,8 @@ bool placeInterval(FftSession& s) {
   ABu = fftBoxHalfWidth(v, s.n);
   removeSizeButtons();
   rt::setOutputWindow(kWindow);
-  rt::eraseRect({4, 36, 318, 118});
+  // The box goes whole, its right and bottom lines with it.
+  rt::eraseRect({4, 36, 320, 120});
   MOVE_CURSOR_CUE(4, 36, 318, 118, "select block in plot window", 82);
   rt::FlushEvents();
   rt::setHandler(rt::Vector::Mouse, FFTmouse);
@@ -205,7 +206,7 @@ bool placeInterval(FftSession& s) {
   chanB = ActiveChannel;
   DrawBLOCK();
   rt::setOutputWindow(kWindow);
-  rt::eraseRect({4, 36, 318, 118});
+  rt::eraseRect({4, 36, 320, 120});
   GrayBOX(1, 4, 36, 318, 118);
   separators();
   sizeButtons(f, s.k);

@@ -77,6 +77,14 @@ void buildParametersWindow(int32_t B) {
   rt::FBTextView(kTextView, {8, 8, 262, 272}, false);
   if (const auto bytes = rt::readWholeFile(rt::resourcePath("RTFfiles", "periodicity test.html")))
     rt::textViewSetHtml(kTextView, std::string(bytes->begin(), bytes->end()));
+  // The explanation is shown whole: the view, and the window with it, grow to its length.
+  const int viewBottom = std::clamp(8 + rt::textViewTextHeight(kTextView), 272, rt::screenRect().height() - 200);
+  if (viewBottom > 272) {
+    rt::setControlRect(kTextView, {8, 8, 262, viewBottom});
+    rt::Rect r = rt::windowContentRect(kTestWindow);
+    r.bottom = r.top + viewBottom + 8;
+    rt::setWindowContentRect(kTestWindow, r);
+  }
   rt::foreColor(RGBblack);
   SetTextStyle(KestrixFont, 12, 0);
   PrintAt(275, 28, "block size is");
@@ -195,6 +203,8 @@ void drawBars(const Pass& p, const std::vector<LagRegression>& r, float maxR2) {
 void ShowRegressionPeaks(const Pass& p, const std::vector<LagRegression>& r, float maxR2) {
   const int top = p.top;
   rt::eraseRect({0, top + kPeaksTop - 13, kTestWidth, top + kPeaksTop + 16 * 13});
+  // The heading beside the button goes with the list it heads.
+  if (!p.printer) rt::eraseRect({360, top + kPeaksButtonTop, kTestWidth, top + kPeaksTop - 13});
   const float t = peakThreshold(rt::PSval(rt::editTextIn(kTestWindow, kThresholdField)));
   if (!p.printer) rt::setButtonStateIn(kTestWindow, kShowPeaks, 1);
   const auto peaks = otherPeaks(r, t, maxR2);

@@ -140,9 +140,10 @@ void buildSteppedWindow(int f, const std::vector<bool>& chosen) {
   rt::FBButton(kShowGrey, 2, " Mean of + and - Values (gray) ", {330, 170, 620, 188}, 2);
   SetTextStyle(KestrixFont, 12, 0);
   PrintAt(14, 216, "channels:");
+  // Fifteen to a row: a box wide enough for its two-digit number beside it.
   for (int c = 1; c <= nChannels[f]; ++c) {
-    const int x = 80 + 27 * ((c - 1) % 20), y = 202 + 26 * ((c - 1) / 20);
-    rt::FBButton(c, chosen[size_t(c)] ? 2 : 1, std::to_string(c), {x, y, x + 25, y + 22}, 2);
+    const int x = 80 + 37 * ((c - 1) % 15), y = 202 + 26 * ((c - 1) / 15);
+    rt::FBButton(c, chosen[size_t(c)] ? 2 : 1, std::to_string(c), {x, y, x + 35, y + 22}, 2);
   }
   const int by = kHeight - 36;
   rt::FBButton(kSave, 0, "Save as ASCII...", {10, by, 140, by + 24}, 1);

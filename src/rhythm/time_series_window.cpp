@@ -165,8 +165,9 @@ void PrintSeriesBASICS(const SeriesBlock& b, uint16_t forPrinter, int top) {
   const int y0 = (forPrinter ? 475 : 30) + top;
   rt::foreColor(RGBblack);
   SetTextStyle(KestrixFont, 14, rt::kBold);
-  // On paper the panels end just above: the header starts a line lower.
-  const int shift = forPrinter ? 14 : 0;
+  // On paper the panels end just above: the header starts a line and a half lower, clear of
+  // the last row of panels.
+  const int shift = forPrinter ? 22 : 0;
   PrintAt(10, y0 - 4 + shift, "Graphical Time Series Analysis");
   SetTextStyle(KestrixFont, 11, 0);
   const int x = 10;

@@ -250,6 +250,8 @@ Leave triggerWindow(int f, Triggers& t, int32_t& skip, std::string& skipText) {
           skipText = rt::editTextIn(kTriggerWindow, kSkipField);
           smoothFromTriggers(kQuietSmoothing);
           blockExtremes(f);
+          // The smoothed plot was drawn in front: the trigger window comes back over it.
+          rt::bringWindowForward(kTriggerWindow);
           rt::setOutputWindow(kTriggerWindow);
           break;
         case kSmooth:
@@ -311,11 +313,12 @@ void drawMarks(const WaveformResult& r) {
 
 std::string numberText(double v) { return StringFormatter(float(v)); }
 
+// A red line with the caution sign beside it, both on the line's own rows.
 void redLine(int y, const std::string& text) {
-  DrawIcon(129, 4, int16_t(y - 16));
+  DrawIcon(129, 4, int16_t(y + 13));
   rt::foreColor(RGBred);
   SetTextStyle(KestrixFont, 13, rt::kBold);
-  PrintAt(30, y, text);
+  PrintAt(38, y, text);
   rt::foreColor(RGBblack);
   SetTextStyle(KestrixFont, 12, 0);
   bzot();
@@ -323,13 +326,16 @@ void redLine(int y, const std::string& text) {
 
 void showPeriod(const WaveformRecord& w) {
   const PeriodInUnit p = periodInUnit(w.P, w.sd, FrequencyUnit);
-  rt::eraseRect({150, 34, 320, 84});
+  rt::eraseRect({150, 34, 320, 80});
   SetTextStyle(KestrixFont, 12, 0);
   rt::FBEditField(kPeriodCount, "(peak to peak) N =" + rt::PSstrLong(w.nPeaks - 1), {160, 38, 318, 54}, 7);
-  rt::FBEditField(kPeriodValue, numberText(p.value), {6, 62, 96, 80}, 7);
-  PrintAt(100, 76, " \xC2\xB1");
-  rt::FBEditField(kPeriodSpread, numberText(p.spread) + p.suffix, {116, 62, 220, 80}, 7);
-  rt::FBEditField(kPeriodCV, "C.V. = " + numberText(p.cv) + "%", {224, 62, 318, 80}, 7);
+  rt::FBEditField(kPeriodValue, numberText(p.value), {6, 62, 90, 80}, 7);
+  PrintAt(88, 76, " \xC2\xB1");
+  rt::FBEditField(kPeriodSpread, numberText(p.spread) + p.suffix, {100, 62, 194, 80}, 7);
+  // The C.V. under the spread: a row does not hold three numbers of the most digits.
+  rt::FBEditField(kPeriodCV, "C.V. = " + numberText(p.cv) + "%", {100, 81, 320, 97}, 7);
+  // In 11 points the row holds numbers of the most digits the program shows.
+  for (int id : {kPeriodValue, kPeriodSpread, kPeriodCV}) rt::setEditFont(id, KestrixFont, 11, 0);
 }
 
 // The results in window 4, as the detection left them.
@@ -351,23 +357,26 @@ void showResults(const WaveformResult& r, const WaveformRecord& w) {
     PrintAt(6, 106, std::string("Amplitude (peak to ") + (w.direction == kAmplitudeToPrior ? "prior" : "next") +
                         " valley)   N =" + rt::PSstrLong(int64_t(w.dn)));
     const double mean = w.dw / w.dn;
-    rt::FBEditField(kAmplitudeMean, numberText(mean), {6, 112, 96, 130}, 7);
+    rt::FBEditField(kAmplitudeMean, numberText(mean), {6, 112, 90, 130}, 7);
+    rt::setEditFont(kAmplitudeMean, KestrixFont, 11, 0);
     if (w.dn > 1) {
-      PrintAt(100, 126, " \xC2\xB1");
-      rt::FBEditField(kAmplitudeSpread, numberText(w.dxx), {116, 112, 220, 130}, 7);
+      PrintAt(88, 126, " \xC2\xB1");
+      rt::FBEditField(kAmplitudeSpread, numberText(w.dxx), {100, 112, 194, 130}, 7);
       const double cv = mean != 0.0 ? std::fabs(w.dxx * 100.0 / mean) : 0.0;
-      rt::FBEditField(kAmplitudeCV, "C.V. = " + numberText(cv) + "%", {224, 112, 318, 130}, 7);
+      rt::FBEditField(kAmplitudeCV, "C.V. = " + numberText(cv) + "%", {100, 131, 320, 147}, 7);
+      for (int id : {kAmplitudeSpread, kAmplitudeCV}) rt::setEditFont(id, KestrixFont, 11, 0);
     }
   }
-  PrintAt(6, 160, "   peak mean:");
-  rt::FBEditField(kPeakMean, numberText(r.peakMean()), {96, 146, 170, 164}, 7);
-  PrintAt(176, 160, " valley mean:");
-  rt::FBEditField(kValleyMean, numberText(r.valleyMean()), {256, 146, 318, 164}, 7);
+  PrintAt(6, 166, "   peak mean:");
+  rt::FBEditField(kPeakMean, numberText(r.peakMean()), {96, 152, 170, 170}, 7);
+  PrintAt(176, 166, " valley mean:");
+  rt::FBEditField(kValleyMean, numberText(r.valleyMean()), {256, 152, 318, 170}, 7);
   if (w.nPeaks != int32_t(w.dn))
-    redLine(196, std::string("Caution: ") + (w.nPeaks > w.dn ? "# amplitudes <  # cycles" : "# amplitudes  > # cycles"));
+    redLine(202, std::string("Caution: ") + (w.nPeaks > w.dn ? "# amplitudes <  # cycles" : "# amplitudes  > # cycles"));
   if (r.stoppedAtCase > 0) {
     rt::foreColor(RGBred);
-    PrintAt(6, 226, "The peak table is full: the scan stopped at case" + rt::PSstrLong(r.stoppedAtCase) + ".");
+    PrintAt(6, 232, "The peak table is full:");
+    PrintAt(6, 248, "the scan stopped at case" + rt::PSstrLong(r.stoppedAtCase) + ".");
     rt::foreColor(RGBblack);
   }
   const bool shapeOffered = r.method == WaveMethod::Normal && w.nPeaks >= 3 && w.dn > 0;

@@ -2,6 +2,7 @@
 // The event pump and its handler vectors. Every platform event becomes one record in
 // the runtime's queue; FBHandleEvents dispatches one record to the installed handler,
 // which reads what the runtime stored for the event. Handlers take no arguments.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,10 @@ void postEvent(const Event& e);
 // scripted record; otherwise waits a few milliseconds so that an idle loop does not
 // spin a core.
 void FBHandleEvents();
+
+// How many waiting passes (FBHandleEvents) there have been: a test acting as the person tells
+// the main loop's own wait from the waits of the windows it opens.
+uint64_t waitingPasses();
 
 // Refresh pump: lets the screen catch up and dispatches queued (never scripted) events.
 void refreshPump();

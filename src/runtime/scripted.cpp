@@ -11,6 +11,7 @@ namespace {
 std::deque<ScriptRecord> gRecords;
 bool gActive = false;
 int gLine = 0;
+WaitHook gWaitHook;
 int gEmptyPasses = 0, gEmptyLeft = 0;
 
 }  // namespace
@@ -95,7 +96,16 @@ static std::string describe(const ScriptRecord& r) {
   return "\"" + r.source + "\"" + (r.line ? " (line " + std::to_string(r.line) + ")" : "");
 }
 
+void setWaitHook(WaitHook hook) { gWaitHook = std::move(hook); }
+bool hasWaitHook() { return bool(gWaitHook); }
+
+bool want(Wanted what, RecordKind answer) {
+  if (gRecords.empty() && gWaitHook) gWaitHook(what, answer);
+  return !gRecords.empty();
+}
+
 ScriptRecord takeAnswer(RecordKind kind) {
+  want(Wanted::Answer, kind);
   if (gRecords.empty())
     fail(std::string("scripted input ran out: expected an \"") + recordKindName(kind) + "\" record");
   if (gRecords.front().kind != kind)

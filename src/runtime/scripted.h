@@ -34,6 +34,17 @@ void fail(const std::string& message);
 // A panel takes its answer: the next record must be of this kind.
 ScriptRecord takeAnswer(RecordKind kind);
 
+// A source that gives records as they are wanted, deciding from what the windows show (a test
+// that acts as the person would): asked when a waiting loop, a panel or a mouse-tracking loop
+// finds no record left. It may push records; when it pushes none, a waiting loop makes an idle
+// pass instead of failing.
+enum class Wanted { Action, Answer, Pointer };
+using WaitHook = std::function<void(Wanted, RecordKind answer)>;
+void setWaitHook(WaitHook hook);
+bool hasWaitHook();
+// Asks the source for a record when none is left; true when one is there afterwards.
+bool want(Wanted what, RecordKind answer = RecordKind::Menu);
+
 }  // namespace qv::rt::script
 
 namespace qv::rt::script {

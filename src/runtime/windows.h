@@ -56,6 +56,8 @@ int userWindow();
 // or strip window; 0 when there is none.
 int frontWindow();
 std::vector<int> windowIds();
+// Whether the window has a close box (a person can close it from its title bar).
+bool windowHasCloseBox(int id);
 
 void setOutputWindow(int id);
 int outputWindow();
@@ -91,6 +93,8 @@ bool saveWindowImage(int id, const std::string& path);
 // Button types: 1 push, 2 check box, 3 radio button, 4 default push button.
 // States: 0 disabled, 1 enabled, 2 enabled and marked (checked).
 void FBButton(int id, int state, std::string_view title, Rect r, int type);
+// The width a button of the type needs to show its title whole, its box or mark included.
+int buttonWidthFor(std::string_view title, int type);
 
 // Edit fields: type 7 is static text, any other an editable one-line field.
 // Justification: 0 left, 1 centre, 2 right (negative values as 0).
@@ -122,6 +126,8 @@ std::string textViewFile(int id);
 // Follows a link as a click on it does; false when it leads to nothing that exists.
 bool textViewFollowLink(int id, std::string_view href);
 void textViewSetPlain(int id, std::string_view text);
+// The height its text takes at the view's width (a view sized to show its page whole).
+int textViewTextHeight(int id);
 std::string textViewPlain(int id);
 
 bool controlExists(int id);
@@ -149,6 +155,8 @@ void fillStaticField(int id, RGB background);
 void setEditFont(int id, int fontNumber, int size, int style);
 void selectEditField(int id, int start, int end);  // focuses the field
 int focusedEditField();                             // in the front window; 0 when none
+// The selected text of a field in a named window ("" when none).
+std::string editSelectionIn(int window, int id);
 // The same calls in a named window.
 std::string editTextIn(int window, int id);
 void setEditTextIn(int window, int id, std::string_view text);

@@ -103,13 +103,14 @@ void buildControls() {
   gLowerText = rt::PSstr(block.min);
   SetTextStyle(KestrixFont, 12, 0);
   rt::FBButton(kSelect, 1, "Select:", {2, 205, 56, 224}, 1);
-  rt::FBButton(kUpperBox, 1, "\u2264", {60, 206, 90, 223}, 2);
-  rt::FBEditField(kUpperField, gUpperText, {92, 207, 160, 222}, 3);
-  rt::FBButton(kLowerBox, 1, "\u2265", {166, 206, 196, 223}, 2);
-  rt::FBEditField(kLowerField, gLowerText, {198, 207, 266, 222}, 3);
+  // The limits' fields take a value of the most digits the program shows.
+  rt::FBButton(kUpperBox, 1, "\u2264", {60, 206, 88, 223}, 2);
+  rt::FBEditField(kUpperField, gUpperText, {90, 207, 180, 222}, 3);
+  rt::FBButton(kLowerBox, 1, "\u2265", {186, 206, 214, 223}, 2);
+  rt::FBEditField(kLowerField, gLowerText, {216, 207, 306, 222}, 3);
   rt::FBButton(kLeftLimit, 1, "Left Limit", {2, 229, 73, 249}, 1);
   rt::FBButton(kRightLimit, 1, "Right Limit", {75, 229, 146, 249}, 1);
-  if (!rt::controlExists(kStore)) rt::FBButton(kStore, 1, "Store", {256, 12, 298, 28}, 1);
+  if (!rt::controlExists(kStore)) rt::FBButton(kStore, 1, "Store", {256, 15, 298, 29}, 1);
 }
 
 void chooseChannel(Run& r, int c) {
@@ -174,7 +175,7 @@ void toggleScale() {
   setAnalysisButton(kScale, Rscale == 1 ? 2 : 1);
   Rscale == 1 ? downvip() : upvip();
   BasicSTATS(1);
-  if (!rt::controlExists(kStore)) rt::FBButton(kStore, 1, "Store", {256, 12, 298, 28}, 1);
+  if (!rt::controlExists(kStore)) rt::FBButton(kStore, 1, "Store", {256, 15, 298, 29}, 1);
 }
 
 // After the scaling window: the results as the factors now make them.

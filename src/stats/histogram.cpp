@@ -9,7 +9,8 @@ namespace {
 constexpr int kAxisLeft = 91;
 constexpr int kAxisWidth = 500;
 constexpr int kBarBase = 277;
-constexpr int kBarFullHeight = 270;
+// The tallest bar stops below the mean's mark and letter at the top of the frame.
+constexpr int kBarFullHeight = 256;
 constexpr int kCurveTop = 5, kCurveBottom = 276;
 }  // namespace
 

@@ -143,12 +143,14 @@ void buildLargeWindow(int32_t begin, int32_t end) {
   rt::FBEditField(kFoot, "0", {5, 264, 85, 280}, 7, 2);
   rt::FBEditField(kMinField, "", {40, 286, 140, 302}, 7, 1);
   rt::FBEditField(kMaxField, "", {490, 286, 598, 302}, 7, 2);
-  rt::FBEditField(kBinsCaption, "number of bins:", {8, 312, 118, 328}, 7, 2);
-  rt::FBEditField(kBinsField, "40", {122, 312, 182, 328}, 3);
+  rt::FBEditField(kBinsCaption, "number of bins:", {4, 312, 100, 328}, 7, 2);
+  rt::FBEditField(kBinsField, "40", {104, 312, 182, 328}, 3);
   rt::FBButton(kNewBins, 1, "Use New Bin Number", {188, 310, 328, 330}, 1);
-  rt::FBEditField(kWidthCaption, "bin width:", {8, 340, 118, 356}, 7, 2);
-  rt::FBEditField(kWidthField, "", {122, 340, 182, 356}, 3);
-  rt::FBButton(kNewWidth, 1, "Use New Bin Width", {188, 338, 328, 358}, 1);
+  rt::FBEditField(kWidthCaption, "bin width:", {4, 340, 100, 356}, 7, 2);
+  // The width takes a number of the full number of digits.
+  rt::FBEditField(kWidthField, "", {104, 340, 198, 356}, 3);
+  rt::FBButton(kNewWidth, 1, "Use New Bin Width", {202, 338, 330, 358}, 1);
+  rt::setEditFont(kWidthField, KestrixFont, 11, 0);
   rt::FBButton(kNormalBox, 1, "Show Approximate Normal Distribution", {334, 308, 598, 326}, 2);
   rt::FBButton(kCentreBox, 1, "Show Median (- - -)", {334, 328, 598, 346}, 2);
   rt::FBButton(kClose, 1, "Close", {500, 352, 590, 374}, 1);
@@ -279,7 +281,9 @@ void drawHistoBars(int32_t begin, int32_t end, double mean, int16_t limitMode, i
   for (size_t b = 1; b < l.bars.size(); ++b) {
     const HistogramBar& bar = l.bars[b];
     if (bar.height <= 0) continue;
-    const rt::Rect box{bar.left + 1, 277 - bar.height, std::max(int(bar.left + l.barWidth), bar.left + 2) + 1, 277};
+    // The last bar ends inside the frame's right line.
+    const rt::Rect box{bar.left + 1, 277 - bar.height,
+                       std::min(std::max(int(bar.left + l.barWidth), bar.left + 2) + 1, kAxisRight - 1), 277};
     rt::foreColor(HistogramBarColor);
     rt::paintRect(box);
     rt::foreColor(RGBblack);

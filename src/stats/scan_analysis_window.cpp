@@ -177,7 +177,7 @@ void toggleScale() {
   Rscale == 1 ? downvip() : upvip();
   BasicSTATS(1);
   toAnalysisResults();
-  if (!rt::controlExists(kStore)) rt::FBButton(kStore, 1, "Store", {256, 12, 298, 28}, 1);
+  if (!rt::controlExists(kStore)) rt::FBButton(kStore, 1, "Store", {256, 15, 298, 29}, 1);
 }
 
 void histogram(Run& r) {

@@ -65,7 +65,7 @@ void showStatistics() {
   WriteHEADER();
   IntBUTTON();
   DoubleLINE(0, 320, 30);
-  if (!rt::controlExists(kStore)) rt::FBButton(kStore, 1, "Store", {256, 12, 298, 28}, 1);
+  if (!rt::controlExists(kStore)) rt::FBButton(kStore, 1, "Store", {256, 15, 298, 29}, 1);
 }
 
 }  // namespace

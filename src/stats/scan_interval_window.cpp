@@ -82,19 +82,19 @@ void setBox(int id, bool on) {
 void buildDialog(int32_t blockCases, const ValueRange& block) {
   openScanWindow(272);
   SetTextStyle(KestrixFont, 14, 0);
-  PrintAt(6, 28, " Number of seconds to scan:");
-  rt::FBEditField(kDurationField, rt::PSstr(startsize), {210, 10, 318, 34}, 3);
-  rt::setEditFont(kDurationField, KestrixFont, 16, rt::kBold);
+  PrintAt(2, 28, " Number of seconds to scan:");
+  rt::FBEditField(kDurationField, rt::PSstr(startsize), {210, 10, 320, 34}, 3);
+  rt::setEditFont(kDurationField, KestrixFont, 14, rt::kBold);
   headerLines(54);
   INTERVALCHOICE(blockCases);
   SetTextStyle(KestrixFont, 12, 0);
   rt::FBButton(kReuse, ConstScan ? 2 : 1, "Re-use This Interval", {10, 196, 200, 214}, 2);
   PrintAt(10, 236, "Exclude  if");
   rt::FBButton(kLowerBox, prefsArray[69] ? 2 : 1, "<", {84, 222, 122, 240}, 2);
-  rt::FBEditField(kLowerField, rt::PSstr(prefsArray[69] ? LowerScanLimit : block.min), {124, 222, 204, 240}, 3);
+  rt::FBEditField(kLowerField, rt::PSstr(prefsArray[69] ? LowerScanLimit : block.min), {124, 222, 212, 240}, 3);
   rt::FBButton(kUpperBox, prefsArray[70] ? 2 : 1, " > ", {84, 246, 122, 264}, 2);
-  rt::FBEditField(kUpperField, rt::PSstr(prefsArray[70] ? UpperScanLimit : block.max), {124, 246, 204, 264}, 3);
-  rt::FBButton(kIntervalOK, 1, "Interval OK", {214, 238, 318, 264}, 4);
+  rt::FBEditField(kUpperField, rt::PSstr(prefsArray[70] ? UpperScanLimit : block.max), {124, 246, 212, 264}, 3);
+  rt::FBButton(kIntervalOK, 1, "Interval OK", {218, 238, 318, 264}, 4);
   rt::selectEditField(kDurationField, 0, 999);
 }
 

@@ -31,8 +31,8 @@ struct FieldPlace {
 struct Layout {
   FieldPlace mean, sd, cv, se, n, duration, range, total, rangeCaption, totalCaption;
 };
-const Layout kBlock{{{75, 48, 318, 66}, 14, rt::kBold}, {{75, 74, 175, 90}},        {{225, 74, 318, 90}},
-                    {{75, 95, 175, 111}},                {{75, 118, 145, 134}, 14}, {{205, 118, 318, 134}, 11},
+const Layout kBlock{{{75, 48, 318, 66}, 14, rt::kBold}, {{75, 74, 175, 90}},        {{216, 74, 320, 90}, 11},
+                    {{75, 95, 175, 111}},                {{75, 118, 145, 134}, 14}, {{200, 118, 320, 134}, 11},
                     {{75, 140, 318, 156}, 11},           {{140, 160, 318, 176}},    {{8, 140, 70, 156}},
                     {{8, 160, 140, 176}}};
 const Layout kCompact{{{65, 73, 260, 88}, 14, rt::kBold}, {{65, 98, 171, 112}}, {{218, 98, 312, 112}},
@@ -136,7 +136,7 @@ void BasicStatsTextStuff(int16_t mode) {
   SetTextStyle(KestrixFont, 12, 0);
   rt::foreColor(RGBblue);
   PrintAt(1, 86, "     S.D. = ");
-  PrintAt(180, 86, "C.V. = ");
+  PrintAt(176, 86, "C.V. = ");
   PrintAt(1, 107, "     S.E. = ");
   rt::foreColor(kGreenText);
   const bool timed = row != 6 && AnalysisCode >= 0;

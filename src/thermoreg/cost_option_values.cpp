@@ -41,6 +41,9 @@ CostOptionsCheck checkCostOptions(const CostOptionTexts& t) {
     const std::optional<double> x = typedNumber(*r.text);
     if (!x) return {std::nullopt, r.field, "is not a number"};
     const bool below = r.lowExclusive ? *x <= r.low : *x < r.low;
+    // Past the bound that only keeps the number finite, the refusal names that bound.
+    if (*x > r.high && r.high == any) return {std::nullopt, r.field, "must be 1E+30 or less"};
+    if (below && r.low == -any) return {std::nullopt, r.field, "must be -1E+30 or more"};
     if (below || *x > r.high) return {std::nullopt, r.field, std::string("must be ") + r.range};
     *r.out = float(*x);
   }

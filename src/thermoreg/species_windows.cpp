@@ -156,23 +156,31 @@ void markRoles(const RoleLayout& L) {
   rt::setButtonState(kRoleOK, ok ? 1 : 0);
 }
 
+// The column headings of the role window on the base line `y`.
+void roleHeadings(const RoleLayout& L, int y) {
+  SetTextStyle(KestrixFont, 12, rt::kBold);
+  PrintAt(40, y, "variable (maximum of 50) ");
+  PrintAt(280, y, "use sun?");
+  DoSubscript(358, y, "T", "b", "", 4);
+  DoSubscript(417, y, "C", "th", "", 4);
+  PrintAt(475, y, "LCT");
+  PrintAt(530, y, "BMR");
+  PrintAt(580, y, "torpor?");
+  DoSubscript(640, y, "min. T", "b", "", 4);
+  PrintAt(705, y, "diurnal?");
+  if (L.wind) PrintAt(775, y, "mass (g) ");
+  if (L.shelter) PrintAt(838, y, "shelter");
+  SetTextStyle(KestrixFont, 12, 0);
+}
+
 void buildRoleWindow(const RoleLayout& L) {
   const int right = L.shelter ? 943 : L.wind ? 890 : 840;
   BuildWINDOW(kRoleWindow, "Assign Spreadsheet Columns to Thermoregulatory Variables", 50, 30, int16_t(50 + right),
               int16_t(30 + L.bottom()), 262);
-  SetTextStyle(KestrixFont, 12, rt::kBold);
-  PrintAt(40, 28, "variable (maximum of 50) ");
-  PrintAt(280, 28, "use sun?");
-  DoSubscript(358, 28, "T", "b", "", 4);
-  DoSubscript(417, 28, "C", "th", "", 4);
-  PrintAt(475, 28, "LCT");
-  PrintAt(530, 28, "BMR");
-  PrintAt(580, 28, "torpor?");
-  DoSubscript(640, 28, "min. T", "b", "", 4);
-  PrintAt(705, 28, "diurnal?");
-  if (L.wind) PrintAt(775, 28, "mass (g) ");
-  if (L.shelter) PrintAt(838, 28, "shelter");
-  SetTextStyle(KestrixFont, 12, 0);
+  roleHeadings(L, 28);
+  // A long list has its headings again under its last row.
+  const int below = L.n > 6 ? 24 : 0;
+  if (below) roleHeadings(L, L.rowY(L.n) + L.step + 14);
   for (int k = 1; k <= L.n; ++k) {
     const int y = L.rowY(k);
     if (k % 3 == 0) GrayBOX(1, 10, int16_t(y - 1), int16_t(right - 10), int16_t(y + L.step - 3));
@@ -187,7 +195,7 @@ void buildRoleWindow(const RoleLayout& L) {
       rt::FBButton(roleButton(role, k), 1, "", {x, y, x + 16, y + h}, 3);
     }
   }
-  const int by = L.rowY(L.n) + L.step + 16;
+  const int by = L.rowY(L.n) + L.step + 16 + below;
   rt::FBButton(kRoleHelp, 1, "?", {20, by, 50, by + 22}, 1);
   rt::FBButton(kRoleInterval, 1, "Set Time Average Interval...", {60, by, 280, by + 22}, 1);
   EFForeColor = 0, EFBackColor = 0;

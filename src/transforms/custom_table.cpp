@@ -66,6 +66,15 @@ void LoadCustomTransformsArray(int16_t fromPanel, int16_t showButtons) {
       return;
     }
     c = decodeCustomTransforms(*bytes, kMostCustomTransforms);
+    // A file none of whose records is a transform is some other file (a recording, a text):
+    // it is refused, and the transforms in use stay.
+    if (fromPanel != 0 && !c.records.empty() && c.unusable.size() == c.records.size()) {
+      Warn(kWarningWindow, "Custom transforms: ",
+           {"\"" + rt::fileNameOf(path) + "\" is not a file of custom transforms:",
+            "none of its " + std::to_string(c.records.size()) + " records is a transform this program knows.",
+            "The transforms in use stay as they were."});
+      return;
+    }
     reportTrouble(path, c);
   }
   commitRecords(c);

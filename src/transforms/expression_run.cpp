@@ -54,7 +54,12 @@ bool typedValue(int field, const char* name, double& value) {
 
 void evaluateOnce(ExpressionWindow& w) {
   double x = 0, y = 0;
-  if (!typedValue(kXField, "x", x) || !typedValue(kYField, "y", y)) return;
+  if (!typedValue(kXField, "x", x) || !typedValue(kYField, "y", y)) {
+    // No result of earlier values may stand beside the refusal.
+    rt::setEditTextIn(kExpressionWindow, kResultField, "");
+    return;
+  }
+  showMessage("");
   rt::setEditTextIn(kExpressionWindow, kResultField, rt::PSstr(expr::evaluate(w.code, x, y)));
   rt::setCursor(rt::Cursor::Arrow);
 }

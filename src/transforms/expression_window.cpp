@@ -73,9 +73,12 @@ void buildTransform(ExpressionWindow& w, const std::string& expression, const st
   rt::setEditFont(kResultField, KestrixFont, 14, rt::kBold);
   if (FileSHORTS[f][kBlockStateWord] == 2)
     rt::FBButton(kBlockBox, w.blockOnly ? 2 : 1, "Block Only", {8, 276, 104, 294}, 2);
-  if (w.offerNewChannel)
-    rt::FBButton(kNewChannelBox, w.newChannel ? 2 : 1, "Store Result in New Channel" + rt::PSstrLong(n + 1),
-                 {110, 276, right, 294}, 2);
+  if (w.offerNewChannel) {
+    // A file of the most channels has no room for another: the box is cleared and dimmed.
+    if (n >= kMaxChannels) w.newChannel = false;
+    rt::FBButton(kNewChannelBox, n >= kMaxChannels ? 0 : w.newChannel ? 2 : 1,
+                 "Store Result in New Channel" + rt::PSstrLong(n + 1), {110, 276, right, 294}, 2);
+  }
   rt::FBButton(kExpressionHelp, 1, "?", {8, 306, 38, 328}, 1);
   rt::FBButton(kExpressionUndo, 0, "Undo", {right - 152, 306, right - 82, 328}, 1);
   rt::FBButton(kExpressionDone, 1, "Done", {right - 72, 306, right, 328}, 1);

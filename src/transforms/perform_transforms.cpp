@@ -183,6 +183,8 @@ void showStatus(bool error, int16_t code) {
   rt::penNormal();
   SetTextStyle(KestrixFont, 13, 1);
   if (error) {
+    // In 11 points the message stays inside its box, clear of the buttons beside it.
+    SetTextStyle(KestrixFont, 11, 1);
     PrintAt(14, 218, "WARNING !");
     PrintAt(14, 237, "Transformation Error!");
   } else {

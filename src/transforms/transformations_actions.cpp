@@ -106,9 +106,12 @@ void updateReady(TransformWindow& w) {
 void dropPendingNewChannel(TransformWindow& w) {
   if (!w.pendingNewChannel) return;
   w.pendingNewChannel = false;
-  if (NewChannelExists && DestinationChannel == nChannels[w.f]) DeleteChannel(w.f, DestinationChannel);
+  const bool deleted = NewChannelExists && DestinationChannel == nChannels[w.f];
+  if (deleted) DeleteChannel(w.f, DestinationChannel);
   NewChannelExists = 0;
   DestinationChannel = MainDataChannel;
+  // The list loses the channel's row.
+  if (deleted && rt::windowExists(kWindow)) redrawChannelList(w);
 }
 
 void runTransformFromWindow(TransformWindow& w, bool block) {

@@ -87,7 +87,7 @@ void setRunButtons(TransformWindow& w) {
 void redrawChannelList(TransformWindow& w) {
   rt::setOutputWindow(kWindow);
   const rt::Rect r = rt::windowContentRect(kWindow);
-  rt::eraseRect({318, 0, 638, r.bottom - r.top});
+  rt::eraseRect({318, 0, r.right - r.left, r.bottom - r.top});
   TRANSCHANX("Ch. X", " Ch. Y", yChan ? " Channel Data" : " channel data", -2, 1, 320, 1);
   for (int c = 1; c <= nChannels[w.f]; ++c) rt::setButtonState(c, c == MainDataChannel ? 2 : 1);
   if (yChan)

@@ -2,6 +2,7 @@
 // and after which pre-steps, and the commands that the dispatcher carries out itself.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -29,6 +30,7 @@
 #include "runtime/scripted.h"
 #include "core/stub_log.h"
 #include "runtime/sound.h"
+#include "runtime/window_fit.h"
 #include "runtime/windows.h"
 #include "core/script_state.h"
 
@@ -472,6 +474,29 @@ TEST_F(Dispatcher, SendResultsToAnOutputThatDidNotOpen) {
   EXPECT_EQ(rt::menuItemState(1, 18), 0);
   // A route can still be chosen again.
   EXPECT_EQ(rt::menuItemState(1, 17), 1);
+}
+
+// The notice names what sends a result to the route: the "P" key of the window showing it.
+TEST_F(Dispatcher, TheDataOutputNoticeNamesThePKey) {
+  const std::string path = qvtest::tempDir("data-output-notice") + "/results";
+  qvtest::script({("save " + path).c_str()});
+  const int16_t sounds = prefsArray[7];
+  prefsArray[7] = 1;
+  rt::recordDrawing(true);
+  std::vector<std::string> said;
+  rt::setSoundObserver([&](const std::string& name) {
+    if (name == "brrrp.mp3" && rt::windowExists(15))
+      for (const qvtest::DrawnText& t : qvtest::drawnTexts(15)) said.push_back(t.text);
+  });
+  DoMENU(80, 3);
+  rt::setSoundObserver(nullptr);
+  rt::recordDrawing(false);
+  prefsArray[7] = sounds;
+  EXPECT_EQ(PortForResultsOutput, kRouteTextFile);
+  EXPECT_NE(std::find(said.begin(), said.end(), "To save results, press the 'P' key"), said.end());
+  EXPECT_EQ(std::find(said.begin(), said.end(), "or click the 'print' button"), said.end());
+  DoMENU(1, 19);
+  EXPECT_EQ(PortForResultsOutput, 0);
 }
 
 TEST_F(Dispatcher, AnOpenRouteKeepsItsReportsUntilItIsClosed) {

@@ -303,6 +303,20 @@ TEST_F(Prefs, AFewImpossibleFieldsInOurOwnRecordTakeTheirDefaults) {
   EXPECT_FALSE(plotBackColor == RGB({1, 2, 3}));  // the record's own colours are taken
 }
 
+TEST_F(Prefs, ARecordOfZerosDrawsTracesInTheDefaultColoursNotBlackOnBlack) {
+  const std::vector<uint8_t> zeros(kPrefsRecordSize, 0);
+  ASSERT_FALSE(IsForeignPreferencesRecord(zeros));
+  StandardDarkColors();
+  EXPECT_TRUE(ApplyPreferencesRecord(zeros).accepted);
+  EXPECT_FALSE(PlotDataLineColor == plotBackColor);
+  EXPECT_TRUE(plotBackColor == RGB({54000, 54000, 54000}));
+  StoredColors colors;
+  ASSERT_TRUE(DecodeStoredColors(zeros, colors));
+  StandardDarkColors();
+  ApplyStoredColors(colors);
+  EXPECT_TRUE(PlotDataLineColor == RGB({55535, 0, 0}) && plotBackColor == RGB({54000, 54000, 54000}));
+}
+
 TEST_F(Prefs, ResetSettingsAreNamedAsThePreferencesWindowNamesThem) {
   using Lines = std::vector<std::string>;
   EXPECT_EQ(ResetPreferencesLines({"prefsArray[2]", "prefsArray[3]", "OpenAsk"}),

@@ -47,7 +47,7 @@ def body(d):
     units = desk.wait_for("the vapour unit window", lambda: titled(d, r"^Evaporative Water Loss$", 470), 20)
     d.click_in(units, 100, 210)                       # water vapour in kPa
     d.key("Return")
-    ewl = desk.wait_for("the EWL window", lambda: titled(d, r"^Evaporative Water Loss$", 340), 20)
+    ewl = desk.wait_for("the EWL window", lambda: titled(d, r"^Evaporative Water Loss$", 360), 20)
     d.click_in(ewl, 60, 228)                          # a constant FeO2
     d.field(ewl, 285, 229, "0.005")                   # FiH2O
     d.key("Return")

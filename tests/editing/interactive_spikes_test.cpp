@@ -18,6 +18,7 @@
 #include "editing/spike_window.h"
 #include "plot/plot.h"
 #include "plot/plot_fixture.h"
+#include "plot/plot_state.h"
 #include "runtime/scripted.h"
 #include "runtime/sound.h"
 #include "runtime/windows.h"
@@ -108,6 +109,20 @@ TEST_F(InteractiveSpikes, ClicksRepairInsideTheFileAndDeleteRejectsOnce) {
       << CommentContainer[0];
   ASSERT_TRUE(UNDO());
   EXPECT_EQ(GetDatum(0, 1, 20), 50.0f) << "the copy was taken before the first change";
+}
+
+// The block is hidden while the window is up and comes back after it: so does its width on
+// the data bar.
+TEST_F(InteractiveSpikes, TheDataBarNamesTheBlockAgainAfterwards) {
+  BeginBlock[0] = 100, EndBlock[0] = 300;
+  FileSHORTS[0][2] = 0;
+  ResetLastBlock();
+  ASSERT_EQ(FileSHORTS[0][2], 2);
+  const std::string width = rt::editTextIn(1000, 17);
+  ASSERT_EQ(width.find("none"), std::string::npos);
+  run({"key 13"});
+  EXPECT_EQ(FileSHORTS[0][2], 2);
+  EXPECT_EQ(rt::editTextIn(1000, 17), width);
 }
 
 TEST_F(InteractiveSpikes, SpansLineUpWithMarkersThatDeleteTakesAway) {

@@ -2,6 +2,7 @@
 // and re-arranging channels, driven by scripted input on small files in the table.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "core/channel_roles.h"
 #include "core/channel_selection.h"
 #include "core/core_files.h"
+#include "core/colors.h"
 #include "core/filetable.h"
 #include "core/prefs.h"
 #include "core/script_state.h"
@@ -23,6 +25,7 @@
 #include "plot/plot_state.h"
 #include "runtime/files.h"
 #include "runtime/scripted.h"
+#include "runtime/window_fit.h"
 #include "runtime/windows.h"
 #include "support/qvtest.h"
 
@@ -187,6 +190,39 @@ TEST_F(ReshapeWindows, CuttingOneChannelOrTheWholeFile) {
   qvtest::script({"click 1"});
   CUTBLOCK(1);
   EXPECT_EQ(nCases[0], 79);
+}
+
+// The marker warning: "Careful..." in blue, the question in red, the stop and caution icons.
+TEST_F(ReshapeWindows, TheMarkerLossWarningHasItsColoursAndIcons) {
+  rt::recordDrawing(true);
+  int pictures = 0;
+  bool blueHeading = false, redQuestion = false, blackStatement = false;
+  // A pixel of the letters strongly of the colour (its edges are blended with the background).
+  const auto inkHas = [](const rt::Rect& r, const rt::RGB& c) {
+    const auto near = [](int a, int b) { return std::abs(a - b) < 12000; };
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) {
+        const rt::RGB p = rt::canvasPixel(25, x, y);
+        if (near(p.red, c.red) && near(p.green, c.green) && near(p.blue, c.blue)) return true;
+      }
+    return false;
+  };
+  rt::script::setWaitHook([&](rt::script::Wanted, rt::RecordKind) {
+    for (const rt::ShownItem& i : rt::shownItems(25)) {
+      pictures += i.kind == rt::ShownKind::Picture && i.box.width() <= 32 && i.box.height() <= 32;
+      if (i.text == "Careful...") blueHeading = inkHas(i.ink, RGBblue) && !inkHas(i.ink, RGBred);
+      if (i.text == "Are you sure you want to delete it?") redQuestion = inkHas(i.ink, RGBred);
+      if (i.text == "At least one marker is in the block") blackStatement = !inkHas(i.ink, RGBred);
+    }
+    qvtest::script({"click 1"});
+  });
+  EXPECT_EQ(CutMarkerWARNING(), 0);
+  rt::script::setWaitHook(nullptr);
+  rt::recordDrawing(false);
+  EXPECT_EQ(pictures, 2);
+  EXPECT_TRUE(blueHeading);
+  EXPECT_TRUE(redQuestion);
+  EXPECT_TRUE(blackStatement);
 }
 
 TEST_F(ReshapeWindows, RemovingMarkersKeepsTheOthersInCaseOrder) {

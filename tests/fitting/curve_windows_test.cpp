@@ -80,6 +80,21 @@ TEST_F(CurveWindows, AsymptoteStepRecordsAndReplaysTheChangeChosen) {
   EXPECT_NEAR(AsymptoteLnRemaining, std::log(0.1), 1e-6);
 }
 
+// The time units' window brings the plot forward; once a unit is chosen the fit's window is
+// in front again, not left behind the plot.
+TEST_F(CurveWindows, AsymptoteWindowIsInFrontAfterTheTimeUnitChanges) {
+  int front = 0;
+  rt::script::setWaitHook([&](rt::script::Wanted, rt::RecordKind) {
+    if (!front) front = rt::frontWindow();
+    rt::script::pushLine("click 2");
+  });
+  script({"click 3", "click 12"});
+  ASYMPTOTE();
+  rt::script::setWaitHook(nullptr);
+  EXPECT_EQ(front, 4);
+  EXPECT_EQ(TimeUnits, 1);
+}
+
 TEST_F(CurveWindows, PolynomialNewChannelIsTheFitShown) {
   script({"click 2", "click 6", "click 155", "click 3", "click 4", "click 1"});
   FITPOLYNOMIAL();

@@ -148,6 +148,17 @@ TEST_F(FitWindows, RegressionPickerModelsAndUndoKept) {
   EXPECT_FLOAT_EQ(RegressionX[3], fitLog10(3.0f));
 }
 
+TEST_F(FitWindows, TheRegressionPickerIsTitledForItsChannels) {
+  std::string title;
+  rt::script::setWaitHook([&](rt::script::Wanted, rt::RecordKind) {
+    if (title.empty()) title = rt::windowTitle(7);
+    rt::script::pushLine("dialog 4 7");
+  });
+  REGRESSION();
+  rt::script::setWaitHook(nullptr);
+  EXPECT_EQ(title, "Select Channels to Regress");
+}
+
 TEST_F(FitWindows, RegressionStepReplaysOnThreeChannelsWithoutThePicker) {
   RecordSCRIPT = 1;
   script({"click 1", "click 5", "click 155", "click 2", "click 6", "click 15"});

@@ -17,6 +17,7 @@
 #include "plot/plot.h"
 #include "plot/plot_state.h"
 #include "plot/plot_fixture.h"
+#include "runtime/scripted.h"
 #include "runtime/windows.h"
 #include "support/qvtest.h"
 
@@ -85,6 +86,19 @@ TEST(PrintImage, PrintingKeepsThePlotsWidthPagesAndViewWord) {
   EXPECT_EQ(FileSHORTS[0][7], 0);
   EXPECT_EQ(gPrintedFromWidth, 0);
   expectCleanedUp("printed");
+}
+
+TEST(PrintImage, TheOptionsNameThePlotHeightBox) {
+  examplePlot(1000);
+  std::string box;
+  rt::script::setWaitHook([&](rt::script::Wanted, rt::RecordKind) {
+    if (box.empty()) rt::setOutputWindow(200), box = rt::controlTitle(8);
+    rt::script::pushLine("dialog 4 200");
+  });
+  SCREENIMAGE(0);
+  rt::script::setWaitHook(nullptr);
+  EXPECT_EQ(box, "Non-standard Plot Height");
+  expectCleanedUp("closed");
 }
 
 TEST(PrintImage, AlertCountsTheStripsDrawn) {

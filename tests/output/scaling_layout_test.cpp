@@ -54,14 +54,14 @@ TEST(ScalingLayout, OneColumnWhileItFitsThenTwo) {
   EXPECT_EQ(kTop + scalingWindowLayout(12, 840).height, 375);
   EXPECT_EQ(kTop + scalingWindowLayout(20, 840).height, 551);
   const ScalingLayout one = scalingWindowLayout(20, 840);
-  EXPECT_EQ(one.width, 528);
-  EXPECT_EQ(one.rows[19].label, (rt::Rect{83, 438, 265, 452}));
+  EXPECT_EQ(one.width, 552);
+  EXPECT_EQ(one.rows[19].label, (rt::Rect{83, 438, 289, 452}));
   EXPECT_EQ(one.done, (rt::Rect{360, 464, 500, 485}));
 
   const ScalingLayout two = scalingWindowLayout(40, 840);
   EXPECT_EQ(two.columns, 2);
   EXPECT_EQ(two.rowsPerColumn, 20);
-  EXPECT_EQ(two.rows[20].label, (rt::Rect{528 + 83, 20, 528 + 265, 34})) << "channel 21 heads the second column";
+  EXPECT_EQ(two.rows[20].label, (rt::Rect{552 + 83, 20, 552 + 289, 34})) << "channel 21 heads the second column";
   EXPECT_EQ(scalingWindowLayout(35, 840).columns, 1);
   EXPECT_EQ(scalingWindowLayout(36, 840).columns, 2);
 }

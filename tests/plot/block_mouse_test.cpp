@@ -11,6 +11,7 @@
 #include "core/event_state.h"
 #include "core/filetable.h"
 #include "core/prefs.h"
+#include "plot/data_bar_texts.h"
 #include "plot/plot.h"
 #include "plot/plot_state.h"
 #include "plot_fixture.h"
@@ -101,7 +102,7 @@ TEST(BlockMouse, DragReadoutsCountCasesFromOne) {
   drag(100, 199);
   EXPECT_EQ(rt::editTextIn(kPlot, 54), " # 200;  " + rt::PSstr(199 / 60.0) + " min");
   EXPECT_EQ(rt::editTextIn(kPlot, 55), " 9:18:19");
-  EXPECT_EQ(rt::editTextIn(kPlot, 56), "value " + rt::PSstr(wave(199)));
+  EXPECT_EQ(rt::editTextIn(kPlot, 56), plot::dataBarValueText(wave(199)));
   EXPECT_EQ(rt::editTextIn(kPlot, 17), " 99 sec");
   EXPECT_EQ(tmFloat, wave(199));
 }

@@ -65,6 +65,10 @@ TEST(BlockShift, TheHeaderShowsWholeMinutesAsWhole) {
   EXPECT_EQ(blockDurationText(true, 600), " 10 min");
   EXPECT_EQ(headerDurationText(5400), " 90 min");
   EXPECT_EQ(headerDurationText(119.5), " 119.5 sec");
+  // With eight significant figures a third of a minute is shortened to fit the field.
+  rt::gFBFloatMaxDigits = 8;
+  EXPECT_EQ(headerDurationText(200), " 3.33E+00 min");
+  EXPECT_EQ(headerDurationText(600), " 10 min");
   rt::gFBFloatMaxDigits = digits;
 }
 
@@ -93,9 +97,9 @@ TEST(ToolBarLayout, PlacesOfBothLayouts) {
   BuildSpecialCharacters();
   const auto vertical = layoutTools(kVerticalBarWidth, true);
   ASSERT_EQ(vertical.size(), 48u);
-  EXPECT_EQ(tool(vertical, 598).rect, (rt::Rect{8, 1, 44, 25}));
-  EXPECT_EQ(tool(vertical, 587).rect, (rt::Rect{6, 507, 39, 531}));
-  EXPECT_EQ(tool(vertical, 599).rect, (rt::Rect{6, 645, 50, 669}));
+  EXPECT_EQ(tool(vertical, 598).rect, (rt::Rect{8, 1, 44, 24}));
+  EXPECT_EQ(tool(vertical, 587).rect, (rt::Rect{6, 507, 39, 530}));
+  EXPECT_EQ(tool(vertical, 599).rect, (rt::Rect{6, 645, 50, 668}));
   // "Dup" follows "Blk" on the vertical bar only.
   for (size_t i = 0; i + 1 < vertical.size(); ++i) {
     if (vertical[i].id == 584) {

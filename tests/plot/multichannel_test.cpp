@@ -18,7 +18,9 @@
 #include "plot/plot_state.h"
 #include "plot_fixture.h"
 #include "runtime/scripted.h"
+#include "runtime/window_fit.h"
 #include "runtime/windows.h"
+#include "support/qvtest.h"
 
 using namespace qv;
 using namespace plottest;
@@ -51,7 +53,7 @@ void openStrips(std::vector<int> shown) {
 TEST(MultiChannel, FullRedrawLaysOutTheStripsWithTheirButtons) {
   openStrips({1, 3, 5});
   DrawALLCHANNELS(0);
-  const int tops[] = {31, 151, 271};
+  const int tops[] = {32, 152, 272};  // a pixel under the strip's top line
   int k = 0;
   for (int c : {1, 3, 5}) {
     EXPECT_EQ(fileVariableArray[0][c][8], 120);
@@ -103,7 +105,37 @@ TEST(MultiChannel, AFixedLimitStripStaysInsideItsRowsAndOneStripRedrawTouchesNot
   EXPECT_EQ(above, pixels(kPlot, {0, 31, 1000, e.top}));
   EXPECT_EQ(below, pixels(kPlot, {0, e.bottom + 1, 1000, 391}));
   EXPECT_EQ(before, pixels(kPlot, {0, 31, 1000, 391}));
-  for (int c : {1, 3}) EXPECT_EQ(rt::controlRect(700 + c).top, plot::stripOfChannel(0, c).top);
+  for (int c : {1, 3}) EXPECT_EQ(rt::controlRect(700 + c).top, plot::stripOfChannel(0, c).top + 1);
+}
+
+// Captions shrink with their strips; strips too low for readable ones show none (the picker
+// still names each channel) rather than covering the traces with unreadable type.
+TEST(MultiChannel, StripsTooLowForReadableCaptionsShowNone) {
+  const auto captions = [] {
+    int channelCaptions = 0;
+    for (const qvtest::DrawnText& t : qvtest::drawnTexts(kPlot)) {
+      EXPECT_GE(t.size, rt::kReadableTextSize) << t.text;
+      if (t.text.rfind("Channel", 0) == 0) ++channelCaptions;
+    }
+    return channelCaptions;
+  };
+  openStrips({1, 3, 5});
+  rt::recordDrawing(true);
+  DrawALLCHANNELS(0);
+  EXPECT_EQ(captions(), 3);
+
+  resetPlotState();
+  std::vector<std::function<float(int32_t)>> waves;
+  for (int c = 1; c <= 40; ++c) waves.push_back([c](int32_t k) { return std::sin(k / float(10 + c)); });
+  openPlot(makeFile(1000, waves), 0);
+  setPlotSize(0, 1000, 429);
+  for (int c = 1; c <= 40; ++c) overlayFlag(0, 1, c) = 1;
+  FileSHORTS[0][kViewModeWord] = 1;
+  rt::recordDrawing(true);
+  DrawALLCHANNELS(0);
+  EXPECT_EQ(captions(), 0);
+  rt::recordDrawing(false);
+  for (int c = 1; c <= 40; ++c) EXPECT_TRUE(rt::controlExistsIn(1200, 600 + c)) << c;
 }
 
 TEST(MultiChannel, FlatAndNaNChannelsDraw) {

@@ -87,6 +87,21 @@ TEST_F(ConstantVolumeWindow, AStoredTimeOfZeroOpensAsOneAndUnchangedWordsLeaveNo
   EXPECT_NEAR(STPfactor[0], 500.0f * 273.16f / 298.16f * 750.0f / 760.0f, 1e-2);
 }
 
+// Only the field that takes the typing shows its text selected, not all eight.
+TEST_F(ConstantVolumeWindow, OneFieldShowsItsTextSelected) {
+  int selected = -1;
+  rt::script::setWaitHook([&](rt::script::Wanted, rt::RecordKind) {
+    if (selected < 0) {
+      selected = 0;
+      for (int id = 101; id <= 108; ++id) selected += !rt::editSelectionIn(16, id).empty();
+    }
+    qvtest::script({"click 50"});
+  });
+  ConstantVolumeRespirometry();
+  rt::script::setWaitHook(nullptr);
+  EXPECT_LE(selected, 1);
+}
+
 TEST_F(ConstantVolumeWindow, BadFieldsAreRefusedAndTheWindowStays) {
   for (const char* typed : {"type 102 0", "type 103 0", "type 103 abc", "type 105 abc", "type 108 120"}) {
     STPfactor[0] = 1.0f;

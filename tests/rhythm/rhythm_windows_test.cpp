@@ -11,6 +11,8 @@
 #include "core/prefs.h"
 #include "rhythm/commands.h"
 #include "runtime/sound.h"
+#include "runtime/scripted.h"
+#include "runtime/window_fit.h"
 #include "runtime/windows.h"
 #include "../stats/stats_window_fixture.h"
 
@@ -66,6 +68,25 @@ TEST_F(RhythmWindows, ATestLongerThanTheBlockAllowsIsShortenedWithACaution) {
   EXPECT_EQ(text.find("\n38,"), std::string::npos);
   EXPECT_EQ(AnalysisCode, 21);
   EXPECT_FALSE(rt::windowExists(6));
+}
+
+// "Other peaks found at:" heads a list: a threshold no peak passes takes it away with the list.
+TEST_F(RhythmWindows, TheOtherPeaksHeadingGoesWhenNoPeakIsListed) {
+  statstest::recordingWithBlock(600, {noisy}, 1, 500);
+  FileInfoFLOATS[0][1] = 1;
+  rt::recordDrawing(true);
+  std::vector<bool> headed;
+  rt::script::setWaitHook([&](rt::script::Wanted, rt::RecordKind) {
+    if (!rt::windowExists(12)) return script({"click 3"});
+    headed.push_back(qvtest::drawnText(12, "Other peaks found at:"));
+    if (headed.size() == 1) script({"type 4 .99", "click 3"});
+    else script({"click 14", "click 3"});
+  });
+  script({"click 1", "click 6", "click 31", "type 4 .01", "click 3"});
+  TIMESERIES();
+  rt::script::setWaitHook(nullptr);
+  rt::recordDrawing(false);
+  EXPECT_EQ(headed, (std::vector<bool>{true, false}));
 }
 
 TEST_F(RhythmWindows, AFlatBlockAndLagsPastTheBlockEndCleanly) {

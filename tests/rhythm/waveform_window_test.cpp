@@ -57,6 +57,19 @@ TEST_F(WaveformWindows, DefaultTriggersResultsAndDone) {
   EXPECT_FALSE(rt::windowExists(6));
 }
 
+// "3 X 3 Block Smooth" redraws the plot; the trigger window stays in front of it.
+TEST_F(WaveformWindows, TheTriggerWindowIsInFrontAfterTheBlockSmooth) {
+  int front = 0;
+  rt::script::setWaitHook([&](rt::script::Wanted, rt::RecordKind) {
+    if (!front) front = rt::frontWindow();
+    rt::script::pushLine("click 5");
+  });
+  script({"click 7"});
+  WAVEFORM();
+  rt::script::setWaitHook(nullptr);
+  EXPECT_EQ(front, 6);
+}
+
 // Use Cursor: the peak trigger picked low in the block window and the valley trigger high,
 // asked again after Cancel in the confirmation, then taken with Continue....
 TEST_F(WaveformWindows, UseCursorTakesBothTriggersFromTheBlockWindow) {

@@ -132,7 +132,7 @@ TEST(Histogram, BarsAndTheNormalCurveShareTheirArea) {
   EXPECT_NEAR(l.meanX, 91 + (mean - mi) * 500 / (ma - mi), 0.5);
   EXPECT_EQ(l.bars[1].left, 91);
   EXPECT_EQ(l.bars[40].left, int(591 - l.barWidth));
-  EXPECT_EQ(l.bars[20].height == 270 || l.bars[21].height == 270, true);
+  EXPECT_EQ(l.bars[20].height == 256 || l.bars[21].height == 256, true);
 
   std::vector<CurvePoint> curve = normalCurve(l.meanX, ma - mi, l.area, sd);
   ASSERT_EQ(curve.size(), 501u);  // no column of this bell leaves the frame

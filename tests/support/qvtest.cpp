@@ -4,6 +4,9 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "runtime/scripted.h"
+#include "runtime/window_fit.h"
+
 namespace qvtest {
 
 void resetRuntime() {
@@ -19,6 +22,8 @@ void resetRuntime() {
   }
   qv::rt::script::clear();
   qv::rt::script::setActive(true);
+  qv::rt::script::setWaitHook(nullptr);
+  qv::rt::recordDrawing(false);
   qv::rt::FlushEvents();
   for (auto v : {qv::rt::Vector::Menu, qv::rt::Vector::Mouse, qv::rt::Vector::Dialog, qv::rt::Vector::Edit,
                  qv::rt::Vector::FileError, qv::rt::Vector::Documents})
@@ -30,6 +35,19 @@ void script(std::initializer_list<const char*> lines) {
   for (const char* l : lines) {
     if (!qv::rt::script::pushLine(l)) ADD_FAILURE() << "malformed scripted line: " << l;
   }
+}
+
+std::vector<DrawnText> drawnTexts(int window) {
+  std::vector<DrawnText> out;
+  for (const qv::rt::ShownItem& i : qv::rt::shownItems(window))
+    if (i.kind == qv::rt::ShownKind::Text) out.push_back({i.text, i.size});
+  return out;
+}
+
+bool drawnText(int window, const std::string& text) {
+  for (const DrawnText& d : drawnTexts(window))
+    if (d.text == text) return true;
+  return false;
 }
 
 std::string tempDir(const std::string& name) {

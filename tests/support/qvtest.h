@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "runtime/runtime.h"
 
@@ -14,6 +15,15 @@ void resetRuntime();
 
 // Pushes event-file lines as scripted input.
 void script(std::initializer_list<const char*> lines);
+
+// The pieces of text drawn in `window` (a run of blanks parts them) since drawing began to be
+// recorded (qv::rt::recordDrawing(true); resetRuntime stops it), each with its size in pixels.
+struct DrawnText {
+  std::string text;
+  int size = 0;
+};
+std::vector<DrawnText> drawnTexts(int window);
+bool drawnText(int window, const std::string& text);
 
 // A fresh folder for the test's files.
 std::string tempDir(const std::string& name);

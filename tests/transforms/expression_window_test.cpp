@@ -68,7 +68,7 @@ class ExpressionWindowTest : public ::testing::Test {
     Fields f;
     for (int id : {101, 102, 103, 104, 333})
       if (rt::controlExistsIn(8, id)) f[id] = rt::editTextIn(8, id);
-    for (int id : {142, 251})
+    for (int id : {142, 145, 251})
       if (rt::controlExistsIn(8, id)) f[-id] = std::to_string(rt::buttonStateIn(8, id));
     f[0] = fitsOnScreen(rt::windowContentRect(8), rt::screenRect()) ? "fits" : "cut";
     return f;
@@ -172,8 +172,7 @@ TEST_F(ExpressionWindowTest, OpeningAndClosingKeepsTheUndoCopyOfTheEditBefore) {
 TEST_F(ExpressionWindowTest, TheFortiethChannelIsTheLastOneMade) {
   makeFixture(23);
   std::vector<const char*> events = {"type 104 x+1", "click 141", "click 145"};
-  for (int k = 0; k < 18; ++k) events.push_back("click 142");
-  events.push_back("click 1");  // the warning's OK
+  for (int k = 0; k < 17; ++k) events.push_back("click 142");
   const std::string shot = "shot 8 " + qvtest::tempDir("expressions") + "/forty.png";
   events.push_back(shot.c_str());
   events.push_back("click 250");
@@ -183,17 +182,21 @@ TEST_F(ExpressionWindowTest, TheFortiethChannelIsTheLastOneMade) {
   EXPECT_EQ(ActiveChannel, 40);
   EXPECT_EQ(GetDatum(0, 40, 3), 10);
   EXPECT_EQ(seen.back()[0], "fits");
-  EXPECT_EQ(seen.back()[333], "");  // the refused run leaves no completion message
+  // With 40 channels no new one can be made: the box is cleared and dimmed.
+  EXPECT_EQ(seen.back()[-145], "0");
   EXPECT_EQ(GetDatum(0, 24, 0), 7);
   EXPECT_FALSE(rt::windowExists(8));
 }
 
 TEST_F(ExpressionWindowTest, CalculatorEvaluatesTheDefaultTextAndRefusesALetterForANumber) {
-  qvtest::script({"click 141", "click 142", "type 101 abc", "click 142", "click 250"});
+  qvtest::script({"click 141", "click 142", "type 101 abc", "click 142", "type 101 3", "click 142", "click 250"});
   ExpressionEvaluator(0);
-  ASSERT_EQ(seen.size(), 4u);
+  ASSERT_EQ(seen.size(), 5u);
   EXPECT_EQ(seen[2][103], " 16.05");
   EXPECT_EQ(seen[3][333], "The value of x is not a number: \"abc\".");
+  EXPECT_EQ(seen[3][103], "");  // no result of the earlier x beside the refusal
+  EXPECT_EQ(seen[4][333], "");  // nor the refusal beside a new result
+  EXPECT_NE(seen[4][103], "");
   qvtest::script({"type 101 3", "type 102 4", "type 104 SQRT(x^2+y^2)", "click 141", "click 142", "click 250"});
   ExpressionEvaluator(0);
   EXPECT_EQ(seen.back()[103], " 5");

@@ -11,10 +11,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QStyle>
 #include <QStandardItemModel>
 #include <QTabBar>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QUrl>
+#include <cmath>
+#include <memory>
 
 #include "runtime/macroman.h"
 #include "runtime/menus.h"
@@ -204,6 +208,23 @@ void FBButton(int id, int state, std::string_view title, Rect r, int type) {
   });
 }
 
+int buttonWidthFor(std::string_view title, int type) {
+  // Measured on a button made for the purpose, so that the style's own margins count.
+  std::unique_ptr<QAbstractButton> b;
+  if (type == 2) b = std::make_unique<QCheckBox>(plainText(title));
+  else if (type == 3) b = std::make_unique<QRadioButton>(plainText(title));
+  else {
+    // A push button's least width (80 px in some styles) is not what its title needs: its
+    // title and the margins and frame at each side are.
+    QPushButton pb(plainText(title));
+    const QStyle* st = pb.style();
+    return pb.fontMetrics().horizontalAdvance(pb.text()) +
+           2 * (st->pixelMetric(QStyle::PM_ButtonMargin, nullptr, &pb) +
+                st->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &pb));
+  }
+  return b->sizeHint().width();
+}
+
 void FBEditField(int id, std::string_view text, Rect r, int type, int justification) {
   Window* w = outputWin();
   if (!w) return;
@@ -388,6 +409,14 @@ bool textViewFollowLink(int id, std::string_view href) {
 void textViewSetPlain(int id, std::string_view text) {
   if (auto* tb = textView(id)) tb->setPlainText(QString::fromStdString(std::string(text)));
 }
+int textViewTextHeight(int id) {
+  auto* tb = textView(id);
+  if (!tb) return 0;
+  // The frame round the text and the document's margins count: the view must hold them too.
+  const int frame = tb->height() - tb->viewport()->height();
+  return int(std::ceil(tb->document()->size().height())) + frame;
+}
+
 std::string textViewPlain(int id) {
   auto* tb = textView(id);
   return tb ? tb->toPlainText().toStdString() : std::string();
@@ -506,6 +535,13 @@ void setControlRect(int id, Rect r) {
   if (c->widget) c->widget->setGeometry(r.left, r.top, std::max(1, r.width()), std::max(1, r.height()));
 }
 
+std::string editSelectionIn(int window, int id) {
+  Control* c = findControl(findWindow(window), id);
+  if (!c) return {};
+  if (auto* le = qobject_cast<QLineEdit*>(c->widget.data())) return le->selectedText().toStdString();
+  return {};
+}
+
 std::string editTextIn(int window, int id) {
   Control* c = findControl(findWindow(window), id);
   if (!c) return {};
@@ -560,8 +596,13 @@ void selectEditField(int id, int start, int end) {
     le->setFocus(Qt::OtherFocusReason);
     int len = int(le->text().size());
     int a = std::clamp(start, 0, len), b = std::clamp(end, 0, len);
-    le->setSelection(a, b - a);
     Window* w = outputWin();
+    // One field of a window holds the selection: a window not yet active takes no focus
+    // changes, so the field left would keep showing its own.
+    if (w)
+      for (auto& [otherId, other] : w->controls)
+        if (auto* ole = qobject_cast<QLineEdit*>(other.widget.data()); ole && otherId != id) ole->deselect();
+    le->setSelection(a, b - a);
     if (w) w->focusedField = id;
   } else if (auto* tb = qobject_cast<QTextBrowser*>(c->widget.data())) {
     // An editable text view (a field of several lines) takes the insertion point the same way.

@@ -217,6 +217,7 @@ void frameRect(Rect r) {
   PenState& ps = w->pen;
   QColor c = drawColor(ps);
   int pw = std::min(ps.w, r.width()), ph = std::min(ps.h, r.height());
+  if (S().recordDrawing && ps.mode != kPatXor) recordFrame(*w, QRect(r.left, r.top, r.width(), r.height()), std::max(pw, ph));
   p->fillRect(QRect(r.left, r.top, r.width(), ph), c);
   if (r.height() > ph) p->fillRect(QRect(r.left, r.bottom - ph, r.width(), ph), c);
   int inner = r.height() - 2 * ph;
@@ -230,6 +231,7 @@ void paintRect(Rect r) {
   Window* w;
   QPainter* p = beginDraw(w);
   if (!p || r.width() <= 0 || r.height() <= 0) return;
+  if (S().recordDrawing && w->pen.mode != kPatXor) recordPainted(*w, QRect(r.left, r.top, r.width(), r.height()), false);
   p->fillRect(QRect(r.left, r.top, r.width(), r.height()), drawColor(w->pen));
 }
 
@@ -238,6 +240,7 @@ void eraseRect(Rect r) {
   QPainter* p = beginDraw(w);
   if (!p || r.width() <= 0 || r.height() <= 0) return;
   p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+  if (S().recordDrawing) recordPainted(*w, QRect(r.left, r.top, r.width(), r.height()), false);
   p->fillRect(QRect(r.left, r.top, r.width(), r.height()), toQColor(w->pen.back));
 }
 
@@ -275,6 +278,7 @@ void clearWindow() {
   if (!w) return;
   endPainting(*w);
   w->image.fill(toQColor(w->pen.back));
+  w->drawn.clear();
   markDirty(*w);
 }
 
@@ -322,6 +326,7 @@ void drawString(std::string_view utf8) {
   p->setPen(drawColor(ps));
   QString t = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
   p->drawText(QPoint(ps.x, ps.y), t);
+  if (S().recordDrawing) recordText(*w, f, t, QPoint(ps.x, ps.y), ps.mode == kPatXor);
   ps.x += QFontMetrics(f).horizontalAdvance(t);
 }
 
@@ -366,6 +371,7 @@ void drawImage(Image img, Rect r) {
   if (p && r.width() > 0 && r.height() > 0) {
     p->setRenderHint(QPainter::SmoothPixmapTransform, true);
     p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    if (S().recordDrawing) recordPainted(*w, QRect(r.left, r.top, r.width(), r.height()), true);
     p->drawImage(QRect(r.left, r.top, r.width(), r.height()), img.data->image);
   }
 }

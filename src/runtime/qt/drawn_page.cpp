@@ -83,6 +83,7 @@ bool CloseLPrint() {
   FBRoute(0);
   Window* w = findWindow(kPageWindow);
   if (!w) return false;
+  pageFinished(kPageWindow);
   bool ok = w->painter && w->painter->end();
   S().windows.erase(kPageWindow);
   QPrinter& printer = sharedPrinter();

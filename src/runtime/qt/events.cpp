@@ -352,7 +352,14 @@ bool dispatchQueued() {
 
 }  // namespace
 
+namespace {
+uint64_t gWaitingPasses = 0;
+}  // namespace
+
+uint64_t waitingPasses() { return gWaitingPasses; }
+
 void FBHandleEvents() {
+  ++gWaitingPasses;
   processQt();
   if (dispatchQueued()) return;
   if (!script::active()) {
@@ -366,6 +373,7 @@ void FBHandleEvents() {
     return;
   }
   if (script::takeEmptyPass()) return;
+  if (!script::want(script::Wanted::Action) && script::hasWaitHook()) return;
   const ScriptRecord* next = script::peek();
   if (!next) {
     const int w = frontWindow();
@@ -400,6 +408,7 @@ void trackingPump() {
     s.idleTrackingPasses = 0;
     return;
   }
+  if (!script::peek()) script::want(script::Wanted::Pointer);
   const ScriptRecord* next = script::peek();
   bool isMouse = next && (next->kind == RecordKind::MouseDown || next->kind == RecordKind::MouseDrag ||
                           next->kind == RecordKind::MouseUp);

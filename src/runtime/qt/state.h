@@ -4,6 +4,7 @@
 #include <QMargins>
 #include <QPainter>
 #include <QPointer>
+#include <QRegion>
 #include <QWidget>
 #include <deque>
 #include <map>
@@ -48,6 +49,18 @@ struct PenState {
   int face = 0;
 };
 
+// What the program drew that a person reads or that bounds it, kept for the fit check while
+// drawing is recorded (window_fit.h): text with where its marks lie, pictures, frames.
+struct DrawnItem {
+  enum class Kind { Text, Picture, Frame } kind = Kind::Text;
+  QRect ink;  // text: its marks; picture and frame: the rectangle
+  QRect box;  // text: the line's room (advance, ascent and descent)
+  std::string text;
+  int size = 0;
+  int pen = 1;
+  QRegion covered;  // text: what was painted over it after it was drawn
+};
+
 struct Window {
   int id = 0;
   int cls = kDocumentWindowClass;
@@ -71,6 +84,7 @@ struct Window {
   bool framed = false;
   bool hasMenuBar = false;
   int focusedField = 0;
+  std::vector<DrawnItem> drawn;
 };
 
 struct State {
@@ -97,6 +111,8 @@ struct State {
   // Keys typed into edit fields: their text (the Qt side keeps it until dispatch).
   std::map<int, std::string> keyText;
   int nextKeySerial = 1;
+  // Drawing is recorded in each window's `drawn` (window_fit.h).
+  bool recordDrawing = false;
 };
 
 State& S();
@@ -141,5 +157,12 @@ QColor toQColor(RGB c);
 QFont fontFor(int number, int size, int face);
 void rebuildPopup(Window& w, Control& c);
 void refreshPopupsOfMenu(int menu);
+// The drawing records of the fit check: text drawn at the pen, a rectangle painted over what
+// was drawn (a picture too), a frame.
+void recordText(Window& w, const QFont& f, const QString& text, QPoint baseline, bool exclusiveOr);
+void recordPainted(Window& w, QRect r, bool picture);
+void recordFrame(Window& w, QRect r, int pen);
+// A drawn page is finished: the fit check's hook reads it before it is printed.
+void pageFinished(int window);
 
 }  // namespace qv::rt::qt

@@ -61,6 +61,31 @@ void endPainting(Window& w) {
   }
 }
 
+// Canvases of closed windows, kept for the next window of the same size: the tool windows a
+// person opens and closes again and again take the same memory back.
+namespace {
+
+std::vector<QImage> gCanvasPool;
+constexpr size_t kPooledCanvases = 8;
+
+QImage canvasImage(QSize size) {
+  for (auto it = gCanvasPool.begin(); it != gCanvasPool.end(); ++it)
+    if (it->size() == size) {
+      QImage img = std::move(*it);
+      gCanvasPool.erase(it);
+      return img;
+    }
+  return QImage(size, QImage::Format_RGB32);
+}
+
+void keepCanvasImage(QImage&& img) {
+  if (img.isNull() || !img.isDetached()) return;
+  if (gCanvasPool.size() >= kPooledCanvases) gCanvasPool.erase(gCanvasPool.begin());
+  gCanvasPool.push_back(std::move(img));
+}
+
+}  // namespace
+
 // --- Canvas -------------------------------------------------------------------------
 
 Canvas::Canvas(int windowId, QWidget* parent) : QWidget(parent), id_(windowId) {
@@ -82,13 +107,14 @@ void Canvas::resizeEvent(QResizeEvent*) {
   QSize sz = size();
   if (sz == w->image.size()) return;
   endPainting(*w);
-  QImage img(sz.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+  QImage img = canvasImage(sz.expandedTo(QSize(1, 1)));
   img.fill(toQColor(w->background));
   if (!w->image.isNull()) {
     QPainter p(&img);
     p.drawImage(0, 0, w->image);
   }
-  w->image = img;
+  keepCanvasImage(std::move(w->image));
+  w->image = std::move(img);
 }
 
 void Canvas::press(QMouseEvent* e, int count) {
@@ -248,9 +274,9 @@ void openWindow(int id, std::string_view title, Rect r, int windowClass, unsigne
   lay->setSizeConstraint((attrs & kAttrResizable) ? QLayout::SetDefaultConstraint : QLayout::SetFixedSize);
   w.canvas = new Canvas(id, w.widget);
   lay->addWidget(w.canvas);
-  QImage img(QSize(std::max(1, r.width()), std::max(1, r.height())), QImage::Format_RGB32);
+  QImage img = canvasImage(QSize(std::max(1, r.width()), std::max(1, r.height())));
   img.fill(toQColor(w.background));
-  w.image = img;
+  w.image = std::move(img);
   w.pen.back = w.background;
   w.pen.font = fontNumber("Lucida Grande");
   S().windows[id] = std::move(win);
@@ -284,6 +310,7 @@ void closeWindow(int id) {
   dropFromOrder(id);
   auto keep = std::move(S().windows[id]);
   S().windows.erase(id);
+  keepCanvasImage(std::move(keep->image));
   if (S().output == id) S().output = S().zorder.empty() ? 0 : S().zorder.front();
   hideStripsOf(id);
   leaveUserWindow(id, keyboard);
@@ -354,6 +381,11 @@ std::vector<int> windowIds() {
   std::vector<int> ids;
   for (auto& [id, w] : S().windows) ids.push_back(id);
   return ids;
+}
+
+bool windowHasCloseBox(int id) {
+  Window* w = findWindow(id);
+  return w && (w->attrs & kAttrCloseBox);
 }
 
 void setOutputWindow(int id) {

@@ -14,6 +14,8 @@
 #include "core/prefs.h"
 #include "core/stats_state.h"
 #include "runtime/scripted.h"
+#include "runtime/window_fit.h"
+#include "support/qvtest.h"
 
 using namespace qv;
 
@@ -114,6 +116,19 @@ TEST_F(MetabolismWindow, RatesAcrossUnitsMassesAndTemperatures) {
     EXPECT_NEAR(number(f[c.field]), c.value, std::fabs(c.value) * 1.5e-4) << "field " << c.field << " " << f[c.field];
   }
   EXPECT_NEAR(LastCalculatorResult, 0.0259398f, 1e-6f);  // 1000 g at exponent -0.25
+}
+
+TEST_F(MetabolismWindow, TheEquationIsCaptionedCoefficientTimesMass) {
+  rt::recordDrawing(true);
+  bool captioned = false;
+  rt::script::setWaitHook([&](rt::script::Wanted, rt::RecordKind) {
+    captioned = captioned || qvtest::drawnText(8, "coefficient ('a' value)");
+    rt::script::pushLine("click 3");
+  });
+  METABOLISM(0);
+  rt::script::setWaitHook(nullptr);
+  rt::recordDrawing(false);
+  EXPECT_TRUE(captioned);
 }
 
 TEST_F(MetabolismWindow, SaveKeepsTheEquationWhateverTheUnitShown) {

@@ -260,6 +260,20 @@ TEST_F(RateAndPressureWindows, ClosedSystemOpensAtTheGasSettingsAndKeepsThem) {
   EXPECT_EQ(number(seen.back()[214]), 0);
 }
 
+// The choices follow what is typed without a Calculate, and show the formula computed: with
+// no CO2 rise, absorption while it is ticked, the RQ once it is not.
+TEST_F(RateAndPressureWindows, ClosedSystemShowsTheChoiceItComputesAsTyped) {
+  std::vector<std::vector<int>> states;  // absorbed, use [CO2], use RQ
+  rt::script::setWaitHook([&](rt::script::Wanted, rt::RecordKind) {
+    states.push_back({rt::buttonStateIn(8, 4), rt::buttonStateIn(8, 5), rt::buttonStateIn(8, 6)});
+    qvtest::script({states.size() == 1 ? "click 4" : "click 2"});
+  });
+  qvtest::script({"type 118 0"});
+  ClosedSystemRespirometry();
+  rt::script::setWaitHook(nullptr);
+  EXPECT_EQ(states, (std::vector<std::vector<int>>{{2, 0, 1}, {1, 0, 2}}));
+}
+
 TEST_F(RateAndPressureWindows, DissolvedOxygenShowsDefaultsAndWritesNothing) {
   openFileWithFlow(93.174f, 0, 0, 0);
   qvtest::script({"click 14"});

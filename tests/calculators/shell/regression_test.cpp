@@ -15,6 +15,7 @@
 #include "core/prefs.h"
 #include "runtime/files.h"
 #include "runtime/scripted.h"
+#include "runtime/window_fit.h"
 
 using namespace qv;
 
@@ -163,6 +164,24 @@ TEST_F(RegressionWindow, ParabolaAndWhatHasNoAnswer) {
   ASSERT_EQ(clicks.size(), 3u);
   EXPECT_EQ(clicks[2][51], "**");
   EXPECT_EQ(clicks[2][-11], "0");
+}
+
+// Back to the line, the c field goes with the frame drawn round it.
+TEST_F(RegressionWindow, TheLineLeavesNoFrameWhereTheCFieldWas) {
+  rt::recordDrawing(true);
+  std::vector<int> framesThere;  // after the parabola, after the line again
+  rt::script::setWaitHook([&](rt::script::Wanted, rt::RecordKind) {
+    int n = 0;
+    for (const rt::ShownItem& i : rt::shownItems(8))
+      n += i.kind == rt::ShownKind::Frame && i.box.top >= 214 && i.box.bottom <= 246 && i.box.left < 90;
+    framesThere.push_back(n);
+    qvtest::script({framesThere.size() == 1 ? "click 1" : "click 66"});
+  });
+  qvtest::script({"click 2"});
+  SimpleRegression();
+  rt::script::setWaitHook(nullptr);
+  rt::recordDrawing(false);
+  EXPECT_EQ(framesThere, (std::vector<int>{1, 0}));
 }
 
 TEST_F(RegressionWindow, TwoPointsDoNothingAndBadTextIsRefused) {

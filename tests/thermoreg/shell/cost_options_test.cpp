@@ -65,14 +65,18 @@ TEST(CostOptionValuesCheck, ClampsAndRefusals) {
     std::string CostOptionTexts::*member;
     const char* text;
     const char* field;
+    const char* reason;
   } refused[] = {
-      {&CostOptionTexts::dawn, "25", "Dawn is at"},
-      {&CostOptionTexts::dusk, "-1", "Dusk is at"},
-      {&CostOptionTexts::startLag, "-2", "Torpor Start Lag (hours):"},
-      {&CostOptionTexts::conductanceFactor, "0", "-X Higher in Active Phase"},
-      {&CostOptionTexts::entryTime, "30", "Entry, arousal tme (hr):"},
-      {&CostOptionTexts::minimumTorporTb, "abc", "Minimum Tb"},
-      {&CostOptionTexts::q10, "", "Torpor Q10:"},
+      {&CostOptionTexts::dawn, "25", "Dawn is at", "must be 0 to 24 hours"},
+      {&CostOptionTexts::dusk, "-1", "Dusk is at", "must be 0 to 24 hours"},
+      {&CostOptionTexts::startLag, "-2", "Torpor Start Lag (hours):", "must be 0 hours or more"},
+      {&CostOptionTexts::conductanceFactor, "0", "-X Higher in Active Phase", "must be above 0"},
+      {&CostOptionTexts::conductanceFactor, "1e35", "-X Higher in Active Phase", "must be 1E+30 or less"},
+      {&CostOptionTexts::entryTime, "30", "Entry, arousal tme (hr):", "must be 0 to 24 hours"},
+      {&CostOptionTexts::minimumTorporTb, "abc", "Minimum Tb", "is not a number"},
+      {&CostOptionTexts::q10, "", "Torpor Q10:", "is not a number"},
+      {&CostOptionTexts::tbChange, "1e35", "\u00B0C warmer when active", "must be 1E+30 or less"},
+      {&CostOptionTexts::defaultTb, "-1e35", "If Tb Is Missing, Set Tb To:", "must be -1E+30 or more"},
   };
   for (const auto& r : refused) {
     CostOptionTexts bad = validTexts();
@@ -80,6 +84,7 @@ TEST(CostOptionValuesCheck, ClampsAndRefusals) {
     c = checkCostOptions(bad);
     EXPECT_FALSE(c.values) << r.text;
     EXPECT_EQ(c.field, r.field);
+    EXPECT_EQ(c.reason, r.reason) << r.text;
   }
 }
 

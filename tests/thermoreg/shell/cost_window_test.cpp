@@ -12,7 +12,9 @@
 #include "core/prefs.h"
 #include "core/sounds.h"
 #include "runtime/numtext.h"
+#include "runtime/scripted.h"
 #include "runtime/sound.h"
+#include "runtime/window_fit.h"
 #include "runtime/windows.h"
 #include "support/qvtest.h"
 #include "thermoreg/commands.h"
@@ -137,10 +139,22 @@ TEST_F(CostWindow, TheSpeciesTableWritesTheTickedResultsAndItsMetadata) {
   std::ofstream(dir + "/species.csv") << "name,sun,Tb,C,LCT,BMR,torpor,minTb,diurnal\nA,yes,39,0.015,28,0.5,y,12,D\n"
                                          "C,yes,38,0,29,0.6,no,12,y\nB,no,37,0.02,30,0.8,no,12,n\n";
   const std::string open = "open " + dir + "/species.csv", save = "save " + dir + "/TregCosts.csv";
-  qvtest::script({"click 1", "click 42", "click 503", "click 604", "click 258", "click 10", "click 255", open.c_str(), "click 2",
-                  "click 53", "click 104", "click 155", "click 206", "click 257", "click 308", "click 359",
-                  "click 600", "click 1", "click 4", "click 22", "click 20", save.c_str(), "click 259"});
+  qvtest::script({"click 1", "click 42", "click 503", "click 604", "click 258", "click 10", "click 255", open.c_str()});
+  // The table's nine columns: the role window heads its rows above and again below them.
+  rt::recordDrawing(true);
+  int headings = -1;
+  rt::script::setWaitHook([&](rt::script::Wanted, rt::RecordKind) {
+    if (headings >= 0) return;
+    headings = 0;
+    // (A column of the table is named LCT too: its row sits at the left.)
+    for (const rt::ShownItem& t : rt::shownItems(999)) headings += t.text == "LCT" && t.ink.left > 300;
+    qvtest::script({"click 2", "click 53", "click 104", "click 155", "click 206", "click 257", "click 308", "click 359",
+                    "click 600", "click 1", "click 4", "click 22", "click 20", save.c_str(), "click 259"});
+  });
   ComputeThermoregulationCosts();
+  rt::script::setWaitHook(nullptr);
+  rt::recordDrawing(false);
+  EXPECT_EQ(headings, 2);
   std::ifstream in(dir + "/TregCosts.csv");
   std::vector<std::string> lines;
   for (std::string l; std::getline(in, l);) lines.push_back(l);
