@@ -13,24 +13,34 @@ namespace {
 
 // Below this many bytes in all, starting threads costs more than it saves.
 constexpr uint64_t kParallelFrom = uint64_t(16) << 20;
+// A stretch small enough to stay in cache from its reading to its repair: every sample comes in
+// from memory once.
+constexpr size_t kStretchEntries = size_t(1) << 16;
 
-bool fillOne(const ByteSource& source, uint64_t offset, float* a, size_t entries, bool bigEndianInFile) {
-  if (!source.readAt(offset, a, entries * sizeof(float))) return false;
-  // Entry 0 holds no sample; it is written in host order and stays so.
-  samplesToHostInPlace(a + 1, entries - 1, bigEndianInFile);
-  fixStartOfArray({a, entries});
+bool fillOne(const ByteSource& source, uint64_t offset, float* a, size_t entries, bool bigEndianInFile,
+             LoadRepairs repairs) {
+  ArrayRepair repair({a, entries}, repairs);
+  for (size_t done = 0; done < entries;) {
+    const size_t n = std::min(kStretchEntries, entries - done);
+    if (!source.readAt(offset + done * sizeof(float), a + done, n * sizeof(float))) return false;
+    // Entry 0 holds no sample; it is written in host order and stays so.
+    const size_t from = std::max<size_t>(done, 1);
+    samplesToHostInPlace(a + from, done + n - from, bigEndianInFile);
+    done += n;
+    repair.advance(done);
+  }
   return true;
 }
 
 }  // namespace
 
 bool fillArrays(const ByteSource& source, uint64_t offset, std::span<float* const> arrays, size_t entries,
-                bool bigEndianInFile) {
+                bool bigEndianInFile, LoadRepairs repairs) {
   const uint64_t arrayBytes = uint64_t(entries) * sizeof(float);
   const unsigned threads = arrayBytes * arrays.size() < kParallelFrom ? 1 : rt::threadsForRuns(arrays.size());
   std::atomic<bool> failed{false};
   rt::forEachRun(arrays.size(), threads, [&](size_t k) {
-    if (!failed && !fillOne(source, offset + k * arrayBytes, arrays[k], entries, bigEndianInFile)) failed = true;
+    if (!failed && !fillOne(source, offset + k * arrayBytes, arrays[k], entries, bigEndianInFile, repairs)) failed = true;
   });
   return !failed;
 }

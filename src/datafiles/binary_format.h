@@ -32,6 +32,7 @@
 
 #include "datafiles/byte_source.h"
 #include "datafiles/datafile.h"
+#include "datafiles/load_fixes.h"
 
 namespace qv {
 
@@ -77,13 +78,16 @@ struct BinaryLoadResult {
 struct BinaryDecodeOptions {
   // Allocates a sample array of cases + 1 floats, or returns null when memory is short.
   SampleArray (*allocate)(int32_t cases) = allocateSamples;
+  // The repairs of a file just read, made as each array is read (none by default).
+  LoadRepairs repairs;
 };
 
 // Reads a whole file. Every count, length and offset is checked against the bytes before
 // anything is allocated; a file that cannot be read whole is refused as damaged, nothing
 // of it kept. Markers and notes outside the file's cases are dropped and reported. The
-// arrays come back in host order with the start-of-array fix applied; the interval is
-// 9.999 s when the file says 0 (report.zeroInterval). The file's name is the caller's.
+// arrays come back in host order with the start-of-array fix and the repairs asked for
+// applied; the interval is 9.999 s when the file says 0 (report.zeroInterval). The file's
+// name is the caller's.
 // The open road reads from the file itself: the header and markers first, then each array
 // straight into the file's own memory, so nothing of the file's size is held twice.
 BinaryLoadResult decodeBinaryFile(const ByteSource& source, const BinaryDecodeOptions& options = {});

@@ -136,7 +136,7 @@ struct Reader {
     std::fill_n(f.channels[0].get(), entries, 0.0f);
     std::vector<float*> arrays;
     for (int c = 1; c <= h.channels; ++c) arrays.push_back(f.channels[size_t(c)].get());
-    if (!fillArrays(source, offset, arrays, entries, bigEndian)) {
+    if (!fillArrays(source, offset, arrays, entries, bigEndian, options.repairs)) {
       res.failure = LoadFailure::Damaged;
       return false;
     }

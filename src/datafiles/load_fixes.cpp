@@ -1,7 +1,12 @@
 #include "datafiles/load_fixes.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "runtime/parallel_runs.h"
 
 namespace qv {
 
@@ -10,6 +15,65 @@ namespace {
 std::span<float> channelSpan(DataFile& f, int c) { return {f.channels[size_t(c)].get(), size_t(f.nCases) + 1}; }
 
 bool aberrant(float x) { return x > kAberrantEndLimit || x < -kAberrantEndLimit; }
+
+// Case i of x as the spike check sees it, in double: two samples near the float limit have a
+// finite mean but an infinite sum.
+void spikeCase(float* x, size_t i) {
+  const double a = x[i - 1], v = x[i], b = x[i + 1];
+  const bool extreme = (a > v && b > v) || (v > a && v > b);
+  if (extreme && std::fabs(v - a) >= kSpikeHeight && std::fabs(v - b) >= kSpikeHeight) x[i] = float((a + b) / 2);
+}
+
+using F8 = float __attribute__((vector_size(32)));
+using I8 = int32_t __attribute__((vector_size(32)));
+
+F8 load8(const float* p) {
+  F8 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+// A float difference of two samples is the double one within a relative 2^-24, so a
+// difference of 400 or more in double is more than this in float: cases farther than it from
+// both neighbours include every spike.
+constexpr float kSurelyBelowSpike = 399.0f;
+constexpr size_t kLanes = 8, kGroup = 2 * kLanes;
+
+I8 mayBeSpikes(const float* x) {
+  const F8 a = load8(x - 1), v = load8(x), b = load8(x + 1);
+  const F8 h = {kSurelyBelowSpike, kSurelyBelowSpike, kSurelyBelowSpike, kSurelyBelowSpike,
+                kSurelyBelowSpike, kSurelyBelowSpike, kSurelyBelowSpike, kSurelyBelowSpike};
+  const F8 da = v - a, db = v - b;
+  // A NaN compares false everywhere, as it does in the exact test.
+  const I8 extreme = ((a > v) & (b > v)) | ((v > a) & (v > b));
+  return extreme & ((da >= h) | (da <= -h)) & ((db >= h) | (db <= -h));
+}
+
+// True when none of cases x[0..15] can be a spike, whatever the cases before them became: a
+// group no case of which is replaced reads the same values as the case-by-case check would.
+bool noSpikeIn(const float* x) {
+  const I8 m = mayBeSpikes(x) | mayBeSpikes(x + kLanes);
+  uint64_t w[4];
+  std::memcpy(w, &m, sizeof w);
+  return (w[0] | w[1] | w[2] | w[3]) == 0;
+}
+
+// Cases from..to - 1 of x in order, each with its neighbours x[i - 1] (as the case before left
+// it) and x[i + 1]: groups that hold no spike are passed over whole.
+void spikeCases(float* x, size_t from, size_t to) {
+  size_t i = from;
+  while (i < to) {
+    if (to - i >= kGroup && noSpikeIn(x + i)) {
+      i += kGroup;
+      continue;
+    }
+    const size_t end = std::min(to, i + kGroup);
+    for (; i < end; ++i) spikeCase(x, i);
+  }
+}
+
+// Below this many samples in all, starting threads costs more than it saves.
+constexpr uint64_t kRepairThreadsFrom = uint64_t(4) << 20;
 
 }  // namespace
 
@@ -30,24 +94,44 @@ void fixStartOfArray(std::span<float> samples) {
 
 void spikeCheckChannel(std::span<float> samples) {
   if (samples.size() < 3) return;
-  float* x = samples.data();
-  const size_t last = samples.size() - 1;
-  for (size_t i = 1; i < last; ++i) {
-    // In double: two samples near the float limit have a finite mean but an infinite sum.
-    const double a = x[i - 1], v = x[i], b = x[i + 1];
-    const bool extreme = (a > v && b > v) || (v > a && v > b);
-    if (extreme && std::fabs(v - a) >= kSpikeHeight && std::fabs(v - b) >= kSpikeHeight) x[i] = float((a + b) / 2);
+  spikeCases(samples.data(), 1, samples.size() - 1);
+}
+
+void ArrayRepair::advance(size_t ready) {
+  const size_t n = s_.size();
+  ready = std::min(ready, n);
+  if (!started_) {
+    // The start-of-array fix looks at entries 0 to 3, the aberrant start at 0 and 1.
+    if (ready < std::min<size_t>(n, 4)) return;
+    fixStartOfArray(s_);
+    if (r_.ends && n >= 2 && aberrant(s_[0])) s_[0] = s_[1];
+    started_ = true;
+  }
+  // The last case is put right before the spike check looks at it as a neighbour.
+  if (ready == n && !lastFixed_) {
+    if (r_.ends && n >= 2 && aberrant(s_[n - 1])) s_[n - 1] = s_[n - 2];
+    lastFixed_ = true;
+  }
+  if (!r_.spikes || n < 3) return;
+  // A case needs the one after it; the last case is never checked.
+  const size_t to = std::min(ready, n - 1) - (ready < n ? 1 : 0);
+  if (to > nextCase_) {
+    spikeCases(s_.data(), nextCase_, to);
+    nextCase_ = to;
   }
 }
 
-void fixAberrantEnds(DataFile& f) {
-  for (int c = 1; c <= f.nChannels; ++c)
-    if (f.channels[size_t(c)]) fixAberrantEnds(channelSpan(f, c));
-}
-
-void SPIKEcheck(DataFile& f) {
-  for (int c = 1; c <= f.nChannels; ++c)
-    if (f.channels[size_t(c)]) spikeCheckChannel(channelSpan(f, c));
+void repairChannels(DataFile& f, LoadRepairs repairs) {
+  if (!repairs.ends && !repairs.spikes) return;
+  const size_t channels = size_t(std::max<int16_t>(f.nChannels, 0));
+  const uint64_t samples = uint64_t(channels) * (uint64_t(std::max(f.nCases, 0)) + 1);
+  const unsigned threads = samples < kRepairThreadsFrom ? 1 : rt::threadsForRuns(channels);
+  rt::forEachRun(channels, threads, [&](size_t k) {
+    const int c = int(k) + 1;
+    if (!f.channels[size_t(c)]) return;
+    if (repairs.ends) fixAberrantEnds(channelSpan(f, c));
+    if (repairs.spikes) spikeCheckChannel(channelSpan(f, c));
+  });
 }
 
 bool sampleIntervalUsable(float interval) { return std::isfinite(interval) && interval > 0; }
