@@ -13,21 +13,22 @@ namespace {
 
 // Below this many bytes in all, starting threads costs more than it saves.
 constexpr uint64_t kParallelFrom = uint64_t(16) << 20;
-// A stretch small enough to stay in cache from its reading to its repair: every sample comes in
-// from memory once.
-constexpr size_t kStretchEntries = size_t(1) << 16;
+// A stretch of the file read at once stays in the second-level cache until it is repaired, and
+// is turned and repaired a block at a time in the first: every sample comes in from memory once.
+constexpr size_t kStretchEntries = size_t(1) << 16, kBlockEntries = 1024;
 
 bool fillOne(const ByteSource& source, uint64_t offset, float* a, size_t entries, bool bigEndianInFile,
              LoadRepairs repairs) {
   ArrayRepair repair({a, entries}, repairs);
   for (size_t done = 0; done < entries;) {
-    const size_t n = std::min(kStretchEntries, entries - done);
-    if (!source.readAt(offset + done * sizeof(float), a + done, n * sizeof(float))) return false;
-    // Entry 0 holds no sample; it is written in host order and stays so.
-    const size_t from = std::max<size_t>(done, 1);
-    samplesToHostInPlace(a + from, done + n - from, bigEndianInFile);
-    done += n;
-    repair.advance(done);
+    const size_t end = std::min(entries, done + kStretchEntries);
+    if (!source.readAt(offset + done * sizeof(float), a + done, (end - done) * sizeof(float))) return false;
+    for (; done < end; done = std::min(end, done + kBlockEntries)) {
+      // Entry 0 holds no sample; it is written in host order and stays so.
+      const size_t from = std::max<size_t>(done, 1), to = std::min(end, done + kBlockEntries);
+      samplesToHostInPlace(a + from, to - from, bigEndianInFile);
+      repair.advance(to);
+    }
   }
   return true;
 }

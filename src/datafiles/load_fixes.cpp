@@ -27,32 +27,30 @@ void spikeCase(float* x, size_t i) {
 using F8 = float __attribute__((vector_size(32)));
 using I8 = int32_t __attribute__((vector_size(32)));
 
-F8 load8(const float* p) {
+inline F8 load8(const float* p) {
   F8 v;
   std::memcpy(&v, p, sizeof v);
   return v;
 }
 
-// A float difference of two samples is the double one within a relative 2^-24, so a
-// difference of 400 or more in double is more than this in float: cases farther than it from
-// both neighbours include every spike.
+// A float difference of two samples is the double one within a relative 2^-24 and of the same
+// sign, so a spike stands more than this in float above (or below) both neighbours.
 constexpr float kSurelyBelowSpike = 399.0f;
-constexpr size_t kLanes = 8, kGroup = 2 * kLanes;
+constexpr size_t kLanes = 8, kGroup = 4 * kLanes;
 
-I8 mayBeSpikes(const float* x) {
-  const F8 a = load8(x - 1), v = load8(x), b = load8(x + 1);
-  const F8 h = {kSurelyBelowSpike, kSurelyBelowSpike, kSurelyBelowSpike, kSurelyBelowSpike,
-                kSurelyBelowSpike, kSurelyBelowSpike, kSurelyBelowSpike, kSurelyBelowSpike};
-  const F8 da = v - a, db = v - b;
-  // A NaN compares false everywhere, as it does in the exact test.
-  const I8 extreme = ((a > v) & (b > v)) | ((v > a) & (v > b));
-  return extreme & ((da >= h) | (da <= -h)) & ((db >= h) | (db <= -h));
+// Lanes of the cases x[0..7] that may be spikes: farther than kSurelyBelowSpike above both
+// neighbours or below both. A NaN compares false everywhere, as it does in the exact test.
+[[gnu::always_inline]] inline I8 mayBeSpikes(const float* x) {
+  const F8 v = load8(x), da = v - load8(x - 1), db = v - load8(x + 1);
+  constexpr F8 h = {kSurelyBelowSpike, kSurelyBelowSpike, kSurelyBelowSpike, kSurelyBelowSpike,
+                    kSurelyBelowSpike, kSurelyBelowSpike, kSurelyBelowSpike, kSurelyBelowSpike};
+  return ((da > h) & (db > h)) | ((da < -h) & (db < -h));
 }
 
-// True when none of cases x[0..15] can be a spike, whatever the cases before them became: a
+// True when none of cases x[0..31] can be a spike, whatever the cases before them became: a
 // group no case of which is replaced reads the same values as the case-by-case check would.
 bool noSpikeIn(const float* x) {
-  const I8 m = mayBeSpikes(x) | mayBeSpikes(x + kLanes);
+  const I8 m = (mayBeSpikes(x) | mayBeSpikes(x + kLanes)) | (mayBeSpikes(x + 2 * kLanes) | mayBeSpikes(x + 3 * kLanes));
   uint64_t w[4];
   std::memcpy(w, &m, sizeof w);
   return (w[0] | w[1] | w[2] | w[3]) == 0;

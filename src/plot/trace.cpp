@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "plot/float_lanes.h"
+#include "runtime/parallel_runs.h"
 
 namespace qv::plot {
 
@@ -75,12 +76,77 @@ int64_t lastInColumn(double x0, double p, int64_t k, int64_t kMax) {
   return e;
 }
 
-// The innermost live reuse scope.
+// The cases (k, from 1) of one pixel column.
+struct ColumnCases {
+  int64_t from = 0, to = 0;
+};
+
+// The pixel columns of cases 1..n of a trace, in order.
+std::vector<ColumnCases> columnCases(const TraceInput& in, int64_t n) {
+  std::vector<ColumnCases> out;
+  out.reserve(size_t(std::min<int64_t>(n, int64_t(n * in.pixelsPerCase) + 2)));
+  for (int64_t k = 1; k <= n;) {
+    const int64_t e = lastInColumn(in.x0, in.pixelsPerCase, k, n);
+    out.push_back({k, e});
+    k = e + 1;
+  }
+  return out;
+}
+
+// Runs of neighbouring columns of about this many cases are what the threads take in turn; a
+// scan of fewer cases in all stays on this thread.
+constexpr int64_t kCasesPerRun = int64_t(1) << 16;
+constexpr int64_t kThreadsFrom = int64_t(1) << 18;
+
+// The columns of each trace (cases 1..n[t] of inputs[t]) that hold a finite case, in order.
+std::vector<std::vector<Column>> scanTraces(std::span<const TraceInput> inputs, std::span<const int64_t> n) {
+  struct Run {
+    size_t trace, first, last;  // columns first..last - 1
+  };
+  std::vector<std::vector<ColumnCases>> cases(inputs.size());
+  std::vector<std::vector<Column>> scanned(inputs.size());
+  std::vector<Run> runs;
+  int64_t total = 0;
+  for (size_t t = 0; t < inputs.size(); ++t) {
+    cases[t] = columnCases(inputs[t], n[t]);
+    scanned[t].resize(cases[t].size());
+    for (size_t c = 0; c < cases[t].size();) {
+      const size_t first = c;
+      int64_t held = 0;
+      while (c < cases[t].size() && (c == first || held < kCasesPerRun)) held += cases[t][c].to - cases[t][c].from + 1, ++c;
+      runs.push_back({t, first, c});
+      total += held;
+    }
+  }
+  const unsigned threads = total < kThreadsFrom ? 1 : rt::threadsForRuns(runs.size());
+  rt::forEachRun(runs.size(), threads, [&](size_t r) {
+    const Run& run = runs[r];
+    const TraceInput& in = inputs[run.trace];
+    for (size_t c = run.first; c < run.last; ++c) {
+      const ColumnCases& k = cases[run.trace][c];
+      scanned[run.trace][c] = scanColumn(in.samples, int32_t(in.first + k.from - 1), int32_t(in.first + k.to - 1));
+    }
+  });
+  for (std::vector<Column>& columns : scanned) std::erase_if(columns, [](const Column& c) { return c.empty(); });
+  return scanned;
+}
+
+// The innermost live reuse scope, and the columns scanned ahead for scopes still to come.
 const ColumnReuse* gReuse = nullptr;
+const ColumnPrescan* gPrescan = nullptr;
 
 // The columns a reuse scope holds for this input, if any.
 const ColumnReuse* reuseFor(const TraceInput& in) {
   return gReuse && gReuse->covers(in) ? gReuse : nullptr;
+}
+
+bool sameCases(const TraceInput& a, const TraceInput& b) {
+  return a.samples == b.samples && a.first == b.first && a.last == b.last && a.x0 == b.x0 &&
+         a.pixelsPerCase == b.pixelsPerCase;
+}
+
+bool scannedByColumns(const TraceInput& in) {
+  return in.samples && in.last >= in.first && in.pixelsPerCase > 0 && in.pixelsPerCase < 0.5;
 }
 
 // Hands visit(column) each pixel column of cases 1..n (case first + k - 1) that holds a finite
@@ -91,12 +157,8 @@ void forEachColumn(const TraceInput& in, int64_t n, Visit&& visit) {
     for (const Column& c : r->columns()) visit(c);
     return;
   }
-  for (int64_t k = 1; k <= n;) {
-    const int64_t e = lastInColumn(in.x0, in.pixelsPerCase, k, n);
-    const Column c = scanColumn(in.samples, int32_t(in.first + k - 1), int32_t(in.first + e - 1));
-    if (!c.empty()) visit(c);
-    k = e + 1;
-  }
+  const std::vector<std::vector<Column>> scanned = scanTraces({&in, 1}, {&n, 1});
+  for (const Column& c : scanned[0]) visit(c);
 }
 
 }  // namespace
@@ -276,11 +338,14 @@ void dashByColumns(const std::vector<PointD>& in, std::vector<std::vector<PointD
 }
 
 ColumnReuse::ColumnReuse(const TraceInput& in) : in_(in) {
-  if (!in.samples || in.last < in.first || !(in.pixelsPerCase > 0) || in.pixelsPerCase >= 0.5) return;
-  const int64_t n = int64_t(in.last) - in.first + 1;
-  columns_.reserve(size_t(std::min<int64_t>(n, int64_t(n * in.pixelsPerCase + 2))));
-  forEachColumn(in, n, [&](const Column& c) { columns_.push_back(c); });
-  scanned_ = true;
+  if (!scannedByColumns(in)) return;
+  if (gPrescan && gPrescan->take(in, columns_)) {
+    scanned_ = true;
+  } else {
+    const int64_t n = int64_t(in.last) - in.first + 1;
+    columns_ = scanTraces({&in, 1}, {&n, 1})[0];
+    scanned_ = true;
+  }
   previous_ = gReuse;
   gReuse = this;
 }
@@ -289,9 +354,34 @@ ColumnReuse::~ColumnReuse() {
   if (gReuse == this) gReuse = previous_;
 }
 
-bool ColumnReuse::covers(const TraceInput& in) const {
-  return scanned_ && in.samples == in_.samples && in.first == in_.first && in.last == in_.last && in.x0 == in_.x0 &&
-         in.pixelsPerCase == in_.pixelsPerCase;
+bool ColumnReuse::covers(const TraceInput& in) const { return scanned_ && sameCases(in, in_); }
+
+ColumnPrescan::ColumnPrescan(std::span<const TraceInput> inputs) {
+  std::vector<TraceInput> kept;
+  std::vector<int64_t> n;
+  for (const TraceInput& in : inputs)
+    if (scannedByColumns(in)) {
+      kept.push_back(in);
+      n.push_back(int64_t(in.last) - in.first + 1);
+    }
+  std::vector<std::vector<Column>> scanned = scanTraces(kept, n);
+  for (size_t t = 0; t < kept.size(); ++t) traces_.push_back({kept[t], std::move(scanned[t]), false});
+  previous_ = gPrescan;
+  gPrescan = this;
+}
+
+ColumnPrescan::~ColumnPrescan() {
+  if (gPrescan == this) gPrescan = previous_;
+}
+
+bool ColumnPrescan::take(const TraceInput& in, std::vector<Column>& columns) const {
+  for (Trace& t : traces_)
+    if (!t.taken && sameCases(t.in, in)) {
+      columns = std::move(t.columns);
+      t.taken = true;
+      return true;
+    }
+  return false;
 }
 
 // Column by column in case order, the first strictly lower (higher) value wins, as case by case.
