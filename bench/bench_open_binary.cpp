@@ -36,6 +36,7 @@
 #include "runtime/scripted.h"
 #include "full_size_file.h"
 #include "ratio_reporter.h"
+#include "resident_memory.h"
 
 using namespace qv;
 
@@ -102,25 +103,6 @@ void closeTheFile() {
   TheFileInUse = 0;
 }
 
-long statusKilobytes(const char* field) {
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  while (std::getline(in, line))
-    if (line.rfind(field, 0) == 0) return std::stol(line.substr(std::string(field).size()));
-  return -1;
-}
-
-// The growth of the resident set at its peak while `work` runs, in bytes (-1 when the
-// platform cannot tell).
-template <class F>
-long long peakGrowth(F&& work) {
-  std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from here
-  const long before = statusKilobytes("VmRSS:");
-  work();
-  const long peak = statusKilobytes("VmHWM:");
-  return before < 0 || peak < 0 ? -1 : (peak - before) * 1024LL;
-}
-
 qvbench::Best gOpen;
 long long gPeak = -1;
 
@@ -134,14 +116,21 @@ void PlainRead(benchmark::State& state) {
 
 void OpenAsTheUserMeetsIt(benchmark::State& state) {
   for (auto _ : state) {
-    double s = 0;
-    const long long peak = peakGrowth([&] { s = qvbench::timed([] { openThroughTheMenu(recording()); }); });
+    const double s = qvbench::timed([] { openThroughTheMenu(recording()); });
     if (nCases[TheFileInUse] != qvbench::kCases) state.SkipWithError("the file was not opened");
     closeTheFile();
     gOpen.measured = std::min(gOpen.measured, s);
-    if (gPeak < 0 || peak < gPeak) gPeak = peak;
     state.SetIterationTime(s);
   }
+}
+
+// What an open holds at its peak beyond what the process held before, the memory freed before
+// it handed back to the system first so that the open must take all it uses anew.
+long long openPeak() {
+  malloc_trim(0);
+  const long long peak = qvbench::peakGrowth([] { openThroughTheMenu(recording()); });
+  closeTheFile();
+  return peak;
 }
 
 void setUpTheProgram(int argc, char** argv) {
@@ -163,6 +152,7 @@ int main(int argc, char** argv) {
   setUpTheProgram(argc, argv);
   benchmark::Initialize(&argc, argv);
   recording();
+  gPeak = openPeak();
   qvbench::registerRounds(kRounds, {{"PlainRead", PlainRead, 1, true}, {"OpenAsTheUserMeetsIt", OpenAsTheUserMeetsIt, 1, true}});
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -93,6 +93,7 @@ struct BinaryDecodeOptions {
 BinaryLoadResult decodeBinaryFile(const ByteSource& source, const BinaryDecodeOptions& options = {});
 BinaryLoadResult decodeBinaryFile(std::span<const uint8_t> bytes, const BinaryDecodeOptions& options = {});
 
+// The whole file in memory (what writeFPBinary streams); the save road streams it instead.
 struct BinarySaveResult {
   std::vector<uint8_t> bytes;
   std::string error;  // empty on success
@@ -108,13 +109,16 @@ BinarySaveResult saveFPBinary(const DataFileView& file, int32_t first, int32_t l
                               std::string_view date, std::string_view time);
 
 // The same bytes as saveFPBinary handed to `sink` in order, at most kBinaryChunkBytes of
-// samples at a time, so a file on its way to the disk is never held whole in memory.
-// Returns why it could not be written (kBinarySinkRefused when the sink said no), or empty.
+// samples at a time, so a file on its way to the disk is never held whole in memory;
+// `progress` (when given) hears of each channel written (done, total). Returns why it could
+// not be written (kBinarySinkRefused when the sink said no), or empty.
 constexpr size_t kBinaryChunkBytes = size_t(1) << 20;
 constexpr std::string_view kBinarySinkRefused = "the disk refused it.";
 using BinarySink = std::function<bool(std::span<const uint8_t>)>;
+using BinaryProgress = std::function<void(int done, int total)>;
 std::string writeFPBinary(const DataFileView& file, int32_t first, int32_t last, std::span<const int16_t> channels,
-                          std::string_view date, std::string_view time, const BinarySink& sink);
+                          std::string_view date, std::string_view time, const BinarySink& sink,
+                          const BinaryProgress& progress = {});
 
 // Byte order of sample arrays in bulk: cases 1..nCases of every channel of the file in use
 // are reversed in place (the same call converts back), advancing the progress bar once a
