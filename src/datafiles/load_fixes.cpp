@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "runtime/float_lanes.h"
 #include "runtime/parallel_runs.h"
 
 namespace qv {
@@ -24,14 +25,9 @@ void spikeCase(float* x, size_t i) {
   if (extreme && std::fabs(v - a) >= kSpikeHeight && std::fabs(v - b) >= kSpikeHeight) x[i] = float((a + b) / 2);
 }
 
-using F8 = float __attribute__((vector_size(32)));
-using I8 = int32_t __attribute__((vector_size(32)));
-
-inline F8 load8(const float* p) {
-  F8 v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
+using lanes::F8;
+using lanes::I8;
+using lanes::load8;
 
 // A float difference of two samples is the double one within a relative 2^-24 and of the same
 // sign, so a spike stands more than this in float above (or below) both neighbours.
@@ -42,18 +38,14 @@ constexpr size_t kLanes = 8, kGroup = 4 * kLanes;
 // neighbours or below both. A NaN compares false everywhere, as it does in the exact test.
 [[gnu::always_inline]] inline I8 mayBeSpikes(const float* x) {
   const F8 v = load8(x), da = v - load8(x - 1), db = v - load8(x + 1);
-  constexpr F8 h = {kSurelyBelowSpike, kSurelyBelowSpike, kSurelyBelowSpike, kSurelyBelowSpike,
-                    kSurelyBelowSpike, kSurelyBelowSpike, kSurelyBelowSpike, kSurelyBelowSpike};
+  const F8 h = lanes::splat8(kSurelyBelowSpike);
   return ((da > h) & (db > h)) | ((da < -h) & (db < -h));
 }
 
 // True when none of cases x[0..31] can be a spike, whatever the cases before them became: a
 // group no case of which is replaced reads the same values as the case-by-case check would.
 bool noSpikeIn(const float* x) {
-  const I8 m = (mayBeSpikes(x) | mayBeSpikes(x + kLanes)) | (mayBeSpikes(x + 2 * kLanes) | mayBeSpikes(x + 3 * kLanes));
-  uint64_t w[4];
-  std::memcpy(w, &m, sizeof w);
-  return (w[0] | w[1] | w[2] | w[3]) == 0;
+  return !lanes::any((mayBeSpikes(x) | mayBeSpikes(x + kLanes)) | (mayBeSpikes(x + 2 * kLanes) | mayBeSpikes(x + 3 * kLanes)));
 }
 
 // Cases from..to - 1 of x in order, each with its neighbours x[i - 1] (as the case before left

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "plot/float_lanes.h"
+#include "runtime/float_lanes.h"
 
 namespace qv::plot {
 

@@ -4,7 +4,7 @@
 #include <cfloat>
 #include <cmath>
 
-#include "plot/float_lanes.h"
+#include "runtime/float_lanes.h"
 #include "runtime/parallel_runs.h"
 
 namespace qv::plot {
@@ -15,17 +15,32 @@ bool finite(float v) { return std::fabs(v) <= FLT_MAX; }
 
 int toPixel(double v) { return int(std::trunc(std::clamp(v, -kFarPixel, kFarPixel))); }
 
-// Case by case from a: the extremes so far (their first cases) move on strictly lower or higher.
-void scanExtremesFrom(const float* d, int32_t a, int32_t b, Column& c, float& mn, float& mx) {
-  for (int32_t i = a; i <= b; ++i) {
-    const float v = d[i];
-    if (!finite(v)) continue;
-    ++c.finite;
-    if (v < mn) mn = v, c.lo = i;
-    if (v > mx) mx = v, c.hi = i;
+// The first case from `from` to `last` holding each of the values lo and hi (as compared: -0
+// and +0 are equal), both present there. Eight cases at a time until both are found.
+void firstCasesOf(const float* d, int32_t from, int32_t last, float lo, float hi, Column& c) {
+  using namespace lanes;
+  c.lo = c.hi = -1;
+  int32_t i = from;
+  const F8 flo = splat8(lo), fhi = splat8(hi);
+  for (; int64_t(i) + 7 <= last; i += 8) {
+    const F8 v = load8(d + i);
+    if (!any((v == flo) | (v == fhi))) continue;
+    for (int32_t j = i; j < i + 8; ++j) {
+      if (c.lo < 0 && d[j] == lo) c.lo = j;
+      if (c.hi < 0 && d[j] == hi) c.hi = j;
+    }
+    if (c.lo >= 0 && c.hi >= 0) return;
+  }
+  for (; i <= last; ++i) {
+    if (c.lo < 0 && d[i] == lo) c.lo = i;
+    if (c.hi < 0 && d[i] == hi) c.hi = i;
   }
 }
 
+// A column's finite cases: the first and last, the count, and the first case holding the
+// lowest and the highest value (the extremes case by case with strictly lower or higher values
+// taking over). The extremes' values come from eight lanes, then their first cases from a
+// second look at the column, which is still in cache.
 Column scanColumn(const float* d, int32_t a, int32_t b) {
   using namespace lanes;
   Column c;
@@ -34,35 +49,36 @@ Column scanColumn(const float* d, int32_t a, int32_t b) {
   if (first > b) return c;
   while (!finite(d[last])) --last;
   c.first = first, c.last = last;
-  c.lo = c.hi = first;
-  c.finite = 1;
   float mn = d[first], mx = d[first];
+  int64_t count = 1;
   int32_t k = first + 1;
-  if (last - k >= 15) {
-    // Each lane keeps its extremes and the first case that holds each; merged lowest (highest)
-    // value first, then earliest case, they are the column's first lowest and highest case.
-    const F4 big = splat(FLT_MAX);
-    F4 lmn = splat(mn), lmx = splat(mx);
-    I4 ilo = splat(first), ihi = splat(first), idx = I4{k, k + 1, k + 2, k + 3}, finiteLanes = splat(0);
-    for (; int64_t(k) + 3 <= last; k += 4) {
-      const F4 v = load(d + k);
+  if (last - k >= 31) {
+    const F8 big = splat8(FLT_MAX), one = splat8(1.0f);
+    F8 lo = splat8(mn), hi = splat8(mx), n = splat8(0.0f);
+    for (; int64_t(k) + 7 <= last; k += 8) {
+      const F8 v = load8(d + k);
       // A NaN compares false; an infinity is kept out by the bound on its side.
-      const I4 above = v >= -big, below = v <= big;
-      const I4 lt = (v < lmn) & above, gt = (v > lmx) & below;
-      finiteLanes -= above & below;
-      lmn = select(lt, v, lmn);
-      ilo = select(lt, idx, ilo);
-      lmx = select(gt, v, lmx);
-      ihi = select(gt, idx, ihi);
-      idx += 4;
+      const I8 ok = (v >= -big) & (v <= big);
+      lo = select((v < lo) & ok, v, lo);
+      hi = select((v > hi) & ok, v, hi);
+      // Counted in float, exact below 2^24 a lane.
+      n += F8(ok & I8(one));
     }
-    for (int l = 0; l < 4; ++l) {
-      if (lmn[l] < mn || (lmn[l] == mn && ilo[l] < c.lo)) mn = lmn[l], c.lo = ilo[l];
-      if (lmx[l] > mx || (lmx[l] == mx && ihi[l] < c.hi)) mx = lmx[l], c.hi = ihi[l];
-      c.finite += finiteLanes[l];
+    for (int l = 0; l < 8; ++l) {
+      if (lo[l] < mn) mn = lo[l];
+      if (hi[l] > mx) mx = hi[l];
+      count += int64_t(n[l]);
     }
   }
-  scanExtremesFrom(d, k, last, c, mn, mx);
+  for (; k <= last; ++k) {
+    const float v = d[k];
+    if (!finite(v)) continue;
+    ++count;
+    if (v < mn) mn = v;
+    if (v > mx) mx = v;
+  }
+  c.finite = count;
+  firstCasesOf(d, first, last, mn, mx, c);
   return c;
 }
 

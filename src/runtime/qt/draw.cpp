@@ -210,6 +210,29 @@ void lineTo(int x, int y) {
   ps.y = y;
 }
 
+void drawLines(std::span<const LineSegment> lines) {
+  if (lines.empty()) return;
+  Window* w;
+  QPainter* p = beginDraw(w);
+  if (!p) return;
+  PenState& ps = w->pen;
+  if (ps.w != 1 || ps.h != 1) {
+    // A pen of another size sweeps its rectangle: lineTo's own way.
+    for (const LineSegment& l : lines) {
+      moveTo(l.from.x, l.from.y);
+      lineTo(l.to.x, l.to.y);
+    }
+    return;
+  }
+  p->setPen(QPen(drawColor(ps), 1, Qt::SolidLine, Qt::SquareCap));
+  for (const LineSegment& l : lines) {
+    if (l.from == l.to) p->drawPoint(l.from.x, l.from.y);
+    else p->drawLine(l.from.x, l.from.y, l.to.x, l.to.y);
+  }
+  ps.x = lines.back().to.x;
+  ps.y = lines.back().to.y;
+}
+
 void frameRect(Rect r) {
   Window* w;
   QPainter* p = beginDraw(w);
