@@ -82,14 +82,14 @@ inline void registerRounds(int rounds, const char* bound, void (*boundFn)(benchm
   registerRounds(rounds, {{bound, boundFn}, {work, workFn}});
 }
 
-// Prints "<what> of <cases> cases: work ms, one read pass ms, ratio (goal <= goal)" from the
-// best times when both benchmarks ran and the bound took time.
+// Prints "<what> of <cases> cases: work ms, bound ms, ratio (goal <= goal)" from the best times
+// when both benchmarks ran and the bound took time.
 inline void printBestRatio(const BestRatioReporter& r, const char* what, long cases, const std::string& work,
                            const std::string& bound, double goal) {
   const auto w = r.best.find(work), b = r.best.find(bound);
   if (w == r.best.end() || b == r.best.end() || !(b->second > 0)) return;
-  std::printf("%s of %ld cases: %.1f ms, one read pass %.1f ms, ratio %.2f (goal <= %g), best of each's rounds\n",
-              what, cases, w->second * 1e3, b->second * 1e3, w->second / b->second, goal);
+  std::printf("%s of %ld cases: %.1f ms, bound (%s) %.2f ms, ratio %.2f (goal <= %g), best of each's rounds\n",
+              what, cases, w->second * 1e3, bound.c_str(), b->second * 1e3, w->second / b->second, goal);
   recordGoal(what, w->second / b->second, goal);
 }
 
