@@ -13,8 +13,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <malloc.h>
-#include <limits>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -154,9 +152,7 @@ int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   unsetenv("QV_EVENTS");
   rt::initRuntime(argc, argv);
-  // Arrays freed stay with the process for the next decode to take again.
-  mallopt(M_MMAP_THRESHOLD, 32 << 20);
-  mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
+  qvbench::keepFreedMemory();
   benchmark::Initialize(&argc, argv);
   fileBytes();
   loadSlot();

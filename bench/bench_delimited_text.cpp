@@ -24,6 +24,7 @@
 #include "datafiles/text_import.h"
 #include "full_size_file.h"
 #include "ratio_reporter.h"
+#include "resident_memory.h"
 #include "read_bounds.h"
 #include "text_bounds.h"
 
@@ -186,6 +187,7 @@ void printBeside(const char* what, const Best& b, const char* bound, double goal
 }  // namespace
 
 int main(int argc, char** argv) {
+  qvbench::keepFreedMemory();
   benchmark::Initialize(&argc, argv);
   recording();
   importText();

@@ -8,14 +8,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <limits>
-#include <malloc.h>
 #include <vector>
 
 #include "datafiles/merge.h"
 #include "datafiles/resample.h"
 #include "full_size_file.h"
 #include "ratio_reporter.h"
+#include "resident_memory.h"
 
 using namespace qv;
 
@@ -101,10 +100,7 @@ BENCHMARK(BM_AppendTwoHalfFiles)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_HalveTheInterval)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv) {
-  // Arrays freed stay with the process for the next round to take again: the joins and their
-  // bounds alike meet memory already touched.
-  mallopt(M_MMAP_THRESHOLD, 32 << 20);
-  mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
+  qvbench::keepFreedMemory();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

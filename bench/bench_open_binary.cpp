@@ -16,8 +16,6 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <limits>
-#include <malloc.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -141,9 +139,7 @@ void setUpTheProgram(int argc, char** argv) {
   rt::script::setActive(true);
   GiveDefaults();
   TheFileInUse = 0;
-  // Arrays freed stay with the process for the next round to take again.
-  mallopt(M_MMAP_THRESHOLD, 32 << 20);
-  mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
+  qvbench::keepFreedMemory();
 }
 
 }  // namespace

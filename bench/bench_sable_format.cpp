@@ -12,8 +12,6 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <limits>
-#include <malloc.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -22,6 +20,7 @@
 #include "runtime/parallel_runs.h"
 #include "datafiles/sable_format.h"
 #include "ratio_reporter.h"
+#include "resident_memory.h"
 #include "read_bounds.h"
 #include "runtime/atomic_file.h"
 #include "full_size_file.h"
@@ -149,10 +148,7 @@ void BM_WriteSableToDisk(benchmark::State& state) {
 BENCHMARK(BM_ReadSableFromDisk)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_WriteSableToDisk)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 int main(int argc, char** argv) {
-  // Arrays freed stay with the process for the next read to take again: the reader, like its
-  // bound, meets memory already touched.
-  mallopt(M_MMAP_THRESHOLD, 32 << 20);
-  mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
+  qvbench::keepFreedMemory();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -11,6 +11,7 @@
 
 #include "noisy_samples.h"
 #include "ratio_reporter.h"
+#include "resident_memory.h"
 #include "rhythm/lag_panels.h"
 #include "rhythm/periodicity.h"
 
@@ -43,6 +44,7 @@ void EighteenPanels(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  qvbench::keepFreedMemory();
   benchmark::Initialize(&argc, argv);
   qvbench::registerRounds(kRounds, "PeriodicityDirectK100", PeriodicityDirectK100, "PeriodicityFftK10000",
                           PeriodicityFftK10000);

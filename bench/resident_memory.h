@@ -1,6 +1,9 @@
 #pragma once
-// How much the resident memory of the benchmark's own process grows while a piece of work runs.
+// The memory of the benchmark's own process: how much it grows while a piece of work runs, and
+// memory freed kept for the next round to take again.
 #include <fstream>
+#include <limits>
+#include <malloc.h>
 #include <string>
 
 namespace qvbench {
@@ -22,6 +25,14 @@ long long peakGrowth(F&& work) {
   work();
   const long peak = statusKilobytes("VmHWM:");
   return before < 0 || peak < 0 ? -1 : (peak - before) * 1024LL;
+}
+
+// Large arrays freed stay with the process, so that a round meets memory the rounds before
+// touched, as its bound does: the first filling of new memory costs this machine anything from a
+// tenth of a second to seconds a gigabyte, which would swamp what is measured.
+inline void keepFreedMemory() {
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
 }
 
 }  // namespace qvbench
