@@ -53,21 +53,26 @@ Column scanColumn(const float* d, int32_t a, int32_t b) {
   int64_t count = 1;
   int32_t k = first + 1;
   if (last - k >= 31) {
-    const F8 big = splat8(FLT_MAX), one = splat8(1.0f);
-    F8 lo = splat8(mn), hi = splat8(mx), n = splat8(0.0f);
-    for (; int64_t(k) + 7 <= last; k += 8) {
-      const F8 v = load8(d + k);
-      // A NaN compares false; an infinity is kept out by the bound on its side.
-      const I8 ok = (v >= -big) & (v <= big);
-      lo = select((v < lo) & ok, v, lo);
-      hi = select((v > hi) & ok, v, hi);
-      // Counted in float, exact below 2^24 a lane.
-      n += F8(ok & I8(one));
+    // Most columns hold no gap: their extremes are the lanes' plain ones, and every case
+    // counts. A value that is not finite times 0 is a NaN, whose exponent bits the marks keep;
+    // a column that has one is taken again case by case.
+    F8 lo = splat8(mn), hi = splat8(mx);
+    I8 marks = {};
+    int32_t i = k;
+    for (; int64_t(i) + 7 <= last; i += 8) {
+      const F8 v = load8(d + i);
+      lo = v < lo ? v : lo;
+      hi = v > hi ? v : hi;
+      marks |= I8(v * 0.0f);
     }
-    for (int l = 0; l < 8; ++l) {
-      if (lo[l] < mn) mn = lo[l];
-      if (hi[l] > mx) mx = hi[l];
-      count += int64_t(n[l]);
+    constexpr int32_t kExponent = 0x7F800000;
+    if (!any((marks & kExponent) == kExponent)) {
+      for (int l = 0; l < 8; ++l) {
+        if (lo[l] < mn) mn = lo[l];
+        if (hi[l] > mx) mx = hi[l];
+      }
+      count += i - k;
+      k = i;
     }
   }
   for (; k <= last; ++k) {

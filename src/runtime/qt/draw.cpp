@@ -225,9 +225,18 @@ void drawLines(std::span<const LineSegment> lines) {
     return;
   }
   p->setPen(QPen(drawColor(ps), 1, Qt::SolidLine, Qt::SquareCap));
-  for (const LineSegment& l : lines) {
-    if (l.from == l.to) p->drawPoint(l.from.x, l.from.y);
-    else p->drawLine(l.from.x, l.from.y, l.to.x, l.to.y);
+  // In order, a run of dots to the painter as points and a run of lines as lines: each is
+  // drawn as it would be alone.
+  static std::vector<QPoint> dots;
+  static std::vector<QLine> segments;
+  for (size_t i = 0; i < lines.size();) {
+    dots.clear();
+    segments.clear();
+    for (; i < lines.size() && lines[i].from == lines[i].to; ++i) dots.emplace_back(lines[i].from.x, lines[i].from.y);
+    if (!dots.empty()) p->drawPoints(dots.data(), int(dots.size()));
+    for (; i < lines.size() && lines[i].from != lines[i].to; ++i)
+      segments.emplace_back(lines[i].from.x, lines[i].from.y, lines[i].to.x, lines[i].to.y);
+    if (!segments.empty()) p->drawLines(segments.data(), int(segments.size()));
   }
   ps.x = lines.back().to.x;
   ps.y = lines.back().to.y;
