@@ -48,17 +48,43 @@ bool noSpikeIn(const float* x) {
   return !lanes::any((mayBeSpikes(x) | mayBeSpikes(x + kLanes)) | (mayBeSpikes(x + 2 * kLanes) | mayBeSpikes(x + 3 * kLanes)));
 }
 
+// The largest step between neighbours x[k] and x[k + 1], k = 0..n - 1, in float. A step next
+// to a NaN is left out: a NaN is never a spike nor the neighbour of one.
+float largestStep(const float* x, size_t n) {
+  F8 m = lanes::splat8(0.0f);
+  size_t k = 0;
+  for (; k + kLanes <= n; k += kLanes) {
+    const F8 step = F8(I8(load8(x + k + 1) - load8(x + k)) & 0x7FFFFFFF);
+    m = step > m ? step : m;
+  }
+  float r = 0;
+  for (size_t l = 0; l < kLanes; ++l) r = std::max(r, m[l]);
+  for (; k < n; ++k)
+    if (const float step = std::fabs(x[k + 1] - x[k]); step > r) r = step;
+  return r;
+}
+
+// A stretch of cases whose neighbours never step as far as a spike stands is passed over
+// whole; most recordings are all such stretches.
+constexpr size_t kStretch = 256;
+
 // Cases from..to - 1 of x in order, each with its neighbours x[i - 1] (as the case before left
-// it) and x[i + 1]: groups that hold no spike are passed over whole.
+// it) and x[i + 1]: stretches and then groups that hold no spike are passed over whole.
 void spikeCases(float* x, size_t from, size_t to) {
   size_t i = from;
   while (i < to) {
-    if (to - i >= kGroup && noSpikeIn(x + i)) {
-      i += kGroup;
+    if (to - i >= kStretch && largestStep(x + i - 1, kStretch + 1) < kSurelyBelowSpike) {
+      i += kStretch;
       continue;
     }
-    const size_t end = std::min(to, i + kGroup);
-    for (; i < end; ++i) spikeCase(x, i);
+    for (const size_t stretchEnd = std::min(to, i + kStretch); i < stretchEnd;) {
+      if (stretchEnd - i >= kGroup && noSpikeIn(x + i)) {
+        i += kGroup;
+        continue;
+      }
+      const size_t end = std::min(stretchEnd, i + kGroup);
+      for (; i < end; ++i) spikeCase(x, i);
+    }
   }
 }
 

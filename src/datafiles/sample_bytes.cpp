@@ -10,29 +10,28 @@ namespace qv {
 namespace {
 
 using Bytes16 = uint8_t __attribute__((vector_size(16)));
-// Each value's four bytes in reverse order.
-constexpr Bytes16 kReverseEach = {3, 2, 1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 14, 13, 12};
+using Bytes32 = uint8_t __attribute__((vector_size(32)));
 
-inline Bytes16 load16(const uint8_t* p) {
-  Bytes16 v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-inline void store16(uint8_t* p, Bytes16 v) { std::memcpy(p, &v, sizeof v); }
+// Each value's four bytes in reverse order, over 16 or 32 bytes.
+template <class Bytes>
+constexpr Bytes kReverseEach = {3,  2,  1,  0,  7,  6,  5,  4,  11, 10, 9,  8,  15, 14, 13, 12,
+                                19, 18, 17, 16, 23, 22, 21, 20, 27, 26, 25, 24, 31, 30, 29, 28};
+template <>
+constexpr Bytes16 kReverseEach<Bytes16> = {3, 2, 1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 14, 13, 12};
 
 // n values from src to dst (the same place or apart, not overlapping otherwise) with the
-// bytes of each reversed, sixteen at a time.
-void reverseEach(uint8_t* dst, const uint8_t* src, size_t n) {
+// bytes of each reversed, sixteen at a time in vectors of Bytes.
+template <class Bytes>
+[[gnu::always_inline]] inline void reverseIn(uint8_t* dst, const uint8_t* src, size_t n) {
+  constexpr size_t kPerGroup = 64 / sizeof(Bytes);
   size_t i = 0;
-  for (; i + 16 <= n; i += 16) {
-    const uint8_t* s = src + 4 * i;
-    const Bytes16 a = load16(s), b = load16(s + 16), c = load16(s + 32), d = load16(s + 48);
-    uint8_t* t = dst + 4 * i;
-    store16(t, __builtin_shuffle(a, kReverseEach));
-    store16(t + 16, __builtin_shuffle(b, kReverseEach));
-    store16(t + 32, __builtin_shuffle(c, kReverseEach));
-    store16(t + 48, __builtin_shuffle(d, kReverseEach));
-  }
+  for (; i + 16 <= n; i += 16)
+    for (size_t k = 0; k < kPerGroup; ++k) {
+      Bytes v;
+      std::memcpy(&v, src + 4 * i + k * sizeof v, sizeof v);
+      v = __builtin_shuffle(v, kReverseEach<Bytes>);
+      std::memcpy(dst + 4 * i + k * sizeof v, &v, sizeof v);
+    }
   for (; i < n; ++i) {
     uint32_t w;
     std::memcpy(&w, src + 4 * i, 4);
@@ -40,6 +39,18 @@ void reverseEach(uint8_t* dst, const uint8_t* src, size_t n) {
     std::memcpy(dst + 4 * i, &w, 4);
   }
 }
+
+// Where the processor has AVX2, its byte shuffle takes 32 bytes at once.
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("avx2"))) void reverseEach(uint8_t* dst, const uint8_t* src, size_t n) {
+  reverseIn<Bytes32>(dst, src, n);
+}
+__attribute__((target("default"))) void reverseEach(uint8_t* dst, const uint8_t* src, size_t n) {
+  reverseIn<Bytes16>(dst, src, n);
+}
+#else
+void reverseEach(uint8_t* dst, const uint8_t* src, size_t n) { reverseIn<Bytes16>(dst, src, n); }
+#endif
 
 // Host order to or from the other order: a reversal, or a copy when they are the same.
 void convert(uint8_t* dst, const uint8_t* src, size_t n, bool otherOrder) {

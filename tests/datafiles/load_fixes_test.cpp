@@ -46,7 +46,7 @@ bool sameBits(const std::vector<float>& a, const std::vector<float>& b) {
 }
 
 // Noise with spikes, runs of spikes, differences of just about 400, gaps and infinities at
-// every place a group of cases can start or end.
+// every place a group or a stretch of cases can start or end.
 std::vector<float> spikyChannel(size_t n, uint32_t seed) {
   std::mt19937 gen(seed);
   std::uniform_real_distribution<float> noise(-1, 1);
@@ -54,7 +54,9 @@ std::vector<float> spikyChannel(size_t n, uint32_t seed) {
   const float odd[] = {400.0f, 399.99997f, 400.00003f, -400.0f, 1e30f, -3e38f, 3e38f, std::nanf(""), inf, -inf, 1e20f};
   std::vector<float> x(n);
   for (float& v : x) v = 20 + noise(gen);
-  for (size_t i = 0; i < n; i += 1 + gen() % 40) {
+  // Odd seeds crowd the oddities, even ones leave long quiet stretches between them.
+  const unsigned apart = seed % 2 ? 40 : 1500;
+  for (size_t i = 0; i < n; i += 1 + gen() % apart) {
     switch (gen() % 4) {
       case 0: x[i] += 1000 * noise(gen); break;
       case 1: x[i] = 20 + odd[gen() % std::size(odd)]; break;
