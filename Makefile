@@ -5,10 +5,11 @@
 # make bench : build and run the benchmarks
 JOBS  ?= $(shell nproc)
 WERROR ?= 0
-# The real-display stage runs in the normal build only (tests/CMakeLists.txt).
+# The real-display stage runs in the normal build only (tests/CMakeLists.txt). The sanitizer build is
+# also the clang build, so the code stays standard C++ that both compilers take without a stage more.
 ifeq ($(SAN),1)
 BUILD := build-san
-CMAKE_FLAGS := -DQV_SANITIZE=ON -DQV_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug -DQV_DESKTOP_TESTS=OFF
+CMAKE_FLAGS := -DCMAKE_CXX_COMPILER=clang++ -DQV_SANITIZE=ON -DQV_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug -DQV_DESKTOP_TESTS=OFF
 else ifeq ($(RELEASE),1)
 BUILD := build-release
 CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=Release -DQV_DESKTOP_TESTS=OFF
@@ -26,10 +27,12 @@ all: build
 bootstrap:
 	@scripts/bootstrap
 
-# cmake runs again when the build folder was configured with other flags than these.
+# cmake runs again when the build folder was configured with other flags than these; it starts from an
+# empty cache then, since a cache keeps the compiler it was made with.
 configure: bootstrap
 	@mkdir -p $(BUILD)
 	@if [ ! -f $(BUILD)/build.ninja ] || [ "$$(cat $(BUILD)/make-flags 2>/dev/null)" != "$(CMAKE_FLAGS)" ]; then \
+	  rm -rf $(BUILD)/CMakeCache.txt $(BUILD)/CMakeFiles; \
 	  echo "cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)"; \
 	  cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS) && echo "$(CMAKE_FLAGS)" > $(BUILD)/make-flags; \
 	fi

@@ -117,7 +117,7 @@ void ResidualsWindow(benchmark::State& state) {
   fit.b = 1e-6f;
   for (auto _ : state) {
     const qv::FitResiduals r = qv::residualRanges(fit, channelY(), {});
-    const auto mask = qv::residualMask(fit, channelY(), {}, r, qv::residualScale(r), 2);
+    const auto mask = qv::residualMask(fit, channelY(), {}, r, qv::residualScale(r, 2), 2);
     benchmark::DoNotOptimize(mask.data());
   }
 }

@@ -13,15 +13,8 @@ if(NOT SRC)
 endif()
 
 # One line a floor, bottom first.
-set(floors
-  "runtime"
-  "core"
-  "plot"
-  "output"
-  "datafiles"
-  "stats fitting editing transforms respirometry rhythm calculators thermoreg"
-  "scripts"
-  "app")
+include(${CMAKE_CURRENT_LIST_DIR}/floors.cmake)
+set(floors ${QV_FLOORS})
 
 # Includes that still break the order, each "from-folder/file: to-folder" with its reason.
 # The goal is an empty list.

@@ -64,28 +64,28 @@ void AboutQuorvelant() {
   SetFlyStage(1, kAboutWindow, aboutPicture);
   StartTheFlies(1);
   if (prefsArray[7]) rt::playSound("piiing.mp3");
-  action = 0;
   uint32_t nextStep = rt::TickCount() + kFlyStepTicks;
-  for (;;) {
-    rt::FBHandleEvents();
-    if (action == 1 && eventID == 20) {
-      action = eventID = 0;
-      ShowMoreInfo();
-      installAboutHandlers();
-    } else if (action == 1 && eventID == 21) {
-      action = eventID = 0;
-      OpenHelpBook();
-    }
+  // The flies move on between events; the window goes when another comes in front or the
+  // mouse is pressed.
+  const auto pass = [&nextStep] {
     if (rt::TickCount() >= nextStep) {
       MoveTheFlies(1);
       nextStep = rt::TickCount() + kFlyStepTicks;
     }
-    if (rt::frontWindow() != kAboutWindow || (action == 4 && eventID == kAboutWindow) ||
-        (action == 1 && eventID == 22) || action == -999 || rt::Button())
+    return rt::frontWindow() != kAboutWindow || rt::Button();
+  };
+  for (;;) {
+    const auto [a, id] = takeAction(kAboutWindow, pass);
+    if (a == 1 && id == 20) {
+      ShowMoreInfo();
+      installAboutHandlers();
+    } else if (a == 1 && id == 21) {
+      OpenHelpBook();
+    }
+    if (rt::frontWindow() != kAboutWindow || (a == 4 && id == kAboutWindow) || (a == 1 && id == 22) || a == -999 ||
+        rt::Button())
       break;
-    action = eventID = 0;
   }
-  action = eventID = 0;
   StopTheFlies();
   rt::closeWindow(kAboutWindow);
   rt::closeWindow(kFlyWindow);
@@ -112,14 +112,11 @@ void ShowMoreInfo() {
   rt::FBButton(1, 1, "Close", {113, 372, 193, 394}, 4);
   rt::setHandler(rt::Vector::Dialog, DoDIALOG);
   rt::setHandler(rt::Vector::Mouse, DoMouse);
-  action = eventID = 0;
   for (;;) {
-    rt::FBHandleEvents();
-    if (action == 1 || (action == 4 && eventID == kMoreInfoWindow) || rt::Button()) break;
-    if (action == 16 && (eventID == 13 || eventID == 3)) break;
-    if (action != 0 && action != 1) action = eventID = 0;
+    const auto [a, id] = takeAction(kMoreInfoWindow, [] { return rt::Button(); });
+    if (a == 1 || (a == 4 && id == kMoreInfoWindow) || rt::Button()) break;
+    if (a == 16 && (id == 13 || id == 3)) break;
   }
-  action = eventID = 0;
   rt::closeWindow(kMoreInfoWindow);
   rt::bringWindowForward(kAboutWindow);
 }

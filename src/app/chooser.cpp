@@ -56,14 +56,8 @@ void handleMenuPick(uint16_t startup, uint16_t scriptsAllowed) {
     LoadScriptFromFile();
     bringBack(0);
   } else if (menu == kHelpMenu) {
-    if (item == 1) {
-      HelpSubject = 1;
-      OpenHelpBook();
-    } else if (item == 4) {
-      LSLaunchURL(2);
-    } else if (item == 5) {
-      LSLaunchURL(3);
-    }
+    if (item == 1) HelpSubject = 1;
+    HelpMenuPick(item);
   }
   // A tool opened from here left its own handlers and may have covered the chooser.
   installChooserHandlers();
@@ -119,9 +113,18 @@ void SelectFileTYPE(uint16_t startup, int16_t left, int16_t top, uint16_t ask, u
   setFileMenus(false, scriptsAllowed);
   installChooserHandlers();
 
+  // Besides a click or key: the preferences asked for, documents handed over, Quit, a menu pick.
+  int passes = 0;
+  const auto pending = [&passes, startup] {
+    ++passes;
+    return prefsArray[64] == 3 || (startup && FileHasBeenClicked) || gQuitPending || MenuIDENTIFIER != 0;
+  };
   bool done = false;
   while (!done) {
-    rt::FBHandleEvents();
+    const auto [a, id] = takeAction(kChooserWindow, pending);
+    // Ended at its first pass by something other than an event of its own, the chooser leaves
+    // eventID as it set it on entry (start-up reads it).
+    if (passes == 1 && a == 0) eventID = 1;
     if (prefsArray[64] == 3) break;
     // Documents handed over while the first file is chosen are that file: start-up opens them.
     if (startup && FileHasBeenClicked) {
@@ -141,8 +144,8 @@ void SelectFileTYPE(uint16_t startup, int16_t left, int16_t top, uint16_t ask, u
     if (MenuIDENTIFIER != 0) handleMenuPick(startup, scriptsAllowed);
     if (startup && rt::frontWindow() != kChooserWindow) rt::bringWindowForward(kChooserWindow);
     MenuIDENTIFIER = MenuItem = 0;
-    int16_t button = action == 1 ? eventID : 0;
-    if (action == 16 && (eventID == 13 || eventID == 3)) button = 1;  // Return: the default button
+    int16_t button = a == 1 ? int16_t(id) : 0;
+    if (a == 16 && (id == 13 || id == 3)) button = 1;  // Return: the default button
     switch (button) {
       case 1: TypeOfFile = 5, done = true; break;
       case 3: TypeOfFile = 3, done = true; break;
@@ -164,7 +167,6 @@ void SelectFileTYPE(uint16_t startup, int16_t left, int16_t top, uint16_t ask, u
         break;
       default: break;
     }
-    action = eventID = 0;
   }
   rt::closeWindow(kChooserWindow);
   setFileMenus(true, scriptsAllowed);

@@ -100,9 +100,8 @@ void pickOverlay(int c, int n) {
   DrawOverlayColors(n);
 }
 
-bool endsDialog() {
-  return gQuitPending || (action == 1 && eventID == kDone) || action == 4 || action == 16 ||
-         (action == 3 && eventID != kColorWindow);
+bool endsDialog(int a, int id) {
+  return gQuitPending || (a == 1 && id == kDone) || a == 4 || a == 16 || (a == 3 && id != kColorWindow);
 }
 
 }  // namespace
@@ -118,16 +117,12 @@ int16_t SETCOLORS() {
   buildWindow(n);
   wssst();
   installModalHandlers();
-  action = eventID = 0;
   bool pickerOpened = false;
   while (true) {
-    do {
-      rt::FBHandleEvents();
-    } while (action == 0 && !gQuitPending);
-    if (endsDialog()) break;
+    const auto [a, id] = takeAction(kColorWindow);
+    if (endsDialog(a, id)) break;
     rt::setOutputWindow(kColorWindow);
-    const int id = eventID;
-    if (action == 1) {
+    if (a == 1) {
       const Picker* p = std::find_if(std::begin(kPickers), std::end(kPickers), [id](const Picker& k) { return k.id == id; });
       if (p != std::end(kPickers)) {
         pickerOpened = pick(*p, n) || pickerOpened;
@@ -150,10 +145,8 @@ int16_t SETCOLORS() {
         rt::bringWindowForward(kColorWindow);
       }
     }
-    action = eventID = 0;
   }
   ActiveChannel = savedChannel;
-  action = eventID = 0;
   rt::closeWindow(kColorWindow);
   PlotForward();
   RestoreTheToolBar();

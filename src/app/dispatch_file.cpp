@@ -74,13 +74,12 @@ void dataOutputNotice(const std::string& name) {
     rt::waitUntilTick(deadline);
   } else {
     installModalHandlers();
-    action = eventID = 0;
-    while (rt::TickCount() < deadline) {
-      rt::FBHandleEvents();
-      if (action == 1 || action == 3 || action == 4 || action == 16) break;
+    const auto late = [deadline] { return rt::TickCount() >= deadline; };
+    for (;;) {
+      const int a = takeAction(15, late).action;
+      if (a == 0 || a == 1 || a == 3 || a == 4 || a == 16) break;
     }
   }
-  action = eventID = 0;
   rt::closeWindow(15);
 }
 

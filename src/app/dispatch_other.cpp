@@ -159,19 +159,10 @@ bool applicationMenu(uint16_t item) {
 }
 
 bool helpMenu(uint16_t item) {
-  switch (item) {
-    case 1:
-      HelpSubject = 1;
-      OpenHelpBook();
-      break;
-    case 2:
-      HelpSubject = 266;
-      OpenHelpBook();
-      break;
-    case 4: LSLaunchURL(2); break;
-    case 5: LSLaunchURL(3); break;
-    default: break;
-  }
+  // From the main loop each page becomes the subject: item 1 the book's first page.
+  if (item == 1) HelpSubject = 1;
+  else if (item == 2) HelpSubject = 266;
+  HelpMenuPick(int16_t(item));
   return false;
 }
 
@@ -191,6 +182,7 @@ bool RunCalculatorOverTool(uint16_t item) {
     case 8: PO2CALC(); break;
     case 9: DissolvedO2CALC(); break;
     case 11: METABOLISM(0); break;
+    case 12: METABOLISM(1); break;
     case 13: ChamberWashout(); break;
     case 14: Q10adjust(); break;
     case 15: ClosedSystemRespirometry(); break;

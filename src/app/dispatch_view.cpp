@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "core/colors.h"
+#include "core/change_mark.h"
 #include "core/channel_selection.h"
 #include "core/commands.h"
 #include "core/menu_state.h"
@@ -24,6 +25,7 @@
 #include "plot/plot.h"
 #include "plot/plot_state.h"
 #include "runtime/events.h"
+#include "runtime/numtext.h"
 #include "runtime/windows.h"
 #include "core/script_recorder.h"
 #include "scripts/commands.h"
@@ -108,9 +110,15 @@ void removeInterpolationMarkers() {
   s.width = 376;
   if (ShowWarning(s) != 1) return;
   const int count = std::clamp<int>(FileSHORTS[f][5], 0, kMaxMarkers);
+  bool removed = false;
   for (int k = 1; k <= count; ++k) {
-    if (MarkersArray[f][k][2] == 199 || MarkersArray[f][k][2] == 200) MarkersArray[f][k][1] = MarkersArray[f][k][2] = 0;
+    if (MarkersArray[f][k][2] == 199 || MarkersArray[f][k][2] == 200) {
+      MarkersArray[f][k][1] = MarkersArray[f][k][2] = 0;
+      removed = true;
+    }
   }
+  // The markers are kept with the file: closing it now must ask before the removal is lost.
+  if (removed) MarkFileChanged(f);
   if (prefsArray[10] == 1) {
     RefreshSCREEN();
     DRAWMARKERS(0, 1);
@@ -303,6 +311,7 @@ bool significantDigitsMenu(uint16_t item) {
   if (item < 1 || item > 5) return false;
   rt::playSound("click.mp3");
   SignificantFigures = int16_t(item + 3);
+  rt::gFBFloatMaxDigits = SignificantFigures;
   for (int16_t i = 1; i <= 5; ++i) FBMenu(kSignificantDigitsMenu, i, 1);
   FBMenu(kSignificantDigitsMenu, int16_t(item), 2);
   return false;

@@ -53,17 +53,16 @@ void redrawToolBarIfLocked() {
   if (prefsArray[30] && prefsArray[33] > 0) ToolBar();
 }
 
-// Polls until the plot window of the file in use is clicked (or `alsoEnds` says to stop).
+// Polls until the plot window of the file in use is clicked (or `alsoEnds`, reading the event
+// of the pass, says to stop).
 template <class F>
 void pollUntilPlotClicked(int f, F alsoEnds) {
-  action = eventID = 0;
-  for (;;) {
-    rt::FBHandleEvents();
-    if (action == 3 && eventID == plotWindowOf(f)) break;
-    if (!rt::windowExists(plotWindowOf(f)) || alsoEnds()) break;
-    if (action != 0) action = eventID = 0;
-  }
-  action = eventID = 0;
+  bool ended = false;
+  const auto pass = [&] {
+    ended = (action == 3 && eventID == plotWindowOf(f)) || !rt::windowExists(plotWindowOf(f)) || alsoEnds();
+    return ended;
+  };
+  while (!ended && !gQuitPending) takeAction(plotWindowOf(f), pass);
 }
 
 void settleEvents() {

@@ -4,6 +4,7 @@
 
 #include "core/filetable.h"
 #include "core/help.h"
+#include "core/output_state.h"
 #include "core/prefs.h"
 #include "runtime/menus.h"
 
@@ -189,7 +190,10 @@ void buildViewMenu() {
                     {16, "Plot as Histogram", 1},
                     {18, "Show All Channel Values...", 1}});
   MakeHierMenu(kViewMenu, 20, "Significant Digits", kSignificantDigitsMenu);
-  items(kSignificantDigitsMenu, {{1, "Four", 1}, {2, "Five", 1}, {3, "Six", 2}, {4, "Seven", 1}, {5, "Eight", 1}});
+  items(kSignificantDigitsMenu, {{1, "Four", 1}, {2, "Five", 1}, {3, "Six", 1}, {4, "Seven", 1}, {5, "Eight", 1}});
+  // The check shows the digits numbers are written with.
+  if (SignificantFigures >= 4 && SignificantFigures <= 8)
+    FBMenu(kSignificantDigitsMenu, int16_t(SignificantFigures - 3), 2);
 }
 
 void buildScriptMenu() {

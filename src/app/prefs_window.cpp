@@ -173,20 +173,16 @@ void SETPREFERENCES() {
   SetThePreferenceButtons();
   drawGears();
   installModalHandlers();
-  action = eventID = 0;
   bool markersChanged = false;
   bool done = false;
   while (!done) {
-    do {
-      rt::FBHandleEvents();
-    } while (action == 0 && !gQuitPending);
+    const auto [a, id] = takeAction(kPrefsWindow);
     // Quit chosen meanwhile ends the window as Done; the main loop then quits.
     if (gQuitPending) break;
     rt::setOutputWindow(kPrefsWindow);
-    const int id = eventID;
-    if (action == 4 && id == kPrefsWindow) {
+    if (a == 4 && id == kPrefsWindow) {
       done = true;
-    } else if (action == 1) {
+    } else if (a == 1) {
       switch (id) {
         case kPrefsTabs:
           page = int16_t(rt::controlValue(kPrefsTabs));
@@ -213,7 +209,6 @@ void SETPREFERENCES() {
       SetThePreferenceButtons();
       drawGears();
     }
-    action = eventID = 0;
   }
   rt::FlushEvents();
   playIfSoundsOn("piiing.mp3");

@@ -7,6 +7,7 @@
 #include "datafiles/datafiles.h"
 #include "editing/commands.h"
 #include "plot/close_roads.h"
+#include "plot/plot.h"
 #include "respirometry/commands.h"
 #include "scripts/commands.h"
 
@@ -49,6 +50,9 @@ void InstallShellHooks() {
   hooks::removeMarkersFromBlock = RemoveMarkersFromBlock;
   hooks::smoothing = SMOOTHING;
   hooks::constantVolumeWindow = ConstantVolumeRespirometry;
+  hooks::selectFileType = SelectFileTYPE;
+  hooks::drawPlot = DrawPlot;
+  hooks::drawAllChannels = DrawALLCHANNELS;
   plot::setStandardRoads(saveInPlace, openRoadLoad);
 }
 

@@ -22,6 +22,7 @@
 #include "core/prefs.h"
 #include "core/sounds.h"
 #include "core/splash.h"
+#include "core/warning.h"
 #include "core/text_constants.h"
 #include "core/text_format.h"
 #include "datafiles/datafiles.h"
@@ -116,14 +117,20 @@ void startupMenus() {
 
 bool fileInUseHasCases(int32_t atLeast) { return slotIsOpen(TheFileInUse) && nCases[TheFileInUse] >= atLeast; }
 
-// A first file too short to work with is given back before the user chooses again.
+// A first file too short to work with is given back before the user chooses again; the user
+// is told which file it was and why.
 void discardShortFile() {
   const int f = TheFileInUse;
   if (f < 0 || f >= 20 || nCases[f] == 0) return;
+  const bool opened = slotIsOpen(f);
+  const std::string name = FileName[f];
   FreeFileSlot(f);
   nChannels[f] = 0;
   rt::closeWindow(1000 + f);
   FIxWINDOWSmenu();
+  if (opened)
+    Warn(1166, "Not opened: ", {"\"" + name + "\" holds a single case; a recording needs two at least.",
+                                "Please choose another file."});
 }
 
 void waitWhileSoundPlays() {

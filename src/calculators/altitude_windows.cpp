@@ -67,7 +67,11 @@ void buildAltitudeWindow() {
 
 double typedTorr(const AltitudeWindow& w) { return typedPressureTorr(calculatorField(kPressure), !w.torr); }
 
+constexpr std::string_view kAltitudeHeading = "Altitude: ";
+constexpr LimitedField kPressureLimit{kPressure, "pressure", Limit::AboveZero};
+
 void ALTfromBP(const AltitudeWindow& w) {
+  if (!fieldsWithinLimits(kAltitudeHeading, {kPressureLimit})) return rt::setEditText(kAltitude, "**");
   const double h = altitudeFromPressure(typedTorr(w)) * (w.feet ? kFeetPerMetre : 1.0);
   rt::setEditText(kAltitude, pictured(w.torr ? "#####.#" : "####.###", h));
   playIfSoundsOn("upvip.mp3");
@@ -83,6 +87,7 @@ void pressureFromAltitudeField(const AltitudeWindow& w) {
 
 // The file always holds torr; only a pressure there is is stored.
 void storePressure(const AltitudeWindow& w) {
+  if (!fieldsWithinLimits(kAltitudeHeading, {kPressureLimit})) return;
   const double torr = typedTorr(w);
   if (!slotIsOpen(TheFileInUse) || !(std::isfinite(torr) && torr > 0.0)) return bzot();
   FileInfoFLOATS[TheFileInUse][4] = float(torr);
@@ -158,7 +163,17 @@ void buildSimulationWindow() {
   rt::FBButton(kDone, 1, "Done", {120, 252, 200, 272}, 1);
 }
 
+// A concentration past 100 % or a pressure of none is refused: nothing shown changes.
+bool possibleSimulation(bool fromAltitudes) {
+  constexpr std::string_view kHeading = "Altitude simulation: ";
+  const LimitedField concentration{kConcentration, "gas concentration", Limit::Percent};
+  if (fromAltitudes) return fieldsWithinLimits(kHeading, {concentration});
+  return fieldsWithinLimits(kHeading, {concentration, {kSimulatedPressure, "simulated pressure", Limit::AboveZero},
+                                       {kMeasurementPressure, "measurement pressure", Limit::AboveZero}});
+}
+
 void simulate(bool fromAltitudes) {
+  if (!possibleSimulation(fromAltitudes)) return;
   const double c = calculatorField(kConcentration);
   if (fromAltitudes) {
     const SimulatedAltitude s = simulateFromAltitudes(c, calculatorField(kSimulatedAltitude),

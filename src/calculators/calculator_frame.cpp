@@ -1,7 +1,7 @@
 #include "calculators/calculator_frame.h"
 
 #include <cmath>
-#include <cstdio>
+#include <optional>
 
 #include "core/change_mark.h"
 #include "core/help.h"
@@ -9,19 +9,44 @@
 #include "core/event_state.h"
 #include "core/filetable.h"
 #include "core/kit.h"
+#include "core/menus.h"
 #include "core/text_format.h"
+#include "core/typed_number.h"
+#include "core/warning.h"
+#include "runtime/events.h"
 #include "runtime/numtext.h"
 #include "runtime/windows.h"
 
 namespace qv {
 
+namespace {
+
+// The "?" button of `window`, 0 when it has none.
+int helpButtonOf(int window) {
+  if (!rt::windowExists(window)) return 0;
+  const int saved = rt::outputWindow();
+  rt::setOutputWindow(window);
+  int found = 0;
+  for (int id = 1; id < 1000 && !found; ++id)
+    if (rt::controlExists(id) && rt::controlTitle(id) == "?") found = id;
+  if (rt::windowExists(saved)) rt::setOutputWindow(saved);
+  return found;
+}
+
+}  // namespace
+
 void calculatorMenuHandler() {
   const int menu = rt::menuNumber(), item = rt::menuItemNumber();
-  // File > Quit, and Quit as the application menu sends it.
-  if ((menu == 1 && item == 21) || (menu == 0 && item == 11)) {
-    gQuitPending = true;
-    action = eventID = 0;
-    return;
+  // Help > Quorvelant Help opens the page the window's own "?" opens: it is pressed.
+  if (menu == kHelpMenu && item == 1) {
+    const int window = rt::windowExists(kCalculatorWindow) ? int(kCalculatorWindow) : rt::frontWindow();
+    if (const int help = helpButtonOf(window)) {
+      rt::FlushEvents();
+      MenuIDENTIFIER = MenuItem = 0;
+      action = 1;
+      eventID = help;
+      return;
+    }
   }
   KILLSCRIPT_for_Help();
 }
@@ -42,7 +67,6 @@ CalculatorFrame::~CalculatorFrame() {
 }
 
 void CalculatorFrame::start(const CalculatorHandlers& h, int16_t field) {
-  action = eventID = 0;
   MathOperation = 0;
   focus(field);
   if (h.menu) rt::setHandler(rt::Vector::Menu, h.menu);
@@ -52,17 +76,15 @@ void CalculatorFrame::start(const CalculatorHandlers& h, int16_t field) {
 }
 
 CalculatorFrame::Event CalculatorFrame::next() {
-  do {
-    rt::FBHandleEvents();
+  const auto [a, id] = takeAction(kCalculatorWindow, [this] {
     // The field the user is typing in, whether the calculator or a click put the focus there.
     if (rt::frontWindow() == kCalculatorWindow) {
       const int f = rt::focusedEditField();
       if (f) currentEF = int16_t(f);
     }
-  } while (action == 0 && MathOperation == 0 && !gQuitPending);
-  Event e{action, eventID};
-  action = eventID = 0;
-  return e;
+    return MathOperation != 0;
+  });
+  return {a, id};
 }
 
 bool CalculatorFrame::quitting() const { return gQuitPending; }
@@ -88,15 +110,25 @@ void showCalculatorResult(int16_t field, float v) {
 }
 
 float calculatorField(int16_t field) {
-  double v = 0.0;
-  if (!rt::PSvalStrict(rt::editTextIn(kCalculatorWindow, field), v)) return NAN;
-  return float(v);
+  const std::optional<double> v = typedNumber(rt::editTextIn(kCalculatorWindow, field));
+  return v ? float(*v) : NAN;
 }
 
-std::string calculatorNumberText(double v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.6G", v);
-  return buf;
+void refuseInputs(std::string_view heading, const std::string& why, int16_t field) {
+  Warn(1166, std::string(heading), {why, "Nothing was computed or stored; correct it and try again."});
+  if (!rt::windowExists(kCalculatorWindow)) return;
+  rt::bringWindowForward(kCalculatorWindow);
+  CalculatorFrame::focus(field);
+}
+
+bool fieldsWithinLimits(std::string_view heading, std::initializer_list<LimitedField> fields) {
+  for (const LimitedField& f : fields) {
+    const float v = calculatorField(f.field);
+    if (withinLimit(v, f.limit)) continue;
+    refuseInputs(heading, outsideLimitText(f.what, calculatorNumberText(v), f.limit), f.field);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace qv

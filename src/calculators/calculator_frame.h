@@ -3,9 +3,11 @@
 // own event handlers while it is up, a loop that takes one event at a time, and on leaving the
 // window closed, the tool bar back and the handlers that were in force before.
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
+#include "calculators/input_limits.h"
 #include "core/saved_handlers.h"
 #include "runtime/events.h"
 
@@ -20,8 +22,9 @@ struct CalculatorHandlers {
   rt::Handler edit = nullptr;
 };
 
-// The menu handler of the calculators: menu picks wait until the window is closed (help opens
-// at once), but Quit ends the calculator and then the program.
+// The menu handler of the calculators: menu picks wait until the window is closed, but Quit
+// ends the calculator and then the program, and the Help menu works at once (its first item
+// presses the window's "?", so the calculator's own page opens).
 void calculatorMenuHandler();
 
 class CalculatorFrame {
@@ -41,8 +44,8 @@ class CalculatorFrame {
 
   // Once the window is drawn: the handlers go in and `field` takes the focus.
   void start(const CalculatorHandlers& handlers, int16_t field);
-  // Waits for the next event (or a pending reverse-Polish key); the event is cleared from
-  // `action` and `eventID`. quitting() tells whether Quit was chosen meanwhile.
+  // Takes the next event (or a pending reverse-Polish key) of the calculator's window
+  // (takeAction); quitting() tells whether Quit was chosen meanwhile.
   Event next();
   bool quitting() const;
   // Gives `field` the focus with its whole text selected.
@@ -53,11 +56,22 @@ class CalculatorFrame {
   bool hidToolBar_;
 };
 
-// The number in a field of window 8; NaN when the field holds no number.
+// The number in a field of window 8; NaN when the field holds no number or one past the
+// single-precision range.
 float calculatorField(int16_t field);
-// A calculator's number as text: six significant digits (what a 32-bit value holds without
-// showing its rounding), no trailing zeros.
-std::string calculatorNumberText(double v);
+
+// A field of window 8 and the limit its number must lie within.
+struct LimitedField {
+  int16_t field;
+  std::string_view what;  // as outsideLimitText names it
+  Limit limit;
+};
+// The first field whose number lies outside its limit is refused in the warning headed
+// `heading` and takes the focus: false then. Text that is no number is not refused here.
+bool fieldsWithinLimits(std::string_view heading, std::initializer_list<LimitedField> fields);
+// Refuses a computation whose inputs cannot be: the warning headed `heading` says why, and
+// `field` takes the focus.
+void refuseInputs(std::string_view heading, const std::string& why, int16_t field);
 // After a calculator has stored a value into the file in use: the file has changes to save.
 void markStoredIntoFile();
 // A result in `field` as calculatorResultText shows it; one that is no number shows "**".

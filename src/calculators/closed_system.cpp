@@ -12,13 +12,16 @@ constexpr double kKelvinOffset = 273.3;
 
 }  // namespace
 
+double closedSystemVapourTorr(const ClosedSystemInputs& in) {
+  return double(in.humidity) * 0.01 * goffGratchPressure(in.temperature) * kTorrPerHPa;
+}
+
 ClosedSystemResults ClosedSystemRespCalc(const ClosedSystemInputs& in, bool absorbed, bool useRQ) {
   ClosedSystemResults r;
   const double fio2 = double(in.fio2) * 0.01, fico2 = double(in.fico2) * 0.01;
   const float minutes = in.hours * 60.0f + in.minutes;
   // The water vapour's share of the initial volume: its pressure over the chamber's.
-  const double vapourFraction =
-      double(in.humidity) * 0.01 * goffGratchPressure(in.temperature) * kTorrPerHPa / double(in.pressure);
+  const double vapourFraction = closedSystemVapourTorr(in) / double(in.pressure);
   r.vstp = float(double(in.volume) * (1.0 - vapourFraction) * kKelvinOffset / (double(in.temperature) + kKelvinOffset) *
                  double(in.pressure) / 760.0);
   const double vstp = r.vstp, dO2 = in.dO2, dCO2 = in.dCO2, rq = in.rq;

@@ -21,6 +21,9 @@ struct ClosedSystemResults {
   float vco2 = 0, vco2Rate = 0;
 };
 
+// The pressure of the chamber's initial water vapour, torr.
+double closedSystemVapourTorr(const ClosedSystemInputs& in);
+
 // CO2 absorbed from the chamber; else the RQ or the measured rise of CO2 corrects the O2 drop.
 ClosedSystemResults ClosedSystemRespCalc(const ClosedSystemInputs& in, bool absorbed, bool useRQ);
 

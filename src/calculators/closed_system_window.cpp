@@ -96,6 +96,23 @@ void buildWindow() {
 }
 
 
+// A chamber that cannot be is refused: nothing is computed and neither gas setting is kept.
+bool possibleChamber(const ClosedSystemInputs& in) {
+  constexpr std::string_view kHeading = "Closed system: ";
+  if (!fieldsWithinLimits(kHeading, {{kVolume, "system volume", Limit::AboveZero},
+                                     {kTemperature, "temperature", Limit::Temperature},
+                                     {kPressure, "pressure", Limit::AboveZero},
+                                     {kHumidity, "initial humidity", Limit::Percent},
+                                     {kFiO2, "initial FiO₂", Limit::Percent},
+                                     {kFiCO2, "initial FiCO₂", Limit::Percent}}))
+    return false;
+  const double vapour = closedSystemVapourTorr(in);
+  if (vapour < double(in.pressure)) return true;
+  refuseInputs(kHeading, vapourAboveAmbientText(calculatorNumberText(vapour), calculatorNumberText(in.pressure), "torr"),
+               kHumidity);
+  return false;
+}
+
 bool blank(int16_t id) { return rt::editText(id).find_first_not_of(' ') == std::string::npos; }
 
 void calculate(ClosedWindow& w) {
@@ -113,10 +130,12 @@ void calculate(ClosedWindow& w) {
     if (r.id == kDCO2 && blank(kDCO2)) *r.to = 0.0f;
     numbers = numbers && std::isfinite(*r.to);
   }
-  if (!numbers) {
+  const bool possible = numbers && possibleChamber(in);
+  if (!possible) {
     for (int16_t id : {kVO2, kVO2Rate, kVCO2, kVCO2Rate}) rt::setEditText(id, "**");
     w.vco2Rate = NAN;
-    return bzot();
+    if (!numbers) bzot();
+    return;
   }
   FiO2 = in.fio2;
   FiCO2 = in.fico2;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "calculators/input_limits.h"
 #include "core/unit_constants.h"
 #include "respirometry/water_vapour.h"
 #include "core/text_format.h"
@@ -210,6 +211,31 @@ double formula(int category, int item, float x, float t, Conversion& c) {
   return std::min(X, 100.0) * saturationKPa * 0.01;
 }
 
+// Why x (or the temperature t of the %RH rows) cannot be converted; empty when it can.
+std::string impossibleInput(int category, int item, float x, float t) {
+  const auto belowAbsoluteZero = [](float v, bool fahrenheit) {
+    const double zero = fahrenheit ? kAbsoluteZeroCelsius * 1.8 + 32.0 : kAbsoluteZeroCelsius;
+    if (!(v < float(zero))) return std::string();
+    const char* unit = fahrenheit ? " °F" : " °C";
+    return "• " + calculatorNumberText(v) + unit + " is below absolute zero (" + calculatorNumberText(zero) + unit + ")";
+  };
+  switch (category * 100 + item) {
+    case kEnergyConversions * 100 + 10: return belowAbsoluteZero(x, true);
+    case kEnergyConversions * 100 + 11:
+    case kEnergyConversions * 100 + 12:
+    case kPressureConversions * 100 + 16:
+    case kPressureConversions * 100 + 17: return belowAbsoluteZero(x, false);
+    case kPressureConversions * 100 + 22:
+    case kPressureConversions * 100 + 23: {
+      std::string why = belowAbsoluteZero(t, false);
+      if (why.empty() && x < 0.0f)
+        why = item == 22 ? "• a vapour pressure cannot be negative" : "• a relative humidity cannot be negative";
+      return why;
+    }
+    default: return {};
+  }
+}
+
 }  // namespace
 
 int conversionItemCount(int category) {
@@ -234,6 +260,11 @@ Conversion ConversionsCALCULATIONS(int category, int item, float x, float t) {
   c.to = row->to;
   c.note = noteOf(category, item);
   c.asksTemperature = category == kPressureConversions && item >= 22;
+  c.refusal = impossibleInput(category, item, x, t);
+  if (!c.refusal.empty()) {
+    c.shown = ConversionShown::NotFinite;
+    return c;
+  }
   if (category == kMassConversions && item == 19) return sunlight(c, x);
   const double r = row->factor != kFormula ? double(x) * row->factor : formula(category, item, x, t, c);
   c.result = float(r);

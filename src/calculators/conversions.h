@@ -25,6 +25,8 @@ struct Conversion {
   double result = 0.0;   // a 32-bit value, meaningful when shown is Number
   ConversionShown shown = ConversionShown::Number;
   bool asksTemperature = false;  // the %RH conversions read the temperature field
+  std::string refusal;           // why x or t cannot be converted (a temperature below absolute
+                                 // zero, a negative humidity); the result is NotFinite then
 };
 
 // Item `item` of category `category` applied to x; t (degrees C) is the temperature of the %RH

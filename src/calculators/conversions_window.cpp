@@ -111,6 +111,7 @@ void showConversion(ConversionsWindow& w) {
     bzot();
     return;
   }
+  if (!c.refusal.empty()) problemNote(c.refusal);
   if (c.shown == ConversionShown::Over100 || c.shown == ConversionShown::NotFinite) bzot();
   w.resultText = conversionResultText(c);
   rt::setEditText(kResult, w.resultText);
@@ -130,8 +131,9 @@ std::optional<double> shownResult(const ConversionsWindow& w) {
 void compute(ConversionsWindow& w) {
   if (w.category == kPressureConversions && w.item >= 22 && rt::controlExists(kTemperature)) {
     const float t = calculatorField(kTemperature);
-    if (!std::isfinite(t)) {
-      problemNote("• the temperature is not a number; it stays " + calculatorNumberText(TemperatureForKPA) + " °C");
+    if (!std::isfinite(t) || !withinLimit(t, Limit::Temperature)) {
+      const std::string what = std::isfinite(t) ? "is below absolute zero" : "is not a number";
+      problemNote("• the temperature " + what + "; it stays " + calculatorNumberText(TemperatureForKPA) + " °C");
       rt::setEditText(kResult, "**");
       w.result.reset();
       bzot();

@@ -31,6 +31,7 @@ struct Inputs {
 struct OxygenWindow {
   bool mg = false;
   Inputs last;
+  bool refused = false;  // the last inputs cannot be: no result in either unit
   float perLitre = NAN;
 };
 
@@ -92,12 +93,17 @@ bool allNumbers(const Inputs& in) {
 }
 
 
+void showNoResult(OxygenWindow& w) {
+  w.perLitre = NAN;
+  rt::setEditText(kPerLitre, "**");
+  rt::setEditText(kTotal, "**");
+}
+
 void compute(OxygenWindow& w) {
   const Inputs& in = w.last;
+  if (w.refused) return showNoResult(w);
   if (!allNumbers(in)) {
-    w.perLitre = NAN;
-    rt::setEditText(kPerLitre, "**");
-    rt::setEditText(kTotal, "**");
+    showNoResult(w);
     return bzot();
   }
   // The solutes enter whole: halving them overstates the oxygen of sea water.
@@ -108,10 +114,22 @@ void compute(OxygenWindow& w) {
   showCalculatorResult(kTotal, o.total);
 }
 
-void computeFromFields(OxygenWindow& w) {
+// Water that cannot be is refused, and leaves no result in either unit.
+void readAndCompute(OxygenWindow& w) {
   w.last = readInputs();
-  if (std::isfinite(w.last.solutes)) salinity = w.last.solutes;
+  w.refused = !fieldsWithinLimits("Dissolved oxygen: ", {{kTemperature, "water temperature", Limit::Temperature},
+                                                         {kVolume, "volume", Limit::AboveZero},
+                                                         {kPressure, "barometric pressure", Limit::AboveZero},
+                                                         {kGasO2, "gas phase %O₂", Limit::Percent},
+                                                         {kSolutes, "dissolved solutes", Limit::NotNegative},
+                                                         {kSaturation, "oxygen saturation", Limit::NotNegative}});
   compute(w);
+}
+
+// The solutes typed are kept for the next time, unless they were refused.
+void computeFromFields(OxygenWindow& w) {
+  readAndCompute(w);
+  if (!w.refused && std::isfinite(w.last.solutes)) salinity = w.last.solutes;
 }
 
 void chooseUnit(OxygenWindow& w, bool mg) {
@@ -131,8 +149,7 @@ void DissolvedO2CALC() {
   {
     CalculatorFrame frame("Dissolved Oxygen Content of Water", 105, 95, 453, 384, 6, false);
     buildWindow();
-    w.last = readInputs();
-    compute(w);
+    readAndCompute(w);
     frame.start({calculatorMenuHandler, DoDIALOG, nullptr, CHECKRETURN}, kTemperature);
     bool done = false;
     while (!done && !frame.quitting()) {

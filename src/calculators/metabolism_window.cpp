@@ -103,7 +103,9 @@ void compute(Opening& w, MetabolismSession& s, bool readTyped) {
               q10 = calculatorField(kQ10);
   const double massG = double(mass) * (s.kg ? 1000.0 : 1.0);
   w.rate = allometricRate(s.a, s.b, massG, baseT, realT, q10);
-  if (!(massG > 0) || !std::isfinite(baseT) || !std::isfinite(realT) || !(q10 > 0)) w.rate = NAN;
+  if (!(massG > 0) || !std::isfinite(baseT) || !std::isfinite(realT) || !(q10 > 0) ||
+      !withinLimit(baseT, Limit::Temperature) || !withinLimit(realT, Limit::Temperature))
+    w.rate = NAN;
   if (!readTyped) showEquation(w, s, true);
   showCalculatorResult(kRate, float(w.rate * unitFactor(s.unit, massG)));
   computeFlow(w, s);

@@ -73,15 +73,34 @@ void buildWindow() {
 }
 
 
-// pH2O from the temperature and saturation, then pO2 from the ambient pressure and the dry gas.
+constexpr std::string_view kHeading = "pO₂ and pH₂O: ";
+
+// pH2O from the temperature and saturation, then pO2 from the ambient pressure and the dry
+// gas. Air that cannot be (below absolute zero, no pressure, more vapour than air) is refused
+// and leaves no result to store.
 void compute(PressureWindow& w) {
+  w.vapour = w.po2 = NAN;
+  bool possible = fieldsWithinLimits(kHeading, {{kAmbient, "ambient pressure", Limit::AboveZero},
+                                                {kTemperature, "ambient temperature", Limit::Temperature},
+                                                {kSaturation, "H₂O saturation", Limit::Percent},
+                                                {kGasO2, "gas phase %O₂", Limit::Percent}});
   const float t = calculatorField(kTemperature), s = calculatorField(kSaturation);
   const float ambient = calculatorField(kAmbient), o2 = calculatorField(kGasO2);
-  w.vapour = std::isfinite(t) && std::isfinite(s) ? waterVapourPressure(t, s, !w.torr) : NAN;
-  w.po2 = std::isfinite(ambient) && std::isfinite(o2) ? oxygenPressure(ambient, w.vapour, o2) : NAN;
+  const double vapour = std::isfinite(t) && std::isfinite(s) ? waterVapourPressure(t, s, !w.torr) : NAN;
+  if (possible && vapour >= ambient) {
+    possible = false;
+    refuseInputs(kHeading,
+                 vapourAboveAmbientText(calculatorNumberText(vapour), calculatorNumberText(ambient),
+                                        w.torr ? "torr" : "kPa"),
+                 kTemperature);
+  }
+  if (possible) {
+    w.vapour = vapour;
+    w.po2 = std::isfinite(ambient) && std::isfinite(o2) ? oxygenPressure(ambient, vapour, o2) : NAN;
+  }
   showCalculatorResult(kVapour, float(w.vapour));
   showCalculatorResult(kPO2, float(w.po2));
-  CalculatorFrame::focus(kAmbient);
+  if (possible) CalculatorFrame::focus(kAmbient);
 }
 
 void chooseUnit(PressureWindow& w, bool torr) {

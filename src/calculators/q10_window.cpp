@@ -57,16 +57,27 @@ void buildWindow() {
 // A result that is no number is shown as such and left out of what is handed on.
 void showResult(int16_t id, double v) { rt::setEditText(id, std::isfinite(v) ? rt::PSstr(v) : std::string("**")); }
 
+constexpr std::string_view kHeading = "Q10 adjustment: ";
+constexpr LimitedField kBaseTLimit{kBaseT, "base temperature", Limit::Temperature},
+    kAdjustedTLimit{kAdjustedT, "adjusted temperature", Limit::Temperature},
+    kBaseValueLimit{kBaseValue, "base value", Limit::AboveZero};
+
+// A rate is above 0, and so is the factor between two rates.
 void computeAdjustedValue() {
   const float t2 = calculatorField(kAdjustedT), t1 = calculatorField(kBaseT);
   const float q10 = calculatorField(kQ10), v1 = calculatorField(kBaseValue);
-  if (!std::isfinite(t1) || !std::isfinite(t2) || !std::isfinite(v1) || !(q10 >= 0.0f)) return bzot();
+  if (!fieldsWithinLimits(kHeading, {kBaseTLimit, kAdjustedTLimit, kBaseValueLimit, {kQ10, "Q10", Limit::AboveZero}}))
+    return;
+  if (!std::isfinite(t1) || !std::isfinite(t2) || !std::isfinite(v1) || !std::isfinite(q10)) return bzot();
   showResult(kAdjustedValue, q10Adjusted(v1, t1, t2, q10));
 }
 
 void computeQ10() {
   const float t2 = calculatorField(kAdjustedT), t1 = calculatorField(kBaseT);
   const float v1 = calculatorField(kBaseValue), v2 = calculatorField(kAdjustedValue);
+  if (!fieldsWithinLimits(kHeading,
+                          {kBaseTLimit, kAdjustedTLimit, kBaseValueLimit, {kAdjustedValue, "adjusted value", Limit::AboveZero}}))
+    return;
   if (!std::isfinite(t1) || !std::isfinite(t2) || !std::isfinite(v1) || !std::isfinite(v2) || t2 - t1 == 0.0f)
     return bzot();
   showResult(kQ10, q10Of(v1, v2, t1, t2));
@@ -74,7 +85,7 @@ void computeQ10() {
 
 void handOnAdjustedValue() {
   const float v = calculatorField(kAdjustedValue);
-  if (std::isfinite(v)) LastCalculatorResult = v;
+  if (std::isfinite(v) && v > 0.0f) LastCalculatorResult = v;
 }
 
 }  // namespace

@@ -75,16 +75,39 @@ void axesAndZeroLines(const Scale& s) {
   rt::moveTo(428 - rt::stringWidth(hi), 332), rt::drawString(hi);
 }
 
+// The fit at every pixel column of the points' X range, cut where it leaves the plot area, so
+// a curve that turns far beyond the points never runs over the axes or the text below them.
 void curve(const Scale& s, const RegressionFit& fit) {
   if (!fit.fitted) return;
-  std::vector<rt::PointF> pts;
-  if (fit.model == RegressionModel::Line) {
-    pts.push_back({double(kLeft), double(s.py(predictY(fit, s.x.lo)))});
-    pts.push_back({double(kLeft + kWidth), double(s.py(predictY(fit, s.x.hi)))});
-  } else {
-    for (int p = 74; p <= 424; p += 5) pts.push_back({double(p), double(s.py(s.x.lo + (p - kLeft) / s.sx))});
+  constexpr double kTop = kBottom - kHeight - 3, kLowest = 320;
+  const auto row = [&](int column) { return kBottom - (predictY(fit, s.x.lo + (column - kLeft) / s.sx) - s.y.lo) * s.sy; };
+  std::vector<rt::PointF> run;
+  const auto stroke = [&] {
+    if (run.size() >= 2) rt::strokePolyline(run.data(), run.size(), 1.5, rt::colorOfNumber(6), true);
+    run.clear();
+  };
+  double y0 = row(kLeft);
+  for (int column = kLeft + 1; column <= kLeft + kWidth; ++column) {
+    const double y1 = row(column);
+    // The part of the segment from the previous column that lies between kTop and kLowest.
+    double enter = 0, leave = 1;
+    if (!std::isfinite(y0) || !std::isfinite(y1)) {
+      enter = 1, leave = 0;
+    } else if (y1 != y0) {
+      const double a = (kTop - y0) / (y1 - y0), b = (kLowest - y0) / (y1 - y0);
+      enter = std::max(0.0, std::min(a, b)), leave = std::min(1.0, std::max(a, b));
+    } else if (y0 < kTop || y0 > kLowest) {
+      enter = 1, leave = 0;
+    }
+    if (enter > leave || enter > 0) stroke();
+    if (enter <= leave) {
+      if (run.empty()) run.push_back({column - 1 + enter, y0 + enter * (y1 - y0)});
+      run.push_back({column - 1 + leave, y0 + leave * (y1 - y0)});
+      if (leave < 1) stroke();
+    }
+    y0 = y1;
   }
-  rt::strokePolyline(pts.data(), pts.size(), 1.5, rt::colorOfNumber(6), true);
+  stroke();
 }
 
 }  // namespace

@@ -113,7 +113,6 @@ void storeX(float x) {
   rt::bringWindowForward(kCalculatorWindow);
   rt::setOutputWindow(kCalculatorWindow);
   rt::FlushEvents();
-  action = eventID = 0;
 }
 
 void button(int16_t id) {
@@ -149,7 +148,6 @@ void applyPendingOperation() {
       CalculatorFrame::focus(kX);
     }
   }
-  action = eventID = 0;
 }
 
 }  // namespace

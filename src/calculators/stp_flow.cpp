@@ -13,11 +13,14 @@ double stpTorrPerUnit(int16_t unit) {
   }
 }
 
+double stpMeterTorr(const StpInputs& in) {
+  return double(in.pressure + float(in.internal * stpTorrPerUnit(in.unit)));
+}
+
 float STPcalc(const StpInputs& in) {
   const float flow = in.cumulative ? in.volume * 60.0f / in.seconds : in.indicated;
-  const float internalTorr = float(in.internal * stpTorrPerUnit(in.unit));
   // The meter's own absolute-temperature constant is 273 on both sides.
-  float stp = (in.pressure + internalTorr) * flow / 760.0f * (in.calibratedT + 273.0f) / (in.meterT + 273.0f);
+  float stp = float(stpMeterTorr(in)) * flow / 760.0f * (in.calibratedT + 273.0f) / (in.meterT + 273.0f);
   if (in.litres) stp *= 0.001f;
   return stp;
 }

@@ -25,6 +25,9 @@ struct StpInputs {
 // Torr in one of the internal-pressure units.
 double stpTorrPerUnit(int16_t unit);
 
+// The meter's absolute pressure, torr: the barometric pressure and its internal pressure.
+double stpMeterTorr(const StpInputs& in);
+
 // The STP flow in ml/min (l/min with `litres`); not finite when the inputs give none (an
 // elapsed time of 0, a meter at -273 degrees).
 float STPcalc(const StpInputs& in);

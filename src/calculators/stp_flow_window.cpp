@@ -88,6 +88,27 @@ void show(StpWindow& w, float v) {
   showCalculatorResult(kResult, v);
 }
 
+// A reading that cannot be is refused, and leaves no flow to add or store.
+bool possibleMeter(const StpInputs& in) {
+  constexpr std::string_view kHeading = "STP flow: ";
+  const LimitedField reading[] = {{kIndicated, "indicated flow rate", Limit::AboveZero},
+                                  {kVolume, "cumulative volume", Limit::AboveZero},
+                                  {kSeconds, "elapsed time", Limit::AboveZero}};
+  const bool read = in.cumulative ? fieldsWithinLimits(kHeading, {reading[1], reading[2]})
+                                  : fieldsWithinLimits(kHeading, {reading[0]});
+  if (!read || !fieldsWithinLimits(kHeading, {{kPressure, "barometric pressure", Limit::AboveZero},
+                                              {kMeterT, "meter temperature", Limit::Temperature},
+                                              {kCalibratedT, "calibration temperature", Limit::Temperature}}))
+    return false;
+  const double meter = stpMeterTorr(in);
+  if (withinLimit(meter, Limit::AboveZero)) return true;
+  refuseInputs(kHeading,
+               outsideLimitText("meter's absolute pressure (B.P. plus its internal pressure, torr)",
+                                calculatorNumberText(meter), Limit::AboveZero),
+               kInternal);
+  return false;
+}
+
 void compute(StpWindow& w) {
   StpInputs in;
   in.indicated = calculatorField(kIndicated);
@@ -98,10 +119,11 @@ void compute(StpWindow& w) {
   in.meterT = calculatorField(kMeterT);
   in.calibratedT = calculatorField(kCalibratedT);
   in.unit = w.unit, in.cumulative = w.cumulative, in.litres = w.litres;
-  show(w, STPcalc(in));
+  const bool possible = possibleMeter(in);
+  show(w, possible ? STPcalc(in) : NAN);
   w.averageShown = false;
   rt::setButtonState(kShowAverage, 1);
-  CalculatorFrame::focus(w.cumulative ? kVolume : kIndicated);
+  if (possible) CalculatorFrame::focus(w.cumulative ? kVolume : kIndicated);
 }
 
 float inMlPerMin(const StpWindow& w, float v) { return w.litres ? v * 1000.0f : v; }

@@ -1,5 +1,6 @@
 // Special > Ventilation...: Vt, Vmin and O2 extraction from open-flow plethysmography.
 #include <cmath>
+#include <optional>
 
 #include "core/help.h"
 #include "calculators/calculator_frame.h"
@@ -23,19 +24,30 @@ namespace {
 constexpr int16_t kCalculate = 2, kDone = 3, kHelpButton = 4;
 constexpr int16_t kVt = 214, kVmin = 215, kEO2 = 216, kNote = 217, kRhTemperature = 227;
 
-// An input field, its caption and where the number it holds is kept.
+// An input field, its caption, where the number it holds is kept and the limit a number
+// there must lie within.
 struct Input {
   int16_t id;
   const char* caption;
   float* kept;  // nullptr: read anew at each opening
+  std::optional<Limit> limit = std::nullopt;
 };
 
 const Input kInputs[] = {
-    {111, "VO₂", nullptr},       {112, "inhaled O₂", &FiO2},      {113, "Tb", &BodyTemperature},
-    {114, "Ta", &vTa},           {115, "pressure", &vBP},         {116, "delta-P", &deltaP},
-    {117, "RH", &vRH},           {kRhTemperature, "t,RH", nullptr}, {118, "calibration volume", &calVol},
-    {119, "calibration gain", &calGain}, {210, "calibration volts", &calDef}, {211, "sample gain", &sampGain},
-    {212, "sample volts", &sampDef},     {213, "frequency", nullptr},
+    {111, "VO₂", nullptr},
+    {112, "inhaled O₂", &FiO2, Limit::Percent},
+    {113, "Tb", &BodyTemperature, Limit::Temperature},
+    {114, "Ta", &vTa, Limit::Temperature},
+    {115, "pressure", &vBP, Limit::AboveZero},
+    {116, "delta-P", &deltaP},
+    {117, "RH", &vRH, Limit::Percent},
+    {kRhTemperature, "t,RH", nullptr, Limit::Temperature},
+    {118, "calibration volume", &calVol, Limit::AboveZero},
+    {119, "calibration gain", &calGain},
+    {210, "calibration volts", &calDef},
+    {211, "sample gain", &sampGain},
+    {212, "sample volts", &sampDef},
+    {213, "frequency", nullptr},
 };
 
 void field(int16_t id, float value, int x, int y) {
@@ -154,6 +166,13 @@ bool readInputs(VentilationInputs& in) {
       rt::setEditText(kNote, std::string("• ") + kInputs[i].caption + " is not a number: nothing was computed");
       return false;
     }
+  }
+  // A number that cannot be is refused the same way, before anything is kept.
+  for (size_t i = 0; i < std::size(kInputs); ++i) {
+    const std::optional<Limit> limit = kInputs[i].limit;
+    if (!limit || withinLimit(v[i], *limit)) continue;
+    rt::setEditText(kNote, "• " + outsideLimitText(kInputs[i].caption, calculatorNumberText(v[i]), *limit));
+    return false;
   }
   for (size_t i = 0; i < std::size(kInputs); ++i)
     if (kInputs[i].kept) *kInputs[i].kept = v[i];

@@ -53,6 +53,9 @@ void buildWindow() {
 
 void WashoutCalculations(int percent) {
   rt::setEditText(kResultLabel, rt::PSstrLong(percent) + "% washout time:   ");
+  if (!fieldsWithinLimits("Chamber washout: ", {{kVolume, "chamber volume", Limit::AboveZero},
+                                                {kFlow, "flow rate", Limit::AboveZero}}))
+    return rt::setEditText(kResult, "**");
   const float flow = calculatorField(kFlow), volume = calculatorField(kVolume);
   const double t = washoutMinutes(volume, flow, percent);
   rt::setEditText(kResult, std::isfinite(t) ? rt::PSstr(t) + " min" : std::string("**"));

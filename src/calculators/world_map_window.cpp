@@ -148,8 +148,7 @@ bool FindZoomArea(int& cornerX, int& cornerY) {
   int x = -1, y = -1;
   bool chosen = false, done = false;
   gMapEvents = {};
-  while (!done && !gQuitPending) {
-    rt::FBHandleEvents();
+  const auto follow = [&] {
     const rt::Point p = rt::pointerIn(kWorldMapWindow);
     int nx = p.x, ny = p.y;
     clampZoomCorner(nx, ny);
@@ -158,8 +157,10 @@ bool FindZoomArea(int& cornerX, int& cornerY) {
       x = nx, y = ny;
       xorArea(x, y);
     }
-    const int kind = action, id = eventID;
-    action = eventID = 0;
+    return gMapEvents.click;
+  };
+  while (!done && !gQuitPending) {
+    const auto [kind, id] = takeAction(kWorldMapWindow, follow);
     if (gMapEvents.click) {
       int cx = gMapEvents.at.x, cy = gMapEvents.at.y;
       clampZoomCorner(cx, cy);
@@ -202,11 +203,9 @@ MapChoice GetMapCoordinates(int16_t returnWindow) {
   rt::setHandler(rt::Vector::Mouse, mapMouse);
   rt::setHandler(rt::Vector::Dialog, DoDIALOG);
   gMapEvents = {};
-  action = eventID = 0;
   MapPosition live;
   bool hasLive = false, crossShown = false;
-  for (bool done = false; !done && !gQuitPending;) {
-    rt::FBHandleEvents();
+  const auto follow = [&] {
     const rt::Point p = rt::pointerIn(kWorldMapWindow);
     const bool inside = onMap(p.x, p.y);
     if (inside != crossShown) rt::setCursor(inside ? rt::Cursor::Cross : rt::Cursor::Arrow), crossShown = inside;
@@ -215,8 +214,10 @@ MapChoice GetMapCoordinates(int16_t returnWindow) {
       if (!hasLive || now.latitude != live.latitude || now.longitude != live.longitude) showLive(now);
       live = now, hasLive = true;
     }
-    const int kind = action, id = eventID;
-    action = eventID = 0;
+    return gMapEvents.click;
+  };
+  for (bool done = false; !done && !gQuitPending;) {
+    const auto [kind, id] = takeAction(kWorldMapWindow, follow);
     if (gMapEvents.click) {
       gMapEvents.click = false;
       if (onMap(gMapEvents.at.x, gMapEvents.at.y)) {

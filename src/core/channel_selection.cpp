@@ -98,7 +98,7 @@ int16_t scalingWindow(int f) {
   DrawAllScaleMode = 2;
   int16_t last = 0;
   while (!last) {
-    const auto [kind, id] = takeAction();
+    const auto [kind, id] = takeAction(kDialogWindow);
     if (kind == 1 && id >= 1 && id <= 4) {
       for (int i = 1; i <= 4; ++i) rt::setButtonStateIn(kDialogWindow, i, i == id ? 2 : 1);
       if (id <= 3) DrawAllScaleMode = int16_t(id == 1 ? 2 : id == 2 ? 1 : 0);
@@ -132,13 +132,12 @@ int16_t ChannelSelectionDialog(int16_t excluded, int16_t kind, int16_t blockOffe
 
   SavedHandlers saved;
   installModalHandlers();
-  eventID = 0;
   CustomOverlay = 0;
   const int window = rt::outputWindow();
   bool closeBox = false;
   for (bool done = n <= 1; !done;) {
-    const auto [what, id] = takeAction();
-    if (isReturn(what, id) || what == 4 || (mode == kModeSave && isEscape(what, id))) {
+    const auto [what, id] = takeAction(window);
+    if (isReturn(what, id) || what == 4 || (kind == kSelectSave && isEscape(what, id))) {
       closeBox = !isReturn(what, id);
       done = true;
     } else if (what == 3) {
@@ -168,8 +167,8 @@ int16_t ChannelSelectionDialog(int16_t excluded, int16_t kind, int16_t blockOffe
     }
   }
 
-  // Saving, the close box (or Escape) is the window's Cancel: back, and nothing is saved.
-  if (closeBox && mode == kModeSave) return kSelectionClosed;
+  // Saving or exporting, the close box (or Escape) is the window's Cancel: nothing is written.
+  if (closeBox && kind == kSelectSave) return kSelectionClosed;
   if (kind == kSelectNone) {
     rt::closeWindow(kDialogWindow);
     return closeBox && mode == kModeDelete ? kSelectionClosed : kSelectionDone;

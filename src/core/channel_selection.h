@@ -37,14 +37,16 @@ constexpr int16_t kSelectSave = 2;        // row 2, all set
 constexpr int16_t kSelectNone = 3;        // row 1, all cleared: deleting, overlays
 constexpr int16_t kSelectMultiView = 4;   // row 1, all set
 
-// Modes.
+// Modes. The block export shares the delete mode's plain buttons ("Next...", no binary-format
+// shortcut) with the save row.
 constexpr int16_t kModePrint = 1, kModeDelete = 2, kModeDisplay = 3, kModeOverlay = 4, kModeSave = 5;
+constexpr int16_t kModeExport = kModeDelete;
 
 // Results besides the last event kind of the scaling window.
 constexpr int16_t kSelectionDone = 0;
 constexpr int16_t kSelectionCleared = 4;   // "Clear" of the overlay mode: no overlay wanted
-// The close box in the delete mode (delete nothing), or the close box or Escape in the saving
-// mode (save nothing).
+// The close box in the delete mode (delete nothing), or the close box or Escape while the
+// channels to save or export are chosen (save nothing).
 constexpr int16_t kSelectionClosed = -1;
 
 // Opens window 10 with the title under (or beside) the plot window of the file in use and

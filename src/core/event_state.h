@@ -2,6 +2,7 @@
 // The event state that handlers leave for the polling loops, the handlers themselves, and
 // the deferred menu commands of tool-bar and tool-window buttons.
 #include <cstdint>
+#include <functional>
 
 namespace qv {
 
@@ -35,8 +36,9 @@ extern int16_t IntBoxLeft, IntBoxRight;
 // Open-road requests set by the file buttons (merge, append or stack a second file).
 extern int16_t MergeThisFile, appendONLY, stackONLY;
 
-// Quit was chosen while a modal window was up: the main loop takes the Quit road once the
-// outermost modal window has returned.
+// Quit was chosen while a modal window was up: each modal window waiting for its next action
+// ends as its close box ends it, and the main loop takes the Quit road once the outermost one
+// has returned.
 extern bool gQuitPending;
 
 // Handlers (installed into the runtime's vectors; they read what the runtime stored).
@@ -48,21 +50,36 @@ void noMOUSE();
 void DoMouse();
 void HandleFileError();
 
+// A modal window's menu handler: true when the choice (menu, item) is Quit (File > Quit, or
+// Quit as the application menu sends it), which is then pending (gQuitPending).
+bool takeQuitChoice(int menu, int item);
+
 // Maps a tool-bar or tool-window button to a deferred menu command.
 void SetMenuButton(int16_t id);
 
 // Modal tool windows: installs the dialog, edit, menu and mouse handlers of a modal tool.
 void installModalHandlers();
-// One pass of a modal loop: pump until something is pending for the loop (action != 0).
-void waitForAction();
-// What a modal loop acts on: the kind and number of the event that ended its wait.
+// What a modal loop acts on: the kind and number of the event that ended its wait (kind 0:
+// the wait ended for the loop's own reason, see eachPass below).
 struct TakenAction {
   int action;
   int id;
 };
-// waitForAction, then takes that event, leaving action and eventID clear for the next one.
-TakenAction takeAction();
-// The same, returning also when a Quit is pending: false then.
-bool waitForActionOrQuit();
+// The one way a modal loop takes its next action: pumps until an event is pending for the
+// loop (action != 0) and hands it out once, leaving action and eventID clear, so that a click
+// acts once however often the pump turns with nothing new (an event left from before the call
+// is dropped). Quit chosen while the loop waits (or before it asks) ends the wait at once as
+// the close box of its `window`, {4, window}: the window ends as its close box ends it, and
+// the main loop takes the Quit road when the tool has returned.
+TakenAction takeAction(int window);
+// The same, with `eachPass` run after every pass of the pump (a readout that follows the
+// pointer, the label strip); when it returns true the wait ends with no event, {0, 0}.
+TakenAction takeAction(int window, const std::function<bool()>& eachPass);
+// A window that ends on an event its caller's loop acts on too (a click into another window,
+// a close box) leaves it there, as a loop leaves an event for a handler that reads it where the
+// main loop leaves it (the plot window's); the caller takes it once with takeLeftAction
+// ({0, 0}: none left).
+void leaveAction(TakenAction left);
+TakenAction takeLeftAction();
 
 }  // namespace qv

@@ -51,7 +51,9 @@ float testSlope(const LineFit& fit, float slope) {
   if (fit.n < 3 || !(fit.Sxx > 0.0) || std::isnan(fit.b)) return kNotComputed;
   const double q = float(fit.Sxy * fit.Sxy / fit.Sxx);
   const double s2 = (fit.Syy - q) / double(fit.n - 2) / fit.Sxx;
-  if (!(s2 > 0.0) || !std::isfinite(s2)) return kNotComputed;
+  if (!std::isfinite(s2)) return kNotComputed;
+  // No scatter about the line (r² = 1, within rounding): t is infinite against any other slope.
+  if (!(s2 > 0.0)) return fit.b != slope ? 0.00001f : kNotComputed;
   const double t = double(fit.b - slope) / std::sqrt(s2);
   float p = float(twoSidedStudentP(t, fit.n - 2));
   if (std::isnan(p)) return kNotComputed;

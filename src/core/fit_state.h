@@ -31,7 +31,8 @@ struct LineFit {
 double twoSidedStudentP(double t, int32_t df);
 
 // The probability that the fit's slope equals `slope` (two-sided, floor 0.00001); NaN when
-// it cannot be computed (fewer than 3 cases, Sxx = 0, a variance that is not positive).
+// it cannot be computed (fewer than 3 cases, Sxx = 0, a perfect line tested against its own
+// slope). A perfect line tested against another slope gives the floor.
 float testSlope(const LineFit& fit, float slope);
 
 // The last fit as it was computed (ValueOfA and ValueOfB in core/line_values.h are its a and

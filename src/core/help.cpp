@@ -20,9 +20,6 @@
 #ifndef QV_MAKER_MAIL
 #define QV_MAKER_MAIL ""
 #endif
-#ifndef QV_SUNRISE_URL
-#define QV_SUNRISE_URL ""
-#endif
 
 namespace qv {
 
@@ -189,7 +186,8 @@ void OpenHelpBook() {
 
 std::string_view MakerWebAddress() { return QV_MAKER_WEB_URL; }
 std::string_view MakerMailAddress() { return QV_MAKER_MAIL; }
-std::string_view SunrisePageAddress() { return QV_SUNRISE_URL; }
+// The US Naval Observatory's public table of one day's sunrise, sunset and twilight.
+std::string_view SunrisePageAddress() { return "https://aa.usno.navy.mil/data/RS_OneDay"; }
 
 std::string LaunchAddress(int16_t which) {
   switch (which) {
@@ -208,13 +206,29 @@ int16_t LSLaunchURL(int16_t which) {
   return rt::openUrl(url) ? 1 : 0;
 }
 
+void HelpMenuPick(int16_t item) {
+  switch (item) {
+    case 1: OpenHelpBook(); break;
+    case 2: {
+      const int16_t subject = HelpSubject;
+      HelpSubject = 266;
+      OpenHelpBook();
+      HelpSubject = subject;
+      break;
+    }
+    case 4: LSLaunchURL(2); break;
+    case 5: LSLaunchURL(3); break;
+    default: break;
+  }
+}
+
 void KILLSCRIPT_for_Help() {
   MenuIDENTIFIER = int16_t(rt::menuNumber());
   MenuItem = int16_t(rt::menuItemNumber());
   MENU_or_ToolBar_PICKED = 0;
-  if (MenuIDENTIFIER == 7 && MenuItem == 12) {
+  if (!takeQuitChoice(MenuIDENTIFIER, MenuItem) && MenuIDENTIFIER == kHelpMenu) {
     rt::FlushEvents();
-    OpenHelpBook();
+    HelpMenuPick(MenuItem);
     MenuIDENTIFIER = MenuItem = 0;
     rt::setHandler(rt::Vector::Menu, KILLSCRIPT_for_Help);
   }
@@ -227,20 +241,18 @@ void ShowSpecificHelpWindow() {
   MenuItem = item;
   MENU_or_ToolBar_PICKED = 0;
   if (menu == kSpecialMenu) {
-    if (item == 12) {
-      OpenHelpBook();
-      MenuIDENTIFIER = MenuItem = 0;
-    } else if (hooks::runCalculator) {
-      hooks::runCalculator(item);
-    }
+    if (hooks::runCalculator) hooks::runCalculator(item);
     // The calculator installed its own handler; the tool window's comes back.
     rt::setHandler(rt::Vector::Menu, ShowSpecificHelpWindow);
+  } else if (menu == kHelpMenu) {
+    HelpMenuPick(item);
+    MenuIDENTIFIER = MenuItem = 0;
   } else if (menu == kScriptMenu && item == 4) {
     FBMenu(kScriptMenu, 8, 2);
     FBMenu(kScriptMenu, 9, 1);
     RunScript = 0;
     EndBeep();
-  } else {
+  } else if (!takeQuitChoice(menu, item)) {
     menuidx = menu;
     menuitemx = item;
     MENU_or_ToolBar_PICKED = 1;

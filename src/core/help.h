@@ -29,9 +29,14 @@ int16_t LSLaunchURL(int16_t which);
 // The address LSLaunchURL opens for `which` ("" for none).
 std::string LaunchAddress(int16_t which);
 
-// Menu handler of the calculators that keep help reachable (Special item 12 of menu 7 opens it).
+// A pick in the Help menu: 1 the page of HelpSubject, 2 the key to the tool-bar buttons (the
+// subject stays), 4 the maker's web page, 5 a mail to the maker.
+void HelpMenuPick(int16_t item);
+
+// Menu handler of the calculators: the Help menu works at once, other picks wait.
 void KILLSCRIPT_for_Help();
-// Menu handler of tool windows that let the Special-menu calculators open over them.
+// Menu handler of tool windows: the Help menu works and the Special-menu calculators open
+// over the tool window; other picks wait for the main loop.
 void ShowSpecificHelpWindow();
 
 }  // namespace qv

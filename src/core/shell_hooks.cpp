@@ -14,5 +14,8 @@ void (*cutBlock)(int16_t) = nullptr;
 void (*removeMarkersFromBlock)() = nullptr;
 void (*smoothing)(int16_t) = nullptr;
 void (*constantVolumeWindow)() = nullptr;
+void (*selectFileType)(uint16_t, int16_t, int16_t, uint16_t, uint16_t) = nullptr;
+void (*drawPlot)(int16_t, int32_t, int16_t, int16_t) = nullptr;
+void (*drawAllChannels)(int16_t) = nullptr;
 
 }  // namespace qv::hooks

@@ -28,6 +28,12 @@ extern void (*removeMarkersFromBlock)();
 extern void (*smoothing)(int16_t how);
 // The closed-chamber window of respirometry, which the interval scans' "C.V.R. Data..." opens.
 extern void (*constantVolumeWindow)();
+// The file-type chooser, which the tool bar's open, append and stack buttons ask first.
+extern void (*selectFileType)(uint16_t startup, int16_t left, int16_t top, uint16_t ask, uint16_t scriptsAllowed);
+// The plot of the file in use drawn again, one channel or all, as the tool bar's compressed
+// view button turns the view.
+extern void (*drawPlot)(int16_t noOverlay, int32_t xOffset, int16_t commentsA, int16_t commentsB);
+extern void (*drawAllChannels)(int16_t flag);
 
 // Calls a hook when it is installed.
 template <class... Args, class... Given>

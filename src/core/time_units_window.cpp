@@ -48,19 +48,18 @@ void TIMECHOICE(int16_t mode, float blockMinimum) {
   rt::setHandler(rt::Vector::Menu, noMENU);
   rt::setHandler(rt::Vector::Mouse, noMOUSE);
   for (;;) {
-    action = eventID = 0;
-    waitForAction();
-    if (action == 1 && eventID >= kSeconds && eventID <= kDays) {
-      TimeUnits = int16_t(eventID - kSeconds);
+    const auto [a, id] = takeAction(kWindow);
+    if (a == 1 && id >= kSeconds && id <= kDays) {
+      TimeUnits = int16_t(id - kSeconds);
       break;
     }
-    if (action == 1 && eventID == kLogBox && logOffered) {
+    if (a == 1 && id == kLogBox && logOffered) {
       UseLogY = UseLogY ? 0 : 1;
       rt::setOutputWindow(kWindow);
       rt::setButtonState(kLogBox, UseLogY ? 2 : 1);
       continue;
     }
-    if (action == 3 || action == 16 || (action == 4 && eventID == kWindow)) break;
+    if (a == 3 || a == 16 || (a == 4 && id == kWindow)) break;
   }
   action = 16;
   rt::closeWindow(kWindow);

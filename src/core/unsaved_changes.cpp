@@ -51,20 +51,18 @@ CheckDumpAnswer CHECKDUMP(int16_t slot) {
   SavedHandlers saved;
   const int savedOutput = rt::outputWindow();
   buildQuestion();
-  action = eventID = 0;
   installModalHandlers();
   // The three buttons and Return end the question; the close box and Escape are its Cancel,
   // which closes nothing, quits nothing and saves nothing.
   CheckDumpAnswer answer = CheckDumpAnswer::DontSave;
   for (bool answered = false; !answered;) {
-    waitForAction();
-    if (action == 16 && (eventID == 13 || eventID == 3)) answer = CheckDumpAnswer::Save, answered = true;
-    else if (action == 1 && eventID == 1) answer = CheckDumpAnswer::Save, answered = true;
-    else if (action == 1 && eventID == 2) answer = CheckDumpAnswer::DontSave, answered = true;
-    else if (action == 1 && eventID == 3) answer = CheckDumpAnswer::Cancel, answered = true;
-    else if (action == 4 && eventID == kQuestionWindow) answer = CheckDumpAnswer::Cancel, answered = true;
-    else if (action == 16 && eventID == 27) answer = CheckDumpAnswer::Cancel, answered = true;
-    action = eventID = 0;
+    const auto [a, id] = takeAction(kQuestionWindow);
+    if (a == 16 && (id == 13 || id == 3)) answer = CheckDumpAnswer::Save, answered = true;
+    else if (a == 1 && id == 1) answer = CheckDumpAnswer::Save, answered = true;
+    else if (a == 1 && id == 2) answer = CheckDumpAnswer::DontSave, answered = true;
+    else if (a == 1 && id == 3) answer = CheckDumpAnswer::Cancel, answered = true;
+    else if (a == 4 && id == kQuestionWindow) answer = CheckDumpAnswer::Cancel, answered = true;
+    else if (a == 16 && id == 27) answer = CheckDumpAnswer::Cancel, answered = true;
   }
   if (answer == CheckDumpAnswer::DontSave) Rip();
   rt::closeWindow(kQuestionWindow);

@@ -95,16 +95,14 @@ int ShowWarning(const WarningSpec& spec) {
                  i + 1 == spec.defaultButton ? 4 : 1);
     right -= w + kWarningButtonGap;
   }
-  action = eventID = 0;
   installModalHandlers();
   int result = -1;
   while (result < 0) {
-    waitForAction();
-    if (action == 1 && eventID >= 1 && eventID <= n) result = eventID;
-    else if (action == 16 && n > 0 && (eventID == 13 || eventID == 3)) result = std::clamp(spec.defaultButton, 1, std::max(1, n));
-    else if (action == 4 && eventID == w) result = 0;
-    else if (spec.endsOnWindowClick && action == 3 && eventID != w) result = 0;
-    action = eventID = 0;
+    const auto [a, id] = takeAction(w);
+    if (a == 1 && id >= 1 && id <= n) result = id;
+    else if (a == 16 && n > 0 && (id == 13 || id == 3)) result = std::clamp(spec.defaultButton, 1, std::max(1, n));
+    else if (a == 4 && id == w) result = 0;
+    else if (spec.endsOnWindowClick && a == 3 && id != w) result = 0;
   }
   rt::closeWindow(w);
   if (rt::windowExists(savedOutput)) rt::setOutputWindow(savedOutput);

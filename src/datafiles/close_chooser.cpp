@@ -123,13 +123,12 @@ int16_t chooseFilesToClose(bool loadFollows) {
   installModalHandlers();
   int16_t result = 1;
   for (bool done = false; !done;) {
-    action = eventID = 0;
-    waitForActionOrQuit();
-    if (gQuitPending || (action == 4 && eventID == kCloseChooserWindow) || (action == 1 && eventID == kCancelButton)) {
+    const auto [a, id] = takeAction(kCloseChooserWindow);
+    if ((a == 4 && id == kCloseChooserWindow) || (a == 1 && id == kCancelButton)) {
       done = true;
-    } else if (action == 1 && eventID == kAllButton) {
+    } else if (a == 1 && id == kAllButton) {
       for (int16_t f : slots) rt::setButtonStateIn(kCloseChooserWindow, boxOf(f), 2);
-    } else if (action == 1 && eventID == kCloseButton) {
+    } else if (a == 1 && id == kCloseButton) {
       const std::vector<int16_t> checked = checkedSlots(slots);
       rt::closeWindow(kCloseChooserWindow);
       result = closeChecked(checked, slots.size(), loadFollows) ? 0 : 1;
@@ -137,7 +136,6 @@ int16_t chooseFilesToClose(bool loadFollows) {
     }
     if (!done) rt::setButtonStateIn(kCloseChooserWindow, kCloseButton, checkedSlots(slots).empty() ? 0 : 1);
   }
-  action = eventID = 0;
   rt::closeWindow(kCloseChooserWindow);
   FIxWINDOWSmenu();
   if (NumberOfOpenFiles <= 2) FBMenu(kFileMenu, 11, 0);
@@ -180,12 +178,9 @@ int16_t TooManyFiles(int16_t count) {
     rt::FBButton(kOkButton, 1, "OK", {234, 94, 304, 116}, 4);
     installModalHandlers();
     for (bool done = false; !done;) {
-      action = eventID = 0;
-      waitForActionOrQuit();
-      done = gQuitPending || action == 1 || action == 3 || (action == 16 && (eventID == 13 || eventID == 3)) ||
-             (action == 4 && eventID == kTooManyFilesWindow);
+      const auto [a, id] = takeAction(kTooManyFilesWindow);
+      done = a == 1 || a == 3 || (a == 16 && (id == 13 || id == 3)) || (a == 4 && id == kTooManyFilesWindow);
     }
-    action = eventID = 0;
     rt::closeWindow(kTooManyFilesWindow);
   }
   // With no file open yet (documents given at start-up) there is nothing to choose from.

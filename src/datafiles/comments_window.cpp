@@ -74,31 +74,31 @@ void openCommentsWindow(int f) {
 }
 
 // One event of the loop; true when the window ends.
-bool handleCommentsEvent(int f) {
-  if (gQuitPending || (action == 3 && eventID != kCommentsWindow)) {
-    if (action == 3) rt::bringWindowForward(kCommentsWindow);
+bool handleCommentsEvent(int f, int a, int id) {
+  if (gQuitPending || (a == 3 && id != kCommentsWindow)) {
+    if (a == 3) rt::bringWindowForward(kCommentsWindow);
     keepText(f);
     return true;
   }
-  if (action == 4 && eventID == kInfoWindow) {
+  if (a == 4 && id == kInfoWindow) {
     rt::closeWindow(kInfoWindow);
-  } else if (action == 4 && eventID == kCommentsWindow) {
+  } else if (a == 4 && id == kCommentsWindow) {
     return true;
-  } else if (action == 1 && eventID == kDone) {
+  } else if (a == 1 && id == kDone) {
     keepText(f);
     return true;
-  } else if (action == 1 && eventID == kShowData) {
+  } else if (a == 1 && id == kShowData) {
     FILEINFO("", "", "", 2);
-  } else if (action == 1 && (eventID == kSaveChanges || eventID == -99)) {
+  } else if (a == 1 && (id == kSaveChanges || id == -99)) {
     keepText(f);
     SAVEDATAFILE(0, 1, 0);
     HideTheToolBar();
     rt::FlushEvents();
     rt::bringWindowForward(kCommentsWindow);
-  } else if (action == 1 && eventID == kHelp) {
+  } else if (a == 1 && id == kHelp) {
     HelpSubject = 275;
     OpenHelpBook();
-  } else if (action == 1 && eventID == kPrint) {
+  } else if (a == 1 && id == kPrint) {
     PrintAllTheComments();
   }
   return false;
@@ -123,18 +123,17 @@ void BuildScrollingCONTAINERWindow() {
     }
   };
   followSize();
-  action = eventID = 0;
   for (bool done = false; !done;) {
-    rt::FBHandleEvents();
-    done = handleCommentsEvent(f);
-    action = eventID = 0;
-    if (!done) followSize();
+    const auto [a, id] = takeAction(kCommentsWindow, [&] {
+      followSize();
+      return false;
+    });
+    done = handleCommentsEvent(f, a, id);
   }
   rt::closeWindow(kInfoWindow);
 }
 
 void FixCOMMENTS(uint16_t fromDialog) {
-  action = eventID = 0;
   rt::closeWindow(kCommentsWindow);
   const int f = TheFileInUse;
   if (!slotIsOpen(f)) return;
@@ -143,7 +142,6 @@ void FixCOMMENTS(uint16_t fromDialog) {
   HideTheToolBar();
   BuildScrollingCONTAINERWindow();
   rt::closeWindow(kCommentsWindow);
-  action = eventID = 0;
   DRAWCOMMENTS();
   playIfSoundsOn("click.mp3");
   if (fromDialog && rt::windowExists(kEditWindow)) rt::bringWindowForward(kEditWindow);

@@ -140,9 +140,8 @@ void PARSEbySAMPLES() {
   commonButtons("Save Compacted Data", "Do Compaction", "show S.D.", "Highlight Data Means");
   showFactor(f, n);
   installModalHandlers();
-  action = eventID = 0;
   for (bool done = false; !done;) {
-    const auto [a, id] = takeAction();
+    const auto [a, id] = takeAction(kWindow);
     rt::setOutputWindow(kWindow);
     if (a == 4 || (a == 3 && id != kWindow)) break;
     if (a == 16 && (id == '?' || id == '/')) HelpSubject = kHelpSubject, OpenHelpBook();
@@ -225,9 +224,8 @@ void PARSEbyTIME() {
   RealTimeParseInterval(f, false, 1, unit);
   double lastValue = 1;
   installModalHandlers();
-  action = eventID = 0;
   for (bool done = false; !done;) {
-    const auto [a, id] = takeAction();
+    const auto [a, id] = takeAction(kWindow);
     rt::setOutputWindow(kWindow);
     if (a == 4) break;
     const bool elsewhere = a == 3 && id != kWindow;

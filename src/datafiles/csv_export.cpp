@@ -283,7 +283,9 @@ std::string markerListText(const std::vector<Marker>& markers, double interval, 
                         : m.code == 83  ? "end reference"
                         : m.code == 166 ? "sampling paused"
                                         : "";
-    out += joinCells({rt::PSstrLong(m.kase), number(float(e)), number(float(r)), markerChar(m.code), event}, sep);
+    // The case as the data bar and the block window number it: the stored case + 1.
+    const std::string kase = rt::PSstrLong(int64_t(m.kase) + 1);
+    out += joinCells({kase, number(float(e)), number(float(r)), markerChar(m.code), event}, sep);
   }
   return out;
 }
@@ -294,7 +296,8 @@ std::string blockExportName(std::string_view name, int32_t first, int32_t last) 
       name.remove_suffix(ext.size());
       break;
     }
-  return std::string(name) + "; cases" + rt::PSstrLong(first) + " -" + rt::PSstrLong(last) + ".csv";
+  return std::string(name) + "; cases" + rt::PSstrLong(int64_t(first) + 1) + " -" + rt::PSstrLong(int64_t(last) + 1) +
+         ".csv";
 }
 
 }  // namespace qv

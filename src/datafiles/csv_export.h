@@ -47,12 +47,14 @@ std::string writeCsvFile(const DataFileView& file, const CsvRequest& request, co
 // The same collected in a string (tests, small exports).
 std::string csvText(const DataFileView& file, const CsvRequest& request);
 
-// The marker list: header, then per marker its case, elapsed minutes, real time of day in
-// hours (modulo 24; the start time of day in minutes), the marker's character and its event.
+// The marker list: header, then per marker its case (numbered as the windows show it, the
+// stored case + 1), elapsed minutes, real time of day in hours (modulo 24; the start time of
+// day in minutes), the marker's character and its event.
 std::string markerListText(const std::vector<Marker>& markers, double intervalSeconds, double startMinutes,
                            char separator, int digits);
 
-// The name offered for a block export: "run; cases 100 - 200.csv" for run.KXdata.
+// The name offered for a block export of the stored cases first..last, numbered as the block
+// window shows them: "run; cases 101 - 201.csv" for run.KXdata and cases 100..200.
 std::string blockExportName(std::string_view fileName, int32_t first, int32_t last);
 
 }  // namespace qv

@@ -42,7 +42,7 @@ std::optional<std::vector<int16_t>> channelsToSave(int f) {
   const int n = nChannels[f];
   BuildWINDOW(6, "Select Channels to Save", 80, 75, 400, int16_t(n >= 16 ? 18 * n + 206 : 450), 6);
   ChannelSelectControlFlag = 99;
-  const int16_t result = ChannelSelectionDialog(0, kSelectSave, 0, kModeSave, 0);
+  const int16_t result = ChannelSelectionDialog(0, kSelectSave, 0, kModeExport, 0);
   ChannelSelectControlFlag = 0;
   rt::closeWindow(6);
   if (result == kSelectionClosed) return std::nullopt;

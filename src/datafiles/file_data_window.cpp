@@ -184,38 +184,36 @@ void markChanged(int f) {
 int runEditLoop(int f) {
   SavedHandlers saved;
   installModalHandlers();
-  action = eventID = 0;
   EditFieldWasSelected = 0;
   rt::selectEditField(234, 0, 32767);
   int channel = 0;
   for (;;) {
-    rt::FBHandleEvents();
-    if (gQuitPending) break;
-    if (action == 1 && eventID >= 1 && eventID <= nChannels[f]) {
-      channel = eventID;
+    auto [a, id] = takeAction(kEditWindow);
+    if (a == 1 && id >= 1 && id <= nChannels[f]) {
+      channel = id;
       break;
     }
-    if (action == 1 && eventID == kInfoButton) {
+    if (a == 1 && id == kInfoButton) {
       FILEINFO(FileName[f], StartDate[f], StartTime[f], 1);
       backToEditWindow();
-      // Closing the information window leaves its close box for this loop: not ours.
-      if (action == 4 && eventID != kEditWindow) action = eventID = 0;
-      if (action == 3 && eventID == kEditWindow) action = eventID = 0;
-    } else if (action == 1 && eventID == kCommentsButton) {
+      // The event that ended the information window ends this one too, but for its close
+      // box and a click into this window.
+      const TakenAction left = takeLeftAction();
+      a = left.action;
+      id = left.id;
+      if (a == 4 && id != kEditWindow) a = id = 0;
+      if (a == 3 && id == kEditWindow) a = id = 0;
+    } else if (a == 1 && id == kCommentsButton) {
       if (UpdateLabels()) markChanged(f);
       FixCOMMENTS(1);
       backToEditWindow();
-      action = eventID = 0;
-    } else if (action == 1 && eventID == kHelpButton) {
+    } else if (a == 1 && id == kHelpButton) {
       HelpSubject = 277;
       OpenHelpBook();
     }
-    if ((action == 1 && eventID == kDoneButton) || (action == 4 && eventID == kEditWindow) || action == 16 ||
-        (action == 3 && eventID != kEditWindow) || gQuitPending)
+    if ((a == 1 && id == kDoneButton) || (a == 4 && id == kEditWindow) || a == 16 || (a == 3 && id != kEditWindow))
       break;
-    action = eventID = 0;
   }
-  action = eventID = 0;
   return channel;
 }
 

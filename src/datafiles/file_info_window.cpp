@@ -162,13 +162,13 @@ void runModalLoop() {
   rt::setHandler(rt::Vector::Dialog, DoDIALOG);
   rt::setHandler(rt::Vector::Menu, noMENU);
   rt::setHandler(rt::Vector::Mouse, noMOUSE);
-  action = eventID = 0;
   for (;;) {
-    rt::FBHandleEvents();
-    if (MENU_or_ToolBar_PICKED || gQuitPending || action == 4 ||
-        (action == 3 && eventID != kResultWindow && eventID != kCommentsWindow && eventID != kInfoWindow))
+    const TakenAction e = takeAction(kInfoWindow, [] { return MENU_or_ToolBar_PICKED != 0; });
+    if (MENU_or_ToolBar_PICKED || e.action == 4 ||
+        (e.action == 3 && e.id != kResultWindow && e.id != kCommentsWindow && e.id != kInfoWindow)) {
+      leaveAction(e);
       break;
-    action = eventID = 0;
+    }
   }
 }
 

@@ -87,7 +87,7 @@ void build(ImportSetup& s, const std::string& name) {
   PrintAt(85, 78, "Delimiters: \u2022 = comma or tab; " + rt::macRomanChar(0xA8) + " = carriage return");
   for (int k = 1; k <= int(s.preview.lines.size()); ++k) {
     const int y = 90 + (k - 1) * 20;
-    rt::FBButton(k, k == 3 ? 2 : 1, std::to_string(k), {8, y, 48, y + 18}, 3);
+    rt::FBButton(k, k == s.request.firstDataLine ? 2 : 1, std::to_string(k), {8, y, 48, y + 18}, 3);
     // Each row is clipped to its field, so that no line runs on over the next.
     SetTextStyle(KestrixFont, 12, 0);
     const MeasureText measure = [](std::string_view t) { return rt::stringWidth(t); };
@@ -97,7 +97,6 @@ void build(ImportSetup& s, const std::string& name) {
   buildef(0, 100, "There are " + std::to_string(s.preview.columns) + " variables in this file.", 10, 296, 400, 316, 7, 0);
   for (int k = 1; k <= s.columns; ++k) {
     const std::string& text = s.preview.columnTexts[size_t(k) - 1];
-    s.request.load[size_t(k)] = rt::charCount(text) > 1;
     const int x = 10 + ((k - 1) % 5) * 130, y = 327 + ((k - 1) / 5) * 20;
     rt::FBButton(20 + k, s.request.load[size_t(k)] ? 2 : 1, std::to_string(k), {x, y, x + 40, y + 18}, 2);
     buildef(0, 300 + k, text, x + 42, y, x + 128, y + 18, 7, 0);
@@ -108,8 +107,8 @@ void build(ImportSetup& s, const std::string& name) {
   buildef(0, kCountField, "", 310, 488, 350, 504, 7, 0);
   PrintAt(370, 500, "interval (sec):");
   buildef(1, kIntervalField, "1", 470, 488, 530, 504, 1, 0);
-  rt::FBButton(kLabelBox, 2, " Get Variable Names From Row", {10, 520, 250, 538}, 2);
-  buildef(1, kLabelField, "1", 255, 520, 290, 538, 1, 0);
+  rt::FBButton(kLabelBox, s.request.labelLine > 0 ? 2 : 1, " Get Variable Names From Row", {10, 520, 250, 538}, 2);
+  buildef(1, kLabelField, std::to_string(std::max(s.request.labelLine, 1)), 255, 520, 290, 538, 1, 0);
   rt::FBButton(kNone, 1, "Deselect All", {300, 520, 400, 538}, 1);
   rt::FBButton(kAll, 1, "Select All", {405, 520, 500, 538}, 1);
   rt::FBButton(kHelp, 1, "?", bottomButton(kHelp, kHeight), 1);
@@ -144,12 +143,11 @@ std::string takeRequest(ImportSetup& s, bool labels) {
 
 // Window 14's loop: true when the user asked to load with a usable request.
 bool runWindow(ImportSetup& s) {
-  bool labels = true;
+  bool labels = s.request.labelLine > 0;
   installModalHandlers();
-  action = eventID = 0;
   for (;;) {
     followSize(s);
-    const auto [a, id] = takeAction();
+    const auto [a, id] = takeAction(kWindow);
     rt::setOutputWindow(kWindow);
     if (a == 4) return false;
     if (a != 1) continue;
@@ -204,6 +202,7 @@ std::optional<DataFile> ImportTextFile(const std::string& path) {
     Warn(1166, "Import: ", {"The file " + rt::fileNameOf(path) + " is empty."});
     return std::nullopt;
   }
+  s.request = defaultImportRequest(s.preview);
   s.request.name = rt::fileNameOf(path);
   s.request.year = currentYear();
   SavedHandlers saved;
@@ -223,9 +222,8 @@ std::optional<DataFile> ImportTextFile(const std::string& path) {
       UpdateProgressBar(int32_t(double(at) * 1000 / total));
       rt::setEditTextIn(kWindow, kLinesField, std::to_string(lines));
       rt::refreshPump();
-      const bool stop = action == 1 && eventID == kHelp;
-      action = eventID = 0;
-      return stop;
+      const auto [a, id] = takeLeftAction();
+      return a == 1 && id == kHelp;
     });
     if (!r.file) Warn(1166, "Import refused: ", {r.refusal});
     else if (r.cut)

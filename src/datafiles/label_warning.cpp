@@ -60,13 +60,11 @@ void waitForClickOrTimeout() {
   rt::setHandler(rt::Vector::Menu, noMENU);
   rt::setHandler(rt::Vector::Mouse, noMOUSE);
   rt::setHandler(rt::Vector::Dialog, DoDIALOG);
-  action = eventID = 0;
-  while (rt::TickCount() < deadline) {
-    rt::FBHandleEvents();
-    if (rt::Button() || action == 3 || (action == 4 && eventID == kLabelWarningWindow) || gQuitPending) break;
-    action = eventID = 0;
+  const auto clickedOrLate = [deadline] { return rt::Button() || rt::TickCount() >= deadline; };
+  for (;;) {
+    const auto [a, id] = takeAction(kLabelWarningWindow, clickedOrLate);
+    if (a == 0 || a == 3 || (a == 4 && id == kLabelWarningWindow)) break;
   }
-  action = eventID = 0;
   MenuIDENTIFIER = MenuItem = 0;
 }
 

@@ -25,6 +25,10 @@ struct RefusalText {
   int firstX = 30;  // where the first line starts
 };
 RefusalText badFileText(int16_t kind, int16_t typeOfFile);
+// The refusal of the file `name`: the first line names it ("This file" becomes the name in
+// quotes, or the name leads the line), so that a refusal of a file handed over with others
+// says which one it was. A name past 40 characters is cut.
+RefusalText namingFile(RefusalText text, std::string_view name);
 
 // The refusal's heading, and where its right caution icon goes and how wide the window is:
 // right of the heading and as wide as the longest line, measured in their fonts (in the

@@ -40,11 +40,11 @@ struct MergeResult {
 };
 
 // The cases of `b` after those of `a`, channel k continuing channel k; a channel only one
-// file has is 0 over the other file's stretch. Entry 0 is the file in use's.
+// file has is a gap (NaN, no sample) over the other file's stretch. Entry 0 is the file in use's.
 MergeResult appendFiles(const DataFileView& a, const DataFile& b, const MergeChoices& choices,
                         SampleArray (*allocate)(int32_t) = allocateSamples);
 
-// The picked channels of `b` after those of `a`; channels are 0 past their own length.
+// The picked channels of `b` after those of `a`; channels are gaps past their own length.
 MergeResult stackFiles(const DataFileView& a, const DataFile& b, const MergeChoices& choices,
                        SampleArray (*allocate)(int32_t) = allocateSamples);
 

@@ -146,15 +146,13 @@ bool APPENDstatus(const SecondFile& second, MergeChoices& choices) {
   installModalHandlers();
   bool append = true;
   for (bool done = false; !done;) {
-    action = eventID = 0;
-    waitForAction();
-    if (action == 16 || (action == 3 && eventID != kMergeDetailWindow)) break;
-    if (action == 4 || gQuitPending) {
+    const auto [a, id] = takeAction(kMergeDetailWindow);
+    if (a == 16 || (a == 3 && id != kMergeDetailWindow)) break;
+    if (a == 4) {
       append = false;
       break;
     }
-    if (action != 1) continue;
-    const int id = eventID;
+    if (a != 1) continue;
     if (id >= 1 && id <= channels) pickLabel(choices, id, false);
     else if (id > 40 && id <= 40 + channels) pickLabel(choices, id - 40, id - 40 <= b.nChannels);
     else if (id == kAllOld || id == kAllNew)
@@ -171,7 +169,6 @@ bool APPENDstatus(const SecondFile& second, MergeChoices& choices) {
       done = true;
     }
   }
-  action = eventID = 0;
   rt::closeWindow(kMergeDetailWindow);
   RestoreTheToolBar();
   if (!append) MakeSlider();

@@ -91,16 +91,14 @@ int chooseMergeKind(int32_t casesB) {
   installModalHandlers();
   int chosen = kCancelButton;
   for (bool done = false; !done;) {
-    action = eventID = 0;
-    waitForAction();
-    if (action == 1 && eventID >= kAppendButton && eventID <= kCancelButton) {
-      chosen = eventID;
+    const auto [a, id] = takeAction(kMergeChoiceWindow);
+    if (a == 1 && id >= kAppendButton && id <= kCancelButton) {
+      chosen = id;
       done = true;
-    } else if (action == 4 || gQuitPending) {
+    } else if (a == 4) {
       done = true;
     }
   }
-  action = eventID = 0;
   rt::closeWindow(kMergeChoiceWindow);
   RestoreTheToolBar();
   return chosen;

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "core/text_constants.h"
 #include "datafiles/merge.h"
@@ -8,6 +9,8 @@
 namespace qv {
 
 namespace {
+
+constexpr float kGap = std::numeric_limits<float>::quiet_NaN();
 
 double intervalRatio(const DataFileView& a, const DataFile& b) {
   return statedInterval(b.meta.info[1]) / statedInterval(a.meta->info[1]);
@@ -27,11 +30,14 @@ float jointInterval(const MergeChoices& c, const DataFileView& a, const DataFile
   return c.interval == IntervalChoice::New ? b.meta.info[1] : a.meta->info[1];
 }
 
-// Every array of the joint file, zeroed, or none when memory is short.
+// Every array of the joint file, or none when memory is short. The channels start as gaps:
+// where a channel has no sample of its own (a channel the other file lacks, the stretch past
+// a shorter file's end) it has no sample in the joint file either, not a measured 0. The
+// scratch channel starts at 0.
 bool allocateJoint(DataFile& j, int channels, int32_t cases, SampleArray (*allocate)(int32_t)) {
   for (int c = 0; c <= channels; ++c) {
     if (!(j.channels[size_t(c)] = allocate(cases))) return false;
-    std::fill_n(j.channels[size_t(c)].get(), size_t(cases) + 1, 0.0f);
+    std::fill_n(j.channels[size_t(c)].get(), size_t(cases) + 1, c == 0 ? 0.0f : kGap);
   }
   return true;
 }

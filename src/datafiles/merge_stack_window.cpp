@@ -126,11 +126,9 @@ bool STACKstatus(const SecondFile& second, MergeChoices& choices) {
   int picked = 0;
   bool merge = false;
   for (bool done = false; !done;) {
-    action = eventID = 0;
-    waitForAction();
-    if (action == 4 || gQuitPending) break;
-    if (action != 1) continue;
-    const int id = eventID;
+    const auto [a, id] = takeAction(kMergeDetailWindow);
+    if (a == 4) break;
+    if (a != 1) continue;
     if (id >= 1 && id <= b.nChannels) {
       const bool on = choices.picker[size_t(id)] == 0;
       if (on && picked + 1 > allowed) {
@@ -163,7 +161,6 @@ bool STACKstatus(const SecondFile& second, MergeChoices& choices) {
       done = true;
     }
   }
-  action = eventID = 0;
   rt::closeWindow(kMergeDetailWindow);
   RestoreTheToolBar();
   if (!merge) MakeSlider();

@@ -6,6 +6,7 @@
 #include "core/event_state.h"
 #include "core/filetable.h"
 #include "core/kit.h"
+#include "core/menu_state.h"
 #include "core/open_rules.h"
 #include "core/prefs.h"
 #include "core/saved_handlers.h"
@@ -17,6 +18,7 @@
 #include "runtime/events.h"
 #include "runtime/files.h"
 #include "runtime/numtext.h"
+#include "runtime/utf8.h"
 #include "runtime/windows.h"
 
 namespace qv {
@@ -31,14 +33,10 @@ void waitForAnyClick() {
   rt::setHandler(rt::Vector::Mouse, noMOUSE);
   rt::setHandler(rt::Vector::Dialog, DoDIALOG);
   rt::setHandler(rt::Vector::Edit, CHECKRETURN);
-  action = eventID = 0;
   for (;;) {
-    rt::FBHandleEvents();
-    if (rt::Button() || gQuitPending) break;
-    if (action == 1 || action == 3 || action == 4 || action == 16) break;
-    action = eventID = 0;
+    const int a = takeAction(kLoadWarningWindow, [] { return rt::Button(); }).action;
+    if (a == 0 || a == 1 || a == 3 || a == 4 || a == 16) break;
   }
-  action = eventID = 0;
   MenuIDENTIFIER = MenuItem = 0;
   rt::FlushEvents();
 }
@@ -68,7 +66,24 @@ RefusalText badFileText(int16_t kind, int16_t typeOfFile) {
   }
 }
 
-void RefuseFile(const RefusalText& text) {
+RefusalText namingFile(RefusalText text, std::string_view name) {
+  if (name.empty()) return text;
+  constexpr size_t kLongestName = 40;
+  const std::string quoted =
+      "\"" + (rt::charCount(name) > kLongestName ? rt::leftChars(name, kLongestName) + "\u2026" : std::string(name)) + "\"";
+  for (std::string_view these : {"This file", "this file"}) {
+    if (const size_t at = text.first.find(these); at != std::string::npos) {
+      text.first.replace(at, these.size(), quoted);
+      return text;
+    }
+  }
+  if (!text.first.empty() && text.first[0] >= 'A' && text.first[0] <= 'Z') text.first[0] = char(text.first[0] - 'A' + 'a');
+  text.first = quoted + ": " + text.first;
+  return text;
+}
+
+void RefuseFile(const RefusalText& asked) {
+  const RefusalText text = namingFile(asked, ThisFileName);
   const int savedOutput = rt::outputWindow();
   rt::setCursor(rt::Cursor::Arrow);
   HideTheToolBar();
@@ -137,11 +152,9 @@ void MarkersWarning() {
   rt::FBButton(1, 1, "Click to Continue", {170, 100, 360, 120}, 4);
   installModalHandlers();
   for (;;) {
-    action = eventID = 0;
-    waitForAction();
-    if ((action == 1 && eventID == 1) || (action == 16 && (eventID == 13 || eventID == 3)) || gQuitPending) break;
+    const auto [a, id] = takeAction(kLoadWarningWindow);
+    if ((a == 1 && id == 1) || (a == 16 && (id == 13 || id == 3)) || (a == 4 && id == kLoadWarningWindow)) break;
   }
-  action = eventID = 0;
   rt::closeWindow(kLoadWarningWindow);
   if (rt::windowExists(savedOutput)) rt::setOutputWindow(savedOutput);
 }

@@ -58,16 +58,14 @@ int16_t CheckSampleInterval() {
   installModalHandlers();
   bool cancelled = false;
   for (bool done = false; !done;) {
-    action = eventID = 0;
-    waitForAction();
-    if (action == 1 && (eventID == kContinueButton || eventID == kCancelLoadButton)) {
-      cancelled = eventID == kCancelLoadButton;
+    const auto [a, id] = takeAction(kSampleIntervalWindow);
+    if (a == 1 && (id == kContinueButton || id == kCancelLoadButton)) {
+      cancelled = id == kCancelLoadButton;
       done = true;
-    } else if (action == 16 || action == 4 || (action == 3 && eventID != kSampleIntervalWindow) || gQuitPending) {
+    } else if (a == 16 || a == 4 || (a == 3 && id != kSampleIntervalWindow)) {
       done = true;
     }
   }
-  action = eventID = 0;
   const double typed = rt::PSval(rt::editTextIn(kSampleIntervalWindow, kIntervalField));
   rt::closeWindow(kSampleIntervalWindow);
   if (rt::windowExists(savedOutput)) rt::setOutputWindow(savedOutput);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/typed_number.h"
 #include "core/event_state.h"
 #include "core/filetable.h"
 #include "core/kit.h"
@@ -48,10 +49,9 @@ void pick(int16_t first, int16_t last, int16_t id) {
 }
 
 bool takeValue() {
-  double v = 0;
   const std::string text = rt::editTextIn(kWindow, kValue);
-  if (rt::PSvalStrict(text, v) && std::isfinite(float(v))) {
-    selectionvalue = float(v);
+  if (const std::optional<double> v = typedNumber(text)) {
+    selectionvalue = float(*v);
     return true;
   }
   Warn(1166, "Conditional save: ", {"\u201C" + text + "\u201D is not a number.", "Please type the value to test against."});
@@ -68,9 +68,10 @@ void ConditionalSaveWindow(int16_t firstSaved) {
   if (firstSaved >= 1 && firstSaved <= n) prefsArray[26] = firstSaved;
   build(n);
   installModalHandlers();
-  action = eventID = 0;
   for (bool done = false; !done;) {
-    const auto [what, id] = takeAction();
+    const auto [what, id] = takeAction(kWindow);
+    // Quit ends the window; the save road then stops.
+    if (gQuitPending) break;
     if (what == 1 && id >= 1 && id <= n) {
       prefsArray[26] = id;
       pick(1, int16_t(n), id);

@@ -183,10 +183,11 @@ SaveFormatChoice FileFormatSelection() {
   SavedHandlers saved;
   build();
   installModalHandlers();
-  action = eventID = 0;
   SaveFormatChoice choice;
   for (bool done = false; !done;) {
-    const auto [what, id] = takeAction();
+    const auto [what, id] = takeAction(kWindow);
+    // Quit ends the window; the save road then stops.
+    if (gQuitPending) break;
     if (rt::windowExists(kWindow)) rt::setOutputWindow(kWindow);
     if (what == 1 && id != kOk) click(id, choice);
     const bool hoursTaken = takeHours();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/channel_selection.h"
+#include "core/event_state.h"
 #include "core/filetable.h"
 #include "core/kit.h"
 #include "core/notices.h"
@@ -149,6 +150,9 @@ SaveResult runSave(int16_t f, int16_t ask, int16_t inPlace, int16_t compacted) {
       TIMECHOICE(1);
     // Only the csv writer filters rows: the condition is asked for there alone, and kept.
     if (choice.format == kSaveCsv && prefsArray[26]) ConditionalSaveWindow(job.channels.front());
+    // Quit chosen while these windows were up ended them: nothing is written, and the
+    // unsaved-changes question follows.
+    if (gQuitPending) return SaveResult::Cancelled;
     job.format = choice.format;
     job.csv = choice;
     path = askForLocation(f, proposedSaveName(displayName(f), choice.format));

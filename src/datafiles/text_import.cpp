@@ -32,11 +32,17 @@ bool validUtf8(std::string_view s) {
   return true;
 }
 
+// A field without its blanks and enclosing quotes.
+std::string_view unquotedView(std::string_view f) {
+  while (!f.empty() && (f.front() == ' ' || f.front() == '"')) f.remove_prefix(1);
+  while (!f.empty() && (f.back() == ' ' || f.back() == '"')) f.remove_suffix(1);
+  return f;
+}
+
 // A field's number: the fast decimal reading, else the runtime's text-to-number conversion
 // (a unit after the number, a "+" sign, hexadecimal), which gives 0 for text.
 float fieldValue(std::string_view f) {
-  while (!f.empty() && (f.front() == ' ' || f.front() == '"')) f.remove_prefix(1);
-  while (!f.empty() && (f.back() == ' ' || f.back() == '"')) f.remove_suffix(1);
+  f = unquotedView(f);
   if (f.empty()) return 0.0f;
   float v = 0;
   const auto [end, ec] = std::from_chars(f.data(), f.data() + f.size(), v);
@@ -130,6 +136,18 @@ std::vector<std::string> labelsOf(std::string_view labelLine, bool haveLine, con
 }
 
 bool blankLine(std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; }
+
+// A field that the reading of a data line takes as a number, not as text that reads 0: a
+// gap's "NaN" is one.
+bool isNumberField(std::string_view f) {
+  f = unquotedView(f);
+  if (f.empty()) return false;
+  float v = 0;
+  const auto [end, ec] = std::from_chars(f.data(), f.data() + f.size(), v);
+  if (end == f.data() + f.size() && (ec == std::errc() || ec == std::errc::result_out_of_range)) return true;
+  double d = 0;
+  return rt::PSvalStrict(f, d);
+}
 
 // The lines up to the last that holds anything: blank lines at the end of a file are no cases.
 int64_t countLines(std::span<const uint8_t> bytes) {
@@ -239,10 +257,21 @@ std::string previewLine(std::string_view line) {
   return out + rt::macRomanChar(0xA8);
 }
 
+bool holdsData(std::string_view line) {
+  int filled = 0, numbers = 0;
+  forEachField(line, [&](int, std::string_view f) {
+    if (blankLine(unquotedView(f))) return;
+    ++filled;
+    numbers += isNumberField(f);
+  });
+  return numbers > 0 && 2 * numbers >= filled;
+}
+
 ImportPreview previewImport(std::span<const uint8_t> bytes) {
   ImportPreview p;
   LineCursor cursor(bytes);
-  std::string_view line, last;
+  std::string_view line, last, lastData;
+  bool anyData = false;
   while (int(p.lines.size()) < kImportPreviewLines && cursor.next(line)) {
     // A row shows the head of its line: a line of megabytes is neither copied nor laid out.
     if (line.size() > kPreviewLineBytes) {
@@ -255,13 +284,28 @@ ImportPreview previewImport(std::span<const uint8_t> bytes) {
     } else {
       p.lines.push_back(previewLine(line));
     }
-    last = line;
+    if (holdsData(line)) {
+      if (!anyData) p.firstDataLine = int(p.lines.size());
+      lastData = line, anyData = true;
+    }
+    if (!blankLine(line)) last = line;
   }
   if (p.lines.empty()) return p;
-  forEachField(last, [&](int, std::string_view f) {
-    if (p.columns++ < kImportColumns) p.columnTexts.push_back(importText(rt::trimRight(unquoted(f))));
+  forEachField(anyData ? lastData : last, [&](int, std::string_view f) {
+    if (p.columns++ >= kImportColumns) return;
+    p.columnTexts.push_back(importText(rt::trimRight(unquoted(f))));
+    p.numericColumns.push_back(isNumberField(f));
   });
   return p;
+}
+
+ImportRequest defaultImportRequest(const ImportPreview& preview) {
+  ImportRequest r;
+  r.firstDataLine = preview.firstDataLine > 0 ? preview.firstDataLine : 1;
+  r.labelLine = r.firstDataLine - 1;
+  for (size_t k = 0; k < preview.numericColumns.size() && k < size_t(kImportColumns); ++k)
+    r.load[k + 1] = preview.numericColumns[k];
+  return r;
 }
 
 int selectedColumns(const ImportRequest& r) {

@@ -56,16 +56,25 @@ std::string importText(std::string_view bytes);
 // out) joined by bullets, then the line-end sign; the line as it is when it has no separator.
 std::string previewLine(std::string_view line);
 
+// A line holds data when at least half of its fields that are not empty, and one at least,
+// are numbers: a title or a row of labels holds none, a row with a date or a flag beside its
+// numbers still does.
+bool holdsData(std::string_view line);
+
 struct ImportPreview {
   std::vector<std::string> lines;         // the first ten lines (fewer when the file has fewer)
-  int columns = 0;                        // fields of the last previewed line
-  std::vector<std::string> columnTexts;   // their texts (at most 40)
+  int firstDataLine = 0;                  // the first of them that holds data (1..10), 0 none
+  // The columns of the last previewed line that holds data (of the last line that is not
+  // blank when none does): how many, their texts and which hold numbers (at most 40 each).
+  int columns = 0;
+  std::vector<std::string> columnTexts;
+  std::vector<bool> numericColumns;
 };
 ImportPreview previewImport(std::span<const uint8_t> bytes);
 
 struct ImportRequest {
-  int firstDataLine = 3;   // 1..10
-  int labelLine = 1;       // 0: no label line
+  int firstDataLine = 1;   // 1..10
+  int labelLine = 0;       // 0: no label line
   std::array<bool, kImportColumns + 1> load{};  // columns 1..40
   double interval = 1.0;   // seconds
   std::string name;
@@ -79,6 +88,11 @@ struct ImportResult {
   bool cut = false;      // the file had more data lines than were read
   int64_t linesRead = 0;
 };
+
+// What the window offers before the user changes anything: the data from the first line
+// that holds them (line 1 when none does), the labels from the line above it, every column
+// that holds numbers. The program's own csv export comes back whole with these choices.
+ImportRequest defaultImportRequest(const ImportPreview& preview);
 
 // The columns selected; the interval must be a number above 0.
 int selectedColumns(const ImportRequest& r);

@@ -25,14 +25,10 @@ void KestRixTextSizeWarning() {
   PrintAt(60, 67, "cases than can be read by old versions");
   PrintAt(60, 89, "of Quorvelant  (OK for new versions).");
   rt::FBButton(1, 1, "close", {290, 100, 380, 122}, 4);
-  action = eventID = 0;
   installModalHandlers();
   for (;;) {
-    waitForAction();
-    const bool done = (action == 1 && eventID == 1) || (action == 16 && (eventID == 13 || eventID == 3)) ||
-                      (action == 4 && eventID == kWindow);
-    action = eventID = 0;
-    if (done) break;
+    const auto [a, id] = takeAction(kWindow);
+    if ((a == 1 && id == 1) || (a == 16 && (id == 13 || id == 3)) || (a == 4 && id == kWindow)) break;
   }
   rt::closeWindow(kWindow);
   if (rt::windowExists(savedOutput)) rt::setOutputWindow(savedOutput);

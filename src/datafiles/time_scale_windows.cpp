@@ -67,8 +67,10 @@ void buildTimeScaleWindow(float interval) {
   PrintAt(308, 184, "sec");
   rt::FBButton(kTimeHelp, 1, "?", {62, 260, 92, 284}, 1);
   rt::FBButton(kCopyFirst, 1, "Make a Copy First", {110, 260, 260, 284}, 1);
-  rt::FBButton(kCancel, 1, "Cancel", {270, 260, 350, 284}, 1);
-  rt::FBButton(kOk, 1, "OK: Adjust", {360, 260, 460, 284}, 4);
+  // Return leaves the file as it is (the adjustment cannot be undone): Cancel is the button
+  // drawn as the default, so the window shows what the key does.
+  rt::FBButton(kCancel, 1, "Cancel", {270, 260, 350, 284}, 4);
+  rt::FBButton(kOk, 1, "OK: Adjust", {360, 260, 460, 284}, 1);
   rt::selectEditField(kIntervalField, 0, 32767);
 }
 
@@ -106,19 +108,17 @@ IntervalChoice MERGEFileTimeScaleAdjust(float originalInterval, float newInterva
   // The selection shown is the one applied, clicked or not.
   IntervalChoice choice = IntervalChoice::Original;
   for (bool done = false; !done;) {
-    action = eventID = 0;
-    waitForAction();
-    if (action == 1 && eventID >= kOriginal && eventID <= kAdjust) {
-      choice = eventID == kOriginal ? IntervalChoice::Original : eventID == kNew ? IntervalChoice::New : IntervalChoice::Adjust;
-      for (int id = kOriginal; id <= kAdjust; ++id) rt::setButtonState(id, id == eventID ? 2 : 1);
-    } else if (action == 1 && eventID == kHelpButton) {
+    const auto [a, id] = takeAction(kMergeIntervalWindow);
+    if (a == 1 && id >= kOriginal && id <= kAdjust) {
+      choice = id == kOriginal ? IntervalChoice::Original : id == kNew ? IntervalChoice::New : IntervalChoice::Adjust;
+      for (int b = kOriginal; b <= kAdjust; ++b) rt::setButtonState(b, b == id ? 2 : 1);
+    } else if (a == 1 && id == kHelpButton) {
       OpenHelpBook();
       rt::bringWindowForward(kMergeIntervalWindow);
-    } else if ((action == 1 && eventID == kProceed) || action == 4 || action == 16 || action == 3 || gQuitPending) {
+    } else if ((a == 1 && id == kProceed) || a == 4 || a == 16 || a == 3) {
       done = true;
     }
   }
-  action = eventID = 0;
   rt::closeWindow(kMergeIntervalWindow);
   return choice;
 }
@@ -159,27 +159,24 @@ void AdjustTimeScale() {
   buildTimeScaleWindow(FileInfoFLOATS[f][1]);
   installModalHandlers();
   for (bool done = false; !done;) {
-    action = eventID = 0;
-    waitForAction();
-    if (action == 1 && eventID == kOk) {
+    const auto [a, id] = takeAction(kTimeScaleWindow);
+    if (a == 1 && id == kOk) {
       const float wanted = float(rt::PSval(rt::editTextIn(kTimeScaleWindow, kIntervalField)));
       const TimeScaleRefusal r = wanted > 0 ? adjustSlotTimeScale(f, wanted) : TimeScaleRefusal::BadInterval;
       if (r == TimeScaleRefusal::None) done = true;
       else if (r == TimeScaleRefusal::TooManyCases) TimeScaleWarning(1);
       else if (r == TimeScaleRefusal::NoMemory) Warn(kTooManyCasesWindow, "Warning:  ", {"Not enough memory to adjust the time scale."});
       else bzot();
-    } else if (action == 1 && eventID == kCopyFirst) {
+    } else if (a == 1 && id == kCopyFirst) {
       SAVEDATAFILE(1, 0, 0);
       rt::bringWindowForward(kTimeScaleWindow);
-    } else if (action == 1 && eventID == kTimeHelp) {
+    } else if (a == 1 && id == kTimeHelp) {
       OpenHelpBook();
       rt::bringWindowForward(kTimeScaleWindow);
-    } else if ((action == 1 && eventID == kCancel) || action == 4 || action == 16 ||
-               (action == 3 && eventID != kTimeScaleWindow) || gQuitPending) {
+    } else if ((a == 1 && id == kCancel) || a == 4 || a == 16 || (a == 3 && id != kTimeScaleWindow)) {
       done = true;
     }
   }
-  action = eventID = 0;
   rt::closeWindow(kTimeScaleWindow);
   if (rt::windowExists(savedOutput)) rt::setOutputWindow(savedOutput);
   RefreshSCREEN();

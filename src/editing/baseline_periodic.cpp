@@ -222,8 +222,7 @@ Form windowLoop(int16_t step) {
   bool defaults = false;
   int32_t start = 0;
   for (;;) {
-    action = eventID = 0;
-    auto [a, id] = takeAction();
+    auto [a, id] = takeAction(kPeriodicWindow);
     if (a == 4 || (a == 3 && id != kPeriodicWindow)) return Form::Leave;
     if (a == 16) a = 1, id = kMarkerButton;
     if (a != 1 || id >= 100) continue;

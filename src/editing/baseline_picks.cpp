@@ -98,7 +98,6 @@ MethodEnd cursorBaseline(int16_t method) {
       return noLine("The two picks hold fewer than two samples to fit a line through."), MethodEnd::Nothing;
     }
   }
-  logEdit(0, ActiveChannel, "baseline:  start; end");
   return MethodEnd::Line;
 }
 

@@ -41,8 +41,9 @@ std::vector<int32_t> periodPointCases(int32_t first, int32_t period, int32_t nCa
 }
 
 int32_t shortestFittingPeriod(int32_t first, int32_t nCases) {
+  // span / p + 1 points fit while span / p < kMaxBaselinePoints, that is p > span / kMaxBaselinePoints.
   const int64_t span = std::max<int64_t>(int64_t(nCases) - first, 0);
-  return int32_t(std::max<int64_t>(1, (span + kMaxBaselinePoints - 2) / (kMaxBaselinePoints - 1)));
+  return int32_t(span / kMaxBaselinePoints + 1);
 }
 
 int32_t periodOfMinutes(double minutes, double interval) {

@@ -74,8 +74,7 @@ enum class Wait { Taken, LeaveMethod, LeaveWindow };
 // meanwhile, except Cancel and the close box, which leave the window.
 Wait waitForValues(bool constant) {
   for (;;) {
-    action = eventID = 0;
-    const auto [a, id] = takeAction();
+    const auto [a, id] = takeAction(kBaselineWindow);
     if ((a == 4 && id == kBaselineWindow) || (a == 1 && id == kBaselineCancel)) return Wait::LeaveWindow;
     if (a == 1 && id == kSelectAgain) return Wait::LeaveMethod;
     if (!((a == 1 && id == kTypedOK) || (a == 16 && (id == 13 || id == 0)))) continue;

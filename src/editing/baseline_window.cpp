@@ -148,8 +148,21 @@ void setMethodButtons(int state) {
   for (int id = kStartOfFile; id <= kStartAndEnd; ++id) rt::setButtonState(id, state == 0 ? 0 : id == baselineEnds(prefsArray[8]) ? 2 : 1);
 }
 
+// The method whose line is shown (0 none): what the log says of the line once it is subtracted.
+int16_t gLineMethod = 0;
+
+const char* lineLogWords(int16_t method) {
+  switch (method) {
+    case kAutoStartEnd: return "automatic baseline";
+    case kCursorStartAndEnd:
+    case kCursorStartOrEnd: return "baseline:  start; end";
+    default: return nullptr;  // the typed lines leave no line in the log
+  }
+}
+
 // A pass waits for a method with no line shown.
 void startPass() {
+  gLineMethod = 0;
   BaselineWasDrawn = 0;
   BASELINE = 1;
   BaseLineButton = 0;
@@ -192,6 +205,7 @@ MethodEnd runMethod(int16_t id, int16_t step) {
     default: e = cursorBaseline(id); break;
   }
   if (e == MethodEnd::Line) {
+    gLineMethod = id;
     BaselineWasDrawn = 1;
     DrawBaselineOnPLOT(step);
   } else if (e == MethodEnd::Nothing && rt::windowExists(kBaselineWindow)) {
@@ -214,8 +228,7 @@ Outcome interactive(int16_t step) {
   rt::setHandler(rt::Vector::Menu, ShowSpecificHelpWindow);
   startPass();
   for (;;) {
-    action = eventID = 0;
-    const auto [a, id] = takeAction();
+    const auto [a, id] = takeAction(kBaselineWindow);
     if ((a == 4 && id == kBaselineWindow) || (a == 1 && id == kBaselineCancel)) {
       readHalfWidth();
       return Outcome::Cancelled;
@@ -267,6 +280,7 @@ Outcome replay(int16_t step) {
   ValueOfB = words[6];
   auto_block = words[7];
   const int16_t method = methodOfWord(words[4]);
+  gLineMethod = method;
   switch (method) {
     case kAutoStartEnd:
       if (!stepWordsAreNumbers(step, {7}, "Baseline Correction") || !AUTOBASELINE(step)) return Outcome::Refused;
@@ -345,7 +359,7 @@ void FixTheBASELINE(int16_t step) {
   if (o == Outcome::Accepted) {
     backupBaselineOnce();
     DoBaselineAdjustment();
-    logEdit(0, ActiveChannel, "automatic baseline");
+    if (const char* words = lineLogWords(gLineMethod)) logEdit(0, ActiveChannel, words);
     EndBeep();
   }
   if (o == Outcome::Accepted || o == Outcome::Applied) run.complete();

@@ -150,8 +150,7 @@ void setScale(bool blockOnly, bool& backedUp) {
 // The window's loop; returns whether a scaling is in effect when it closes.
 bool runWindow(bool& blockOnly, bool& backedUp) {
   for (;;) {
-    action = eventID = 0;
-    const auto [a, id] = takeAction();
+    const auto [a, id] = takeAction(kScaleWindow);
     if (a == 4) {
       if (backedUp && UNDO()) backedUp = false;
       return backedUp;

@@ -120,8 +120,7 @@ void BLOCKSET() {
   installModalHandlers();
   rt::setHandler(rt::Vector::Menu, noMENU);
   while (!done) {
-    action = eventID = 0;
-    const auto [a, id] = takeAction();
+    const auto [a, id] = takeAction(kSetBlocksWindow);
     if (a == 4) {
       done = true;
       DrawPlot(0, 0, 0, 0);

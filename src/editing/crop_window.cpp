@@ -48,7 +48,7 @@ void buildCropWindow() {
 
 bool askToCrop() {
   for (;;) {
-    const auto [a, id] = takeAction();
+    const auto [a, id] = takeAction(kCropWindow);
     if ((a == 1 && id == kCancelButton) || (a == 4 && id == kCropWindow)) return false;
     if ((a == 1 && id == kCropButton) || a == 16 || (a == 3 && id != kCropWindow)) return true;
   }
@@ -66,7 +66,6 @@ void CROPFILE() {
     SavedHandlers savedHandlers;
     buildCropWindow();
     installModalHandlers();
-    action = eventID = 0;
     crop = askToCrop();
   }
   if (crop) {

@@ -84,7 +84,7 @@ void buildCutWindow(int f) {
 int askForCut() {
   int choice = kEntireFile;
   for (;;) {
-    const auto [a, id] = takeAction();
+    const auto [a, id] = takeAction(kCutWindow);
     if ((a == 1 && id == kCancelButton) || (a == 4 && id == kCutWindow)) return 0;
     if (a == 1 && (id == kThisChannel || id == kEntireFile)) {
       choice = id;
@@ -183,7 +183,6 @@ void CUTBLOCK(int16_t fromAllChannels) {
     HideTheToolBar();
     buildCutWindow(f);
     installModalHandlers();
-    action = eventID = 0;
     choice = askForCut();
     rt::closeWindow(kCutWindow);
     RestoreTheToolBar();

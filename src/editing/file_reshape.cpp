@@ -82,7 +82,8 @@ std::optional<double> secondsOfDay(std::string_view hms) {
     std::string_view part = hms.substr(start, colon == std::string_view::npos ? std::string_view::npos : colon - start);
     while (!part.empty() && part.front() == ' ') part.remove_prefix(1);
     while (!part.empty() && part.back() == ' ') part.remove_suffix(1);
-    if (count == 3 || part.empty() || part.size() > 2) return std::nullopt;
+    // A sign is no part of a time of day: "-1: 0: 0" is no time at all.
+    if (count == 3 || part.empty() || part.size() > 2 || part.front() == '-') return std::nullopt;
     int v = 0;
     const auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), v);
     if (ec != std::errc() || end != part.data() + part.size()) return std::nullopt;

@@ -73,7 +73,7 @@ void buildWindow(int16_t source, bool offerNewChannel) {
 bool askForChannel(int16_t& source, bool& toNew) {
   const int n = nChannels[TheFileInUse];
   for (;;) {
-    const auto [a, id] = takeAction();
+    const auto [a, id] = takeAction(kToolWindow);
     if (a == 4 && id == kToolWindow) return false;
     if (a == 1 && id >= 1 && id <= n) {
       if (rt::controlExists(source)) rt::setButtonState(source, 1);
@@ -152,7 +152,6 @@ void INTEGRATE(int16_t step) {
     HideTheToolBar();
     buildWindow(source, nChannels[f] < kMaxChannels && RecordSCRIPT == 0);
     installModalHandlers();
-    action = eventID = 0;
     if (askForChannel(source, toNew)) ran = runEdit(run, source, toNew, rt::editTextIn(kToolWindow, kLabelField));
     closeToolWindows();
     RestoreTheToolBar();

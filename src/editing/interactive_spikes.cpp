@@ -442,15 +442,18 @@ void stepChannel(int by) {
 void runLoop(Session& s) {
   int lastX = -1;
   for (;;) {
-    rt::FBHandleEvents();
-    pick::followPointer(s.f, lastX);
-    const int a = action, id = eventID;
+    const auto [a, id] = takeAction(kToolWindow, [&] {
+      pick::followPointer(s.f, lastX);
+      return SliderEvent != 0;
+    });
     bool done = false;
     if (a == 16 && (id == kLeftKey || id == kRightKey)) {
       PlotDialogMode = 2;
+      leaveAction({a, id});
       HandlePlotDIALOG();
     } else if (SliderEvent || (a == 1 && id == kPageChange)) {
       PlotDialogMode = 0;
+      leaveAction({a, id});
       HandlePlotDIALOG();
     } else if (a == 16 && id == kDeleteKey) {
       rejectLast(s);
@@ -466,7 +469,6 @@ void runLoop(Session& s) {
     }
     SliderEvent = 0;
     PlotDialogMode = 0;
-    action = eventID = 0;
     if (done) return;
   }
 }
@@ -525,7 +527,6 @@ bool IntREMOVESPIKE(int16_t) {
     rt::setHandler(rt::Vector::Mouse, SelectSpikeWithMouse);
     rt::setHandler(rt::Vector::Edit, SpikeKeys);
     rt::setHandler(rt::Vector::Menu, SpikeMenu);
-    action = eventID = 0;
     buildInteractiveWindow();
     rt::bringWindowForward(win);
     gSession = &s;

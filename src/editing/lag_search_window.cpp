@@ -98,7 +98,7 @@ int16_t chooseComparisonChannel(int f) {
   rt::FBButton(kSelectionOK, 0, "selection OK", okBox, 1);
   int16_t chosen = 0;
   for (;;) {
-    const auto [a, id] = takeAction();
+    const auto [a, id] = takeAction(kChooserWindow);
     if (a == 4 && id == kChooserWindow) {
       chosen = 0;
       break;
@@ -175,9 +175,8 @@ void BestFitLagTime() {
   const int32_t begin = BeginBlock[f], end = EndBlock[f];
   if (begin < 1 || end > nCases[f] || begin > end) return;
   buildSetupWindow(FileInfoFLOATS[f][1], begin);
-  action = eventID = 0;
   for (;;) {
-    const auto [a, id] = takeAction();
+    const auto [a, id] = takeAction(kSetupWindow);
     if ((a == 1 && id == kSetupCancel) || (a == 4 && id == kSetupWindow)) break;
     if (((a == 1 && id == kSelectSecond) || a == 16) && searchBestLag()) break;
   }

@@ -91,7 +91,7 @@ void buildLagWindow(float shown, bool offerSearch) {
 // The window's loop; true when the user confirmed a typed lag, in `seconds`.
 bool askForLag(float& seconds) {
   for (;;) {
-    const auto [a, id] = takeAction();
+    const auto [a, id] = takeAction(kToolWindow);
     if ((a == 1 && id == kLagCancel) || (a == 4 && id == kToolWindow)) return false;
     if (a == 1 && id == kLagHelp) {
       HelpSubject = 138;
@@ -128,7 +128,6 @@ void LAGTIME(float seconds, int16_t step) {
   // A replayed step that is not run automatically shows its recorded lag for confirmation.
   buildLagWindow(step >= 1 ? seconds : 0.0f, seconds <= 0);
   installModalHandlers();
-  action = eventID = 0;
   float typed = 0;
   if (askForLag(typed)) applyLag(run, step, typed);
   closeToolWindows();

@@ -74,7 +74,7 @@ bool standardButton(int a, int id) {
 // First phase: the character. False when the window was closed before one was taken.
 bool chooseCharacter() {
   for (;;) {
-    const auto [a, id] = takeAction();
+    const auto [a, id] = takeAction(kResults);
     if (standardButton(a, id)) continue;
     if ((a == 1 && id == kMarkerOK) || (a == 16 && id == 13)) {
       if (takeCharacter()) return true;
@@ -94,14 +94,17 @@ void placeMarkers(int f) {
   if (prefsArray[7]) PlaySound("brrrp.mp3");
   int lastX = -1;
   for (;;) {
-    rt::FBHandleEvents();
-    pick::followPointer(f, lastX);
-    const int a = action, id = eventID;
+    const auto [a, id] = takeAction(kResults, [&] {
+      pick::followPointer(f, lastX);
+      return SliderEvent != 0;
+    });
     if (a == 16 && (id == 28 || id == 29)) {
       PlotDialogMode = 2;
+      leaveAction({a, id});
       HandlePlotDIALOG();
     } else if (SliderEvent || (a == 1 && id == kPageChange)) {
       PlotDialogMode = 0;
+      leaveAction({a, id});
       HandlePlotDIALOG();
     } else if (standardButton(a, id)) {
     } else if ((a == 1 && id == kMarkerOK) || (a == 16 && id == 13)) {
@@ -111,9 +114,7 @@ void placeMarkers(int f) {
     }
     SliderEvent = 0;
     PlotDialogMode = 0;
-    action = eventID = 0;
   }
-  action = eventID = 0;
 }
 
 }  // namespace
@@ -127,7 +128,6 @@ void InsertMarker() {
   {
     SavedHandlers handlers;
     installModalHandlers();
-    action = eventID = 0;
     buildWindow(f);
     // The close box in the first phase ends the mode with nothing placed.
     if (chooseCharacter()) placeMarkers(f);

@@ -91,7 +91,7 @@ std::vector<int16_t> askForOrder(int f, bool& addReAr) {
   const int n = nChannels[f];
   std::vector<int16_t> order;
   for (;;) {
-    const auto [a, id] = takeAction();
+    const auto [a, id] = takeAction(kWindow);
     if (a == 1 && id >= 1 && id <= n) {
       // A picked channel is dimmed: each channel takes one place.
       if (rt::buttonStateIn(kWindow, id) == 0 || int(order.size()) >= kMaxChannels) continue;
@@ -162,7 +162,6 @@ void REARRANGE() {
     HideTheToolBar();
     buildWindow(f);
     installModalHandlers();
-    action = eventID = 0;
     order = askForOrder(f, addReAr);
   }
   rt::closeWindow(kWindow);

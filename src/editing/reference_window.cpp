@@ -270,7 +270,7 @@ void buildReferenceWindow(const Session& r) {
 
 void runWindow(Session& r) {
   for (;;) {
-    const auto [a, id] = takeAction();
+    const auto [a, id] = takeAction(kToolWindow);
     if ((a == 4 && id == kToolWindow) || a == 16 || (a == 3 && id != kToolWindow)) return;
     if (a != 1) continue;
     switch (id) {
@@ -365,7 +365,6 @@ void REMOVEREFS(int16_t step) {
   if (rt::windowExists(kPlotWindowBase + f)) rt::bringWindowForward(kPlotWindowBase + f);
   buildReferenceWindow(r);
   installModalHandlers();
-  action = eventID = 0;
   if (replaying) {
     readStepSettings(r, step);
     fixReferences(r, true);

@@ -105,7 +105,7 @@ int deleteChannels(int slot, std::span<const bool> ticked) {
 bool writeBackupFile(int slot, const std::string& path, std::string& error) {
   FileMeta meta;
   const DataFileView view = viewOfSlot(slot, meta);
-  std::vector<int16_t> channels(size_t(nChannels[slot]));
+  std::vector<int16_t> channels(static_cast<size_t>(nChannels[slot]));
   for (size_t i = 0; i < channels.size(); ++i) channels[i] = int16_t(i + 1);
   rt::makeFolders(rt::folderOf(path));
   // Streamed: a copy of the whole file in memory would cost as much again as its writing.

@@ -157,7 +157,7 @@ void stepCycles(int id) {
 std::optional<Settings> askForSettings(int button) {
   const int f = TheFileInUse;
   for (;;) {
-    const auto [a, id] = takeAction();
+    const auto [a, id] = takeAction(kToolWindow);
     if (a == 4 && id == kToolWindow) return std::nullopt;
     if (a == 1 && id > kSizeBase && id <= kSizeBase + 10) {
       rt::setButtonStateIn(kToolWindow, kSizeBase + button, 1);
@@ -318,7 +318,6 @@ void SMOOTHING(int16_t step) {
     const int button = std::clamp<int>(nSmooth, 1, 10);
     buildSmoothingWindow(button, nCycles);
     installModalHandlers();
-    action = eventID = 0;
     s = askForSettings(button);
     if (!s) {
       closeToolWindows();

@@ -326,7 +326,7 @@ bool isChannelButton(int id) { return id >= 1 && id <= nChannels[TheFileInUse] &
 // interactive repair.
 bool runWindow(Session& s, int16_t& checked) {
   for (;;) {
-    const auto [a, id] = takeAction();
+    const auto [a, id] = takeAction(kToolWindow);
     if (a == 4 && id == kToolWindow) return false;
     if (a == 16 || (a == 3 && id != kToolWindow)) return false;
     if (a != 1) continue;
@@ -439,7 +439,6 @@ void REMOVESPIKE(int16_t step) {
   buildSpikeWindow(checked);
   prefsArray[51] = 1;
   installModalHandlers();
-  action = eventID = 0;
   if (stepSuppliesParameters(step, true)) {
     replayAction(s, step);
   } else if (runWindow(s, checked)) {

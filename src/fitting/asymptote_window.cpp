@@ -262,7 +262,6 @@ void search(Run& r) {
   }
   showRate(f);
   rt::setCursor(rt::Cursor::Arrow);
-  action = eventID = 0;
   skid();
   completeFitStep(r.step, {{2, float(r.iterations)}, {3, float(TimeUnits)}, {4, AsymptoteLnRemaining},
                            {5, float(SlopeID)}});
@@ -340,9 +339,8 @@ void replayChange(const float* w) {
 }
 
 // False when the window ends.
-bool handle(Run& r) {
-  const int id = eventID;
-  switch (action) {
+bool handle(Run& r, int a, int id) {
+  switch (a) {
     case 1:
       if (toolbarButtonPicked(id)) return false;
       switch (id) {
@@ -419,8 +417,8 @@ void ASYMPTOTE() {
   rt::setHandler(rt::Vector::Menu, ShowSpecificHelpWindow);
   for (;;) {
     HelpSubject = kAsymptoteHelp;
-    waitForAnalysisEvent();
-    if (MENU_or_ToolBar_PICKED || !handle(r)) break;
+    const auto [a, id] = waitForAnalysisEvent();
+    if (MENU_or_ToolBar_PICKED || !handle(r, a, id)) break;
   }
   AnalysisTypingField = 0;
   rt::FlushEvents();

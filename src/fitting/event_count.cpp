@@ -355,6 +355,7 @@ TimeIntRecord DoTIMEINT(std::span<const float> v, const TimeIntArgs& a) {
   if (a.mode == 1) {
     const double m = a.useMinimum ? a.minimumSeconds * 1.0001 : 0.0;
     rec.events = countEvents(v, a.first, a.last, a.field101, a.field103, a.interval, m);
+    for (int64_t i = r.first; i <= r.last; ++i) rec.samples += std::isnan(v[size_t(i)]) ? 0 : 1;
     return rec;
   }
   const float lower = a.field101, upper = a.field103;
@@ -370,6 +371,7 @@ TimeIntRecord DoTIMEINT(std::span<const float> v, const TimeIntArgs& a) {
       selected += x;
     }
   }
+  rec.samples = int32_t(cases);
   if (a.mode == 0) {
     // Cases within the limits, less one, are the intervals spent there.
     const int64_t n = std::max<int64_t>(inside - 1, 0);

@@ -122,6 +122,7 @@ struct TimeIntRecord {
   int16_t mode = 0;
   double value = 0.0;              // time (mode 0) or integral (mode 2), in the unit
   std::optional<double> percent;   // none where it would divide by 0
+  int32_t samples = 0;             // the cases of the range that hold a sample
   EventCount events;               // mode 1
 };
 

@@ -42,7 +42,7 @@ constexpr int kWindow = 6, kSideWindow = 44;
 constexpr int kDone = 1, kNewXY = 2, kNewChannel = 3, kShowAll = 4, kPrint = 5, kHelp = 6, kCalcY = 7,
               kDegreePopup = 40;
 constexpr int kVariance = 111, kR2 = 112, kXLabel = 113, kYLabel = 114, kMeanX = 115, kMeanY = 116,
-              kConstant = 110;
+              kCaseCount = 117, kConstant = 110;
 constexpr int kTypedX = 2, kComputedY = 3, kComputeY = 10, kCloseBox = 11;
 constexpr int16_t kDegreeMenu = 1101, kPolynomialHelp = 195, kStepCode = 39;
 
@@ -53,16 +53,22 @@ std::span<const float> samplesOf(int f, int c) { return analysisSamples(f, c); }
 
 std::string shown(double x) { return std::isfinite(x) ? rt::PSstr(x) : std::string("**"); }
 
+// N and the means with their S.D.s, of the cases fitted; without a case there are no means.
+void showCases(const PolynomialFit& p) {
+  rt::setEditText(kCaseCount, std::to_string(p.n));
+  rt::setEditText(kMeanX, p.n > 0 ? shown(p.meanX) + " \u00b1 " + shown(p.sdX) : "**");
+  rt::setEditText(kMeanY, p.n > 0 ? shown(p.meanY) + " \u00b1 " + shown(p.sdY) : "**");
+}
+
 void showFit() {
   const PolynomialFit& p = LastPolynomial;
   rt::setOutputWindow(kWindow);
   rt::eraseRect({376, 0, 636, 230});
   for (int id = 101; id <= 110; ++id) rt::removeControl(id);
+  showCases(p);
   if (!p.fitted()) {
     rt::setEditText(kVariance, "");
     rt::setEditText(kR2, "");
-    rt::setEditText(kMeanX, shown(p.meanX) + " \u00b1 " + shown(p.sdX));
-    rt::setEditText(kMeanY, shown(p.meanY) + " \u00b1 " + shown(p.sdY));
     SetTextStyle(KestrixFont, 11, 0);
     rt::foreColor(RGBred);
     PrintAt(381, 24, "No fit of degree " + std::to_string(gDegree) + ":");
@@ -86,8 +92,6 @@ void showFit() {
       SetTextStyle(KestrixFont, 12, 0);
     }
   }
-  rt::setEditText(kMeanX, shown(p.meanX) + " \u00b1 " + shown(p.sdX));
-  rt::setEditText(kMeanY, shown(p.meanY) + " \u00b1 " + shown(p.sdY));
   rt::setEditText(kVariance, shown(p.variance));
   rt::setEditText(kR2, shown(p.r2));
 }
@@ -121,7 +125,7 @@ void setup(int f) {
   rt::FBEditField(kXLabel, RetrieveLabel(MainDataChannel), {90, 49, 366, 64}, 7);
   rt::FBEditField(kYLabel, RetrieveLabel(SecondChannel), {90, 67, 366, 82}, 7);
   SetTextStyle(KestrixFont, 12, 0);
-  PrintAt(10, 112, "N = " + std::to_string(std::max<int64_t>(int64_t(EndBlock.inUse()) - BeginBlock.inUse() + 1, 0)));
+  PrintAt(10, 112, "N = ");
   PrintAt(94, 112, "Mean X:");
   PrintAt(94, 137, "Mean Y:");
   PrintAt(15, 162, "Residual Y variance:");
@@ -130,6 +134,7 @@ void setup(int f) {
   PrintAt(127, 183, "2");
   SetTextStyle(KestrixFont, 12, 0);
   PrintAt(134, 189, ":");
+  rt::FBEditField(kCaseCount, "", {34, 97, 92, 115}, 7);
   rt::FBEditField(kMeanX, "", {150, 97, 350, 115}, 7);
   rt::FBEditField(kMeanY, "", {150, 122, 350, 140}, 7);
   rt::FBEditField(kVariance, "", {150, 147, 320, 165}, 7);
@@ -227,13 +232,13 @@ void calculateY() {
   rt::FBButton(kComputeY, 1, "Compute Y", {10, 134, 120, 156}, 4);
   rt::FBButton(kCloseBox, 1, "Done", {230, 134, 320, 156}, 1);
   for (;;) {
-    waitForAction();
-    if ((action == 1 && eventID == kComputeY) || (action == 16 && eventID == 13)) {
+    const auto [a, id] = takeAction(kSideWindow);
+    if ((a == 1 && id == kComputeY) || (a == 16 && id == 13)) {
       rt::setOutputWindow(kSideWindow);
       const auto x = typedNumber(rt::editText(kTypedX));
       // X rounded to f32 as the samples it stands for.
       rt::setEditText(kComputedY, x ? "Y = " + shown(LastPolynomial.at(double(float(*x)))) : std::string("not a number"));
-    } else if ((action == 1 && eventID == kCloseBox) || (action == 4 && eventID == kSideWindow) || action == 3) {
+    } else if ((a == 1 && id == kCloseBox) || (a == 4 && id == kSideWindow) || a == 3) {
       break;
     }
   }
@@ -307,10 +312,9 @@ void FITPOLYNOMIAL() {
   bool done = false;
   while (!done) {
     HelpSubject = kPolynomialHelp;
-    waitForAction();
+    const auto [a, id] = takeAction(kWindow, [] { return MENU_or_ToolBar_PICKED != 0; });
     if (MENU_or_ToolBar_PICKED) break;
-    const int id = eventID;
-    if (action == 1) {
+    if (a == 1) {
       if (toolbarButtonPicked(id)) break;
       switch (id) {
         case kDegreePopup:
@@ -321,13 +325,15 @@ void FITPOLYNOMIAL() {
           break;
         case kDone: done = true; break;
         case kNewXY:
+          // The picker changes the channels only when a pair is chosen; closed, the fit stands.
           rt::closeWindow(kSideWindow);
-          SecondChannel = int16_t(SecondChannel + nChannels[f]);
           if (PickRChans(0)) {
             gDegree = 1;
             setup(f);
             fit(f, gDegree);
           }
+          rt::bringWindowForward(kWindow);
+          rt::setOutputWindow(kWindow);
           break;
         case kNewChannel:
           storePolynomial(f);
@@ -347,13 +353,13 @@ void FITPOLYNOMIAL() {
           break;
         default: break;
       }
-    } else if (action == 16) {
+    } else if (a == 16) {
       if (id == '/' || id == '?') OpenHelpBook();
       else if (id == 13) done = true;
-    } else if (action == 4) {
+    } else if (a == 4) {
       if (id == kSideWindow) rt::closeWindow(kSideWindow);
       else if (id == kWindow) done = true;
-    } else if (action == 3 && id != kWindow && id != kSideWindow) {
+    } else if (a == 3 && id != kWindow && id != kSideWindow) {
       done = true;
     }
   }

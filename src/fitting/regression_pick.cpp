@@ -56,15 +56,14 @@ bool pickChannels(int n) {
   int x = 0, y = 0;
   for (;;) {
     showChoice(n, x, y);
-    action = eventID = 0;
-    waitForAction();
+    const auto [a, id] = takeAction(kWindow);
     const bool ready = x >= 1 && y >= 1 && x != y;
-    if (action == 1 && eventID >= 1 && eventID <= n) x = eventID;
-    else if (action == 1 && eventID > n && eventID <= 2 * n) y = eventID - n;
-    else if (action == 1 && eventID == kSelectionsOK && ready) break;
+    if (a == 1 && id >= 1 && id <= n) x = id;
+    else if (a == 1 && id > n && id <= 2 * n) y = id - n;
+    else if (a == 1 && id == kSelectionsOK && ready) break;
     // Return and a click elsewhere end the choice only once it is complete.
-    else if ((action == 16 || action == 3) && ready) break;
-    else if (action == 4 && eventID == kWindow) return false;
+    else if ((a == 16 || a == 3) && ready) break;
+    else if (a == 4 && id == kWindow) return false;
   }
   RegressionXChannel = MainDataChannel = int16_t(x);
   RegressionYChannel = int16_t(y);
@@ -84,14 +83,13 @@ void pickModel() {
     if (offered[k]) rt::FBButton(k + 1, UseLogY == k ? 2 : 1, names[k], {12, 10 + 25 * k, 300, 30 + 25 * k}, 3);
   rt::FBButton(kDone, 1, "Done", {240, 115, 320, 137}, 4);
   for (;;) {
-    action = eventID = 0;
-    waitForAction();
-    if (action == 1 && eventID >= 1 && eventID <= 4 && offered[eventID - 1]) {
-      UseLogY = int16_t(eventID - 1);
+    const auto [a, id] = takeAction(kWindow);
+    if (a == 1 && id >= 1 && id <= 4 && offered[id - 1]) {
+      UseLogY = int16_t(id - 1);
       rt::setOutputWindow(kWindow);
       for (int k = 0; k < 4; ++k)
         if (offered[k]) rt::setButtonState(k + 1, UseLogY == k ? 2 : 1);
-    } else if ((action == 1 && eventID == kDone) || action == 16 || action == 3 || action == 4) {
+    } else if ((a == 1 && id == kDone) || a == 16 || a == 3 || a == 4) {
       break;
     }
   }

@@ -126,8 +126,7 @@ void drawRegressionCurve() {
   }
   const int scheme = prefsArray[82];
   if (pts.size() > 1)
-    rt::strokePolyline(pts.data(), pts.size(), 1.5, scheme == 2 || scheme == 3 ? rt::colorOfNumber(4) : rt::colorOfNumber(1),
-                       true);
+    rt::strokePolyline(pts.data(), pts.size(), 1.5, SetCGlinecolor(scheme == 2 || scheme == 3 ? 20 : 1, false).color, true);
 }
 
 }  // namespace qv

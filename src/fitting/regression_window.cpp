@@ -140,14 +140,13 @@ void toggleSubset(int f) {
 }
 
 // False when the window is left.
-bool handle(int f, const float*& replayed) {
-  const int id = eventID;
-  if (action == 16) {
+bool handle(int f, const float*& replayed, int a, int id) {
+  if (a == 16) {
     if (id == '/' || id == '?') OpenHelpBook();
     return false;
   }
-  if (action == 3 || (action == 4 && id == kResultsWindow)) return false;
-  if (action != 1) return true;
+  if (a == 3 || (a == 4 && id == kResultsWindow)) return false;
+  if (a != 1) return true;
   if (toolbarButtonPicked(id)) return false;
   switch (id) {
     case kTest: REGPROB(); break;
@@ -186,10 +185,8 @@ void REGRESSION() {
     rt::setHandler(rt::Vector::Menu, ShowSpecificHelpWindow);
     rt::setHandler(rt::Vector::Mouse, noMOUSE);
     for (;;) {
-      action = eventID = 0;
-      do rt::FBHandleEvents();
-      while (action == 0 && !MENU_or_ToolBar_PICKED);
-      if (MENU_or_ToolBar_PICKED || !handle(f, replayed)) break;
+      const auto [a, id] = takeAction(kResultsWindow, [] { return MENU_or_ToolBar_PICKED != 0; });
+      if (MENU_or_ToolBar_PICKED || !handle(f, replayed, a, id)) break;
     }
   }
   completeFitStep(step, {{2, 1.0f}, {4, float(RegressionXChannel)}, {5, float(RegressionYChannel)},

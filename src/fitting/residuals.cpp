@@ -190,15 +190,20 @@ FitResiduals residualRanges(const LineFit& fit, std::span<const float> y, std::s
   return rangesOf(FitCases(fit, y, x));
 }
 
-ResidualScale residualScale(const FitResiduals& r) {
+ResidualScale residualScale(const FitResiduals& r, int dotSize) {
   ResidualScale s;
   if (!r.any) return s;
+  // The corners run from (101, 2) to where the dot's far side meets the box's last pixel.
+  const int d = std::clamp(dotSize, 1, 3);
+  const double rows = double(kResidualBoxBottom - d - 2), columns = double(kResidualBoxRight - d - 101);
   // A perfect fit (every residual alike) or a single X would divide by nothing: one unit.
   const double rr = double(r.rmax) - double(r.rmin);
-  s.perUnitR = 296.0 / (rr > 0.0 ? rr : 1.0);
+  s.perUnitR = rows / (rr > 0.0 ? rr : 1.0);
   const double xr = r.againstTime ? double(r.cases - 1) : double(r.xmax) - double(r.xmin);
-  s.perUnitX = 465.0 / (xr > 0.0 ? xr : 1.0);
-  s.zeroRow = int(2.0 + double(r.rmax) * s.perUnitR);
+  s.perUnitX = columns / (xr > 0.0 ? xr : 1.0);
+  // Residuals far on one side of zero put its row far off the box: held in range before it
+  // becomes an int.
+  s.zeroRow = int(std::clamp(2.0 + double(r.rmax) * s.perUnitR, -1e6, 1e6));
   return s;
 }
 

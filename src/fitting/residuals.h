@@ -27,12 +27,18 @@ FitResiduals fitResiduals(const LineFit& fit, std::span<const float> y, std::spa
 // a block of millions of cases is not copied four times to be drawn.
 FitResiduals residualRanges(const LineFit& fit, std::span<const float> y, std::span<const float> x);
 
-// The plot box of the residuals window: dots at (101 + 0..465, 2 + 0..296).
+// The plot box of the residuals window, its frame drawn round it.
+constexpr int kResidualBoxLeft = 99, kResidualBoxTop = 1, kResidualBoxRight = 567, kResidualBoxBottom = 298;
+// The dots' pixels: corners from (101, 2), scaled so that a dot of `dotSize` pixels at the
+// largest X or the smallest residual still lies whole inside the box. zeroRow: the row of a
+// residual of 0, held within a few screens of the box.
 struct ResidualScale {
   double perUnitX = 0.0, perUnitR = 0.0;
   int zeroRow = 0;
 };
-ResidualScale residualScale(const FitResiduals& r);
+ResidualScale residualScale(const FitResiduals& r, int dotSize);
+// The dot size of a plot of `cases` cases: 3 pixels, 2 beyond 500 cases.
+inline int residualDotSize(int64_t cases) { return cases <= 500 ? 3 : 2; }
 // The pixel mask (width 470 x height 300, from (99, 0) of the window) of the dots, size 3
 // (n <= 500) or 2, so that a block of millions of cases paints each pixel once.
 constexpr int kResidualMaskWidth = 470, kResidualMaskHeight = 300, kResidualMaskLeft = 99;

@@ -23,6 +23,7 @@
 #include "runtime/files.h"
 #include "runtime/numtext.h"
 #include "runtime/panels.h"
+#include "plot/plot.h"
 #include "plot/plot_state.h"
 #include "runtime/windows.h"
 
@@ -33,7 +34,8 @@ namespace {
 constexpr int kResidualsWindow = 32, kSaveResiduals = 1, kResidualsDone = 2;
 constexpr int kTopLabel = 111, kBottomLabel = 112, kZeroLabel = 212;
 constexpr int kPredictWindow = 7, kPredictY = 8, kPredictX = 9, kPredictDone = 10, kXField = 111, kYField = 112;
-constexpr int kBoxLeft = 99, kBoxTop = 1, kBoxRight = 567, kBoxBottom = 298;
+constexpr int kBoxLeft = kResidualBoxLeft, kBoxTop = kResidualBoxTop, kBoxRight = kResidualBoxRight,
+              kBoxBottom = kResidualBoxBottom;
 
 // The fit of the open residuals window, the values it was fitted to (the window is modal: they
 // stay as they are while it is open) and the residuals' ranges; the file works the residuals out
@@ -62,21 +64,22 @@ std::string shownNumber(double x) { return std::isfinite(x) ? rt::PSstr(x) : std
 
 void drawResiduals(int32_t n) {
   const int scheme = prefsArray[82];
-  const ResidualScale s = residualScale(gShown);
+  const int dot = residualDotSize(n);
+  const ResidualScale s = residualScale(gShown, dot);
   rt::foreColor(schemeBackground(scheme));
   rt::paintRect({kBoxLeft, kBoxTop, kBoxRight, kBoxBottom});
   rt::foreColor(RGBblack);
   rt::frameRect({kBoxLeft - 1, kBoxTop - 1, kBoxRight + 1, kBoxBottom + 1});
   if (!gShown.any) return;
   const int y0 = std::clamp(s.zeroRow, kBoxTop, kBoxBottom - 1);
-  rt::foreColor(scheme == 2 || scheme == 3 ? rt::colorOfNumber(20) : scheme == 4 ? RGBblack : plotForeColor);
+  rt::foreColor(scheme == 2 || scheme == 3 ? SetCGlinecolor(20, false).color : scheme == 4 ? RGBblack : plotForeColor);
   rt::moveTo(101, y0);
   rt::lineTo(kBoxRight, y0);
   rt::FBEditField(kTopLabel, shownNumber(gShown.rmax), {0, 1, 97, 16}, 7, 2);
   rt::FBEditField(kBottomLabel, shownNumber(gShown.rmin), {0, 283, 97, 298}, 7, 2);
   rt::FBEditField(kZeroLabel, "0", {0, y0 - 6, 97, y0 + 9}, 7, 2);
   // Every dot goes into the mask first, so each pixel is painted once however long the block.
-  const auto mask = residualMask(gShownFit, gShownY, gShownX, gShown, s, n <= 500 ? 3 : 2);
+  const auto mask = residualMask(gShownFit, gShownY, gShownX, gShown, s, dot);
   rt::foreColor(schemeDots(scheme));
   for (int y = 0; y < kResidualMaskHeight; ++y)
     for (int x = 0; x < kResidualMaskWidth; ++x)
@@ -148,14 +151,12 @@ void RegressionRESIDS(int32_t n, int16_t fromChannels) {
   rt::setHandler(rt::Vector::Menu, noMENU);
   rt::setHandler(rt::Vector::Mouse, noMOUSE);
   for (;;) {
-    waitForAction();
-    if (action == 1 && eventID == kSaveResiduals) {
+    const auto [a, id] = takeAction(kResidualsWindow);
+    if (a == 1 && id == kSaveResiduals) {
       SaveResiduals(fromChannels);
       continue;
     }
-    if ((action == 1 && eventID == kResidualsDone) || action == 16 || action == 3 ||
-        (action == 4 && eventID == kResidualsWindow))
-      break;
+    if ((a == 1 && id == kResidualsDone) || a == 16 || a == 3 || (a == 4 && id == kResidualsWindow)) break;
   }
   rt::closeWindow(kResidualsWindow);
   gShownY = gShownX = {};
@@ -206,11 +207,11 @@ void PredictRegressionValues(int16_t fromTime) {
   rt::setHandler(rt::Vector::Menu, noMENU);
   rt::setHandler(rt::Vector::Mouse, noMOUSE);
   for (;;) {
-    waitForAction();
-    if (action == 1 && eventID == kPredictX) calcXvalue();
-    else if (action == 1 && eventID == kPredictY) calcYvalue();
-    else if ((action == 1 && eventID == kPredictDone) || (action == 16 && eventID == 13) ||
-             (action == 3 && eventID != kPredictWindow) || (action == 4 && eventID == kPredictWindow))
+    const auto [a, id] = takeAction(kPredictWindow);
+    if (a == 1 && id == kPredictX) calcXvalue();
+    else if (a == 1 && id == kPredictY) calcYvalue();
+    else if ((a == 1 && id == kPredictDone) || (a == 16 && id == 13) || (a == 3 && id != kPredictWindow) ||
+             (a == 4 && id == kPredictWindow))
       break;
   }
   rt::closeWindow(kPredictWindow);

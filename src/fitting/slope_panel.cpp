@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/typed_number.h"
 #include "core/colors.h"
 #include "core/event_state.h"
 #include "core/filetable.h"
@@ -104,14 +105,13 @@ void RegressionProbCalcs() {
   SetTextStyle(KestrixFont, 14, 0);
   rt::foreColor(green);
   if (rsquared == 1.0f) {
+    SlopeZeroProb = SlopeTestProb = NAN;
     // No test is run, but the report still names the slope typed beside the field, not 0.
-    double typed = 0.0;
-    if (rt::PSvalStrict(gTypedSlopeText, typed) && std::isfinite(float(typed))) slope = float(typed);
+    if (const std::optional<double> typed = typedNumber(gTypedSlopeText)) slope = float(*typed);
     PrintAt(2, 173, " no variance, can't compute probabilities");
     SetTextStyle(KestrixFont, 12, 0);
     typedSlopeLabel();
     rt::foreColor(RGBblack);
-    action = eventID = 0;
     return;
   }
   PrintAt(2, 173, " probability slope = zero is  ");
@@ -122,24 +122,23 @@ void RegressionProbCalcs() {
   typedSlopeLabel();
   rt::foreColor(RGBblack);
   REGPROB();
-  action = eventID = 0;
 }
 
 void REGPROB() {
   if (!rt::windowExists(kResultsWindow)) return;
   rt::setOutputWindow(kResultsWindow);
   std::string text = rt::controlExists(kTypedSlopeField) ? rt::editText(kTypedSlopeField) : gTypedSlopeText;
-  double v = 0.0;
-  if (rt::PSvalStrict(text, v) && std::isfinite(float(v))) {
+  std::optional<double> v = typedNumber(text);
+  if (v) {
     gTypedSlopeText = text;
   } else {
     Warn(1166, "Caution: ", {"The slope to test against is not a number: \"" + text + "\"",
                              "It stays " + gTypedSlopeText + "."});
     rt::setOutputWindow(kResultsWindow);
     if (rt::controlExists(kTypedSlopeField)) rt::setEditText(kTypedSlopeField, gTypedSlopeText);
-    rt::PSvalStrict(gTypedSlopeText, v);
+    v = typedNumber(gTypedSlopeText);
   }
-  slope = float(v);
+  slope = float(v.value_or(0.0));
   TestSlope();
   SlopeTestProb = probability;
   std::string shown = "is";

@@ -172,10 +172,9 @@ void eventLoop(Run& r) {
   for (;;) {
     HelpSubject = kSlopeHelp;
     rt::setHandler(rt::Vector::Menu, ShowSpecificHelpWindow);
-    waitForAnalysisEvent();
+    const auto [a, id] = waitForAnalysisEvent();
     if (MENU_or_ToolBar_PICKED) return;
-    const int id = eventID;
-    switch (action) {
+    switch (a) {
       case 1:
         if (!button(r, id)) return;
         break;

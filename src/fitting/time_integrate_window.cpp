@@ -268,8 +268,10 @@ void showEvents(const TimeIntRecord& rec, bool countAll) {
   const std::string* texts[] = {&e.positiveMean, &e.positiveSD, &e.positiveMinimum, &e.positiveMaximum,
                                 &e.negativeMean, &e.negativeSD, &e.negativeMinimum, &e.negativeMaximum};
   for (int k = 0; k < 8; ++k) setField((k < 4 ? 110 : 116) + k, *texts[k]);
+  // What the report and the spreadsheet row take: no S.D. where the window shows "**".
   meanValue = c.positive.all;
-  StandardDeviation = float(c.negative.sd);
+  StandardDeviation = c.negative.timed.empty() ? NAN : float(c.negative.sd);
+  nrPoints = rec.samples;
   toAnalysisResults();
   drawHistogram(c);
 }
@@ -281,7 +283,8 @@ void showLevel(const TimeIntRecord& rec) {
                        : "**");
   setField(104, rec.percent ? StringFormatter(float(*rec.percent)) + (rec.mode == 0 ? " " : " %") : "**");
   meanValue = rec.value;
-  StandardDeviation = rec.percent ? float(*rec.percent) : 0.0f;
+  StandardDeviation = rec.percent ? float(*rec.percent) : NAN;
+  nrPoints = rec.samples;
 }
 
 // One computation with the limits as they stand; the order test and the remembered limits
@@ -507,9 +510,8 @@ bool button(Run& r, int id) {
   return true;
 }
 
-bool handle(Run& r) {
-  const int id = eventID;
-  switch (action) {
+bool handle(Run& r, int a, int id) {
+  switch (a) {
     case 1: return button(r, id);
     case 16:
       // Return recalculates with what the fields hold.
@@ -536,7 +538,7 @@ void eventLoop(Run& r) {
     ShowButtonChannelLabel(kResultsWindow);
     HelpSubject = kEventHelp;
     rt::setHandler(rt::Vector::Menu, ShowSpecificHelpWindow);
-    waitForAnalysisEvent();
+    const auto [a, id] = waitForAnalysisEvent();
     if (MENU_or_ToolBar_PICKED) {
       if (!scaleResultsPicked()) return;
       takeScaleResultsPick();
@@ -544,7 +546,7 @@ void eventLoop(Run& r) {
       recalculate(r);
       continue;
     }
-    if (!handle(r)) return;
+    if (!handle(r, a, id)) return;
   }
 }
 
@@ -634,7 +636,6 @@ void TIMEINTEGRATE(int16_t mode) {
   rt::setHandler(rt::Vector::Edit, AnalysisWindowKeys);
   rt::setHandler(rt::Vector::Mouse, noMOUSE);
   AnalysisTypingField = 0;
-  action = eventID = 0;
   eventLoop(r);
   completeStep(r);
   leave(r);

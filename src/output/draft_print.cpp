@@ -11,7 +11,7 @@
 #include "output/commands.h"
 #include "output/output.h"
 #include "output/report_writer.h"
-#include "output/results_count.h"
+#include "plot/results_count.h"
 #include "core/route_state.h"
 #include "output/route_texts.h"
 #include "plot/plot_state.h"

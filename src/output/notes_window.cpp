@@ -65,18 +65,15 @@ void TabFileComments() {
   installModalHandlers();
   rt::setHandler(rt::Vector::Menu, ShowSpecificHelpWindow);
   HelpSubject = 0;
-  action = eventID = 0;
   for (;;) {
-    waitForAction();
-    if (action == 16 || (action == 4 && eventID == kNotesWindow)) break;
+    const auto [a, id] = takeAction(kNotesWindow);
+    if (a == 16 || (a == 4 && id == kNotesWindow)) break;
     // Tab goes to the other note.
-    if (action == 7 && two) rt::selectEditField(rt::focusedEditField() == 1 ? 2 : 1, 0, 0);
-    action = eventID = 0;
+    if (a == 7 && two) rt::selectEditField(rt::focusedEditField() == 1 ? 2 : 1, 0, 0);
   }
   note1 = rt::leftChars(rt::editTextIn(kNotesWindow, 1), kMaxNoteChars);
   if (two) note2 = rt::leftChars(rt::editTextIn(kNotesWindow, 2), kMaxNoteChars);
   rt::closeWindow(kNotesWindow);
-  action = eventID = 0;
   HelpSubject = savedHelp;
   if (savedOutput && rt::windowExists(savedOutput)) rt::setOutputWindow(savedOutput);
 }

@@ -1,5 +1,7 @@
 #include "output/report_inputs.h"
 
+#include <cmath>
+
 #include "core/filetable.h"
 #include "core/curve_fit_state.h"
 #include "core/fit_state.h"
@@ -87,6 +89,8 @@ ReportInputs publishedReportInputs(int slot, int channel) {
     slope = 0.0f;
     TestSlope();
     in.SlopeZeroProb = SlopeZeroProb = probability;
+    // A line with r² = 1 tests nothing, as its window says.
+    if (in.rsquared == 1.0f) in.SlopeTestProb = SlopeTestProb = in.SlopeZeroProb = SlopeZeroProb = NAN;
     slope = Pslope;
     in.TimeUnits = TimeUnits;
     in.MainDataChannel = RegressionXChannel;

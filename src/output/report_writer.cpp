@@ -89,6 +89,11 @@ std::string regressionReport(const ReportInputs& in) {
   return s + PRINTrSTATS(in) + PRINTLINE();
 }
 
+// A fraction in percent with three digits; "**" where there is none, as the window shows it.
+std::string percentText(double percent) {
+  return std::isfinite(percent) ? reportNumber(percent, 3) + "%" : std::string("**");
+}
+
 std::string limitsReport(const ReportInputs& in) {
   const int d = in.significantFigures;
   const int16_t code = in.AnalysisCode;
@@ -104,7 +109,7 @@ std::string limitsReport(const ReportInputs& in) {
                        : in.IntegrationUnit == kUnitMinutes ? " minutes"
                                                             : " seconds";
     s += "    time within limits:" + reportNumber(in.meanValue, d) + unit + "\n";
-    s += "    fraction of total time:" + reportNumber(in.StandardDeviation, 3) + "%\n";
+    s += "    fraction of total time:" + percentText(in.StandardDeviation) + "\n";
   } else if (code == kCodeEventCounter) {
     const EventCounterFields& e = in.events;
     s += "     'positive ' events (above upper limit): " + e.positiveEvents + "\n";
@@ -116,7 +121,7 @@ std::string limitsReport(const ReportInputs& in) {
   } else {
     s += "    " + std::string(kSummation) + " (data between limits): " + reportNumber(in.meanValue, d) +
          "\n";
-    s += "    fraction of total:" + reportNumber(in.StandardDeviation, 3) + "%\n";
+    s += "    fraction of total:" + percentText(in.StandardDeviation) + "\n";
   }
   return s + PRINTLINE();
 }

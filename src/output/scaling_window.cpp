@@ -113,18 +113,14 @@ void SCALERESULTS(double value) {
   HideTheToolBar();
   buildWindow(n);
   installModalHandlers();
-  action = eventID = 0;
   bool done = false;
   while (!done) {
-    waitForAction();
-    const int id = eventID;
-    if (action == 1 && id >= 1 && id <= n) chooseOperation(id, false, value);
-    else if (action == 1 && id > kMaxChannels && id <= kMaxChannels + n) chooseOperation(id - kMaxChannels, true, value);
-    else if (action == 1 && id == kClearAll) clearAll(n);
-    else if ((action == 1 && id == kDone) || action == 16 || (action == 4 && id == kScalingWindow) ||
-             (action == 3 && id != kScalingWindow))
+    const auto [a, id] = takeAction(kScalingWindow);
+    if (a == 1 && id >= 1 && id <= n) chooseOperation(id, false, value);
+    else if (a == 1 && id > kMaxChannels && id <= kMaxChannels + n) chooseOperation(id - kMaxChannels, true, value);
+    else if (a == 1 && id == kClearAll) clearAll(n);
+    else if ((a == 1 && id == kDone) || a == 16 || (a == 4 && id == kScalingWindow) || (a == 3 && id != kScalingWindow))
       done = true;
-    action = eventID = 0;
   }
   commitFields(n, before);
 

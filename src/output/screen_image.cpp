@@ -103,10 +103,9 @@ bool runOptions(int f, ImageOptions& o) {
   for (int c = 1; c <= nChannels[f]; ++c) shown += overlayFlag(f, 1, c) ? 1 : 0;
   buildOptions(f, o, FileSHORTS[f][7] == 1 ? std::max(shown, 2) : 1);
   installModalHandlers();
-  action = eventID = 0;
   bool go = false;
   for (;;) {
-    const auto [a, id] = takeAction();
+    const auto [a, id] = takeAction(kOptions);
     if (a == 1 && id >= 1 && id <= 8) {
       // The click has already ticked or cleared the box; it is read when Next is pressed.
       continue;

@@ -71,18 +71,16 @@ void buildOptionsWindow(SpreadsheetOptions& o) {
 Outcome optionsWindow(SpreadsheetOptions& o) {
   buildOptionsWindow(o);
   for (;;) {
-    action = eventID = 0;
-    waitForAction();
-    const int id = eventID;
-    if (action == 1 && id >= 1 && id <= kOptionButtons) {
+    const auto [a, id] = takeAction(kOptionsWindow);
+    if (a == 1 && id >= 1 && id <= kOptionButtons) {
       o = clickSpreadsheetOption(o, id);
       showStates(o);
-    } else if ((action == 1 && id == kDone) || (action == 16 && (id == 13 || id == 3)) ||
-               (action == 3 && id != kOptionsWindow)) {
+    } else if ((a == 1 && id == kDone) || (a == 16 && (id == 13 || id == 3)) ||
+               (a == 3 && id != kOptionsWindow)) {
       return Outcome::Accepted;
-    } else if (action == 16 && (id == '/' || id == '?')) {
+    } else if (a == 16 && (id == '/' || id == '?')) {
       OpenHelpBook();
-    } else if (action == 4 && id == kOptionsWindow) {
+    } else if (a == 4 && id == kOptionsWindow) {
       return Outcome::Cancelled;
     }
   }
@@ -107,19 +105,17 @@ Outcome resultsPerLineWindow() {
   NMultipleResults = 2;
   rt::setButtonState(NMultipleResults, 2);
   for (;;) {
-    action = eventID = 0;
-    waitForAction();
-    const int id = eventID;
-    if (action == 1 && id >= 2 && id <= 15) {
+    const auto [a, id] = takeAction(kOptionsWindow);
+    if (a == 1 && id >= 2 && id <= 15) {
       rt::setButtonState(NMultipleResults, 1);
       NMultipleResults = int16_t(id);
       rt::setButtonState(id, 2);
-    } else if ((action == 1 && id == kDone) || (action == 16 && (id == 13 || id == 3)) ||
-               (action == 3 && id != kOptionsWindow)) {
+    } else if ((a == 1 && id == kDone) || (a == 16 && (id == 13 || id == 3)) ||
+               (a == 3 && id != kOptionsWindow)) {
       return Outcome::Accepted;
-    } else if (action == 16 && (id == '/' || id == '?')) {
+    } else if (a == 16 && (id == '/' || id == '?')) {
       OpenHelpBook();
-    } else if (action == 4 && id == kOptionsWindow) {
+    } else if (a == 4 && id == kOptionsWindow) {
       return Outcome::Cancelled;
     }
   }

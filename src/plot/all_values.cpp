@@ -58,8 +58,8 @@ void placeWithMouse(int f) {
   rt::penMode(rt::kPatXor);
   std::optional<rt::Rect> shown;
   rt::Point p{};
-  for (;;) {
-    rt::FBHandleEvents();
+  bool placed = false;
+  const auto follow = [&] {
     p = rt::pointerIn(w);
     const int width = rt::windowContentRect(w).width();
     const bool inside = p.x >= 1 && p.x <= width && p.y >= 20 && p.y <= BottomOfPlotArea - 16;
@@ -72,8 +72,11 @@ void placeWithMouse(int f) {
       rt::frameRect(r);
       shown = r;
     }
-    if (rt::Button() && inside) break;
-  }
+    placed = rt::Button() && inside;
+    return placed;
+  };
+  // Clicks elsewhere place nothing; Quit leaves the column where the pointer is.
+  while (!placed && !gQuitPending) takeAction(w, follow);
   if (shown) rt::frameRect(*shown);
   rt::penNormal();
   avbx = int16_t(std::clamp(p.x - 56, -32000, 32000));
@@ -95,18 +98,16 @@ void PlaceALLVALUES() {
   rt::FBButton(kStandard, 1, "Standard Placement", {20, 20, 240, 42}, 4);
   rt::FBButton(kWithMouse, 1, "Place With Mouse", {20, 56, 240, 78}, 1);
   installModalHandlers();
-  action = eventID = 0;
   int a = 0, id = 0;
   do {
-    waitForAction();
-    a = action;
-    id = eventID;
+    const TakenAction e = takeAction(kPlaceWindow);
+    a = e.action;
+    id = e.id;
     if (a == 16) a = 1, id = kStandard;
-    action = eventID = 0;
   } while (!(a == 1 && (id == kStandard || id == kWithMouse)) && a != 3 && a != 4);
   rt::closeWindow(kPlaceWindow);
-  // The caller reads the close box in action.
-  if (a == 4) action = 4;
+  // The caller reads the close box.
+  if (a == 4) leaveAction({4, 0});
   else if (a == 1 && id == kWithMouse) placeWithMouse(f);
 }
 
@@ -115,8 +116,7 @@ void DoALLVALUES(int16_t askPlacement) {
   if (!slotIsOpen(f) || !rt::windowExists(plotWindowOf(f))) return;
   if (askPlacement) {
     PlaceALLVALUES();
-    if (action == 4) {
-      action = 0;
+    if (takeLeftAction().action == 4) {
       AllValues = 0;
       return;
     }
@@ -201,9 +201,8 @@ void SetUpAllValuesDisplay() {
   HideTheToolBar();
   buildChoiceWindow(f);
   installModalHandlers();
-  action = eventID = 0;
   for (;;) {
-    const auto [a, id] = takeAction();
+    const auto [a, id] = takeAction(kChoiceWindow);
     if (a == 1 && id >= 1 && id <= nChannels[f]) {
       overlayFlag(f, 3, id) = overlayFlag(f, 3, id) ? 0 : 1;
       rt::setButtonState(id, overlayFlag(f, 3, id) ? 2 : 1);

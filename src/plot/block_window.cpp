@@ -281,24 +281,22 @@ void SWITCHtoWINDOW2() {
     rt::setHandler(rt::Vector::Mouse, noMOUSE);
     rt::setHandler(rt::Vector::Dialog, DoDIALOG);
     for (;;) {
-      action = eventID = 0;
-      waitForAction();
-      if (action == 1 && eventID == kShowInstructionsButton) {
+      const auto [a, id] = takeAction(plot::kBlockWindow);
+      if (a == 1 && id == kShowInstructionsButton) {
         TogglePrefs(52);
         prefsArray[66] = 1;
         OPENBLOCKWINDOW();
-      } else if (action == 4 && eventID == plot::kBlockWindow) {
+      } else if (a == 4 && id == plot::kBlockWindow) {
         prefsArray[20] = 0;
         plot::setMenuItem(kCommentsBlocksMenu, 2, 1);
         rt::closeWindow(plot::kBlockWindow);
         BlockWindowIsOpen = 0;
         break;
-      } else if (action == 3 && eventID != plot::kBlockWindow) {
+      } else if (a == 3 && id != plot::kBlockWindow) {
         break;
       }
       if (!rt::windowExists(plot::kBlockWindow)) break;
     }
-    action = eventID = 0;
   }
   for (int m = 1; m <= 6; ++m)
     if (rt::menuExists(m)) rt::menuSetEnabled(m, true);

@@ -101,18 +101,16 @@ LastFileChoice askAboutLastFile() {
   installModalHandlers();
   LastFileChoice choice = LastFileChoice::Keep;
   for (bool done = false; !done;) {
-    action = eventID = 0;
-    waitForAction();
+    const auto [a, id] = takeAction(kLastFileWindow);
     done = true;
-    if (action == 1 && eventID == 1) choice = LastFileChoice::Quit;
-    else if (action == 1 && eventID == 2) choice = LastFileChoice::LoadNew;
-    else if (action == 1 && eventID == 3) choice = LastFileChoice::Keep;
-    else if (action == 16 && (eventID == 13 || eventID == 3)) choice = LastFileChoice::LoadNew;
-    else if (action == 4 && eventID == kLastFileWindow) choice = LastFileChoice::Keep;
-    else if (action == 3 && eventID != kLastFileWindow) choice = LastFileChoice::LoadNew;
+    if (a == 1 && id == 1) choice = LastFileChoice::Quit;
+    else if (a == 1 && id == 2) choice = LastFileChoice::LoadNew;
+    else if (a == 1 && id == 3) choice = LastFileChoice::Keep;
+    else if (a == 16 && (id == 13 || id == 3)) choice = LastFileChoice::LoadNew;
+    else if (a == 4 && id == kLastFileWindow) choice = LastFileChoice::Keep;
+    else if (a == 3 && id != kLastFileWindow) choice = LastFileChoice::LoadNew;
     else done = false;
   }
-  action = eventID = 0;
   rt::closeWindow(kLastFileWindow);
   return choice;
 }

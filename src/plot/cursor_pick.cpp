@@ -3,6 +3,7 @@
 #include "plot/cursor_pick.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "core/colors.h"
 #include "core/event_state.h"
@@ -40,7 +41,7 @@ bool viewToggleKey() {
 // buttons held off (PlotDialogMode 99), the menus ignored, the caller's handlers.
 class PickSession {
  public:
-  explicit PickSession(int f) : f_(f), savedPref28_(prefsArray[28]) {
+  explicit PickSession(int f) : savedPref28_(prefsArray[28]) {
     FileSHORTS[f][2] = 1;
     prefsArray[28] = 0;
     PlotDialogMode = 99;
@@ -64,7 +65,6 @@ class PickSession {
 
  private:
   SavedHandlers handlers_;
-  int f_;
   uint16_t savedPref28_;
 };
 
@@ -152,20 +152,28 @@ bool GETPoint() {
   PickSession session(f);
   rt::setHandler(rt::Vector::Mouse, DoMouse);
   int lastX = -1;
-  for (;;) {
-    rt::FBHandleEvents();
+  std::optional<bool> picked;
+  // Each pass follows the pointer and reads the event it brought, if any.
+  const auto pass = [&] {
     const pick::PlotPointer p = pick::followPointer(f, lastX);
-    if (escape() || windowNine() || (action == 1 && eventID == kCancelButton)) return false;
-    if (action == -999 && eventID != 0) {
+    if (escape() || windowNine() || (action == 1 && eventID == kCancelButton)) {
+      picked = false;
+    } else if (action == -999 && eventID != 0) {
       waitForRelease();
       if (p.inside && p.kase && *p.kase < nCases[f]) {
         BeginBlock[f] = *p.kase;
-        return true;
+        picked = true;
       }
     }
-    action = eventID = 0;
-    rt::backColor(kWhite);
+    if (!picked) rt::backColor(kWhite);
+    return picked.has_value();
+  };
+  while (!picked) {
+    // Quit ends the pick as the close box of the baseline window does.
+    const auto [a, id] = takeAction(kBaselineWindow, pass);
+    if (a == 4 && id == kBaselineWindow) picked = false;
   }
+  return *picked;
 }
 
 bool GetBlocksWithCursor(int16_t allowViewToggle) {
@@ -176,8 +184,10 @@ bool GetBlocksWithCursor(int16_t allowViewToggle) {
   PickSession session(f);
   CursorBox box(f);
   int lastX = -1;
-  for (bool ended = false; !ended;) {
-    rt::FBHandleEvents();
+  bool ended = false;
+  // Each pass reads the event it brought, if any, and follows the pointer; the handlers
+  // place the block's edges meanwhile.
+  const auto pass = [&] {
     if (windowNine()) BaseLineButton = kEndButton;
     if (action == 1 && (eventID == kEndButton || eventID == kCancelButton)) BaseLineButton = eventID;
     if (escape()) BaseLineButton = kCancelButton;
@@ -196,8 +206,16 @@ bool GetBlocksWithCursor(int16_t allowViewToggle) {
     if (prefsArray[22] == 10 && p.inside) box.moveTo(p.x, boxWidth(f, rt::windowContentRect(win).width()));
     if (FileSHORTS[f][2] == 3) completeFromEdge(f);
     ended = FileSHORTS[f][2] == 2 || BaseLineButton > 130;
-    action = eventID = 0;
     rt::backColor(kWhite);
+    return ended;
+  };
+  while (!ended) {
+    // Quit ends the pick as the close box of the baseline window does.
+    const auto [a, id] = takeAction(kBaselineWindow, pass);
+    if (a == 4 && id == kBaselineWindow && !ended) {
+      BaseLineButton = kEndButton;
+      ended = true;
+    }
   }
   box.erase();
   rt::penSize(1, 1);

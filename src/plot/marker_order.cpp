@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/change_mark.h"
 #include "core/menus.h"
 #include "core/colors.h"
 #include "core/filetable.h"
@@ -63,6 +64,8 @@ void MarkerMOUSE() {
   MarkersArray[f][count + 1][1] = *c;
   MarkersArray[f][count + 1][2] = ThisMarkerCharacter;
   FileSHORTS[f][kMarkerCountWord] = int16_t(count + 1);
+  // The marker is saved with the file: closing it unsaved must ask first.
+  MarkFileChanged(f);
 
   rt::setOutputWindow(win);
   rt::foreColor(Pwhite);

@@ -82,7 +82,7 @@ void buildWindow6(bool viewOn) {
 
 Outcome runWindow6(bool viewOn, Choice& c) {
   for (;;) {
-    const auto [a, id] = takeAction();
+    const auto [a, id] = takeAction(kWindow6);
     if (a == 16 || (a == 3 && id != kWindow6)) {
       c.mode = 1;
       return Outcome::Next;
@@ -161,7 +161,6 @@ void MultiChannelDisplay(int16_t single) {
     prefsArray[81] = 0;
     setRadios(c, viewOn);
     installModalHandlers();
-    action = eventID = 0;
     const Outcome o = runWindow6(viewOn, c);
     rt::closeWindow(kWindow6);
     RestoreTheToolBar();

@@ -64,12 +64,10 @@ void ShowOnLineNOTE(int16_t k) {
   buildNoteWindow(f, k);
   rt::setHandler(rt::Vector::Mouse, endOnMouse);
   rt::setHandler(rt::Vector::Dialog, DoDIALOG);
-  action = eventID = 0;
-  do {
-    rt::FBHandleEvents();
-    if (action == 1 || action == 16) action = eventID = 0;  // a key or the note's text: not an end
-  } while (action == 0 && !rt::Button());
-  action = eventID = 0;
+  for (;;) {
+    const int a = takeAction(kNoteWindow, [] { return rt::Button(); }).action;
+    if (a != 1 && a != 16) break;  // a key or the note's text: not an end
+  }
   rt::FlushEvents();
   rt::closeWindow(kNoteWindow);
 }
@@ -112,16 +110,17 @@ void BuildScrollingNOTESWindow() {
   rt::setWindowMinSize(kNotesWindow, 360, 200);
   installModalHandlers();
   rt::Rect drawn{};
-  action = eventID = 0;
-  for (;;) {
+  const auto followSize = [&drawn] {
     const rt::Rect now = rt::windowContentRect(kNotesWindow);
     if (now.width() != drawn.width() || now.height() != drawn.height()) {
       FitNotesWindow();
       drawn = now;
     }
-    rt::FBHandleEvents();
-    const int a = action, id = eventID;
-    action = eventID = 0;
+    return false;
+  };
+  followSize();
+  for (;;) {
+    const auto [a, id] = takeAction(kNotesWindow, followSize);
     if (a == 1 && id == kSave) SaveNotes();
     else if ((a == 1 && id == kDone) || (a == 4 && id == kNotesWindow)) break;
   }

@@ -38,10 +38,9 @@ void buildOptionsWindow() {
 void runOptionsWindow() {
   SavedHandlers handlers;
   installModalHandlers();
-  action = eventID = 0;
   buildOptionsWindow();
   for (bool done = false; !done;) {
-    const auto [a, id] = takeAction();
+    const auto [a, id] = takeAction(kOptionsWindow);
     if (a == 1 && (id == kThisPlotOnly || id == kAllPlots)) {
       prefsArray[25] = id == kAllPlots ? 1 : 0;
       rt::setButtonStateIn(kOptionsWindow, kThisPlotOnly, prefsArray[25] ? 1 : 2);

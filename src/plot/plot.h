@@ -133,7 +133,7 @@ void PrintTheComments(int16_t y);
 void SetUpAllValuesDisplay();
 void DoALLVALUES(int16_t flag);
 // Window 4 "Channel Values": the value column at its standard place or where the user clicks;
-// action is 4 afterwards when the window was closed.
+// when the window was closed its close box is left for the caller (takeLeftAction).
 void PlaceALLVALUES();
 void CloseValFields();
 void CloseThisPlotWindow(int16_t slot);

@@ -162,10 +162,11 @@ void MANUALSCALING() {
   {
     SavedHandlers handlers;
     installModalHandlers();
-    action = eventID = 0;
     buildTypedWindow();
     for (bool done = false; !done;) {
-      const auto [a, id] = takeAction();
+      const auto [a, id] = takeAction(kTypedWindow);
+      // Quit ends the window with the limits as they were.
+      if (gQuitPending) break;
       if (a == 1 && id == kInteractive) {
         interactive = true;
         done = true;
@@ -180,7 +181,7 @@ void MANUALSCALING() {
   // are not read after it.
   rt::closeWindow(kTypedWindow);
   if (interactive) ScaleGRAPHIC();
-  else applyTyped(*typed);
+  else if (typed) applyTyped(*typed);
   rt::closeWindow(kResults);
   PlotForward();
   RestoreTheToolBar();
@@ -195,11 +196,10 @@ void ScaleGRAPHIC() {
   float newLow = oldLow, newHigh = oldHigh;
   SavedHandlers handlers;
   installModalHandlers();
-  action = eventID = 0;
   buildScalingWindow();
   bool apply = false;
   for (bool done = false; !done;) {
-    const auto [a, id] = takeAction();
+    const auto [a, id] = takeAction(kScalingWindow);
     if (a == 1 && (id == kUpper || id == kLower)) {
       const float v = GetGscale(0);
       (id == kUpper ? newHigh : newLow) = v;

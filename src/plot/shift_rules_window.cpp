@@ -58,9 +58,8 @@ void ShiftBlockRules() {
   HideTheToolBar();
   buildRulesWindow();
   installModalHandlers();
-  action = eventID = 0;
   for (;;) {
-    const auto [a, id] = takeAction();
+    const auto [a, id] = takeAction(kRulesWindow);
     if (a == 1 && (id == kOverlap || id == kNoOverlap)) {
       prefsArray[39] = id == kOverlap ? 1 : 0;
       setRadios();

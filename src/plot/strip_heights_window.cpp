@@ -175,9 +175,8 @@ void ChangeCHARTHITE(int16_t screenFlag) {
   equalExample(fr, shown, screen);
   pickHeights(f, fr, shown, screen);
   setButtons(1);
-  action = eventID = 0;
   for (;;) {
-    const auto [a, id] = takeAction();
+    const auto [a, id] = takeAction(kWindow11);
     if ((a == 1 && id == kOK) || a == 16 || a == 4) break;
     if (a == 1 && id == kAgain) {
       setButtons(0);

@@ -86,10 +86,9 @@ bool askMode(int n) {
   buildDialog(n);
   playIfSoundsOn("bub3.mp3");
   installModalHandlers();
-  action = eventID = 0;
   bool go = true;
   for (;;) {
-    const auto [a, id] = takeAction();
+    const auto [a, id] = takeAction(kWindow);
     if (a == 4) {
       go = false;
       break;
@@ -118,7 +117,8 @@ bool askChannelAndHumidity(int16_t step) {
   const int16_t gas = GasType, mode = FlowMode, flow = FlowRateChannel;
   GasType = kSensorGasMark, FlowRateChannel = 0, FlowMode = kSensorGasMark;
   bool go = GasExchangeChannelSelect("", step) == 0;
-  if (go) go = WaterComp(1) == 0;
+  // Quit chosen in the humidity windows ended them: nothing is compensated.
+  if (go) go = WaterComp(1) == 0 && !gQuitPending;
   GasType = gas, FlowMode = mode, FlowRateChannel = flow;
   return go;
 }

@@ -140,9 +140,8 @@ void ConstantVolumeRespirometry() {
   setSpecies(GasType);
   playIfSoundsOn("upvip.mp3");
   installModalHandlers();
-  action = eventID = 0;
   for (;;) {
-    const auto [a, id] = takeAction();
+    const auto [a, id] = takeAction(kWindow);
     if (a == 1 && (id == kOxygen || id == kCO2)) {
       setSpecies(int16_t(id));
       continue;
@@ -156,6 +155,8 @@ void ConstantVolumeRespirometry() {
       OpenHelpBook();
       continue;
     }
+    // Quit ends the window with nothing stored, whatever the fields hold.
+    if (gQuitPending) break;
     const bool finish = (a == 1 && id == kDone) || a == 16 || a == 4 || (a == 3 && id != kWindow);
     if (!finish) continue;
     Typed typed;

@@ -61,7 +61,7 @@ enum class FlowAnswer { Compute, Closed };
 // The flow window's loop; the flow typed in `flow` when it computes.
 FlowAnswer askFlow(float& flow) {
   for (;;) {
-    const auto [a, id] = takeAction();
+    const auto [a, id] = takeAction(kFlowWindow);
     if (a == 1 && id == kFlowHelp) {
       OpenHelpBook();
       continue;
@@ -117,7 +117,7 @@ void drawResults(int f, const std::string& title, const WashoutVolumes& r, int32
 // The results window's loop; true when the mean is to be stored.
 bool askStore() {
   for (;;) {
-    const auto [a, id] = takeAction();
+    const auto [a, id] = takeAction(kResultsWindow);
     if (a == 1 && id == kResultsHelp) {
       OpenHelpBook();
       continue;
@@ -158,7 +158,6 @@ void EFFECTIVEVOLUME() {
   GasType = 1;
   buildFlowWindow(f, title);
   installModalHandlers();
-  action = eventID = 0;
   float flow = 0.0f;
   const FlowAnswer answer = askFlow(flow);
   rt::closeWindow(kFlowWindow);

@@ -138,9 +138,8 @@ void SHOWGASEQUATION() {
   ShowGasSymbolsKey(GasType == 1 ? kO2Key : GasType == 2 ? kCO2Key : kWaterKey);
   rt::FBButton(kClose, 1, "Close", {kWidth - 100, kHeight - 30, kWidth - 10, kHeight - 8}, 4);
   installModalHandlers();
-  action = eventID = 0;
   for (;;) {
-    const auto [a, id] = takeAction();
+    const auto [a, id] = takeAction(kWindow);
     if (a == 1 || a == 4 || a == 16 || (a == 3 && id != kWindow)) break;
   }
   bup();

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "core/typed_number.h"
 #include "core/channel_roles.h"
 #include "core/filetable.h"
 #include "core/kit.h"
@@ -21,9 +22,9 @@ constexpr int kFlowField = 221, kMassField = 222, kPressureField = 223, kTempera
 constexpr float kSmallestVolume = 0.1f;
 
 bool numberIn(const std::string& text, float& out) {
-  double v = 0;
-  if (!rt::PSvalStrict(text, v) || !std::isfinite(float(v))) return false;
-  out = float(v);
+  const std::optional<double> v = typedNumber(text);
+  if (!v) return false;
+  out = float(*v);
   return true;
 }
 

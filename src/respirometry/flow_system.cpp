@@ -84,10 +84,9 @@ bool runWindow(bool masks, bool& closed) {
   rt::FBButton(kOtherSet, 1, masks ? "Chambers" : "Masks", {x - 120, y, x - 10, y + 22}, 1);
   rt::FBButton(kNext, 1, "Next...", {x, y, x + w, y + 22}, 4);
   installModalHandlers();
-  action = eventID = 0;
   closed = false;
   for (;;) {
-    const auto [a, id] = takeAction();
+    const auto [a, id] = takeAction(kWindow);
     if (a == 4) {
       closed = !masks;
       return false;

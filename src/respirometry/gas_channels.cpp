@@ -67,10 +67,9 @@ int16_t GasExchangeChannelSelect(std::string_view gasWord, int16_t mode) {
   };
   bool ok = mark();
   installModalHandlers();
-  action = eventID = 0;
   int16_t result = 1;
   for (;;) {
-    const auto [a, id] = takeAction();
+    const auto [a, id] = takeAction(kListWindow);
     if (a == 4) break;
     if (a == 1 && id >= 1 && id <= n) gas = id;
     else if (a == 1 && withFlow && id > n && id <= 2 * n) flow = id - n;
@@ -105,10 +104,9 @@ void GETVCO2CHANNEL() {
   PrintAt(170, 75, "current RQ is:");
   buildef(1, 101, rt::PSstr(RQ), 260, 62, 310, 78, 3, 1);
   installModalHandlers();
-  action = eventID = 0;
   UseVCO2 = 0;
   for (;;) {
-    const auto [a, id] = takeAction();
+    const auto [a, id] = takeAction(kListWindow);
     if (a == 1 && id == 200) {
       HelpSubject = 252;
       OpenHelpBook();
@@ -131,7 +129,7 @@ void GETVCO2CHANNEL() {
                  {kListWidth - 100, nextButtonTop(n), kListWidth - 14, nextButtonTop(n) + 22}, 4);
     for (int c = 1; c <= n; ++c) rt::setButtonState(c, c == pick ? 2 : 1);
     for (;;) {
-      const auto [a, id] = takeAction();
+      const auto [a, id] = takeAction(kListWindow);
       if (a == 4) {
         UseVCO2 = 0;
         break;

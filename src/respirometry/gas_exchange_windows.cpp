@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/typed_number.h"
 #include "core/help.h"
 #include "core/channel_roles.h"
 #include "core/event_state.h"
@@ -88,9 +89,8 @@ void drawFirstWindow() {
 // Fractions and RQ as typed; a text that is not a number keeps the value before.
 void readFirstFields() {
   auto read = [](int id, float& v, const char* what) {
-    double x = 0;
-    if (rt::PSvalStrict(rt::editText(id), x) && std::isfinite(float(x))) {
-      v = float(x);
+    if (const std::optional<double> x = typedNumber(rt::editText(id))) {
+      v = float(*x);
       return;
     }
     Warn(1166, "Gas exchange: ", {std::string(what) + " must be a number.", "It stays" + rt::PSstr(v) + "."});
@@ -115,9 +115,8 @@ bool gasFirstWindow() {
   drawFirstWindow();
   if (DryAir == 0 && GasType != 3) playIfSoundsOn("bub3.mp3");
   installModalHandlers();
-  action = eventID = 0;
   for (;;) {
-    const auto [a, id] = takeAction();
+    const auto [a, id] = takeAction(4);
     if (a == 4) {
       readFirstFields();
       return false;
@@ -177,9 +176,8 @@ void drawGasSecondWindow() {
 
 bool gasSecondWindowLoop() {
   installModalHandlers();
-  action = eventID = 0;
   for (;;) {
-    const auto [a, id] = takeAction();
+    const auto [a, id] = takeAction(4);
     if (a == 4) return false;
     if ((a == 1 && id == 32) || a == 16 || (a == 3 && id != 4)) return true;
     if (a != 1) continue;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/typed_number.h"
 #include "core/help.h"
 #include "core/event_state.h"
 #include "core/filetable.h"
@@ -33,9 +34,9 @@ std::string heatFieldText(float value) {
 }
 
 std::optional<float> typedHeatEquivalence(std::string_view text) {
-  double v = 0;
-  if (!rt::PSvalStrict(text, v) || !std::isfinite(float(v)) || v <= 0) return std::nullopt;
-  return float(v);
+  const std::optional<double> v = typedNumber(text);
+  if (!v || *v <= 0) return std::nullopt;
+  return float(*v);
 }
 
 float heatToFlowcon(float joulesPerMl) { return joulesPerMl * 0.0166667f; }
@@ -77,17 +78,14 @@ void SelectHeatEquivalence(std::string_view, int16_t x, int16_t y) {
   std::string shown = heatFieldText(stored);
   wsst();
   installModalHandlers();
-  action = eventID = 0;
   for (;;) {
-    waitForAction();
-    const int id = eventID;
-    const bool finish = (action == 1 && id == kDone) || action == 16 || (action == 4 && id == kHeatWindow) ||
-                        (action == 3 && id != kHeatWindow);
-    if (action == 1 && id >= 1 && id <= 4) {
+    const auto [a, id] = takeAction(kHeatWindow);
+    const bool finish = (a == 1 && id == kDone) || a == 16 || (a == 4 && id == kHeatWindow) ||
+                        (a == 3 && id != kHeatWindow);
+    if (a == 1 && id >= 1 && id <= 4) {
       const HeatFuel& fuel = kHeatFuels[size_t(id - 1)];
       rt::setEditText(kValueField, oxygen ? fuel.o2 : fuel.co2);
     }
-    action = eventID = 0;
     if (!finish) continue;
     const std::string text = rt::editText(kValueField);
     if (text == shown) break;

@@ -66,10 +66,10 @@ bool anyNumber(float) { return true; }
 template <class Accept>
 void fieldScreen(bool withDoNotCompensate, Accept accept) {
   installModalHandlers();
-  action = eventID = 0;
   bool doNot = false;
   for (;;) {
-    const auto [a, id] = takeAction();
+    const auto [a, id] = takeAction(kChainWindow);
+    if (gQuitPending) return;  // Quit: the screen ends, its value as it was
     if (a == 1 && id == kChainHelp) {
       HelpSubject = 254;
       OpenHelpBook();
@@ -108,9 +108,9 @@ void askUnitKind(int16_t flag) {
   rt::FBButton(kVapourUnits, 1, "Click if Using Vapor Pressure Units\u2026", {60, 90, 380, 114}, 1);
   rt::FBButton(kRHorDewPoint, 1, "Click if Using %RH or Dew Point\u2026", {60, 126, 380, 150}, 1);
   installModalHandlers();
-  action = eventID = 0;
   for (;;) {
-    const auto [a, id] = takeAction();
+    const auto [a, id] = takeAction(kChainWindow);
+    if (gQuitPending) return;
     if (a == 1 && (id == kVapourUnits || id == kRHorDewPoint)) {
       prefsArray[77] = id == kVapourUnits ? 1 : 0;
       return;
@@ -205,9 +205,12 @@ void askHumiditySource(int16_t flag) {
   rt::FBButton(kOK, pick ? 1 : 0, "OK", {kListWidth - 100, y, kListWidth - 14, y + 22}, 4);
   markSource(pick, constant);
   installModalHandlers();
-  action = eventID = 0;
   for (;;) {
-    const auto [a, id] = takeAction();
+    const auto [a, id] = takeAction(kChainWindow);
+    if (gQuitPending) {  // Quit: the source stays as it was
+      rt::closeWindow(kChainWindow);
+      return;
+    }
     if (a == 4) {
       // The close box takes the constant: it must be a number like any other choice of it.
       pick = kConstant;
@@ -247,9 +250,12 @@ void askSensorTemperature() {
     int pick = RHtemperatureChannel >= 1 && RHtemperatureChannel <= n ? RHtemperatureChannel : kConstant;
     markSource(pick, true);
     installModalHandlers();
-    action = eventID = 0;
     for (;;) {
-      const auto [a, id] = takeAction();
+      const auto [a, id] = takeAction(kUnitWindow);
+      if (gQuitPending) {
+        rt::closeWindow(kUnitWindow);
+        return;
+      }
       if (a == 1 && ((id >= 1 && id <= n) || id == kConstant)) {
         pick = id;
         markSource(pick, true);
@@ -319,10 +325,13 @@ void askUnit(int16_t mode) {
   rt::FBButton(kUnitNext, 0, "Next\u2026", {360, y + 6, 456, y + 28}, 4);
   int chosen = 0;
   installModalHandlers();
-  action = eventID = 0;
   for (;;) {
-    const auto [a, id] = takeAction();
-    const bool offered = std::any_of(units.begin(), units.end(), [&](const UnitButton& u) { return u.id == id; });
+    const auto [a, id] = takeAction(kUnitWindow);
+    if (gQuitPending) {
+      rt::closeWindow(kUnitWindow);
+      return;
+    }
+    const bool offered = std::any_of(units.begin(), units.end(), [id = id](const UnitButton& u) { return u.id == id; });
     if (a == 1 && offered) {
       chosen = id;
       for (const UnitButton& u : units) rt::setButtonState(u.id, u.id == id ? 2 : 1);
@@ -434,9 +443,12 @@ int16_t RHVO2andVCO2() {
   drawEWLWindow();
   int chosen = 0;
   installModalHandlers();
-  action = eventID = 0;
   for (;;) {
-    const auto [a, id] = takeAction();
+    const auto [a, id] = takeAction(kEWLWindow);
+    if (gQuitPending) {
+      rt::closeWindow(kEWLWindow);
+      return 0;
+    }
     if (a == 1 && id >= 11 && id <= 13) {
       chosen = id;
       for (int b = 11; b <= 13; ++b) rt::setButtonState(b, b == id ? 2 : 1);
@@ -506,9 +518,9 @@ int16_t EstimateFiH2O() {
   rt::FBButton(kCalculate, 1, "Calculate...", {120, 210, 230, 232}, 1);
   rt::FBButton(kDone, 1, "Done", {250, 210, 340, 232}, 4);
   installModalHandlers();
-  action = eventID = 0;
   for (;;) {
-    const auto [a, id] = takeAction();
+    const auto [a, id] = takeAction(kFiH2OWindow);
+    if (gQuitPending) break;
     if (a != 1) continue;
     if (id == kDone) break;
     if (id == kFiH2OHelp) {

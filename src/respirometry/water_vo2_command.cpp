@@ -52,7 +52,7 @@ bool channelExists(int c) { return c >= 1 && c <= nChannels[TheFileInUse]; }
 // Why the pass cannot run on the file in use; empty when it can.
 std::string passProblem(const WaterPass& p) {
   const int f = TheFileInUse;
-  if (!channelExists(p.o2Channel)) return "The O\u2082 channel" + std::to_string(p.o2Channel) + " is not in the file.";
+  if (!channelExists(p.o2Channel)) return "The O\u2082 channel " + std::to_string(p.o2Channel) + " is not in the file.";
   if (p.c.open && p.c.flowFromChannel) {
     if (!channelExists(p.flowChannel)) return "The flow channel " + std::to_string(p.flowChannel) + " is not in the file.";
     if (!(p.c.typedFlow > 0) || !std::isfinite(p.c.typedFlow)) return "The typed flow must be greater than 0.";
@@ -116,8 +116,9 @@ void keepSettings(const WaterPass& p) {
 bool runPass(int16_t step, int16_t wordStep, const WaterPass& p) {
   const int f = TheFileInUse;
   if (const std::string problem = passProblem(p); !problem.empty()) {
-    std::string text = step >= 1 ? "Step" + std::to_string(step) + ": " + problem : problem;
-    refuseEdit(step, kTitle, {text, "Nothing was computed."});
+    refuseEdit(step, kTitle,
+               {problem, step >= 1 ? "Nothing was computed. Open a file the step fits, or record the step again."
+                                   : "Nothing was computed."});
     return false;
   }
   const int16_t source = p.o2Channel;
@@ -191,8 +192,9 @@ void WATERVO2(int16_t step) {
   HideTheToolBar();
   if (replay) {
     if (ScriptSequenceArray[step][3] != kCompleteStep) {
-      refuseEdit(step, kTitle, {"Step" + std::to_string(step) + " lacks the words this build computes from.",
-                                "Nothing was computed."});
+      refuseEdit(step, kTitle, {"Step " + std::to_string(step) + " lacks the words this build computes from.",
+                                "Nothing was computed. To replay it, record the step again (run " +
+                                    std::string(kTitle) + " while the script records)."});
     } else if (stepWordsAreNumbers(step, {4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}, kTitle) &&
                runPass(step, step, readWords(step))) {
       run.complete();

@@ -316,9 +316,8 @@ bool waterFirstWindow(WaterSetup& s) {
   drawFirstWindow(s);
   if (prefsArray[29]) playIfSoundsOn("bub3.mp3");
   installModalHandlers();
-  action = eventID = 0;
   for (;;) {
-    const auto [a, id] = takeAction();
+    const auto [a, id] = takeAction(kToolWindow);
     if (a == 4 && id == kToolWindow) return false;
     if ((a == 1 && id == kContinue) || a == 16 || (a == 3 && id != kToolWindow)) {
       const auto flow = typedField(kFlowField);
@@ -372,10 +371,9 @@ bool waterChannelWindow(WaterSetup& s) {
   };
   bool ok = mark();
   installModalHandlers();
-  action = eventID = 0;
   bool accepted = false;
   for (;;) {
-    const auto [a, id] = takeAction();
+    const auto [a, id] = takeAction(kChannelWindow);
     if (a == 4 && id == kChannelWindow) break;
     if (a == 1 && id >= 1 && id <= n) o2 = id;
     else if (a == 1 && withFlow && id > n && id <= 2 * n) flow = id - n;
@@ -403,9 +401,8 @@ bool waterSecondWindow(WaterSetup& s, const std::function<bool(const WaterSetup&
   drawSecondWindow(s);
   computeContent(s);
   installModalHandlers();
-  action = eventID = 0;
   for (;;) {
-    const auto [a, id] = takeAction();
+    const auto [a, id] = takeAction(kToolWindow);
     if (a == 4 && id == kToolWindow) return false;
     if ((a == 1 && id == kDoCalculations) || a == 16 || (a == 3 && id != kToolWindow)) {
       if (readSecondWindow(s) && run(s)) return true;

@@ -166,7 +166,7 @@ void zoom(FftSession& s, bool out) {
   prefsArray[7] = 0;
   FFTplot(s.shown);
   prefsArray[7] = sound;
-  zoomButtons(s);
+  zoomButtons(s, !out);
   s.lastX = -32768;
 }
 

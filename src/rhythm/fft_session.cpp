@@ -91,9 +91,7 @@ void invertBox(int left, int right) {
   rt::invertRect({left, 19, right, BottomOfPlotArea - 3});
 }
 
-bool handleEvent(FftSession& s) {
-  const int a = action, id = eventID;
-  action = eventID = 0;
+bool handleEvent(FftSession& s, int a, int id) {
   if (a == 4 && (id == kWindow || id == 0)) return false;
   if (a == 1 && id == kExit) return false;
   if (a == 16 && (id == 47 || id == 63)) {
@@ -148,10 +146,10 @@ bool placeInterval(FftSession& s) {
   LastHorizPosition = 0;
   int boxLeft = 0, boxRight = -1;
   FftPlacement at;
-  bool placed = false, left = false;
-  while (!placed && !left) {
-    action = eventID = 0;
-    rt::FBHandleEvents();
+  bool placed = false, left = false, gone = false;
+  // Each pass takes the box away, reads the event it brought, if any, and follows the pointer;
+  // a click in the plot (FFTmouse) places the interval.
+  const auto pass = [&] {
     if (boxRight >= boxLeft) {
       rt::setOutputWindow(win);
       invertBox(boxLeft, boxRight);
@@ -159,22 +157,25 @@ bool placeInterval(FftSession& s) {
     }
     if ((action == 4 && (eventID == kWindow || eventID == 0)) || (action == 1 && eventID == kExit)) {
       left = true;
-      break;
+      return true;
     }
-    if (!rt::windowExists(win)) return false;
+    if (!rt::windowExists(win)) {
+      gone = true;
+      return true;
+    }
     const rt::Point p = LastHorizPosition ? rt::mousePoint() : rt::pointerIn(win);
     const int width = rt::windowContentRect(win).width();
     const bool inside = p.x >= 1 && p.x <= width && p.y >= 20 && p.y < BottomOfPlotArea;
     if (!inside) {
       LastHorizPosition = 0;
       rt::setCursor(rt::Cursor::Arrow);
-      continue;
+      return false;
     }
     SetCrossCursor();
     at = fftPlacement(v, p.x, s.n);
     if (LastHorizPosition) {
       placed = true;
-      break;
+      return true;
     }
     rt::setOutputWindow(win);
     boxLeft = at.boxX - ABu;
@@ -182,12 +183,19 @@ bool placeInterval(FftSession& s) {
     invertBox(boxLeft, boxRight);
     rt::flushWindow(win);
     if (rt::controlExistsIn(kWindow, kPlacingField)) rt::setEditTextIn(kWindow, kPlacingField, placingText(s, at.centre));
+    return false;
+  };
+  while (!placed && !left && !gone) {
+    // Quit leaves the placing as the close box does.
+    const auto [a, id] = takeAction(kWindow, pass);
+    if (a == 4 && id == kWindow) left = true;
   }
+  if (gone) return false;
   rt::setHandler(rt::Vector::Mouse, noMOUSE);
   rt::setCursor(rt::Cursor::Arrow);
   if (left) {
-    action = 4;
-    eventID = kWindow;
+    // The loop of the window takes the close box next.
+    leaveAction({4, kWindow});
     return false;
   }
   if (FileSHORTS[f][kBlockStateWord] == 2) RefreshPLOTBLOCK(0);
@@ -215,14 +223,17 @@ bool placeInterval(FftSession& s) {
 
 void runFftSession(FftSession& s) {
   enter(s);
-  for (;;) {
-    if (action == 0) rt::FBHandleEvents();
+  const auto follow = [&s] {
     if (s.spectrumShown) followPointer(s);
-    if (action == 0) continue;
-    if (!handleEvent(s)) break;
+    return false;
+  };
+  for (;;) {
+    // The close box the placing left comes first.
+    TakenAction e = takeLeftAction();
+    if (e.action == 0) e = takeAction(kWindow, follow);
+    if (!handleEvent(s, e.action, e.id)) break;
     if (!slotIsOpen(s.f)) break;
   }
-  action = eventID = 0;
 }
 
 void leaveFft(FftSession& s) {

@@ -52,8 +52,9 @@ void removeSizeButtons();
 void separators();
 void buildWindow(const FftSession& s);
 void spectrumButtons(bool shown);
-// Zoom Out off once the whole spectrum is shown, Zoom In once a case takes 9 pixels.
-void zoomButtons(const FftSession& s);
+// Zoom Out off once the whole spectrum is shown; Zoom In off once a Zoom In (`zoomedIn`)
+// brought a case to 9 pixels, and on again after anything else (a Zoom Out, a new spectrum).
+void zoomButtons(const FftSession& s, bool zoomedIn);
 
 // The window's loop, until Exit or the close box.
 void runFftSession(FftSession& s);

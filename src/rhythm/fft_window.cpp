@@ -137,12 +137,12 @@ void spectrumButtons(bool shown) {
   for (int id : {kSmooth, kZoomOut, kZoomIn, kSave}) setButton(id, on);
   setButton(kCopyChannel, shown && nChannels[gSession->f] < kMaxChannels ? 1 : 0);
   setButton(kNewInterval, on);
-  if (shown) zoomButtons(*gSession);
+  if (shown) zoomButtons(*gSession, false);
 }
 
-void zoomButtons(const FftSession& s) {
+void zoomButtons(const FftSession& s, bool zoomedIn) {
   setButton(kZoomOut, s.shown >= s.n ? 0 : 1);
-  setButton(kZoomIn, Xstep >= 9 || s.shown <= 3 ? 0 : 1);
+  setButton(kZoomIn, (zoomedIn && Xstep >= 9) || s.shown <= 3 ? 0 : 1);
 }
 
 }  // namespace fftwin

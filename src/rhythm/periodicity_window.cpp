@@ -282,7 +282,7 @@ void StepSizeWarning(int32_t K) {
   rt::FBButton(kContinue, 1, "Continue", {250, 380, 350, 404}, 4);
   rt::flushWindow(kTestWindow);
   for (;;) {
-    const ToolEvent e = nextToolEvent();
+    const ToolEvent e = nextToolEvent(kTestWindow);
     if ((e.action == 1 && e.id == kContinue) || (e.action == 16 && e.id == 13) ||
         (e.action == 4 && e.id == kTestWindow))
       break;
@@ -374,7 +374,7 @@ int32_t PERIODICITYSAMPLES(int32_t B) {
   buildParametersWindow(B);
   int32_t K = 0;
   for (;;) {
-    const auto [a, id, menuPicked] = nextToolEvent();
+    const auto [a, id, menuPicked] = nextToolEvent(kTestWindow);
     if (a == 4 && id == kTestWindow) {
       K = 0;
       break;
@@ -405,7 +405,7 @@ void SUMTIMESTATS(const SeriesBlock& b, int32_t lag, int32_t step, int32_t K, bo
   std::string threshold = ".01";
   screenPass(b, lag, step, K, reduced, threshold);
   for (;;) {
-    const auto [a, id, menuPicked] = nextToolEvent();
+    const auto [a, id, menuPicked] = nextToolEvent(kTestWindow);
     if (menuPicked) break;
     if ((a == 4 && id == kTestWindow) || (a == 1 && id == kDone) || (a == 3 && id != kTestWindow)) break;
     if (a != 1) continue;

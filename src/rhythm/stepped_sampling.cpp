@@ -64,8 +64,9 @@ SteppedLayoutResult steppedLayout(float size, float skip, float dt, int64_t left
   l.nAfter = int32_t((right - start) / step);
   l.first = int32_t(start - int64_t(l.nBefore) * step);
   l.last = int32_t((int64_t(l.nAfter) - 1) * step + start);
-  if (l.nAfter < 1) {
-    r.error = "No block and skip fit between the start point and the right end point.";
+  // Blocks before the start point are laid even when none fits after it.
+  if (l.count() < 1) {
+    r.error = "No block and skip fit between the end points and the start point.";
     return r;
   }
   if (l.count() > kMaxSteppedBlocks) {

@@ -20,7 +20,8 @@ struct SteppedLayout {
 
 // The layout, or a message saying why there is none. The step plot adds one sample to block
 // and skip (`scatter` false); the scatterplot does not. Requires 1 <= left <= start <= right
-// <= nCases, size and skip >= 0, a step of at least one sample and at most 12,000 blocks.
+// <= nCases, size and skip >= 0, a step of at least one sample and 1 to 12,000 blocks (before
+// the start point, after it or both).
 struct SteppedLayoutResult {
   SteppedLayout layout;
   std::string error;  // empty when the layout holds

@@ -275,7 +275,7 @@ void TIMESERIES() {
   rt::setHandler(rt::Vector::Mouse, noMOUSE);
   double lagShown = b.dt, stepShown = b.dt;
   for (;;) {
-    const ToolEvent e = nextToolEvent(kSeriesHelp);
+    const ToolEvent e = nextToolEvent(kSeriesWindow, kSeriesHelp);
     if (e.menuPicked) break;
     const int a = e.action, id = e.id;
     const int32_t lag = typedInteger(kLagField), step = typedInteger(kStepField);

@@ -9,9 +9,9 @@ struct ToolEvent {
   bool menuPicked = false;  // a menu or tool-bar command was chosen: the loop ends
 };
 
-// Waits for the next event and clears it from the event state.
-ToolEvent nextToolEvent();
+// The next event of the tool's window `window`, taken once (takeAction).
+ToolEvent nextToolEvent(int window);
 // The same in a tool window that keeps help and the calculators reachable from the menus.
-ToolEvent nextToolEvent(int16_t helpSubject);
+ToolEvent nextToolEvent(int window, int16_t helpSubject);
 
 }  // namespace qv

@@ -222,10 +222,7 @@ bool WaveShapeHistograms() {
   build(s);
   installModalHandlers();
   for (;;) {
-    action = eventID = 0;
-    if (!waitForActionOrQuit()) return false;
-    const int a = action, id = eventID;
-    action = eventID = 0;
+    const auto [a, id] = takeAction(kWindow);
     if ((a == 4 && id == kWindow) || a == 16) return false;
     if (a == 3 && id != kWindow) return true;
     if (a != 1) continue;

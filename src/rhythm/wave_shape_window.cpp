@@ -128,10 +128,7 @@ void WaveShapeStats() {
   build(w);
   installModalHandlers();
   for (;;) {
-    action = eventID = 0;
-    if (!waitForActionOrQuit()) break;
-    const int a = action, id = eventID;
-    action = eventID = 0;
+    const auto [a, id] = takeAction(kShapeWindow);
     if (a == 4 && id == kShapeWindow) break;
     if (a == 1 && id == kShapeDone) break;
     if (a == 3 && id == 1000 + TheFileInUse) break;

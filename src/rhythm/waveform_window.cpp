@@ -175,10 +175,8 @@ bool triggersConfirmed(const Triggers& t) {
   rt::FBButton(kTriggerHelp, 1, "Cancel", {10, 162, 110, 184}, 1);
   rt::FBButton(kContinue, 1, "Continue...", {180, 162, 304, 184}, 4);
   for (;;) {
-    action = eventID = 0;
-    if (!waitForActionOrQuit()) return false;
-    const int a = action, id = eventID;
-    action = eventID = 0;
+    const auto [a, id] = takeAction(kTriggerWindow);
+    if (gQuitPending) return false;
     if (a == 16 || (a == 1 && id == kContinue)) return true;
     if (a == 1 && id == kTriggerHelp) return false;
     if (a == 4 && id == kTriggerWindow) return false;
@@ -217,10 +215,8 @@ Leave triggerWindow(int f, Triggers& t, int32_t& skip, std::string& skipText) {
   installModalHandlers();
   for (;;) {
     HelpSubject = kWaveformHelp;
-    action = eventID = 0;
-    if (!waitForActionOrQuit()) return Leave::Menu;
-    const int a = action, id = eventID;
-    action = eventID = 0;
+    const auto [a, id] = takeAction(kTriggerWindow);
+    if (gQuitPending) return Leave::Menu;
     bool go = false;
     if (a == 4 && id == kTriggerWindow) return Leave::CloseBox;
     if (a == 16 || (a == 3 && id != kTriggerWindow)) go = true;
@@ -421,10 +417,8 @@ After resultsLoop(const WaveformResult& r) {
     rt::setHandler(rt::Vector::Edit, AnalysisWindowKeys);
     HelpSubject = kWaveformHelp;
     rt::setOutputWindow(kResultsWindow);
-    action = eventID = 0;
-    if (!waitForActionOrQuit()) return After::Menu;
-    const int a = action, id = eventID;
-    action = eventID = 0;
+    const auto [a, id] = takeAction(kResultsWindow);
+    if (gQuitPending) return After::Menu;
     if (a == 4 && id == kResultsWindow) return After::Closed;
     if (a == 3 && id == 1000 + TheFileInUse) return After::Done;
     const bool shapeOffered = rt::controlExistsIn(kResultsWindow, kWaveShapeData);

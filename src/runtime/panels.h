@@ -1,6 +1,7 @@
 #pragma once
 // Platform panels and alerts: the open and save panels, alerts, page set-up and the
 // print dialog. Under scripted input each takes its answer record.
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +27,9 @@ void FBFileErrorAlert();
 
 // Opens a web address or mail link with the desktop's handler.
 bool openUrl(std::string_view url);
+// Tests watch what the desktop's handler is given: every address openUrl hands on.
+using UrlObserver = std::function<void(const std::string& url)>;
+void setUrlObserver(UrlObserver observer);
 
 // --- Printing ------------------------------------------------------------------
 // One printer for the whole run: the page format chosen in the page set-up is kept for the

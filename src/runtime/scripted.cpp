@@ -11,6 +11,7 @@ namespace {
 std::deque<ScriptRecord> gRecords;
 bool gActive = false;
 int gLine = 0;
+int gEmptyPasses = 0, gEmptyLeft = 0;
 
 }  // namespace
 
@@ -65,6 +66,15 @@ size_t pendingCount() { return gRecords.size(); }
 void clear() {
   gRecords.clear();
   gLine = 0;
+  gEmptyPasses = gEmptyLeft = 0;
+}
+
+void setEmptyPasses(int passes) { gEmptyPasses = passes > 0 ? passes : 0; }
+
+bool takeEmptyPass() {
+  if (gEmptyLeft <= 0) return false;
+  --gEmptyLeft;
+  return true;
 }
 
 const ScriptRecord* peek() { return gRecords.empty() ? nullptr : &gRecords.front(); }
@@ -72,6 +82,7 @@ const ScriptRecord* peek() { return gRecords.empty() ? nullptr : &gRecords.front
 ScriptRecord pop() {
   ScriptRecord r = std::move(gRecords.front());
   gRecords.pop_front();
+  gEmptyLeft = gEmptyPasses;
   return r;
 }
 

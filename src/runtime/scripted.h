@@ -19,7 +19,12 @@ void push(const ScriptRecord& r);
 int loadFile(const std::string& path, std::string& error);
 
 size_t pendingCount();
+// Drops every record, and the empty passes below.
 void clear();
+
+// Tests: after each record a waiting loop takes, the next `passes` passes of the waiting pump
+// find nothing new, as when a person's hand rests between two clicks (0: records back to back).
+void setEmptyPasses(int passes);
 
 // Called when scripted input cannot go on: a waiting loop found no record left, a panel
 // found another record, a disabled item or missing control was named. The default ends
@@ -35,5 +40,7 @@ namespace qv::rt::script {
 // The next record, or null (the runtime's pumps).
 const ScriptRecord* peek();
 ScriptRecord pop();
+// The waiting pump: true when this pass is one of the empty passes after a record.
+bool takeEmptyPass();
 std::string describeRecord(const ScriptRecord& r);
 }  // namespace qv::rt::script

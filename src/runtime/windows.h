@@ -182,6 +182,8 @@ void foreColor(RGB c);
 void backColor(RGB c);
 RGB currentForeColor();
 // Colour numbers: 0 white, 1 yellow, 2 magenta, 3 cyan, 4 blue, 5 green, 6 red, 7 black.
+// The basic numbered colours: 0 white, 1 yellow, 2 green, 3 cyan, 4 blue, 5 magenta, 6 red,
+// anything else black. (Lines stroked by code have a table of their own in the plot layer.)
 void colorNumber(int n);
 RGB colorOfNumber(int n);
 

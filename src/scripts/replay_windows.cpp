@@ -70,12 +70,12 @@ int16_t ScriptWarning() {
   bzot();
   if (prefsArray[7] >= 26) scream();
   installModalHandlers();
-  action = eventID = 0;
   int choice = 0;
   while (choice == 0) {
-    waitForAction();
-    if (action == 1 && (eventID == kCancelScript || eventID == kContinueAnyway)) choice = eventID;
-    action = eventID = 0;
+    const auto [a, id] = takeAction(kWarningWindow);
+    if (a == 1 && (id == kCancelScript || id == kContinueAnyway)) choice = id;
+    // Quit stops the script.
+    else if (gQuitPending) choice = kCancelScript;
   }
   rt::closeWindow(kWarningWindow);
   if (savedOutput && rt::windowExists(savedOutput)) rt::setOutputWindow(savedOutput);

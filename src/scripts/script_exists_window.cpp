@@ -40,12 +40,12 @@ int askStartOrAdd() {
   buildExistsWindow();
   playIfSoundsOn("bub3.mp3");
   installModalHandlers();
-  action = eventID = 0;
   int choice = 0;
   while (choice == 0) {
-    waitForAction();
-    if (action == 1 && (eventID == kStartNew || eventID == kAddTo)) choice = eventID;
-    action = eventID = 0;
+    const auto [a, id] = takeAction(kExistsWindow);
+    if (a == 1 && (id == kStartNew || id == kAddTo)) choice = id;
+    // Quit keeps the steps there are.
+    else if (gQuitPending) choice = kAddTo;
   }
   rt::closeWindow(kExistsWindow);
   if (savedOutput && rt::windowExists(savedOutput)) rt::setOutputWindow(savedOutput);

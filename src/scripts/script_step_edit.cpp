@@ -114,10 +114,9 @@ bool EditScriptStep(int16_t step) {
   buildEditWindow(step);
   ShownTexts shown = shownTexts(step);
   installModalHandlers();
-  action = eventID = 0;
   bool deleting = false, changed = false;
   for (;;) {
-    const auto [a, id] = takeAction();
+    const auto [a, id] = takeAction(kStepEditWindow);
     if (a == 1 && id == kDelete) {
       deleting = !deleting;
       rt::setControlValue(kDelete, deleting ? 1 : 0);

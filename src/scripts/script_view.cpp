@@ -111,9 +111,8 @@ void VIEWSCRIPT() {
   HideTheToolBar();
   buildViewWindow();
   installModalHandlers();
-  action = eventID = 0;
   for (;;) {
-    const auto [a, id] = takeAction();
+    const auto [a, id] = takeAction(kScriptViewWindow);
     if ((a == 1 && id == kClose) || a == 16 || (a == 4 && id == kScriptViewWindow) ||
         (a == 3 && id != kScriptViewWindow))
       break;

@@ -74,15 +74,18 @@ bool toolbarButtonPicked(int id) {
   return true;
 }
 
-void waitForAnalysisEvent() {
-  action = eventID = 0;
+TakenAction waitForAnalysisEvent() {
   // A pick made before the window opened (in the dialog that led to it) is served without
   // taking another event: that event belongs to the window the pick opens.
-  while (action == 0 && !MENU_or_ToolBar_PICKED) {
-    rt::FBHandleEvents();
+  if (MENU_or_ToolBar_PICKED) {
+    takeLeftAction();
+    return {0, 0};
+  }
+  return takeAction(kResultsWindow, [] {
     // The strip follows the pointer over the channel buttons, between clicks too.
     ShowButtonChannelLabel(kResultsWindow);
-  }
+    return MENU_or_ToolBar_PICKED != 0;
+  });
 }
 
 bool scaleResultsPicked() { return menuidx == kAnalysisUtilitiesMenu && menuitemx == kScaleResultsItem; }

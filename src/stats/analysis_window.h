@@ -6,6 +6,8 @@
 #include <functional>
 #include <span>
 
+#include "core/event_state.h"
+
 namespace qv {
 
 // The window's results go to window 4 when it is open.
@@ -34,8 +36,9 @@ void printAnalysisReport(int key);
 // the window: true when id is one.
 bool toolbarButtonPicked(int id);
 
-// Waits for a click, key or menu pick, the channel label strip following the pointer meanwhile.
-void waitForAnalysisEvent();
+// Takes the next click or key of window 4 ({0, 0}: a menu pick waits), the channel label strip
+// following the pointer meanwhile.
+TakenAction waitForAnalysisEvent();
 // Whether the menu pick waiting is Analysis Utilities "Scale Results...", the one pick the
 // window takes itself.
 bool scaleResultsPicked();

@@ -374,9 +374,8 @@ bool key(Run& r, int k) {
   return analysisKey(k, r.f, [](int) { report(); }, [&r](int c) { chooseChannel(r, c); });
 }
 
-bool handle(Run& r) {
-  const int id = eventID;
-  switch (action) {
+bool handle(Run& r, int a, int id) {
+  switch (a) {
     case 1: return button(r, id);
     case 16: return key(r, id);
     case 3:
@@ -427,7 +426,7 @@ void eventLoop(Run& r) {
     ShowButtonChannelLabel(kResultsWindow);
     HelpSubject = kAreaHelp;
     rt::setHandler(rt::Vector::Menu, ShowSpecificHelpWindow);
-    waitForAnalysisEvent();
+    const auto [a, id] = waitForAnalysisEvent();
     if (MENU_or_ToolBar_PICKED) {
       if (!scaleResultsPicked()) {
         rt::closeWindow(kCumulativeIntegralWindow);
@@ -438,7 +437,7 @@ void eventLoop(Run& r) {
       pass(r);
       continue;
     }
-    if (!handle(r)) return;
+    if (!handle(r, a, id)) return;
   }
 }
 
@@ -544,7 +543,6 @@ void GETAREA() {
   installModalHandlers();
   rt::setHandler(rt::Vector::Edit, AnalysisWindowKeys);
   AnalysisTypingField = 0;
-  action = eventID = 0;
   eventLoop(r);
   leave(r);
 }

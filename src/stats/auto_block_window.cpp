@@ -80,13 +80,11 @@ void AUTOBLOCK() {
   if (!slotIsOpen(f)) return;
   SavedHandlers savedHandlers;
   ch = ActiveChannel;
-  action = eventID = 0;
   startsize = float(plot::offeredBlockSeconds(FileInfoFLOATS[f][1]));
   buildWindow(startsize);
   installModalHandlers();
   for (bool done = false; !done;) {
-    waitForAction();
-    const int a = action, id = eventID;
+    const auto [a, id] = takeAction(kResults);
     if (a == 1 && id == kHelp) {
       HelpSubject = 139;
       OpenHelpBook();
@@ -96,11 +94,10 @@ void AUTOBLOCK() {
     } else if (a == 1 && id == kFixedOK) {
       done = takeDuration(f);
     } else if (a == 1) {
-      SETimeIntVlCHOICE();
+      SETimeIntVlCHOICE(id);
     } else if ((a == 4 && id == kResults) || (a == 3 && id != kResults)) {
       done = true;
     }
-    action = eventID = 0;
   }
   EndBeep();
   rt::closeWindow(kResults);

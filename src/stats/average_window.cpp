@@ -239,9 +239,8 @@ bool key(Run& r, int k) {
   return analysisKey(k, r.f, printAnalysisReport, [&r](int c) { chooseChannel(r, c); });
 }
 
-bool handle(Run& r) {
-  const int id = eventID;
-  switch (action) {
+bool handle(Run& r, int a, int id) {
+  switch (a) {
     case 1: return button(r, id);
     case 16: return key(r, id);
     case 3:
@@ -285,14 +284,14 @@ void eventLoop(Run& r) {
     ShowButtonChannelLabel(kResultsWindow);
     HelpSubject = kStatsHelp;
     rt::setHandler(rt::Vector::Menu, ShowSpecificHelpWindow);
-    waitForAnalysisEvent();
+    const auto [a, id] = waitForAnalysisEvent();
     if (MENU_or_ToolBar_PICKED) {
       if (!scaleResultsPicked()) return;
       takeScaleResultsPick();
       afterScaling();
       continue;
     }
-    if (!handle(r)) return;
+    if (!handle(r, a, id)) return;
   }
 }
 

@@ -35,9 +35,6 @@
 
 namespace qv {
 
-int16_t REnd = 0;
-PairTimeStats LastPairTimes;
-
 namespace {
 
 constexpr int kResultsWindow = 4, kTimeWindow = 6, kLabelStrip = 966, kDoneButton = 700, kTotalField = 8;
@@ -320,9 +317,8 @@ void installToolHandlers() {
 }
 
 // Returns false when the tool ends.
-bool handle(Session& s) {
-  const int id = eventID;
-  switch (action) {
+bool handle(Session& s, int a, int id) {
+  switch (a) {
     case -999: takeClick(s); return true;
     case 1:
       if (id == kPlotSlider || SliderEvent) sliderMoved(s);
@@ -379,7 +375,6 @@ void start(Session& s, const char* title, const char* prompt) {
   installToolHandlers();
   rt::FlushEvents();
   gClick = {};
-  action = eventID = 0;
 }
 
 void end(Session& s) {
@@ -402,7 +397,6 @@ void end(Session& s) {
     rt::closeWindow(16);
   }
   if (rt::windowExists(plotWindow(f))) rt::bringWindowForward(plotWindow(f));
-  action = eventID = 0;
 }
 
 void run(Tool tool, const char* title, const char* prompt) {
@@ -417,12 +411,12 @@ void run(Tool tool, const char* title, const char* prompt) {
   start(s, title, prompt);
   int lastX = -1;
   for (;;) {
-    action = eventID = 0;
-    rt::FBHandleEvents();
-    pick::followPointer(f, lastX);
-    if (SliderEvent && action != 1) sliderMoved(s);
-    if (action == 0) continue;
-    if (!handle(s)) break;
+    const auto [a, id] = takeAction(kResultsWindow, [&] {
+      pick::followPointer(f, lastX);
+      if (SliderEvent && action != 1) sliderMoved(s);
+      return false;
+    });
+    if (!handle(s, a, id)) break;
   }
   end(s);
 }

@@ -19,6 +19,7 @@
 #include "core/sounds.h"
 #include "core/warning.h"
 #include "core/results_scaling.h"
+#include "plot/plot.h"
 #include "plot/plot_state.h"
 #include "runtime/events.h"
 #include "runtime/numtext.h"
@@ -183,20 +184,17 @@ void largeHistogram(int32_t begin, int32_t end, double mean, int16_t limitMode) 
   int16_t bins = kLargeHistogramStartBins, normal = 0, centre = 0;
   float binWidth = 0.0f;
   drawHistoBars(begin, end, mean, limitMode, bins, 0.0f, normal, centre);
-  action = eventID = 0;
   for (;;) {
-    do rt::FBHandleEvents();
-    while (action == 0 && !MENU_or_ToolBar_PICKED);
+    const auto [a, id] = takeAction(kLargeHistogramWindow, [] { return MENU_or_ToolBar_PICKED != 0; });
     if (MENU_or_ToolBar_PICKED) break;
-    const int id = eventID;
-    if (action == 1 && id == kNewBins) {
+    if (a == 1 && id == kNewBins) {
       if (const auto v = typedNumber(kBinsField, std::to_string(bins), "number of bins")) {
         bins = int16_t(clampBinCount(*v));
         rt::setEditText(kBinsField, std::to_string(bins));
         binWidth = 0.0f;
         drawHistoBars(begin, end, mean, limitMode, bins, 0.0f, normal, centre);
       }
-    } else if (action == 1 && id == kNewWidth) {
+    } else if (a == 1 && id == kNewWidth) {
       const std::string before = binWidth > 0.0f ? rt::PSstr(binWidth) : rt::PSstr(valueSpan() / bins);
       if (const auto v = typedNumber(kWidthField, before, "bin width")) {
         if (*v > 0.0) {
@@ -209,16 +207,15 @@ void largeHistogram(int32_t begin, int32_t end, double mean, int16_t limitMode) 
           rt::setEditText(kWidthField, before);
         }
       }
-    } else if (action == 1 && (id == kNormalBox || id == kCentreBox)) {
+    } else if (a == 1 && (id == kNormalBox || id == kCentreBox)) {
       (id == kNormalBox ? normal : centre) ^= 1;
       rt::setButtonState(id, (id == kNormalBox ? normal : centre) ? 2 : 1);
       binWidth = 0.0f;
       drawHistoBars(begin, end, mean, limitMode, bins, 0.0f, normal, centre);
-    } else if ((action == 1 && id == kClose) || (action == 4 && id == kLargeHistogramWindow) ||
-               (action == 3 && id != kLargeHistogramWindow)) {
+    } else if ((a == 1 && id == kClose) || (a == 4 && id == kLargeHistogramWindow) ||
+               (a == 3 && id != kLargeHistogramWindow)) {
       break;
     }
-    action = eventID = 0;
   }
   rt::closeWindow(kLargeHistogramWindow);
   if (rt::windowExists(kToolBarWindow)) rt::bringWindowForward(kToolBarWindow);
@@ -226,7 +223,6 @@ void largeHistogram(int32_t begin, int32_t end, double mean, int16_t limitMode) 
     rt::bringWindowForward(kResultsWindow);
     rt::setOutputWindow(kResultsWindow);
   }
-  action = 0;
   upvip();
 }
 
@@ -317,7 +313,7 @@ void PlotNormalCurve(int16_t meanX, double range, float barArea) {
   std::vector<rt::PointF> line;
   line.reserve(points.size());
   for (const CurvePoint& p : points) line.push_back({double(p.x), double(p.y)});
-  rt::strokePolyline(line.data(), line.size(), 1.5, rt::colorOfNumber(2), true);
+  rt::strokePolyline(line.data(), line.size(), 1.5, SetCGlinecolor(2, false).color, true);
 }
 
 void PlotMedian() {

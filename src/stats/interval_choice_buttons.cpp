@@ -29,9 +29,7 @@ void INTERVALCHOICE(int32_t caseCount) {
   place(intervalAdjusters(interval), 122 + 23 * std::max(0, presetRows - 2));
 }
 
-void SETimeIntVlCHOICE() {
-  const int id = eventID;
-  action = eventID = 0;
+void SETimeIntVlCHOICE(int id) {
   const std::optional<std::string> text =
       intervalChoiceText(id, FileInfoFLOATS[TheFileInUse][1], rt::editText(kDurationField));
   if (text) rt::setEditText(kDurationField, *text);

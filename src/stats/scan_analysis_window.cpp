@@ -40,12 +40,6 @@
 
 namespace qv {
 
-int32_t MMLpoints = 1;
-int32_t MMLBegin = 0;
-int16_t InCH = 1;
-int16_t ConstScan = 0;
-float testslopeon = 0.0f;
-
 namespace {
 
 constexpr int kResultsWindow = 4, kScanWindow = 5, kNoticeWindow = 90, kLabelStrip = 966, kHistogram = 151;
@@ -242,9 +236,8 @@ bool key(Run& r, int k) {
   return analysisKey(k, r.f, printAnalysisReport, [&r](int c) { chooseChannel(r, c); });
 }
 
-bool handle(Run& r) {
-  const int id = eventID;
-  switch (action) {
+bool handle(Run& r, int a, int id) {
+  switch (a) {
     case 1: return button(r, id);
     case 16: return key(r, id);
     case 3: return id == kResultsWindow || id == kLabelStrip;
@@ -264,7 +257,7 @@ void eventLoop(Run& r) {
     if (rt::windowExists(kResultsWindow) && rt::frontWindow() != kResultsWindow)
       rt::bringWindowForward(kResultsWindow);
     setAnalysisButton(ch, 2);
-    waitForAnalysisEvent();
+    const auto [a, id] = waitForAnalysisEvent();
     if (MENU_or_ToolBar_PICKED) {
       if (!scaleResultsPicked()) return;
       takeScaleResultsPick();
@@ -272,7 +265,7 @@ void eventLoop(Run& r) {
       if (Rscale == 1) BasicSTATS(1);
       continue;
     }
-    if (!handle(r)) return;
+    if (!handle(r, a, id)) return;
   }
 }
 
@@ -373,7 +366,6 @@ void Minimum_Maximum_Level(int16_t code) {
   installModalHandlers();
   rt::setHandler(rt::Vector::Edit, AnalysisWindowKeys);
   AnalysisTypingField = 0;
-  action = eventID = 0;
   if (const int16_t s = replayedStep(); s && ScriptSequenceArray[s][0] != 0.0f) setBlock(r);
   eventLoop(r);
   leave(r);

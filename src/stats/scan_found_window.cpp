@@ -91,19 +91,16 @@ void ScanFailureWindow() {
   rt::FBButton(1, AvoidInterpolation ? 2 : 1, "Interpolation Checking", {30, 108, 220, 126}, 2);
   rt::FBButton(2, 1, "OK -- Proceed", {180, 134, 310, 156}, 4);
   for (;;) {
-    action = eventID = 0;
-    do rt::FBHandleEvents();
-    while (action == 0);
-    if (action == 1 && eventID == 1) {
+    const auto [a, id] = takeAction(kFailureWindow);
+    if (a == 1 && id == 1) {
       AvoidInterpolation = AvoidInterpolation ? 0 : 1;
       FBMenu(kAnalysisUtilitiesMenu, 4, AvoidInterpolation ? 2 : 1);
       rt::setOutputWindow(kFailureWindow);
       rt::setButtonState(1, AvoidInterpolation ? 2 : 1);
       continue;
     }
-    if ((action == 1 && eventID == 2) || action == 4 || (action == 3 && eventID != kFailureWindow)) break;
+    if ((a == 1 && id == 2) || a == 4 || (a == 3 && id != kFailureWindow)) break;
   }
-  action = eventID = 0;
   rt::closeWindow(kFailureWindow);
   CurrentlyActiveWindow = int16_t(saved == kFailureWindow ? kResultsWindow : saved);
   toAnalysisResults();

@@ -115,9 +115,7 @@ std::string badDurationText(const std::string& text) {
 enum class Pass { Wait, Take, Close };
 
 // One event of the dialog's loop.
-Pass dialogEvent() {
-  const int a = action, id = eventID;
-  action = eventID = 0;
+Pass dialogEvent(int a, int id) {
   if (MENU_or_ToolBar_PICKED) return Pass::Take;
   if (a == 4) return Pass::Close;
   if (a == 16 || (a == 3 && id != kScanWindow) || (a == 1 && id == kIntervalOK)) return Pass::Take;
@@ -130,10 +128,8 @@ Pass dialogEvent() {
     prefsArray[pref] = prefsArray[pref] ? 0 : 1;
     setBox(id, prefsArray[pref]);
   } else if (id != kDurationField && id != kLowerField && id != kUpperField) {
-    action = 1;
-    eventID = int16_t(id);
     rt::setOutputWindow(kScanWindow);
-    SETimeIntVlCHOICE();
+    SETimeIntVlCHOICE(id);
   }
   return Pass::Wait;
 }
@@ -181,13 +177,10 @@ ScanDialogResult ScanInterval(int32_t blockCases) {
   const bool shown = ConstScan == 0;
   for (bool done = !shown; !done;) {
     if (rt::windowExists(kScanWindow) && rt::frontWindow() != kScanWindow) rt::bringWindowForward(kScanWindow);
-    action = eventID = 0;
-    do rt::FBHandleEvents();
-    while (action == 0 && !MENU_or_ToolBar_PICKED);
-    const Pass p = dialogEvent();
+    const auto [a, id] = takeAction(kScanWindow, [] { return MENU_or_ToolBar_PICKED != 0; });
+    const Pass p = dialogEvent(a, id);
     if (p == Pass::Close) {
       rt::closeWindow(kScanWindow);
-      action = eventID = 0;
       return r;
     }
     done = p == Pass::Take && takeNumbers(r, true, block);
@@ -202,7 +195,6 @@ ScanDialogResult ScanInterval(int32_t blockCases) {
   // Scans take no account of the cross-channel subset; a subset that is on is said not to apply.
   DataFilterNotice(UseCrossChanIndex ? "Cross-channel selection not applied to scans" : "No cross-channel selection");
   rt::closeWindow(kScanWindow);
-  action = eventID = 0;
   return r;
 }
 
@@ -232,14 +224,11 @@ int16_t variableMode(int16_t recordedStep) {
   rt::setHandler(rt::Vector::Menu, noMENU);
   int16_t mode = -1;
   while (mode < 0) {
-    action = eventID = 0;
-    do rt::FBHandleEvents();
-    while (action == 0);
-    if (action == 1 && eventID == kPointToPoint) mode = 1;
-    else if (action == 1 && eventID == kOverallSlope) mode = 0;
-    else if (action == 16 || action == 4 || (action == 3 && eventID != kScanWindow)) mode = 0;
+    const auto [a, id] = takeAction(kScanWindow);
+    if (a == 1 && id == kPointToPoint) mode = 1;
+    else if (a == 1 && id == kOverallSlope) mode = 0;
+    else if (a == 16 || a == 4 || (a == 3 && id != kScanWindow)) mode = 0;
   }
-  action = eventID = 0;
   rt::setOutputWindow(kScanWindow);
   rt::setButtonState(mode ? kPointToPoint : kOverallSlope, 2);
   rt::removeControl(mode ? kOverallSlope : kPointToPoint);

@@ -153,13 +153,11 @@ void SelectSubset() {
   buildWindow(n);
   installModalHandlers();
   rt::setHandler(rt::Vector::Edit, subsetEditKey);
-  action = eventID = 0;
 
   bool done = false;
   while (!done) {
-    waitForAction();
-    const int id = eventID;
-    if (action == 1) {
+    const auto [a, id] = takeAction(kSubsetWindow);
+    if (a == 1) {
       if (id == kDone) {
         done = true;
       } else if (id == kSetIndex) {
@@ -172,12 +170,11 @@ void SelectSubset() {
         rt::setButtonState(id, 2);
         CrossChanSelectionArray[box->channel][size_t(1 + box->condition)] = 1.0f;
       }
-    } else if (action == 16 && (id == '/' || id == '?')) {
+    } else if (a == 16 && (id == '/' || id == '?')) {
       OpenHelpBook();
-    } else if ((action == 3 && id != kSubsetWindow) || action == 4) {
+    } else if ((a == 3 && id != kSubsetWindow) || a == 4) {
       done = true;
     }
-    action = eventID = 0;
   }
   readLimits(n);
   rt::closeWindow(kSubsetWindow);

@@ -155,9 +155,8 @@ void TregCostOptions() {
   rt::setHandler(rt::Vector::Dialog, DoDIALOG);
   rt::setHandler(rt::Vector::Edit, CHECKRETURN);
   rt::setHandler(rt::Vector::Menu, calculatorMenuHandler);
-  action = eventID = 0;
   for (bool done = false; !done && !gQuitPending;) {
-    const OptionEvent e = nextOptionEvent();
+    const OptionEvent e = nextOptionEvent(kCostOptionsWindow);
     if (e.kind == 4 && (e.id == kTimingListWindow || e.id == kMaxIntervalWindow)) {
       rt::closeWindow(e.id);
     } else if (sunCycleWindowEvent(e.kind, e.id)) {

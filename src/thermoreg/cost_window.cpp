@@ -162,17 +162,17 @@ void CostWindow::build() {
 
 void CostWindow::markChannels() const {
   for (int k = 1; k <= n; ++k) {
-    rt::setButtonState(k, k == shade ? 2 : 1);
-    rt::setButtonState(k + kSunColumn, k == sun ? 2 : 1);
-    rt::setButtonState(k + kTimeColumn, k == ChannelforDaytime ? 2 : 1);
-    rt::setButtonState(k + kDateColumn, k == ChannelforJulianDay ? 2 : 1);
+    rt::setButtonStateIn(kCostWindow, k, k == shade ? 2 : 1);
+    rt::setButtonStateIn(kCostWindow, k + kSunColumn, k == sun ? 2 : 1);
+    rt::setButtonStateIn(kCostWindow, k + kTimeColumn, k == ChannelforDaytime ? 2 : 1);
+    rt::setButtonStateIn(kCostWindow, k + kDateColumn, k == ChannelforJulianDay ? 2 : 1);
   }
 }
 
 void CostWindow::gate() const {
   if (shade && sun && optionsVisited) {
-    rt::setButtonState(kCompute, 1);
-    rt::setButtonState(kReadTable, 1);
+    rt::setButtonStateIn(kCostWindow, kCompute, 1);
+    rt::setButtonStateIn(kCostWindow, kReadTable, 1);
   }
 }
 
@@ -197,7 +197,7 @@ bool inputsOk(const CostWindow& w, TregAnimal& a) {
   const double interval = FileInfoFLOATS[w.f][1];
   if (!(std::isfinite(interval) && interval > 0)) why.push_back("The sample interval of the file is not above 0.");
   auto number = [&](int id, const char* what, bool above0) -> float {
-    const std::optional<double> v = typedNumber(rt::editText(id));
+    const std::optional<double> v = typedNumber(rt::editTextIn(kCostWindow, id));
     if (!v || (above0 && !(*v > 0))) {
       why.push_back(std::string("The ") + what + (above0 ? " must be a number above 0." : " must be a number."));
       return 0.0f;
@@ -237,7 +237,7 @@ void showNumberOfCases(const TregResult& r, int f) {
 void CostWindow::compute() {
   TregAnimal a;
   if (!inputsOk(*this, a)) return;
-  const std::string typedBMR = rt::editText(kBMR);
+  const std::string typedBMR = rt::editTextIn(kCostWindow, kBMR);
   if (ComputeDawnAndDusk) annualSunTable(latitude, longitude);
   const int32_t cases = nCases[f];
   const TregChannels ch = climateChannels(shade, sun);
@@ -250,11 +250,11 @@ void CostWindow::compute() {
   if (!gPointersToFileData[f][0]) gPointersToFileData[f][0] = allocateSamples(cases);
   if (float* work = channelData(f, 0)) std::copy(buffer.begin(), buffer.end(), work);
   for (const auto& [id, text] : tregSummaryTexts(r, a.bmr, s.canUseTorpor && s.useTorpor, s.activeTimeMean))
-    rt::setEditText(id, text);
-  rt::setEditText(kBMR, typedBMR);
-  rt::setButtonState(kDone, 1);
+    rt::setEditTextIn(kCostWindow, id, text);
+  rt::setEditTextIn(kCostWindow, kBMR, typedBMR);
+  rt::setButtonStateIn(kCostWindow, kDone, 1);
   storable = true;
-  rt::setButtonState(kStore, nChannels[f] < kMaxChannels ? 1 : 0);
+  rt::setButtonStateIn(kCostWindow, kStore, nChannels[f] < kMaxChannels ? 1 : 0);
   if (prefsArray[58] > 0) TimingWarning(0);
   showNumberOfCases(r, f);
   computed = true;
@@ -266,9 +266,8 @@ std::string askLabel() {
   EFForeColor = 0, EFBackColor = 6;
   buildef(1, kLabelField, " Treg costs in watts", 20, 20, 340, 38, 3, 0);
   rt::FBButton(kLabelOK, 1, "Label OK", {240, 56, 340, 78}, 4);
-  action = eventID = 0;
   for (;;) {
-    const auto [a, id] = takeAction();
+    const auto [a, id] = takeAction(kLabelWindow);
     if ((a == 1 && id == kLabelOK) || a == 16 || (a == 4 && id == kLabelWindow)) break;
   }
   const std::string label = rt::editText(kLabelField);
@@ -292,7 +291,7 @@ void CostWindow::store() {
   stored = true;
   // A second store needs a new run: each run is kept once.
   storable = false;
-  rt::setButtonState(kStore, 0);
+  rt::setButtonStateIn(kCostWindow, kStore, 0);
   rt::bringWindowForward(kCostWindow);
 }
 
@@ -327,9 +326,8 @@ void ComputeThermoregulationCosts() {
   w.buffer.assign(size_t(nCases[f]) + 1, 0.0f);
   w.build();
   installModalHandlers();
-  action = eventID = 0;
   for (;;) {
-    const auto [a, id] = takeAction();
+    const auto [a, id] = takeAction(kCostWindow);
     if (a == 1 && id >= 1 && id <= w.n) w.shade = id;
     else if (a == 1 && id > kSunColumn && id <= kSunColumn + w.n) w.sun = id - kSunColumn;
     else if (a == 1 && id > kTimeColumn && id <= kTimeColumn + w.n) ChannelforDaytime = int16_t(id - kTimeColumn);
@@ -339,9 +337,11 @@ void ComputeThermoregulationCosts() {
       OpenHelpBook();
     } else if (a == 1 && id == kOptions) {
       TregCostOptions();
+      // The location may have left the sun-cycle window open as the output window.
       if (rt::windowExists(kCostWindow)) {
         rt::bringWindowForward(kCostWindow);
-        rt::setEditText(kBMRLabel, bmrLabel());
+        rt::setOutputWindow(kCostWindow);
+        rt::setEditTextIn(kCostWindow, kBMRLabel, bmrLabel());
       }
       w.optionsVisited = true;
     } else if (a == 1 && id == kCompute) {
@@ -351,14 +351,15 @@ void ComputeThermoregulationCosts() {
     } else if (a == 1 && id == kReadTable) {
       TregResult last;
       CSVspreadsheetName = TregCostsFromSpreadsheet(int16_t(w.shade), int16_t(w.sun), w.buffer, last);
-      rt::setButtonState(kDone, 1);
+      rt::setButtonStateIn(kCostWindow, kDone, 1);
       if (!CSVspreadsheetName.empty()) {
         w.computed = w.storable = true;
-        rt::setButtonState(kStore, nChannels[f] < kMaxChannels ? 1 : 0);
+        rt::setButtonStateIn(kCostWindow, kStore, nChannels[f] < kMaxChannels ? 1 : 0);
         showNumberOfCases(last, f);
       }
     } else if (a == 4 && (id == kTotalsWindow || id == 777 || id == 1202 || id == 14)) {
       rt::closeWindow(id);
+      rt::setOutputWindow(kCostWindow);
       continue;
     } else if ((a == 1 && (id == kDone || id == kCancel)) || (a == 4 && id == kCostWindow)) {
       break;

@@ -71,7 +71,7 @@ bool doCalculations() {
 void SetLocation() {
   buildLocationWindow();
   for (bool done = false; !done && !gQuitPending;) {
-    const OptionEvent e = nextOptionEvent();
+    const OptionEvent e = nextOptionEvent(kLocationWindow);
     if (e.kind == 1 && isHemisphereButton(e.id)) {
       chooseHemisphere(kLocationWindow, e.id);
     } else if (e.kind == 1 && e.id == kFromMap) {

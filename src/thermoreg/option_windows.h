@@ -15,10 +15,10 @@ void ShowWindPrompt(int16_t on);
 void SetRejectionRules();
 void SetLocation();
 
-// The next event of a modal options window, cleared from `action` and `eventID`.
+// The next event of the modal options window `window` (takeAction).
 struct OptionEvent {
   int kind = 0, id = 0;
 };
-OptionEvent nextOptionEvent();
+OptionEvent nextOptionEvent(int window);
 
 }  // namespace qv

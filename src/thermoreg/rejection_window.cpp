@@ -33,7 +33,7 @@ void SetRejectionRules() {
   rt::FBButton(kHelpButton, 1, "?", {12, 222, 42, 242}, 1);
   rt::FBButton(kClose, 1, "Close", {200, 222, 290, 242}, 4);
   for (bool done = false; !done && !gQuitPending;) {
-    const OptionEvent e = nextOptionEvent();
+    const OptionEvent e = nextOptionEvent(kRejectionWindow);
     if (e.kind == 1 && e.id >= kShadeMissing && e.id <= kWindMissing) {
       const int16_t word = int16_t(58 + e.id);
       TogglePrefs(word);

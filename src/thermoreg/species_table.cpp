@@ -100,13 +100,19 @@ SpeciesRow speciesRow(const SpeciesTable& t, size_t row, const SpeciesRoles& rol
   r.animal.sunAccess = speciesYes(cell(t, row, role(kRoleSun)));
   r.useTorpor = speciesYes(cell(t, row, role(kRoleTorpor)));
   r.dayActive = speciesYes(cell(t, row, role(kRoleDiurnal)), true);
-  if (r.useTorpor) r.minTorporTb = cellNumber(t, row, role(kRoleMinTb));
+  // A blank minimum Tb leaves the options' value; one that is no number stops the row, as an
+  // unreadable cell of the other columns does.
+  bool minTbReadable = true;
+  if (r.useTorpor && cell(t, row, role(kRoleMinTb)).find_first_not_of(" \t") != std::string_view::npos) {
+    r.minTorporTb = cellNumber(t, row, role(kRoleMinTb));
+    minTbReadable = r.minTorporTb.has_value();
+  }
   if (shelterRole && role(kRoleShelter) >= 1) r.sheltered = speciesYes(cell(t, row, role(kRoleShelter)));
   const std::optional<float> tb = cellNumber(t, row, role(kRoleTb)), c = cellNumber(t, row, role(kRoleC));
   const std::optional<float> lct = cellNumber(t, row, role(kRoleLCT)), bmr = cellNumber(t, row, role(kRoleBMR));
   std::optional<float> mass = 0.0f;
   if (windUsed) mass = cellNumber(t, row, role(kRoleMass));
-  r.computed = tb && c && *c > 0 && lct && bmr && *bmr > 0 && mass;
+  r.computed = tb && c && *c > 0 && lct && bmr && *bmr > 0 && mass && minTbReadable;
   if (!r.computed) return r;
   r.animal.tb = *tb, r.animal.c = *c, r.animal.lct = *lct, r.animal.mass = *mass;
   r.animal.bmr = bmrInWatts ? *bmr : *bmr * kWattsPerMlO2;

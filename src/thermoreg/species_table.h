@@ -45,10 +45,10 @@ bool speciesYes(std::string_view cell, bool diurnal = false);
 bool speciesRolesComplete(const SpeciesRoles& roles, int columns);
 
 struct SpeciesRow {
-  bool computed = false;       // C above 0, Tb, LCT numbers, BMR a number above 0
+  bool computed = false;       // C above 0, Tb, LCT numbers, BMR a number above 0, min Tb blank or a number
   TregAnimal animal;           // BMR in watts
   bool useTorpor = false, dayActive = false;
-  std::optional<float> minTorporTb;  // the row's, when it uses torpor and gives a number
+  std::optional<float> minTorporTb;  // the row's, when it uses torpor and its cell is not blank
   std::optional<bool> sheltered;     // with the shelter role in use
 };
 

@@ -38,7 +38,6 @@ constexpr int kRoleHelp = 590, kRoleInterval = 591, kRoleNote = 592, kRoleCancel
 constexpr int kMassBase = 400, kShelterBase = 450;
 constexpr int kAll = 18, kNone = 19, kChoiceDone = 20, kExcel = 21, kMetadata = 22;
 constexpr int kCountLabel = 998, kCountField = 999;
-constexpr const char* kTitle = "Thermoregulatory Costs";
 
 // The table and its name survive between calls while the cost window is open.
 std::optional<SpeciesTable> gTable;
@@ -67,9 +66,9 @@ void restoreOutput(int w) {
   if (w && rt::windowExists(w)) rt::setOutputWindow(w);
 }
 
-int waitButton() {
+int waitButton(int window) {
   for (;;) {
-    const auto [a, id] = takeAction();
+    const auto [a, id] = takeAction(window);
     if (a == 1) return id;
     if (a == 4) return -id;
   }
@@ -91,7 +90,7 @@ int askKeptOrOther() {
   rt::FBButton(kLoadOther, 1, "Load a Different .csv File", {20, 82, 260, 104}, 1);
   int choice = 0;
   for (;;) {
-    const int id = waitButton();
+    const int id = waitButton(kCautionWindow);
     if (id == kUseExisting || id == kLoadOther) choice = id;
     if (id == -kCautionWindow) choice = 0;
     if (choice || id == -kCautionWindow) break;
@@ -211,7 +210,7 @@ bool assignRoles() {
   buildRoleWindow(L);
   bool go = false;
   for (;;) {
-    const auto [a, id] = takeAction();
+    const auto [a, id] = takeAction(kRoleWindow);
     if (a == 1 && id >= 1 && id <= kShelterBase + L.n) {
       int role = 0, k = 0;
       if (id > kShelterBase) role = kRoleShelter, k = id - kShelterBase;
@@ -273,7 +272,7 @@ std::vector<RowCells> runRows(int shade, int sun, std::vector<float>& costs, Tre
                                     prefsArray[57] != 0);
     UseTorpor = r.useTorpor ? 1 : 0;
     dayActive = r.dayActive ? 1 : 0;
-    if (r.minTorporTb) MinimumTorporTb = *r.minTorporTb;
+    MinimumTorporTb = r.minTorporTb.value_or(keptMin);
     TregSettings s = base;
     s.useTorpor = r.useTorpor, s.dayActive = r.dayActive, s.minTorporTb = MinimumTorporTb;
     if (r.sheltered) s.shelteredWhenInactive = *r.sheltered;
@@ -327,7 +326,7 @@ Choice chooseResults() {
   // Check boxes show their mark as button state 2; the window keeps what is ticked.
   auto mark = [](int id, bool on) { rt::setButtonState(id, on ? 2 : 1); };
   for (;;) {
-    const auto [a, id] = takeAction();
+    const auto [a, id] = takeAction(kChoiceWindow);
     if ((a == 1 && id == kChoiceDone) || a == 16 || (a == 4 && id == kChoiceWindow)) break;
     if (a != 1) continue;
     if (id == kAll || id == kNone) {

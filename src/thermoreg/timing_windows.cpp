@@ -74,10 +74,9 @@ int16_t TimingWarning(int16_t withCancel) {
   playIfSoundsOn("bzot.mp3");
   if (prefsArray[7] >= 26) scream();
   installModalHandlers();
-  action = eventID = 0;
   int16_t cancel = 0;
   for (;;) {
-    const auto [a, id] = takeAction();
+    const auto [a, id] = takeAction(kWarningWindow);
     if (a == 1 && id == kShowErrors) {
       ShowTimingErrors();
     } else if (a == 1 && id == kCancelSaving && withCancel) {
@@ -113,9 +112,8 @@ void SetLongestTimeAverage() {
   rt::FBButton(kIntervalDone, 1, "Done", {290, 150, 380, 172}, 4);
   rt::selectEditField(kIntervalField, 0, 1);
   installModalHandlers();
-  action = eventID = 0;
   for (;;) {
-    const auto [a, id] = takeAction();
+    const auto [a, id] = takeAction(kIntervalWindow);
     if ((a == 1 && id == kIntervalDone) || a == 16 || a == 4) break;
   }
   const std::optional<double> typed = typedNumber(rt::editText(kIntervalField));

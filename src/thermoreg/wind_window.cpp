@@ -68,7 +68,7 @@ void SetUpConvection() {
   windButtons();
   const int n = channelCount();
   for (bool done = false; !done && !gQuitPending;) {
-    const OptionEvent e = nextOptionEvent();
+    const OptionEvent e = nextOptionEvent(kConvectionWindow);
     if (e.kind == 1 && e.id >= 1 && e.id <= n) {
       prefsArray[55] = int16_t(e.id);
       windButtons();

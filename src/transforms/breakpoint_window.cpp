@@ -132,9 +132,9 @@ void BREAKPOINT() {
   buildWindow();
   upvip();
   installModalHandlers();
-  action = eventID = 0;
   for (;;) {
-    const auto [a, id] = takeAction();
+    const auto [a, id] = takeAction(kWindow);
+    if (gQuitPending) break;  // Quit: the window ends whatever its fields hold
     if (a == 3 && id != kWindow) {
       rt::bringWindowForward(kWindow);
     } else if (a == 1 && id >= 51 && id <= 54) {

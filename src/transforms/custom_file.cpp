@@ -28,6 +28,10 @@ TransformParams customRecordParams(const std::array<float, 21>& w) {
   return p;
 }
 
+std::optional<std::string> customRecordRefusal(const std::array<float, 21>& words) {
+  return parameterRefusal(customRecordParams(words));
+}
+
 CustomFileContents decodeCustomTransforms(std::span<const uint8_t> bytes, size_t limit) {
   CustomFileContents out;
   out.recordsInFile = bytes.size() / kCustomRecordBytes;
@@ -37,7 +41,7 @@ CustomFileContents decodeCustomTransforms(std::span<const uint8_t> bytes, size_t
     CustomRecord r;
     r.name = rt::macRomanToUtf8(in.bytes(kCustomNameBytes));
     for (int w = 1; w <= 20; ++w) r.words[size_t(w)] = kIntegerWord[w] ? float(in.i16be()) : in.f32be();
-    if (const auto why = parameterRefusal(customRecordParams(r.words)))
+    if (const auto why = customRecordRefusal(r.words))
       out.unusable.push_back(std::to_string(k + 1) + " \"" + rt::trimRight(r.name) + "\": " + *why);
     out.records.push_back(std::move(r));
   }

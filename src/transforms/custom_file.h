@@ -3,6 +3,7 @@
 // Mac Roman name and the words [1]..[20] of one custom transform.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -22,6 +23,9 @@ struct CustomRecord {
 // The run parameters a record's words [3], [5]..[7], [10]..[20] give (code, a, b, exponent,
 // polynomial; the constant of conversions 66-69 is its a).
 TransformParams customRecordParams(const std::array<float, 21>& words);
+// Why no run could use a record of these words (a code that divides by an 'a' of 0, a
+// constant that is no number); nothing when one can.
+std::optional<std::string> customRecordRefusal(const std::array<float, 21>& words);
 
 struct CustomFileContents {
   std::vector<CustomRecord> records;

@@ -75,12 +75,8 @@ int16_t GetCustomTransformation(int16_t mode) {
   installModalHandlers();
   int16_t selected = 0;
   int16_t result = 0;
-  action = eventID = 0;
   for (;;) {
-    waitForAction();
-    const int id = eventID;
-    const int a = action;
-    action = eventID = 0;
+    const auto [a, id] = takeAction(kManagerWindow);
     if (a == 1 && id >= 1 && id <= NumberOfCustomTransforms) {
       select(selected, id);
     } else if (a == 1 && id == kDelete) {

@@ -11,6 +11,7 @@
 #include "runtime/numtext.h"
 #include "runtime/utf8.h"
 #include "runtime/windows.h"
+#include "transforms/custom_file.h"
 #include "transforms/custom_list.h"
 #include "transforms/custom_table.h"
 #include "transforms/transform_engine.h"
@@ -80,6 +81,10 @@ bool acceptEdits(int16_t n) {
     return false;
   }
   words[10] = float(boundedPolyDegree(words[10]));
+  if (const auto why = customRecordRefusal(words)) {
+    Warn(1166, "Custom transforms: ", {*why, "The transform stays as it was."});
+    return false;
+  }
   rt::setEditText(110, rt::PSstr(words[10]));
   CustomTransformsArray[size_t(n)] = words;
   CustomTransformsLabels[size_t(n)] = customName(rt::editText(333));
@@ -107,9 +112,8 @@ void DeleteCustomTransformation() {
   ShowCustomTransforms(2);
   clearMarks();
   installModalHandlers();
-  action = eventID = 0;
   for (;;) {
-    const auto [a, id] = takeAction();
+    const auto [a, id] = takeAction(kEditWindow);
     if (a == 1 && id >= 1 && id <= NumberOfCustomTransforms) {
       Rip();
       CustomTransformsArray[size_t(id)][0] = float(rt::controlValue(id) != 0);
@@ -130,9 +134,8 @@ std::string InspectOrEditTransform(int16_t n) {
   HelpSubject = 239;
   buildEditWindow(n);
   installModalHandlers();
-  action = eventID = 0;
   for (;;) {
-    const auto [a, id] = takeAction();
+    const auto [a, id] = takeAction(kEditWindow);
     if (a == 1 && id == 221) acceptEdits(n);
     else if ((a == 1 && id == 222) || a == 16 || a == 4 || (a == 3 && id != kEditWindow)) break;
   }
@@ -153,9 +156,8 @@ int16_t EnterNewCustomTransformation() {
   rt::FBButton(1, 1, "Done", {445, 68, 545, 90}, 4);
   rt::FBButton(2, 1, "Cancel", {335, 68, 435, 90}, 1);
   installModalHandlers();
-  action = eventID = 0;
   for (;;) {
-    const auto [a, id] = takeAction();
+    const auto [a, id] = takeAction(kNameWindow);
     if ((a == 1 && id == 1) || a == 16 || (a == 3 && id != kNameWindow)) return 0;
     if ((a == 1 && id == 2) || (a == 4 && id == kNameWindow)) return 1;
   }

@@ -137,8 +137,6 @@ class Compiler {
     Code& c = out_.code;
     if (c.words_[0] >= kMaxCodeWords) return error("Expression too long");
     c.words_[size_t(++c.words_[0])] = word;
-    if (word == kPushX) c.usesX_ = true;
-    if (word == kPushY) c.usesY_ = true;
   }
 
   // Skips blanks, control characters and `comments`; false when the text ends in a comment.
@@ -244,6 +242,10 @@ class Compiler {
         }
         return getLexeme();
       case kOperand:
+        // Only here does a word read a variable: the word after a constant is its slot number,
+        // which may equal a variable's opcode.
+        if (code_ == kPushX) out_.code.usesX_ = true;
+        if (code_ == kPushY) out_.code.usesY_ = true;
         append(int16_t(code_));
         return getLexeme();
       case kFunction: {

@@ -208,12 +208,8 @@ void ExpressionEvaluator(int16_t mode) {
   rt::closeWindow(kExpressionWindow);
   buildExpressionWindow(w);
   installModalHandlers();
-  action = eventID = 0;
   while (!w.exit) {
-    const bool quit = !waitForActionOrQuit();
-    const int a = action, id = eventID;
-    action = eventID = 0;
-    if (quit) break;
+    const auto [a, id] = takeAction(kExpressionWindow);
     if (a == 4 && id == kExpressionWindow) break;
     if (a == 1) {
       rt::setOutputWindow(kExpressionWindow);

@@ -89,9 +89,9 @@ void POLYNOMIAL(std::string_view, int16_t step) {
   rt::FBButton(kOK, 1, "Polynomial OK", {200, 290, 330, 312}, 4);
   SHOWPOLY();
   installModalHandlers();
-  action = eventID = 0;
   for (;;) {
-    const auto [a, id] = takeAction();
+    const auto [a, id] = takeAction(kWindow);
+    if (gQuitPending) break;  // Quit: the window ends whatever its fields hold
     if (a == 1 && id == kDegreePopup) {
       const int d = rt::controlValue(kDegreePopup);
       PolyDegree = int16_t(d >= 1 && d <= 9 ? d : 1);

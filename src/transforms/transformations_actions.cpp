@@ -30,6 +30,7 @@
 #include "core/script_recorder.h"
 #include "transforms/commands.h"
 #include "transforms/conversion_table.h"
+#include "transforms/custom_file.h"
 #include "transforms/custom_list.h"
 #include "transforms/custom_table.h"
 #include "transforms/perform_transforms.h"
@@ -240,18 +241,23 @@ void customItem(TransformWindow& w, int id) {
         rt::bringWindowForward(kWindow);
         return;
       }
+      std::array<float, 21> words{};
+      words = {0, float(MainDataChannel), float(w.channelY), float(w.code), float(MakeNewChan), v.a,
+               v.b, v.exponent, float(w.passThrough), float(Item1), float(PolyDegree), PolynomialValues[10]};
+      for (int i = 1; i <= 9; ++i) words[size_t(11 + i)] = PolynomialValues[size_t(i)];
+      // A record no run could use is refused now, not at every later load.
+      if (const auto why = customRecordRefusal(words)) {
+        Warn(1166, "Custom transforms: ", {*why, "Nothing was stored."});
+        rt::bringWindowForward(kWindow);
+        return;
+      }
       ValueOfA = v.a;
       ValueOfB = v.b;
-      const float exponent = v.exponent;
       if (NumberOfCustomTransforms == 0) LoadCustomTransformsArray(0, 0);
       if (EnterNewCustomTransformation() != 0) {
         Rip();
-      } else {
-        std::array<float, 21> words{};
-        words = {0, float(MainDataChannel), float(w.channelY), float(w.code), float(MakeNewChan), ValueOfA,
-                 ValueOfB, exponent, float(w.passThrough), float(Item1), float(PolyDegree), PolynomialValues[10]};
-        for (int i = 1; i <= 9; ++i) words[size_t(11 + i)] = PolynomialValues[size_t(i)];
-        if (addCustomTransform(rt::editTextIn(150, 102), words) > 0 && SAVECustomTransformsArray(0)) upvip();
+      } else if (addCustomTransform(rt::editTextIn(150, 102), words) > 0 && SAVECustomTransformsArray(0)) {
+        upvip();
       }
       rt::closeWindow(150);
       rt::bringWindowForward(kWindow);

@@ -121,9 +121,11 @@ void showConversionItem(TransformWindow& w, int item) {
   w.item = int16_t(item);
   w.code = c.code;
   ValueOfA = c.factor;
+  // Only the factor items rename a unit in the label; the others have no unit texts, so a
+  // formula conversion leaves the label to its own field (or as it is).
+  w.text1 = std::string(c.text1);
+  w.text2 = std::string(c.text2);
   if (isFactorConversion(item)) {
-    w.text1 = std::string(c.text1);
-    w.text2 = std::string(c.text2);
     captionedField(14, {201, "conversion factor:", factorText(c.factor)}, 120);
   } else if (!c.fieldLabel.empty()) {
     captionedField(14, {201, std::string(c.fieldLabel), rt::PSstr(FileInfoFLOATS[w.f][c.fileInfoWord])}, 80);

@@ -158,15 +158,8 @@ void runWindow(TransformWindow& w) {
   buildTransformWindow(w);
   wssst();
   installModalHandlers();
-  action = eventID = 0;
   while (!w.exit) {
-    const bool quit = !waitForActionOrQuit();
-    const int a = action, id = eventID;
-    action = eventID = 0;
-    if (quit) {
-      cancelWindow(w);  // the main loop asks about unsaved changes once the window is gone
-      break;
-    }
+    const auto [a, id] = takeAction(kWindow);
     handleEvent(w, a, id);
     if (!w.exit && rt::windowExists(kWindow)) dimTwoChannelItems();
     rt::setCursor(rt::Cursor::Arrow);

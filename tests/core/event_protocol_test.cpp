@@ -3,6 +3,8 @@
 #include "core/event_state.h"
 #include "core/filetable.h"
 #include "core/kit.h"
+#include "runtime/menus.h"
+#include "runtime/scripted.h"
 #include "support/qvtest.h"
 
 using namespace qv;
@@ -41,7 +43,7 @@ TEST_F(EventProtocol, ButtonsCloseBoxesAndExplanationWindows) {
 
 TEST_F(EventProtocol, ScriptedInputThatRunsOutEndsTheLoopAtOnce) {
   BuildWINDOW(12, "Tool", 100, 100, 400, 300, 6);
-  int status = qvtest::exitStatusOf([] { waitForAction(); });
+  int status = qvtest::exitStatusOf([] { takeAction(12); });
   EXPECT_EQ(status, 3);
   EXPECT_NE(rt::lastFatalMessage().find("ran out"), std::string::npos);
 }
@@ -115,6 +117,46 @@ TEST_F(EventProtocol, QuitInAModalWindowWaitsForTheMainLoop) {
   rt::FBHandleEvents();
   EXPECT_EQ(action, 1);  // Save reaches the tool as a click on button -99
   EXPECT_EQ(eventID, -99);
+  gQuitPending = false;
+  rt::menuDelete(1);
+}
+
+TEST_F(EventProtocol, AnEventIsTakenOnceHoweverOftenThePumpTurns) {
+  BuildWINDOW(12, "Tool", 100, 100, 400, 300, 6);
+  rt::FBButton(3, 1, "Go", {10, 10, 80, 30}, 1);
+  qvtest::script({"click 3", "key 66"});
+  rt::script::setEmptyPasses(4);
+  const TakenAction click = takeAction(12);
+  EXPECT_EQ(click.action, 1);
+  EXPECT_EQ(click.id, 3);
+  EXPECT_EQ(action, 0);
+  const TakenAction key = takeAction(12);  // through the empty passes to the next record
+  EXPECT_EQ(key.action, 16);
+  EXPECT_EQ(key.id, 66);
+  // Nothing is left to take: the wait runs out of input rather than taking the key again.
+  EXPECT_EQ(qvtest::exitStatusOf([] { takeAction(12); }), 3);
+  // An event left from before the wait is none of the window's.
+  qvtest::script({"click 3"});
+  action = 4, eventID = 12;
+  EXPECT_EQ(takeAction(12).action, 1);
+}
+
+TEST_F(EventProtocol, QuitEndsTheWaitAsTheCloseBoxOfTheWindow) {
+  gQuitPending = false;
+  BuildWINDOW(12, "Tool", 100, 100, 400, 300, 6);
+  BuildWINDOW(13, "Nested", 120, 120, 300, 200, 6);
+  rt::menuCreate(1, "File");
+  rt::menuSetItems(1, 1, "a;b;c;d;e;Save;g;h;i;j;k;l;m;n;o;p;q;r;s;t;Quit");
+  qvtest::script({"menu 1 21"});
+  const TakenAction inner = takeAction(13);
+  EXPECT_TRUE(gQuitPending);
+  EXPECT_EQ(inner.action, 4);
+  EXPECT_EQ(inner.id, 13);
+  // The window around it ends too, at once: no input is taken.
+  const TakenAction outer = takeAction(12);
+  EXPECT_EQ(outer.action, 4);
+  EXPECT_EQ(outer.id, 12);
+  EXPECT_EQ(rt::script::pendingCount(), 0u);
   gQuitPending = false;
   rt::menuDelete(1);
 }

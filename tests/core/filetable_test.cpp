@@ -5,13 +5,8 @@
 #include <string>
 
 #include "core/filetable.h"
-#include "plot/label_strip.h"
-#include "core/prefs.h"
-#include "core/kit.h"
 #include "core_files.h"
-#include "plot/plot_state.h"
 #include "runtime/utf8.h"
-#include "runtime/windows.h"
 #include "support/qvtest.h"
 
 using namespace qv;
@@ -120,55 +115,4 @@ TEST(FileTable, DeletingAChannelClosesUpArraysLabelsAndValues) {
   EXPECT_EQ(nCases[6], 0);
   EXPECT_EQ(FileSHORTS[6][kInUseWord], 0);
   EXPECT_EQ(gPointersToFileData[6][1], nullptr);
-}
-
-TEST(LabelStrip, ShowsTheButtonUnderThePointerAndHidesWhenItLeaves) {
-  qvtest::resetRuntime();
-  coretest::makeFile(0, 3, 5);
-  TheFileInUse = 0;
-  SetChannelLabel(0, 3, "Flow ml/min");
-  BuildWINDOW(4, "Results", 100, 100, 500, 400, 6);
-  MakeButtonChannelLabelWindow(4);
-  ASSERT_TRUE(rt::windowExists(kLabelStripWindow));
-  EXPECT_FALSE(rt::windowVisible(kLabelStripWindow));
-  EXPECT_EQ(rt::outputWindow(), 4);
-  const rt::Rect strip = rt::windowContentRect(kLabelStripWindow), tool = rt::windowContentRect(4);
-  EXPECT_EQ(strip.left, tool.left + 2);
-  EXPECT_EQ(strip.top, tool.bottom + 4);
-  EXPECT_EQ(strip.width(), 322);
-
-  const std::string shown = "Channel 3:   " + rt::fitChars("Flow ml/min", 30) + std::string(43, ' ');
-  prefsArray[79] = 3;
-  ShowButtonChannelLabel(4);
-  EXPECT_EQ(rt::editTextIn(kLabelStripWindow, 1), shown);
-  EXPECT_TRUE(rt::windowVisible(kLabelStripWindow));
-  EXPECT_EQ(rt::outputWindow(), 4);
-  for (int other : {41, 0}) {
-    prefsArray[79] = int16_t(other);
-    ShowButtonChannelLabel(4);
-    EXPECT_EQ(rt::editTextIn(kLabelStripWindow, 1), shown);
-    EXPECT_TRUE(rt::windowVisible(kLabelStripWindow));
-  }
-  prefsArray[79] = -99;
-  ShowButtonChannelLabel(4);
-  EXPECT_FALSE(rt::windowVisible(kLabelStripWindow));
-  EXPECT_EQ(rt::outputWindow(), 4);
-  prefsArray[79] = 0;
-}
-
-namespace {
-std::string gPrinted;
-void capture(std::string_view text) { gPrinted += text; }
-}  // namespace
-
-TEST(LabelStrip, PrintChannelLabelWritesTheActiveLabelAndALineEnd) {
-  coretest::makeFile(0, 3, 5);
-  TheFileInUse = 0;
-  ActiveChannel = 2;
-  gPrinted.clear();
-  setTextOutputRoute(capture);
-  PrintChannelLabel();
-  setTextOutputRoute(nullptr);
-  EXPECT_EQ(gPrinted, rt::fitChars("chan 2", 30) + "\n");
-  ActiveChannel = 1;
 }

@@ -10,6 +10,7 @@
 #include "datafiles/csv_export.h"
 #include "datafiles/text_import.h"
 #include "output/calendar.h"
+#include "runtime/utf8.h"
 
 namespace qv {
 namespace {
@@ -125,11 +126,14 @@ TEST(CsvExport, DatesFollowTheCalendar) {
   for (const Case& c : cases) EXPECT_EQ(MakeDateString(c.start, 0, 86400, c.days, c.dayOnly), c.text) << c.start;
 }
 
+// Cases are numbered as the data bar and the block window show them (the stored case + 1);
+// times are those of the stored case.
 TEST(CsvExport, MarkerListAndBlockName) {
   const std::string text = markerListText({{10, 200}}, 1.0, 600, ',', 5);
-  EXPECT_EQ(lines(text)[1], " 10, 0.166667, 10.00278,\u00BB,begin interpolation");
-  EXPECT_EQ(lines(markerListText({{3600, 65}}, 1.0, 23 * 60, ',', 5))[1], " 3600, 60, 0,A,");
-  EXPECT_EQ(blockExportName("run.KXdata", 100, 200), "run; cases 100 - 200.csv");
+  EXPECT_EQ(lines(text)[1], " 11, 0.166667, 10.00278,\u00BB,begin interpolation");
+  EXPECT_EQ(lines(markerListText({{3600, 65}}, 1.0, 23 * 60, ',', 5))[1], " 3601, 60, 0,A,");
+  EXPECT_EQ(blockExportName("run.KXdata", 100, 200), "run; cases 101 - 201.csv");
+  EXPECT_EQ(blockExportName("run", 0, 6100000), "run; cases 1 - 6100001.csv");
 }
 
 std::vector<uint8_t> bytesOf(std::string_view s) { return {s.begin(), s.end()}; }
@@ -190,6 +194,7 @@ TEST(TextImport, PreviewColumnsAndLabels) {
 
   r.labelLine = 1;
   ImportRequest twoColumns;
+  twoColumns.firstDataLine = 3, twoColumns.labelLine = 1;
   twoColumns.load = {false, true, true, true};
   got = stageImport(bytesOf("time,O2,s\nu,v,w\n1,2,3\n4,5,6\n"), twoColumns);
   ASSERT_TRUE(got.file);
@@ -259,6 +264,65 @@ TEST(TextImport, ReadsBackTheExportOfAGapAndOfALabelHoldingALineEnd) {
 
 // Lines whose fields turn from bare numbers to quoted, blank, unit-suffixed or out-of-range
 // ones part way: every field reads as it does alone.
+// The program's own export, imported with the choices the window offers before the user
+// changes any: every case from entry 0 on and every channel come back, a column of one-digit
+// values and a gap included, whichever header the export wrote.
+TEST(TextImport, TheExportComesBackWholeWithTheDefaultChoices) {
+  MadeFile m(24, 3);
+  for (int32_t k = 0; k <= 24; ++k) m.f.channels[1][size_t(k)] = float(k % 10);  // "5", "0" on line 10
+  m.f.channels[3][7] = NAN;
+  for (int16_t mode : {kCsvLabelsOnly, kCsvIntervalLine, kCsvTimeColumns}) {
+    CsvRequest out;
+    out.first = 0, out.last = 24, out.headerMode = mode, out.channels = {1, 2, 3};
+    const std::string text = csvText(m.view(), out);
+    const ImportPreview p = previewImport(bytesOf(text));
+    ImportRequest in = defaultImportRequest(p);
+    const ImportResult got = stageImport(bytesOf(text), in);
+    ASSERT_TRUE(got.file) << mode << ": " << got.refusal;
+    const DataFile& f = *got.file;
+    const int skipped = mode == kCsvTimeColumns ? 2 : 0;  // elapsed time and time of day come in as channels
+    ASSERT_EQ(f.nChannels, 3 + skipped) << mode;
+    ASSERT_EQ(f.nCases, 24) << mode;
+    for (int c = 1; c <= 3; ++c) {
+      EXPECT_EQ(rt::trimRight(f.meta.labels[size_t(c + skipped)]), "chan " + std::to_string(c)) << mode;
+      for (int32_t k = 0; k <= 24; ++k) {
+        const float want = m.f.channels[size_t(c)][size_t(k)], x = f.channels[size_t(c + skipped)][size_t(k)];
+        if (std::isnan(want)) {
+          EXPECT_TRUE(std::isnan(x)) << mode << " " << c << " " << k;
+        } else {
+          EXPECT_EQ(x, want) << mode << " " << c << " " << k;
+        }
+      }
+    }
+  }
+}
+
+// The preview's choices: the first line holding data (not one of titles or labels), every
+// column holding numbers (not a flag or a date), counted on the last line holding data.
+TEST(TextImport, ThePreviewChoosesTheFirstDataLineAndTheNumberColumns) {
+  const struct {
+    const char* text;
+    int firstDataLine, labelLine, columns;
+    std::vector<bool> ticked;
+  } cases[] = {
+      {"time,O2,flag\n0,20.9,a\n1,20.8,b\n", 2, 1, 3, {true, true, false}},
+      {"run 3\ntime,O2\n0,5\n1,0\n\n", 3, 2, 2, {true, true}},    // a short file ending in a blank line
+      {"1,2\n3,4\n", 1, 0, 2, {true, true}},                          // no header
+      {"05/14/2024,1,2\n05/15/2024,3,NaN\n", 1, 0, 3, {false, true, true}},
+      {"a\nb\n", 1, 0, 1, {false}},                                    // no data: from line 1
+  };
+  for (const auto& c : cases) {
+    const ImportPreview p = previewImport(bytesOf(c.text));
+    EXPECT_EQ(p.columns, c.columns) << c.text;
+    const ImportRequest r = defaultImportRequest(p);
+    EXPECT_EQ(r.firstDataLine, c.firstDataLine) << c.text;
+    EXPECT_EQ(r.labelLine, c.labelLine) << c.text;
+    for (size_t k = 0; k < c.ticked.size(); ++k) EXPECT_EQ(r.load[k + 1], c.ticked[k]) << c.text << " column " << k + 1;
+    EXPECT_FALSE(r.load[c.ticked.size() + 1]) << c.text;
+  }
+  EXPECT_EQ(previewImport(bytesOf("a\nb\n")).firstDataLine, 0);
+}
+
 TEST(TextImport, FieldsAfterAnAwkwardOneReadAsAlone) {
   ImportRequest r;
   r.firstDataLine = 1, r.labelLine = 0;

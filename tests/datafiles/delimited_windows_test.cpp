@@ -118,7 +118,7 @@ TEST_F(DelimitedWindows, TimeAveragingFindsTheBlockSizeAndRefusesBadIntervals) {
 TEST_F(DelimitedWindows, TheBlockExportWritesTheBlockAndTheFileKeepsItsName) {
   openFile(0, 3, 300, "run.KXdata");
   setBlock(0, 100, 200);
-  const std::string path = dir + "/run; cases 100 - 200.csv";
+  const std::string path = dir + "/run; cases 101 - 201.csv";
   records({"save " + path, "click 237", "click 233"});
   ExportBlockData();
   EXPECT_EQ(rt::script::pendingCount(), 0u);
@@ -138,6 +138,29 @@ TEST_F(DelimitedWindows, TheBlockExportWritesTheBlockAndTheFileKeepsItsName) {
   EXPECT_EQ(filesInFolder().size(), 2u);
 }
 
+// The export's own channel dialog: "Next...", and nothing of the save dialog's binary format;
+// its close box or Escape writes nothing.
+TEST_F(DelimitedWindows, TheBlockExportAsksForChannelsInItsOwnDialog) {
+  openFile(0, 3, 300, "run.KXdata");
+  setBlock(0, 100, 200);
+  const std::string path = dir + "/block.csv";
+  records({"save " + path});
+  EXPECT_EQ(qvtest::exitStatusOf([] { ExportBlockData(); }), 3);
+  ASSERT_TRUE(rt::windowExists(6));
+  rt::setOutputWindow(6);
+  EXPECT_EQ(rt::controlTitle(233), "Next...");
+  EXPECT_FALSE(rt::controlExists(234));
+  EXPECT_FALSE(rt::controlExists(130));
+  rt::closeWindow(6);
+
+  for (const char* end : {"dialog 4 6", "key 27"}) {
+    records({"save " + path, end});
+    ExportBlockData();
+    EXPECT_EQ(rt::script::pendingCount(), 0u) << end;
+    EXPECT_FALSE(rt::fileExists(path)) << end;
+  }
+}
+
 TEST_F(DelimitedWindows, TheMarkerListIsWrittenWhereTheUserSays) {
   openFile(0, 2, 300, "run.KXdata");  // markers at cases 1, 150 and 300
   FileInfoFLOATS[0][8] = 23.0f * 60.0f + 59.0f;  // starts 23:59, so the last marker is past midnight
@@ -147,13 +170,13 @@ TEST_F(DelimitedWindows, TheMarkerListIsWrittenWhereTheUserSays) {
   const std::vector<std::string> l = linesOf(path);
   ASSERT_EQ(l.size(), 4u);
   EXPECT_EQ(l[0], "Case,Elapsed time (min),Real time (h),Marker,event type");
-  EXPECT_EQ(l[2].substr(0, 12), " 150, 1.25, ");
-  EXPECT_EQ(l[3], " 300, 2.5, 0.025,C,");
+  EXPECT_EQ(l[2].substr(0, 12), " 151, 1.25, ");
+  EXPECT_EQ(l[3], " 301, 2.5, 0.025,C,");
 
   UseExcelFormat = 1;
   records({"save " + dir + "/Markers from run.KXdata.xls"});
   PrintMarkersToFile();
-  EXPECT_EQ(linesOf(dir + "/Markers from run.KXdata.xls")[1].substr(0, 3), " 1\t");
+  EXPECT_EQ(linesOf(dir + "/Markers from run.KXdata.xls")[1].substr(0, 3), " 2\t");
   records({"save cancel"});
   PrintMarkersToFile();
   EXPECT_EQ(filesInFolder().size(), 3u);

@@ -1,7 +1,9 @@
 // Merging a decoded second file into a file (append, stack) and bringing data to another
 // sample interval, as plain functions.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -38,6 +40,12 @@ std::vector<float> channel(const DataFile& f, int c) {
   return {f.channels[size_t(c)].get() + 1, f.channels[size_t(c)].get() + 1 + f.nCases};
 }
 
+// A channel's samples against the expected ones, a gap (NaN) matching a gap.
+::testing::Matcher<const std::vector<float>&> samplesAre(const std::vector<float>& want) {
+  return ::testing::Pointwise(::testing::NanSensitiveFloatEq(), want);
+}
+constexpr float kNaN = NAN;
+
 SampleArray noMemory(int32_t) { return nullptr; }
 
 MergeChoices pickAll(IntervalChoice interval = IntervalChoice::Original) {
@@ -60,7 +68,7 @@ TEST(Append, JoinsEveryCaseOfBothFilesEntryZeroTheFirsts) {
   EXPECT_EQ(j.nCases, 5);
   EXPECT_EQ(j.nChannels, 3);
   EXPECT_EQ(channel(j, 1), (std::vector<float>{1, 2, 3, 10, 20}));
-  EXPECT_EQ(channel(j, 3), (std::vector<float>{2001, 2002, 2003, 0, 0})) << "a channel the second file lacks";
+  EXPECT_THAT(channel(j, 3), samplesAre({2001, 2002, 2003, kNaN, kNaN})) << "a channel the second file lacks";
   EXPECT_EQ(j.channels[1][0], -1);
   ASSERT_EQ(j.meta.markers.size(), 1u);
   EXPECT_EQ(j.meta.markers[0].kase, 4);
@@ -68,7 +76,8 @@ TEST(Append, JoinsEveryCaseOfBothFilesEntryZeroTheFirsts) {
 
   const MergeResult wider = appendFiles(viewOf(b), a, c);
   ASSERT_TRUE(wider.file);
-  EXPECT_EQ(channel(*wider.file, 3), (std::vector<float>{0, 0, 2001, 2002, 2003}));
+  EXPECT_THAT(channel(*wider.file, 3), samplesAre({kNaN, kNaN, 2001, 2002, 2003}));
+  EXPECT_TRUE(std::isnan(wider.file->channels[3][0])) << "the first file has no sample at entry 0 either";
   EXPECT_EQ(wider.file->meta.labels[3], "L3");
   EXPECT_EQ(wider.file->meta.variables[3][1], 3) << "a channel only the second file has keeps its coefficients";
 }
@@ -143,7 +152,7 @@ TEST(Stack, AddsThePickedChannelsAfterTheFileInUse) {
   const DataFile& j = *r.file;
   EXPECT_EQ(j.nChannels, 12);
   EXPECT_EQ(j.nCases, 5);
-  EXPECT_EQ(channel(j, 1), (std::vector<float>{1, 2, 3, 0, 0})) << "the shorter file is 0 past its length";
+  EXPECT_THAT(channel(j, 1), samplesAre({1, 2, 3, kNaN, kNaN})) << "the shorter file has no samples past its length";
   EXPECT_EQ(channel(j, 11), (std::vector<float>{5, 6, 7, 8, 9}));
   EXPECT_EQ(channel(j, 12), (std::vector<float>{2005, 2006, 2007, 2008, 2009}));
   EXPECT_EQ(j.meta.labels[1], "L1");
@@ -155,7 +164,7 @@ TEST(Stack, AddsThePickedChannelsAfterTheFileInUse) {
 
   const MergeResult shorter = stackFiles(viewOf(b), a, c);
   ASSERT_TRUE(shorter.file);
-  EXPECT_EQ(channel(*shorter.file, 4), (std::vector<float>{1, 2, 3, 0, 0}));
+  EXPECT_THAT(channel(*shorter.file, 4), samplesAre({1, 2, 3, kNaN, kNaN}));
 }
 
 TEST(Stack, RefusesMoreChannelsThanFit) {
@@ -180,8 +189,8 @@ TEST(Stack, AdjustedChannelsLandAtTheirTimes) {
     EXPECT_EQ(r.file->nCases, 1000);
     for (int k = 1; k <= 200; ++k) EXPECT_EQ(x[2 * k], float(k)) << k;
     for (int k = 1; k < 200; ++k) EXPECT_EQ(x[2 * k + 1], float(k) + 0.5f) << k;
-    EXPECT_EQ(x[401], 0.0f);
-    EXPECT_EQ(x[1000], 0.0f);
+    EXPECT_TRUE(std::isnan(x[401]));
+    EXPECT_TRUE(std::isnan(x[1000]));
     ASSERT_EQ(r.file->meta.markers.size(), 1u);
     EXPECT_EQ(r.file->meta.markers[0].kase, 100);
   }

@@ -81,6 +81,14 @@ TEST(OpenRules, TextsOfTheLoadWindows) {
   EXPECT_EQ(badFileText(2, 0).second, "(maximum of 40 channels) ");
   EXPECT_EQ(badFileText(3, 1).first, "File format ( 1 ) seems incorrect.");
   EXPECT_EQ(badFileText(3, 1).second, "Try loading as a text file.");
+  // A refusal names its file.
+  EXPECT_EQ(namingFile(badFileText(0, 0), "broken.KXdata").first, "\"broken.KXdata\" seems to be damaged.");
+  EXPECT_EQ(namingFile(badFileText(1, 0), "big.KXdata").first, "\"big.KXdata\": too many cases to fit!");
+  EXPECT_EQ(namingFile({"Not enough memory to load this file.", ""}, "big.KXdata").first,
+            "Not enough memory to load \"big.KXdata\".");
+  EXPECT_EQ(namingFile(badFileText(0, 0), std::string(50, 'x')).first,
+            "\"" + std::string(40, 'x') + "\u2026\" seems to be damaged.");
+  EXPECT_EQ(namingFile(badFileText(0, 0), "").first, "This file seems to be damaged.");
   EXPECT_EQ(tooManyFilesText(1), "One file cannot be loaded");
   EXPECT_EQ(tooManyFilesText(2), " 2 files cannot be loaded");
   EXPECT_EQ(markersPresentLine(12), "  A total of 12 markers are present.");

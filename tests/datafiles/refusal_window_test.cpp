@@ -6,6 +6,7 @@
 
 #include "core/filetable.h"
 #include "core/kit.h"
+#include "core/menu_state.h"
 #include "datafiles/load_windows.h"
 #include "runtime/windows.h"
 #include "support/qvtest.h"
@@ -14,7 +15,10 @@ using namespace qv;
 
 TEST(RefusalWindow, TheHeadingClearsTheIconAndEveryLineFits) {
   qvtest::resetRuntime();
-  const RefusalText text{"Not enough memory to load this file.", "Please select a smaller file."};
+  // The refusal names the file being read.
+  ThisFileName = "a recording with a rather long name.KXdata";
+  const RefusalText text =
+      namingFile({"Not enough memory to load this file.", "Please select a smaller file."}, ThisFileName);
   BuildWINDOW(20, "measure", 10, 40, 400, 200, 6);
   const RefusalPlaces p = refusalPlaces(text);
   SetTextStyle(1, 36, rt::kBold | rt::kItalic);
@@ -26,7 +30,7 @@ TEST(RefusalWindow, TheHeadingClearsTheIconAndEveryLineFits) {
   const char* dir = std::getenv("QV_SHOTS");
   const std::string shot = (dir && *dir ? std::string(dir) : qvtest::tempDir("refusal")) + "/refusal.png";
   qvtest::script({("shot 1166 " + shot).c_str(), "dialog 3 1166"});
-  RefuseFile(text);
+  RefuseFile({"Not enough memory to load this file.", "Please select a smaller file."});
   QImage img(QString::fromStdString(shot));
   ASSERT_FALSE(img.isNull());
   EXPECT_EQ(img.width(), p.width);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A hand-written own text file of 2 channels at 2 s stacked onto the example recording at
 # 1 s with its data brought to the recording's interval, saved as text: 7 channels, and the
-# added channels at case 2k hold the file's case k. Then merges given up in their windows:
+# added channels at case 2k hold the file's case k, and past the file's end they hold gaps.
+# Then merges given up in their windows:
 # the recording saved again is the same bytes.
 source "$(dirname "$0")/lib.sh" "$@"
 
@@ -39,13 +40,13 @@ run_events stack "$WORK/respirometry-run.KXdata"
 expect_status 0 "stack a text file onto the recording, save as text"
 expect_grep "^ 10800, 1, 7" "$WORK/merged.txt" "7 channels, the recording's cases and interval"
 python3 - "$WORK/merged.txt" <<'PY' || { echo "FAIL: the added channels are not at their times"; FAILS=$((FAILS + 1)); }
-import sys
+import math, sys
 lines = open(sys.argv[1], 'rb').read().decode('latin-1').split('\r')
 m = int(lines[11])
 rows = [[float(v) for v in l.split(',') if v.strip()] for l in lines[12 + m:12 + m + 10800]]
 for k in range(1, 101):
     assert rows[2 * k - 1][5] == k and rows[2 * k - 1][6] == 500 + k, (k, rows[2 * k - 1])
-assert rows[300][5] == 0 and rows[10799][6] == 0
+assert math.isnan(rows[300][5]) and math.isnan(rows[10799][6])
 PY
 [ -s "$WORK/stack.png" ] || { echo "FAIL: no picture of the stack window"; FAILS=$((FAILS + 1)); }
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Files given on the command line open as documents handed over by the desktop: the plot
-# comes up without the file-type chooser; a file that cannot be read is refused and the
-# chooser follows.
+# comes up without the file-type chooser; a file that cannot be read, or holds one case only, is
+# refused by name and the chooser follows.
 source "$(dirname "$0")/lib.sh" "$@"
 
 EXAMPLE="$(dirname "$0")/../../resources/examples/respirometry-run.KXdata"
@@ -26,6 +26,15 @@ printf 'shot 1166 %s/refusal.png\ndialog 3 1166\nshot 12 %s/chooser.png\nclick 5
 run_events broken "$WORK/broken.KXdata"
 expect_status 0 "a damaged file refused at start-up, then the chooser's Quit"
 for p in refusal chooser; do
+  [ -s "$WORK/$p.png" ] || { echo "FAIL: no picture $p.png"; FAILS=$((FAILS + 1)); }
+done
+
+# A recording of one case: said so, naming it, then the chooser.
+python3 -c "import kxdata; kxdata.write('$WORK/single.KXdata', 1, [lambda k: 1.0])"
+printf 'shot 1166 %s/single.png\nclick 1\nshot 12 %s/chooser2.png\nclick 5\n' "$WORK" "$WORK" > "$WORK/single.events"
+run_events single "$WORK/single.KXdata"
+expect_status 0 "a file of one case refused at start-up with a word, then the chooser's Quit"
+for p in single chooser2; do
   [ -s "$WORK/$p.png" ] || { echo "FAIL: no picture $p.png"; FAILS=$((FAILS + 1)); }
 done
 

@@ -82,6 +82,14 @@ TEST(PeriodPoints, PeriodsMinutesAndTheTableLimit) {
   EXPECT_LE(periodPointCount(100, 4, 100000), kMaxBaselinePoints);
   EXPECT_GT(periodPointCount(100, 3, 100000), kMaxBaselinePoints);
   EXPECT_EQ(shortestFittingPeriod(1, 100), 1);
+  // The period named is the shortest that fits, for any length: one shorter does not.
+  EXPECT_EQ(shortestFittingPeriod(100, 64701), 2);
+  for (int32_t n : {32301, 32302, 64601, 64602, 64700, 64701, 96902, 96903, 100000, 6100000})
+    for (int32_t first : {1, 2, 100}) {
+      const int32_t p = shortestFittingPeriod(first, n);
+      EXPECT_LE(periodPointCount(first, p, n), kMaxBaselinePoints) << n << " " << first;
+      if (p > 1) EXPECT_GT(periodPointCount(first, p - 1, n), kMaxBaselinePoints) << n << " " << first;
+    }
 }
 
 TEST(PickTable, MultiPointPicksFollowABentLine) {

@@ -353,6 +353,35 @@ TEST_F(BaselineWindow, CursorPicksGiveAMeanOrTheLineThroughThemInCaseOrder) {
   EXPECT_EQ(samples(1), before);
 }
 
+// Each accepted line logs what its method is, once; the typed ones and a cancelled line log
+// nothing.
+TEST_F(BaselineWindow, TheLogSaysWhichMethodMadeTheLine) {
+  const std::string automatic = "\r   \u2206  Channel 1, chan 1:  automatic baseline";
+  const std::string picked = "\r   \u2206  Channel 1, chan 1:  baseline:  start; end";
+  const struct {
+    const char* name;
+    std::vector<std::string> lines;
+    std::string log;
+  } cases[] = {
+      {"automatic", {"click 2", "key 13"}, automatic},
+      {"start and end", join({{"click 3"}, pickAt(700), pickAt(100), {"key 13"}}), picked},
+      {"start or end", join({{"click 7"}, pickAt(500), {"key 13"}}), picked},
+      {"typed begin and end", {"click 4", "type 111 1", "type 112 2", "click 11", "key 13"}, ""},
+      {"typed constant", {"click 5", "type 112 2.5", "key 13", "key 13"}, ""},
+      {"picked, then cancelled", join({{"click 7"}, pickAt(500), {"click 18"}}), ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    recording(1000, {drift});
+    CommentContainer[0].clear();
+    prefsArray[22] = 0;
+    script(c.lines);
+    FixTheBASELINE(0);
+    EXPECT_EQ(rt::script::pendingCount(), 0u);
+    EXPECT_EQ(CommentContainer[0], c.log);
+  }
+}
+
 TEST_F(BaselineWindow, MultiplePointsFollowABentBaselineFromLeftToRight) {
   const auto bent = [](int32_t i) { return i <= 400 ? 3.0f + 0.01f * float(i) : 7.0f - 0.005f * float(i - 400); };
   recording(1000, {bent});

@@ -131,7 +131,8 @@ TEST(Reshape, StartTimesMoveByWholeSecondsAndWrapAtMidnight) {
     EXPECT_EQ(moved->text, c.text) << c.start << " + " << c.seconds;
     EXPECT_FLOAT_EQ(moved->minutes, c.minutes) << c.start << " + " << c.seconds;
   }
-  for (const char* bad : {"", "10:00", "10:00:00:00", "ab:cd:ef", "25:00:00", "10:61:00", "1O:00:00", "100:0:0"})
+  for (const char* bad : {"", "10:00", "10:00:00:00", "ab:cd:ef", "25:00:00", "10:61:00", "1O:00:00", "100:0:0",
+                          "-1: 0: 0", "10:-5:00", "-0:00:00"})
     EXPECT_FALSE(reshape::startMoved(bad, 1)) << bad;
 }
 

@@ -97,9 +97,10 @@ TEST(CurveFitPasses, ResidualsWindowMaskIsTheMaskOfTheKeptColumns) {
     EXPECT_EQ(ranges.xmin, kept.xmin);
     EXPECT_EQ(ranges.xmax, kept.xmax);
     EXPECT_EQ(ranges.cases, kept.residual.size());
-    const ResidualScale s = residualScale(ranges);
     for (int dot : {2, 3})
-      EXPECT_EQ(residualMask(fit, y, x, ranges, s, dot), residualMask(kept, residualScale(kept), dot)) << time;
+      EXPECT_EQ(residualMask(fit, y, x, ranges, residualScale(ranges, dot), dot),
+                residualMask(kept, residualScale(kept, dot), dot))
+          << time;
   }
 }
 

@@ -244,7 +244,7 @@ TEST_F(ResidualsOfALine, FlatAndSingleValuesScaleByOneUnit) {
   f.begin = 11, f.end = 15, f.a = 3.0f, f.b = 0.0f;
   std::vector<float> flat(20, 3.0f), oneX(20, 2.0f);
   const FitResiduals r = fitResiduals(f, flat, oneX);
-  const ResidualScale s = residualScale(r);
+  const ResidualScale s = residualScale(r, 3);
   EXPECT_TRUE(std::isfinite(s.perUnitR) && std::isfinite(s.perUnitX));
   EXPECT_EQ(s.zeroRow, 2);
   EXPECT_TRUE(std::isnan(predictX(f, 5)));
@@ -257,10 +257,46 @@ TEST_F(ResidualsOfALine, FlatAndSingleValuesScaleByOneUnit) {
   two[11] = 1.0f, two[12] = 2.0f;
   t.end = 12;
   const FitResiduals tr = fitResiduals(t, two, {});
-  const auto tm = residualMask(tr, residualScale(tr), 2);
+  const auto tm = residualMask(tr, residualScale(tr, 2), 2);
   bool atEdge = false;
   for (int row = 0; row < kResidualMaskHeight; ++row) atEdge = atEdge || tm[size_t(row) * kResidualMaskWidth + 467];
   EXPECT_TRUE(atEdge);
+}
+
+// Every residual's dot lies whole inside the plot box, the smallest and the last included.
+TEST_F(ResidualsOfALine, EveryDotInsideTheBox) {
+  LineFit time;
+  time.againstTime = true;
+  time.begin = 11, time.end = 15, time.dt = 1.0f, time.a = 2.8f, time.b = 0.6f;
+  const FitResiduals r = fitResiduals(time, y, {});
+  for (int dot : {2, 3}) {
+    SCOPED_TRACE(dot);
+    const auto mask = residualMask(r, residualScale(r, dot), dot);
+    EXPECT_EQ(std::count(mask.begin(), mask.end(), 1), 5 * dot * dot);
+    for (int row = 0; row < kResidualMaskHeight; ++row)
+      for (int col = 0; col < kResidualMaskWidth; ++col)
+        if (mask[size_t(row) * kResidualMaskWidth + size_t(col)]) {
+          EXPECT_GE(row, kResidualBoxTop);
+          EXPECT_LT(row, kResidualBoxBottom);
+          EXPECT_GE(col + kResidualMaskLeft, kResidualBoxLeft);
+          EXPECT_LT(col + kResidualMaskLeft, kResidualBoxRight);
+        }
+  }
+}
+
+// Residuals far to one side of zero put the zero line far off the box: a row held in range, not
+// a conversion out of an int's range.
+TEST_F(ResidualsOfALine, ZeroFarOffTheBoxIsARowBeyondIt) {
+  LineFit one;
+  one.begin = one.end = 11;
+  one.a = 0.0f, one.b = 0.0f;
+  for (const float v : {1e7f, -1e7f, 3e38f}) {
+    std::vector<float> far(20, 0.0f);
+    far[11] = v;
+    const ResidualScale s = residualScale(fitResiduals(one, far, x), 3);
+    if (v > 0) EXPECT_GT(s.zeroRow, kResidualBoxBottom) << v;
+    else EXPECT_LT(s.zeroRow, kResidualBoxTop) << v;
+  }
 }
 
 }  // namespace

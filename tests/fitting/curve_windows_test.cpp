@@ -5,16 +5,19 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "core/channel_roles.h"
 #include "core/curve_fit_state.h"
 #include "core/filetable.h"
 #include "core/fit_state.h"
 #include "core/script_state.h"
 #include "fitting/commands.h"
 #include "runtime/scripted.h"
+#include "runtime/sound.h"
 #include "runtime/windows.h"
 #include "../stats/stats_window_fixture.h"
 
@@ -124,3 +127,68 @@ TEST_F(CurveWindows, ResidualsOfTheSlopeSavedAsText) {
 }
 
 }  // namespace
+
+// N is the cases fitted, gaps left out; a block with no case to fit has no means either.
+TEST_F(CurveWindows, PolynomialShowsTheCasesFittedAndStarsWithoutAny) {
+  const struct {
+    const char* name;
+    int32_t gapEvery;  // every k-th case of Y a gap; 1: all of them
+    const char* n;
+    bool means;
+  } cases[] = {{"a gap in five", 5, "80", true}, {"all gaps", 1, "0", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    for (int32_t k = c.gapEvery; k <= 120; k += c.gapEvery) PutDatum(0, 3, k, NAN);
+    std::map<int, std::string> seen;
+    rt::setSoundObserver([&](const std::string&) {
+      if (!rt::windowExists(6)) return;
+      for (int id : {115, 116, 117})
+        if (rt::controlExistsIn(6, id)) seen[id] = rt::editTextIn(6, id);
+    });
+    script({"click 2", "click 6", "click 155", "click 1"});
+    FITPOLYNOMIAL();
+    rt::setSoundObserver(nullptr);
+    EXPECT_EQ(seen[117], c.n);
+    EXPECT_EQ(seen[115].find("**") == std::string::npos, c.means) << seen[115];
+    EXPECT_EQ(seen[116].find("**") == std::string::npos, c.means) << seen[116];
+  }
+}
+
+// Closing the channel picker of "New X and Y..." keeps the channels fitted, and window 6 is
+// the window worked in again.
+TEST_F(CurveWindows, PolynomialKeepsItsChannelsWhenTheNewPickIsCancelled) {
+  int front = 0;
+  rt::setSoundObserver([&](const std::string&) { front = rt::frontWindow(); });
+  RecordSCRIPT = 1;
+  script({"click 2", "click 6", "click 155", "click 2", "dialog 4 7", "popup 40 3", "click 1"});
+  FITPOLYNOMIAL();
+  rt::setSoundObserver(nullptr);
+  EXPECT_EQ(front, 6);
+  EXPECT_EQ(MainDataChannel, 2);
+  EXPECT_EQ(SecondChannel, 3);
+  ASSERT_TRUE(LastPolynomial.fitted()) << LastPolynomial.refused;
+  EXPECT_EQ(LastPolynomial.degree, 3);
+  EXPECT_EQ(LastPolynomial.yChannel, 3);
+  EXPECT_EQ(ScriptSequenceArray[1][5], 3.0f);
+}
+
+// On the black and the white plot the residuals' zero line is grey: seen on both.
+TEST_F(CurveWindows, TheResidualsZeroLineShowsOnABlackPlot) {
+  ActiveChannel = 3;
+  prefsArray[82] = 3;
+  int greyRows = 0;
+  rt::setSoundObserver([&](const std::string&) {
+    if (!rt::windowExists(32)) return;
+    for (int y = 1; y < 298; ++y) {
+      const rt::RGB p = rt::canvasPixel(32, 300, y);
+      greyRows += std::abs(int(p.red) - 39321) < 2000 && std::abs(int(p.green) - 39321) < 2000 &&
+                  std::abs(int(p.blue) - 39321) < 2000;
+    }
+  });
+  script({"click 11", "click 119", "click 2", "dialog 4 4"});
+  TIMESLOPE();
+  rt::setSoundObserver(nullptr);
+  prefsArray[82] = 0;
+  EXPECT_GE(greyRows, 1);
+}

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -135,3 +137,92 @@ TEST_F(EventWindow, TheTriggerIsPickedInTheBlockWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+float gap(int32_t) { return std::numeric_limits<float>::quiet_NaN(); }
+float zero(int32_t) { return 0.0f; }
+
+// The cells of the spreadsheet rows after the header.
+std::vector<std::vector<std::string>> rowsOf(const std::string& text) {
+  std::vector<std::vector<std::string>> rows;
+  std::istringstream in(text);
+  std::string line;
+  std::getline(in, line);
+  while (std::getline(in, line)) {
+    rows.emplace_back(1);
+    for (char c : line) {
+      if (c == ',') rows.back().emplace_back();
+      else rows.back().back() += c;
+    }
+  }
+  return rows;
+}
+
+}  // namespace
+
+// A value the window cannot give ("**") is no 0 in the report or the row, and the row's N is
+// this analysis's own.
+TEST_F(EventWindow, ReportsAndRowsSayWhatTheWindowShows) {
+  const struct {
+    const char* name;
+    float (*value)(int32_t);
+    int16_t mode;
+    const char* fraction;  // the report's line of the fraction
+  } cases[] = {
+      {"all gaps, time", gap, 0, "fraction of total time:"},
+      {"all gaps, integral", gap, 2, "fraction of total:"},
+      {"zero total", zero, 2, "fraction of total:"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    open(10, c.value, 1.0);
+    const std::string path = openTextRoute();
+    script({"type 101 -1", "type 103 1", "click 245", "key 80", "dialog 3 1000"});
+    TIMEINTEGRATE(c.mode);
+    EXPECT_EQ(rt::editTextIn(4, 104), "**");
+    closeRouteAndFiles();
+    const std::string report = readText(path);
+    const size_t at = report.find(c.fraction);
+    ASSERT_NE(at, std::string::npos) << report;
+    EXPECT_EQ(report.substr(at + std::strlen(c.fraction), 3), "**\n") << report;
+  }
+
+  // Rows of all three after an analysis that counted 600 cases.
+  open(10, [](int32_t k) { return kD[k]; }, 1.0);
+  const std::string path = dir + "/results.csv";
+  script({"click 1", "click 20", "save " + path});
+  PortForResultsOutput = kRouteSpreadsheet;
+  ASSERT_EQ(OPEN_OUTPUT_PORT(), 1);
+  for (int16_t mode : {0, 1, 2}) {
+    nrPoints = 600;
+    // Triggers 4 and 6: no negative event is timed, so its S.D. shows "**".
+    script({"type 101 4", "type 103 6", "click 245", "key 80", "dialog 3 1000"});
+    TIMEINTEGRATE(mode);
+  }
+  closeRouteAndFiles();
+  const auto rows = rowsOf(readText(path));
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0][2], "10");  // the cases of the block
+  EXPECT_EQ(rows[1][2], "10");
+  EXPECT_EQ(rows[2][2], "10");
+  EXPECT_EQ(rows[1][1], "");  // the negative events' S.D. the window shows as "**"
+}
+
+// The upper trigger's line is magenta, the lower one's green, as the two requests name them.
+TEST_F(EventWindow, TriggerLinesInMagentaAndGreen) {
+  const struct {
+    int16_t colour;
+    rt::RGB drawn;
+  } cases[] = {{5, {65535, 0, 65535}}, {2, {0, 65535, 0}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.colour);
+    open(10, [](int32_t k) { return float(k); }, 1.0);
+    script({"mouse down 50 40 2", "mouse up 50 40 2"});
+    GetTRIGGER(c.colour, 0);
+    const rt::RGB p = rt::canvasPixel(2, 100, 40);
+    EXPECT_EQ(p.red / 256, c.drawn.red / 256);
+    EXPECT_EQ(p.green / 256, c.drawn.green / 256);
+    EXPECT_EQ(p.blue / 256, c.drawn.blue / 256);
+  }
+}

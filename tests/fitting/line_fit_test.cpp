@@ -37,8 +37,18 @@ TEST(TestSlope, NotComputableIsNaN) {
   const std::vector<float> line{0, 1, 2, 3, 4, 5};
   EXPECT_TRUE(std::isnan(testSlope(fitBetween(kX, kY, 1, 2, {}), 0.0f)));  // 2 cases: df 0
   EXPECT_TRUE(std::isnan(testSlope(fitBetween(flat, kY, 1, 5, {}), 0.0f)));  // Sxx 0
-  EXPECT_TRUE(std::isnan(testSlope(fitBetween(kX, line, 1, 5, {}), 0.6f)));  // s² 0
   EXPECT_TRUE(std::isnan(testSlope(LineFit{}, 0.0f)));
+}
+
+// A perfect line (r² = 1, no scatter) has t infinite against any other slope: P is 0, held at
+// the floor; against its own slope there is nothing to say.
+TEST(TestSlope, APerfectLineRulesOutEveryOtherSlope) {
+  const std::vector<float> line{0, 1, 2, 3, 4, 5};
+  const LineFit fit = fitBetween(kX, line, 1, 5, {});
+  ASSERT_EQ(fit.r2, 1.0f);
+  EXPECT_FLOAT_EQ(testSlope(fit, 0.0f), 0.00001f);
+  EXPECT_FLOAT_EQ(testSlope(fit, 0.6f), 0.00001f);
+  EXPECT_TRUE(std::isnan(testSlope(fit, 1.0f)));
 }
 
 TEST(FitAgainstTime, SecondsMinutesHoursDays) {

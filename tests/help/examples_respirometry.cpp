@@ -9,6 +9,7 @@
 
 #include "core/stats_state.h"
 #include "editing/baseline_math.h"
+#include "example_blocks.h"
 #include "example_registry.h"
 #include "output/stats_text.h"
 #include "respirometry/analyser_humidity.h"
@@ -27,14 +28,6 @@ using namespace qv;
 using namespace helptest;
 
 namespace {
-
-bool yes(const ExampleInputs& in, const std::string& name, bool otherwise) {
-  if (!in.has(name)) return otherwise;
-  const std::string& t = in.text(name);
-  if (t == "Yes") return true;
-  if (t == "No") return false;
-  throw ExampleInputError{"\"" + name + "\" must be Yes or No, not \"" + t + "\""};
-}
 
 double numberOr(const ExampleInputs& in, const std::string& name, double otherwise) {
   return in.has(name) ? in.number(name) : otherwise;
@@ -83,9 +76,9 @@ GasKernelSettings gasSettings(const ExampleInputs& in) {
   s.O = float(numberOr(in, "FiO2", 20.95)) * 0.01f;
   s.C = float(numberOr(in, "FiCO2", 0.038)) * 0.01f;
   s.RQ = float(numberOr(in, "RQ", 0.85));
-  s.dryAir = yes(in, "dry", true);
-  s.absorbCO2 = yes(in, "absorbed", true);
-  s.positive = yes(in, "positive", true);
+  s.dryAir = exampleYes(in, "dry", true);
+  s.absorbCO2 = exampleYes(in, "absorbed", true);
+  s.positive = exampleYes(in, "positive", true);
   s.instantaneous = in.has("correction") && in.text("correction") == "Instantaneous";
   s.flow = float(numberOr(in, "flow", 100));
   s.effectiveVolume = float(numberOr(in, "effective volume", 1000));
@@ -152,14 +145,7 @@ float oneCase(const GasKernelSettings& s, const ExampleInputs& in, int32_t* undi
 }
 
 ExampleResults meanOverBlock(std::span<const float> result, int32_t begin, int32_t end) {
-  const BlockStats b = blockStats(result, begin, end);
-  StatsTextInput t;
-  t.n = b.n, t.mean = b.mean, t.sd = b.sd, t.min = b.min, t.max = b.max;
-  t.firstCase = float(begin), t.lastCase = float(end);
-  t.intervalSeconds = exampleInterval();
-  t.analysisCode = 12;
-  t.unit = kUnitMinutes;
-  const StatsText x = composeStatsText(t);
+  const StatsText x = statsTextOf(blockStats(result, begin, end), begin, end);
   return {{"mean", x.mean}, {"sd", x.sd}, {"n", x.n}, {"total", x.integratedTotal}};
 }
 
@@ -276,7 +262,7 @@ QV_HELP_EXAMPLE(water_vo2) {
   ch.inputUnits = int16_t(numberOr(in, "input units", 1));
   ch.outputUnits = int16_t(numberOr(in, "output units", 1));
   ch.absolute = in.has("values") && in.text("values") == "Absolute Value";
-  ch.negative = yes(in, "negative", false);
+  ch.negative = exampleYes(in, "negative", false);
   ch.kind = in.has("result") ? (in.text("result") == "VO2" ? 3 : in.text("result") == "O2 Consumed" ? 2 : 1) : 3;
   if (const auto p = waterFactorProblem(w, ch)) return {{"refused", *p}};
   const WaterFactor f = waterFactor(w, ch);
@@ -332,7 +318,7 @@ QV_HELP_EXAMPLE(constant_volume) {
     // The interval scan's mean (%) as the rate of the closed chamber.
     ClosedSystem gas;
     gas.gasType = in.text("gas species") == "Oxygen" ? 1 : 2;
-    gas.absorbCO2upstream = yes(in, "absorbed", true);
+    gas.absorbCO2upstream = exampleYes(in, "absorbed", true);
     gas.FiO2 = float(numberOr(in, "FiO2", 20.95));
     gas.RQ = float(numberOr(in, "RQ", 0.85));
     gas.STPfactor = stpFactor(c);

@@ -6,10 +6,14 @@
 #include <sstream>
 #include <vector>
 
+#include "core/case_filters.h"
+#include "core/results_scaling.h"
 #include "core/stats_state.h"
+#include "example_blocks.h"
 #include "example_registry.h"
 #include "output/area_integral.h"
 #include "output/stats_text.h"
+#include "plot/block_shift.h"
 #include "runtime/numtext.h"
 #include "stats/block_stats.h"
 #include "stats/block_value_range.h"
@@ -22,43 +26,10 @@ using namespace helptest;
 
 namespace {
 
-struct Block {
-  int channel;
-  int32_t begin, end;  // stored cases
-};
-
-Block blockOf(const ExampleInputs& in) {
-  const Block b{in.integer("channel"), in.integer("first") - 1, in.integer("last") - 1};
-  if (b.begin < 1 || b.end > exampleCases() || b.end < b.begin)
-    throw ExampleInputError{"the block lies outside the recording"};
-  return b;
-}
-
-// The time unit buttons by the words the windows show.
-int16_t unitNamed(const std::string& name, int16_t none) {
-  if (name == "seconds") return kUnitSeconds;
-  if (name == "minutes") return kUnitMinutes;
-  if (name == "hours") return kUnitHours;
-  if (name == "days") return kUnitDays;
-  if (name == "None") return none;
-  throw ExampleInputError{"no time unit \"" + name + "\""};
-}
-
 // The statistics block's texts, as the analysis windows compose them.
-ExampleResults statsTexts(const BlockStats& s, int32_t begin, int32_t end, int16_t code, int16_t unit) {
-  StatsTextInput t;
-  t.n = s.n;
-  t.mean = s.mean;
-  t.sd = s.sd;
-  t.min = s.min;
-  t.max = s.max;
-  t.firstCase = float(begin);
-  t.lastCase = float(end);
-  t.intervalSeconds = exampleInterval();
-  t.startMinutes = 0;
-  t.analysisCode = code;
-  t.unit = unit;
-  const StatsText x = composeStatsText(t);
+ExampleResults statsTexts(const BlockStats& s, int32_t begin, int32_t end, int16_t code, int16_t unit,
+                          ResultScaling scaling = {}) {
+  const StatsText x = statsTextOf(s, begin, end, code, unit, scaling);
   return {{"mean", x.mean}, {"sd", x.sd}, {"cv", x.cv}, {"se", x.se}, {"n", x.n},
           {"duration", x.duration}, {"range", x.range}, {"total", x.integratedTotal}};
 }
@@ -66,14 +37,22 @@ ExampleResults statsTexts(const BlockStats& s, int32_t begin, int32_t end, int16
 }  // namespace
 
 QV_HELP_EXAMPLE(block_stats) {
-  const Block b = blockOf(in);
+  const ExampleBlock b = exampleBlock(in);
   const BlockStats s = blockStats(exampleChannel(b.channel), b.begin, b.end);
-  const int16_t unit = in.has("unit") ? unitNamed(in.text("unit"), kUnitNone) : kUnitMinutes;
-  return statsTexts(s, b.begin, b.end, 12, unit);
+  const int16_t unit = in.has("unit") ? exampleTimeUnit(in.text("unit"), kUnitNone) : kUnitMinutes;
+  // Scale Results: "*" or "\u00f7" with the factor, and the constant added.
+  ResultScaling scaling;
+  if (in.has("operation")) {
+    const std::string& op = in.text("operation");
+    if (op != "*" && op != "\u00f7") throw ExampleInputError{"no operation \"" + op + "\""};
+    scaling = scalingFromWords(op == "*" ? 1.0f : 0.0f, float(in.number("factor")),
+                               in.has("constant") ? float(in.number("constant")) : 0.0f);
+  }
+  return statsTexts(s, b.begin, b.end, 12, unit, scaling);
 }
 
 QV_HELP_EXAMPLE(interval_scan) {
-  const Block b = blockOf(in);
+  const ExampleBlock b = exampleBlock(in);
   const std::string& question = in.text("question");
   const int16_t code = question == "Minimum Value" ? 13
                        : question == "Maximum Value" ? 14
@@ -101,7 +80,7 @@ QV_HELP_EXAMPLE(interval_scan) {
 }
 
 QV_HELP_EXAMPLE(area_integral) {
-  const Block b = blockOf(in);
+  const ExampleBlock b = exampleBlock(in);
   const std::string& baseline = in.text("baseline");
   const int16_t mode = baseline == "zero" ? kBaselineZero
                        : baseline == "start" ? kBaselineStart
@@ -110,7 +89,7 @@ QV_HELP_EXAMPLE(area_integral) {
                        : baseline == "typed" ? kBaselineUser
                                              : int16_t(0);
   if (!mode) throw ExampleInputError{"no baseline \"" + baseline + "\""};
-  const int16_t unit = unitNamed(in.text("unit"), kUnitNoneArea);
+  const int16_t unit = exampleTimeUnit(in.text("unit"), kUnitNoneArea);
   const double typed = mode == kBaselineUser ? in.number("typed baseline") : 0.0;
   const AreaRange range{b.begin, b.end};
   const AreaIntegral a = integrateArea(exampleChannel(b.channel), range, mode, typed, unit, exampleInterval());
@@ -121,19 +100,10 @@ QV_HELP_EXAMPLE(area_integral) {
           {"baseline at end", rt::PSstr(a.baseAtEnd)}};
 }
 
-// Values clicked one after another on a channel, by the cases the data bar shows.
-QV_HELP_EXAMPLE(running_average) {
-  const auto samples = exampleChannel(in.integer("channel"));
-  std::vector<double> values;
-  std::stringstream cases(in.text("cases"));
-  for (std::string item; std::getline(cases, item, ';');) {
-    const int32_t k = std::stoi(item) - 1;
-    if (k < 1 || k > exampleCases()) throw ExampleInputError{"no case " + item};
-    values.push_back(samples[size_t(k)]);
-  }
-  RunningValues running;
-  for (double v : values) running.click(v);
-  const ClickedStats s = running.stats();
+namespace {
+
+// The statistics texts of a list of clicked values, as the clicked-point windows show them.
+ExampleResults clickedTexts(const ClickedStats& s) {
   BlockStats b;
   b.n = s.n;
   b.mean = s.mean;
@@ -143,5 +113,72 @@ QV_HELP_EXAMPLE(running_average) {
   ExampleResults out = statsTexts(b, 0, 0, -1, kUnitMinutes);
   out["total"] = rt::PSstr(float(s.total));
   out["last"] = rt::PSstr(float(s.last));
+  return out;
+}
+
+// The cases a list of clicks names ("1801; 3601"), as the data bar shows them.
+std::vector<int32_t> clickedCases(const std::string& list) {
+  std::vector<int32_t> cases;
+  std::stringstream in(list);
+  for (std::string item; std::getline(in, item, ';');) {
+    const int32_t k = std::stoi(item) - 1;
+    if (k < 1 || k > exampleCases()) throw ExampleInputError{"no case " + item};
+    cases.push_back(k);
+  }
+  return cases;
+}
+
+}  // namespace
+
+// Values clicked one after another on a channel, by the cases the data bar shows.
+QV_HELP_EXAMPLE(running_average) {
+  const auto samples = exampleChannel(in.integer("channel"));
+  RunningValues running;
+  for (const int32_t k : clickedCases(in.text("cases"))) running.click(samples[size_t(k)]);
+  return clickedTexts(running.stats());
+}
+
+// Points clicked two by two: the value differences, and with "times" the elapsed times.
+QV_HELP_EXAMPLE(pairs_difference) {
+  const auto samples = exampleChannel(in.integer("channel"));
+  ValuePairs pairs;
+  for (const int32_t k : clickedCases(in.text("cases"))) pairs.click(k, samples[size_t(k)], exampleInterval());
+  ExampleResults out = clickedTexts(pairs.valueStats());
+  for (const auto& [name, r] : clickedTexts(pairs.timeStats())) out["time " + name] = r;
+  return out;
+}
+
+// Block Width: the duration typed as the half-width of the fixed blocks, the cases a click
+// then selects, and the width the plot's header shows.
+QV_HELP_EXAMPLE(block_width) {
+  const plot::HalfWidth h = plot::blockHalfWidth(in.number("seconds"), exampleInterval(), exampleCases());
+  if (!h.error.empty()) return {{"refused", h.error}};
+  return {{"half", double(h.cases)},
+          {"cases", double(2 * int64_t(h.cases) + 1)},
+          {"header", plot::fixedWidthText(h.cases, exampleInterval())}};
+}
+
+// Basic Descriptive Stats with Use Cross-Channel Subsampling: the subset of one condition on
+// a channel ("at least", "at most" or "equal" its value), then the block's statistics.
+QV_HELP_EXAMPLE(subset_stats) {
+  const ExampleBlock b = exampleBlock(in);
+  std::vector<CrossChanRecord> conditions(size_t(kMaxChannels) + 1, CrossChanRecord{});
+  CrossChanRecord& r = conditions[size_t(in.integer("condition channel"))];
+  const std::string& kind = in.text("condition");
+  const int slot = kind == ">" ? 1 : kind == "<" ? 2 : kind == "=" ? 3 : 0;
+  if (!slot) throw ExampleInputError{"no condition \"" + kind + "\""};
+  r[size_t(slot)] = 1.0f;
+  r[size_t(slot + 3)] = float(in.number("condition value"));
+  std::vector<std::span<const float>> channels(size_t(kMaxChannels) + 1);
+  for (int c = 1; c <= 5; ++c) channels[size_t(c)] = exampleChannel(c);
+  std::vector<float> row(size_t(exampleCases()) + 1, 0.0f);
+  const SubsetBuild built = buildSubsetFlags(conditions, std::span(channels).first(6), exampleCases(), row);
+  if (built.noValidCases) return {{"refused", std::string("No Valid Cases")}};
+  CaseFilters filters;
+  filters.useSubset = true;
+  filters.subset = row;
+  const BlockStats s = blockStats(exampleChannel(b.channel), b.begin, b.end, filters);
+  ExampleResults out = statsTexts(s, b.begin, b.end, 12, kUnitMinutes);
+  out["selected"] = double(built.selected);
   return out;
 }

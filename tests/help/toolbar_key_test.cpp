@@ -8,7 +8,7 @@
 #include "core/event_state.h"
 #include "core/menus.h"
 #include "core/text_constants.h"
-#include "core/menus_fixture.h"
+#include "app/menus_fixture.h"
 #include "help_html.h"
 #include "plot/toolbar_layout.h"
 #include "runtime/menus.h"

@@ -9,7 +9,6 @@
 #include "plot/block_geometry.h"
 #include "plot/block_texts.h"
 #include "runtime/numtext.h"
-#include "stats/block_limits.h"
 
 using namespace qv;
 using namespace qv::plot;
@@ -198,14 +197,6 @@ TEST(BlockGeometry, BlockWindowScales) {
   s = blockScale(huge.data(), 1, 2, 600, 181);
   EXPECT_TRUE(std::isfinite(s.yScale));
   EXPECT_GT(s.yScale, 0);
-
-  // Limits: one case counts as one wide; the offset is the nearest case inside the block.
-  EXPECT_FLOAT_EQ(limitPixelsPerCase(600, 100, 100), 600);
-  EXPECT_EQ(limitOffsetAt(590, 600, 100, 100), 0);
-  EXPECT_EQ(limitOffsetAt(599, 3, 100, 300), 200);
-  EXPECT_EQ(limitOffsetAt(3, 2, 100, 300), 2);  // 1.5 goes to the even case
-  EXPECT_EQ(limitOffsetAt(5, 2, 100, 300), 2);  // and so does 2.5
-  EXPECT_EQ(limitOffsetAt(7, 2, 100, 300), 4);
 }
 
 TEST(BlockTexts, TitleAndReadouts) {

@@ -34,7 +34,7 @@ float wave(int32_t k) { return float(20 + 2 * std::sin(k * 0.01)); }
 // A file in slot 0, its plot 1000 pixels wide, drawn once.
 void plotOf(int32_t cases) {
   resetPlotState();
-  DataFile f = makeFile(cases, {wave, [](int32_t k) { return float(k % 7); }});
+  PlotFile f = makeFile(cases, {wave, [](int32_t k) { return float(k % 7); }});
   f.meta.labels[1] = "O2 %";
   openPlot(std::move(f), 0);
   setPlotSize(0, kWidth, 429);

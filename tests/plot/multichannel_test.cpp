@@ -34,7 +34,7 @@ void openStrips(std::vector<int> shown) {
   CustomScreenPlot = 0;
   MultiChanSelectorWindow = 1;
   DrawAllScaleMode = 2;
-  DataFile f = makeFile(1000, {[](int32_t k) { return std::sin(k / 40.0f) * 20; },
+  PlotFile f = makeFile(1000, {[](int32_t k) { return std::sin(k / 40.0f) * 20; },
                                [](int32_t k) { return k / 10.0f; },
                                [](int32_t k) { return 50 - k / 50.0f; }, [](int32_t) { return 3.0f; },
                                [](int32_t k) {

@@ -23,13 +23,6 @@ using namespace plottest;
 
 namespace {
 
-void plotOf(int32_t cases, int width) {
-  resetPlotState();
-  openPlot(makeFile(cases, {[](int32_t k) { return float(std::sin(k * 0.01)); }}), 0);
-  setPlotSize(0, width, 429);
-  DrawPlot(0, 0, 0, 1);
-}
-
 void click(int x) {
   qvtest::script({});
   for (const std::string& l : {"mouse down " + std::to_string(x) + " 200 1000", "mouse up " + std::to_string(x) + " 200 1000"})
@@ -75,7 +68,7 @@ TEST(Picking, ABaselineBlockStaysInsideTheFile) {
 }
 
 TEST(Picking, GETPointPicksInTheWholeFileViewAndCanBeLeft) {
-  plotOf(10800, 1287);
+  drawSinePlot(10800, 1287);
   FileSHORTS[0][4] = 1;
   DrawPlot(0, 0, 0, 1);
   click(600);
@@ -92,13 +85,13 @@ TEST(Picking, GETPointPicksInTheWholeFileViewAndCanBeLeft) {
   EXPECT_EQ(BeginBlock[0], 7);
 
   // A file of one case has no case to pick: back at once, no input taken.
-  plotOf(1, 1287);
+  drawSinePlot(1, 1287);
   EXPECT_FALSE(GETPoint());
   EXPECT_FALSE(GetBlocksWithCursor(1));
 }
 
 TEST(Picking, GetBlocksWithCursorInPointsAndBlocksMode) {
-  plotOf(1000, 1000);
+  drawSinePlot(1000, 1000);
   prefsArray[22] = 0;
   BaseLineButton = 0;
   click(250);
@@ -122,7 +115,7 @@ TEST(Picking, GetBlocksWithCursorInPointsAndBlocksMode) {
 }
 
 TEST(Picking, ReturnTogglesTheWholeFileViewAndEscapeCancels) {
-  plotOf(5000, 1000);
+  drawSinePlot(5000, 1000);
   prefsArray[22] = 0;
   BaseLineButton = 0;
   const int16_t wholeFile = FileSHORTS[0][4];
@@ -137,7 +130,7 @@ TEST(Picking, ReturnTogglesTheWholeFileViewAndEscapeCancels) {
 }
 
 TEST(Picking, ADragInsideAPickRunsNoAutomaticRepeat) {
-  plotOf(1000, 1000);
+  drawSinePlot(1000, 1000);
   prefsArray[22] = 0;
   prefsArray[14] = 1;
   AnalysisCode = 12;

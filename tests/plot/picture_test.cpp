@@ -36,14 +36,14 @@ double animalShare(int32_t k) {
   return 0;
 }
 
-DataFile respirometryRun() {
+PlotFile respirometryRun() {
   std::mt19937 rng(11);
   std::normal_distribution<float> n(0, 1);
   auto activity = [&](int32_t k) {
     const double a = animalShare(k);
     return float(a * (0.6 + 0.4 * std::sin(k / 300.0)));
   };
-  DataFile f = makeFile(kCases,
+  PlotFile f = makeFile(kCases,
                         {[&](int32_t k) {
                            const double a = animalShare(k) * (1 + 0.15 * activity(k));
                            return float(20.95 - 0.42 * a + 0.004 * n(rng));

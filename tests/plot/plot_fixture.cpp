@@ -1,6 +1,7 @@
 #include "plot_fixture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -10,6 +11,7 @@
 #include "core/prefs.h"
 #include "core/output_state.h"
 #include "core/route_state.h"
+#include "plot/notes_table.h"
 #include "plot/plot.h"
 #include "plot/plot_state.h"
 #include "runtime/events.h"
@@ -68,9 +70,9 @@ void resetPlotState() {
   TimeGridLimit = 1;
 }
 
-DataFile makeFile(int32_t cases, const std::vector<std::function<float(int32_t)>>& channels,
+PlotFile makeFile(int32_t cases, const std::vector<std::function<float(int32_t)>>& channels,
                   const std::string& name) {
-  DataFile f;
+  PlotFile f;
   f.nCases = cases;
   f.nChannels = int16_t(channels.size());
   for (size_t c = 0; c < channels.size(); ++c) {
@@ -87,8 +89,26 @@ DataFile makeFile(int32_t cases, const std::vector<std::function<float(int32_t)>
   return f;
 }
 
-void openPlot(DataFile&& f, int slot) {
-  commitDataFile(std::move(f), slot);
+void openPlot(PlotFile&& f, int slot) {
+  freeSlotArrays(slot);
+  nCases[slot] = f.nCases;
+  nChannels[slot] = f.nChannels;
+  for (int c = 1; c <= f.nChannels; ++c) gPointersToFileData[slot][c] = std::move(f.channels[size_t(c)]);
+  std::memcpy(FileInfoFLOATS[slot], f.meta.info, sizeof f.meta.info);
+  FileName[slot] = f.meta.name;
+  StartDate[slot] = f.meta.startDate;
+  StartTime[slot] = f.meta.startTime;
+  for (int s = 1; s <= 5; ++s) LabelStrings[slot][s].assign(8 * kLabelWidth, ' ');
+  for (int c = 1; c <= kMaxChannels; ++c) SetChannelLabel(slot, c, f.meta.labels[size_t(c)]);
+  std::memset(fileVariableArray[slot], 0, sizeof fileVariableArray[slot]);
+  for (size_t k = 0; k < f.meta.markers.size(); ++k) {
+    MarkersArray[slot][k + 1][1] = f.meta.markers[k].kase;
+    MarkersArray[slot][k + 1][2] = f.meta.markers[k].code;
+  }
+  FileSHORTS[slot][5] = int16_t(f.meta.markers.size());
+  CommentContainer[slot] = f.meta.comment;
+  fileRemarks[slot] = f.meta.notes;
+  NumberOfNotes[slot] = int16_t(f.meta.notes.size());
   FileSHORTS[slot][8] = 1;
   FileSHORTS[slot][1] = 1;
   TheFileInUse = int16_t(slot);
@@ -101,6 +121,13 @@ void setPlotSize(int slot, int width, int height) {
   ScreenWidth = int16_t(width);
   BottomOfPlotArea = int16_t(height - 38);
   PlotHeight = int16_t(height - 78);
+}
+
+void drawSinePlot(int32_t cases, int width) {
+  resetPlotState();
+  openPlot(makeFile(cases, {[](int32_t k) { return float(std::sin(k * 0.01)); }}), 0);
+  setPlotSize(0, width, 429);
+  DrawPlot(0, 0, 0, 1);
 }
 
 bool near(rt::RGB a, rt::RGB b, int tolerance) {

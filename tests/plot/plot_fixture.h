@@ -1,27 +1,52 @@
 #pragma once
 // Files built in memory and committed to the file table, and a clean plot state.
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "datafiles/datafile.h"
+#include "core/filetable.h"
+#include "plot/notes_table.h"
 #include "runtime/geometry.h"
 
 namespace plottest {
+
+// A file in memory: samples and what the plot shows beside them.
+struct PlotFile {
+  struct Marker {
+    int32_t kase = 0, code = 0;
+  };
+  struct Meta {
+    float info[10] = {};  // as FileInfoFLOATS
+    std::string name, startDate, startTime;
+    std::array<std::string, qv::kMaxChannels + 1> labels;  // 1..40
+    std::vector<Marker> markers;
+    std::string comment;
+    std::vector<qv::OnlineNote> notes;
+  };
+  int32_t nCases = 0;
+  int16_t nChannels = 0;
+  std::vector<qv::SampleArray> channels = std::vector<qv::SampleArray>(qv::kMaxChannels + 1);  // 1..nChannels
+  Meta meta;
+};
 
 // Clears the file table words, the plot's globals and the preferences the plot reads,
 // and restarts the runtime with no window open.
 void resetPlotState();
 
 // A file of `cases` cases with one channel per generator (value of case k, from 1).
-qv::DataFile makeFile(int32_t cases, const std::vector<std::function<float(int32_t)>>& channels,
+PlotFile makeFile(int32_t cases, const std::vector<std::function<float(int32_t)>>& channels,
                       const std::string& name = "test.KXdata");
 
-// Commits the file to `slot`, makes it the file in use and builds its plot window.
-void openPlot(qv::DataFile&& f, int slot);
+// Puts the file into `slot` as a load leaves it, makes it the file in use and builds its plot
+// window.
+void openPlot(PlotFile&& f, int slot);
 
 // Resizes the content of the plot window of `slot` (the next redraw reads the width).
 void setPlotSize(int slot, int width, int height);
+
+// A one-channel sine of `cases` in slot 0, drawn in a plot `width` pixels wide.
+void drawSinePlot(int32_t cases, int width);
 
 // Pixels of a window that match a colour within a tolerance per component (0..65535).
 bool near(qv::rt::RGB a, qv::rt::RGB b, int tolerance = 6000);

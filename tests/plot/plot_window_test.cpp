@@ -151,7 +151,7 @@ TEST(PlotWindow, NonFiniteSamplesAndEmptyChannelsDrawSafely) {
 TEST(PlotWindow, MarkerLabelsAndCrowding) {
   resetPlotState();
   prefsArray[10] = 1;
-  DataFile f = makeFile(1000, {wave});
+  PlotFile f = makeFile(1000, {wave});
   f.meta.markers = {{100, 65}, {400, 203}, {700, 200}};
   openPlot(std::move(f), 0);
   DrawPlot(0, 0, 0, 1);
@@ -165,7 +165,7 @@ TEST(PlotWindow, MarkerLabelsAndCrowding) {
   // 150 markers in 1,287 pixels: lines without labels.
   resetPlotState();
   prefsArray[10] = 1;
-  DataFile g = makeFile(1000, {wave});
+  PlotFile g = makeFile(1000, {wave});
   for (int k = 0; k < 150; ++k) g.meta.markers.push_back({3 + 6 * k, 65});
   openPlot(std::move(g), 0);
   DrawPlot(0, 0, 0, 1);
@@ -179,7 +179,7 @@ TEST(PlotWindow, MarkerLabelsAndCrowding) {
 
 TEST(PlotWindow, AllThreeHundredNoteButtonsComeAndGo) {
   resetPlotState();
-  DataFile f = makeFile(1000, {wave});
+  PlotFile f = makeFile(1000, {wave});
   for (int k = 1; k <= 300; ++k) f.meta.notes.push_back({std::to_string(3 * k), "", "note"});
   openPlot(std::move(f), 0);
   DrawPlot(0, 0, 0, 1);
@@ -195,7 +195,7 @@ TEST(PlotWindow, AllThreeHundredNoteButtonsComeAndGo) {
 TEST(PlotWindow, HourTicksUnderThePlot) {
   resetPlotState();
   prefsArray[21] = 1;
-  DataFile f = makeFile(5000, {wave});
+  PlotFile f = makeFile(5000, {wave});
   f.meta.info[1] = 10;
   f.meta.startTime = "23:30:00";
   openPlot(std::move(f), 0);
@@ -273,7 +273,7 @@ TEST(PlotWindow, ZoomAnimationLeavesNothingBehind) {
 TEST(PlotWindow, HeaderLineFollowsTheWidth) {
   resetPlotState();
   prefsArray[10] = 1;
-  DataFile f = makeFile(1000, {wave, wave, wave});
+  PlotFile f = makeFile(1000, {wave, wave, wave});
   f.meta.markers = {{100, 65}};
   openPlot(std::move(f), 0);
   overlayFlag(0, 1, 2) = 1;

@@ -237,11 +237,14 @@ TEST_F(WaterWindow, ReplayRefusesStepsItCannotComputeFrom) {
   openWithFlowChannel();
   RecordSCRIPT = 0;
   autoscript = 1, ScriptRunOnce = 1;
+  // Each refusal says what is wrong, with its numbers spaced, and what to do.
   struct Case {
     const char* what;
     int word;
     float value;
-  } cases[] = {{"no word 3", 3, 0.0f}, {"flow channel 9", 19, 9.0f}, {"O2 channel 0", 4, 0.0f}, {"F 0", 15, 0.0f}};
+    const char* says;
+  } cases[] = {{"no word 3", 3, 0.0f, "Step 1 lacks the words"}, {"flow channel 9", 19, 9.0f, "flow channel 9 is"},
+               {"O2 channel 0", 4, 0.0f, "O\u2082 channel 0 is not in the file."}, {"F 0", 15, 0.0f, "conversion factor"}};
   const std::vector<float> step(ScriptSequenceArray[1], ScriptSequenceArray[1] + 28);
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
@@ -252,6 +255,8 @@ TEST_F(WaterWindow, ReplayRefusesStepsItCannotComputeFrom) {
     qvtest::script({"click 1"});
     WATERVO2(1);
     EXPECT_EQ(ScriptStepFailed, 1);
+    EXPECT_NE(ScriptFailureText.find(k.says), std::string::npos) << ScriptFailureText;
+    EXPECT_NE(ScriptFailureText.find("record the step again"), std::string::npos) << ScriptFailureText;
     EXPECT_EQ(nChannels[0], 3);
     EXPECT_EQ(channel(1), std::vector<float>(kCases + 1, 10.0f));
     EXPECT_EQ(FileSHORTS[0][kChangeMarkWord], 0);

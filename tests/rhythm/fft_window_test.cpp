@@ -25,6 +25,7 @@
 #include "rhythm/fft_session.h"
 #include "rhythm/fft_spectrum.h"
 #include "runtime/scripted.h"
+#include "runtime/sound.h"
 #include "runtime/windows.h"
 #include "support/qvtest.h"
 
@@ -156,10 +157,12 @@ TEST_F(FftWindow, APinnedIntervalIsTransformedAndAfterwardsReturnAndClicksChange
 }
 
 TEST_F(FftWindow, DimmedButtonsAfterTheTransform) {
-  // 256 elements in 600 pixels: the first spectrum (63 elements) is drawn 9 pixels a case.
+  // 256 elements in 600 pixels: the first spectrum (63 elements) is drawn 9 pixels a case, so
+  // one Zoom In is the last.
   const struct {
     std::vector<std::string> after;
-  } table[] = {{{"click 25"}}, {{"click 23"}}, {{"click 22", "click 22", "click 22", "click 22"}}, {{"click 8"}}};
+  } table[] = {
+      {{"click 25"}}, {{"click 23", "click 23"}}, {{"click 22", "click 22", "click 22", "click 22"}}, {{"click 8"}}};
   for (const auto& t : table) {
     recording(256, 600, [](int32_t k) { return twoTones(k, 0); });
     std::vector<std::string> s = {"click 8"};
@@ -259,4 +262,23 @@ TEST_F(FftWindow, EveryRoadOutPutsTheViewBack) {
     EXPECT_EQ(FileSHORTS[0][kPageCountWord], 4) << out;
     EXPECT_FALSE(rt::windowExists(4)) << out;
   }
+}
+
+// Zoom Out always offers Zoom In again, however wide the steps of a short spectrum are; Zoom In
+// is dimmed once its plot takes 9 pixels a step.
+TEST_F(FftWindow, ZoomInComesBackAfterZoomOut) {
+  recording(256, 1287, [](int32_t k) { return twoTones(k, 0); });
+  std::vector<int> zoomIn;  // its state as each click found it
+  rt::setSoundObserver([&](const std::string&) {
+    if (rt::windowExists(4) && rt::controlExistsIn(4, fftwin::kZoomIn)) zoomIn.push_back(rt::buttonStateIn(4, fftwin::kZoomIn));
+  });
+  std::vector<std::string> s = {"click 8"};
+  for (const std::string& l : plotClick(600)) s.push_back(l);
+  s.insert(s.end(), {"click 25", "click 22", "click 23", "click 22", "click 23", "click 26"});
+  script(s);
+  FFT();
+  rt::setSoundObserver(nullptr);
+  EXPECT_EQ(rt::script::pendingCount(), 0u);
+  ASSERT_FALSE(zoomIn.empty());
+  EXPECT_EQ(zoomIn.back(), 0) << "a step of 9 pixels or more after Zoom In";
 }

@@ -61,12 +61,25 @@ TEST(SteppedSampling, RefusesLayoutsThatCannotBeComputed) {
                        Case{60, 180, 1, 1, 1000, 2001, 2000, false, "between 1 and 2000"},
                        Case{60, 180, 1, 0, 1000, 2000, 2000, false, "between 1 and 2000"},
                        Case{60, 180, 1, 1, 1000, 900, 2000, false, "between 1 and 2000"},
-                       Case{60, 180, 1, 1, 1900, 2000, 2000, false, "No block"},
+                       Case{60, 180, 1, 1900, 1950, 2000, 2000, false, "No block"},
                        Case{std::nanf(""), 180, 1, 1, 1000, 2000, 2000, false, "0 or more"}}) {
     const auto r = steppedLayout(c.size, c.skip, c.dt, c.L, c.S, c.R, c.n, c.scatter);
     EXPECT_NE(r.error.find(c.says), std::string::npos) << r.error;
   }
   EXPECT_EQ(steppedLayout(0.5f, 0.5f, 1, 1, 1000, 2000, 2000, false).layout.step, 2);
+}
+
+// A start point within one step of the right end point has its blocks before it only.
+TEST(SteppedSampling, AStartNearTheRightEndLaysTheBlocksBeforeIt) {
+  const auto r = steppedLayout(60, 180, 1, 1, 29900, 30000, 30000, false);
+  ASSERT_EQ(r.error, "");
+  EXPECT_EQ(r.layout.nAfter, 0);
+  EXPECT_EQ(r.layout.count(), 123);
+  const auto t = steppedBlocks(caseNumbers(30000), r.layout, 29900, 1, {});
+  ASSERT_EQ(t.size(), 123u);
+  EXPECT_EQ(t.front().start, 134);
+  EXPECT_EQ(t.back().position, -242);
+  EXPECT_TRUE(steppedMeanLine(t).empty());  // no block at the start point
 }
 
 TEST(SteppedSampling, AMillisecondIntervalGivesLongStepsWithoutWrapping) {

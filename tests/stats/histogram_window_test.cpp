@@ -106,7 +106,7 @@ TEST_F(HistogramWindowTest, LargeHistogramBarsCurveAndNothingToCount) {
           "click 5"});
   HISTOGRAM(100, 199, meanValue, 0, 1);
   EXPECT_FALSE(rt::windowExists(kLargeHistogramWindow));
-  const rt::RGB curveColor = rt::colorOfNumber(2);
+  const rt::RGB curveColor = SetCGlinecolor(2, false).color;  // dark green, the line colour 2
   EXPECT_GT(pixelsOf(bars, HistogramBarColor), 1000);
   EXPECT_EQ(pixelsOf(bars, curveColor), 0);
   EXPECT_GT(pixelsOf(curve, curveColor), 50);

@@ -165,6 +165,17 @@ TEST_F(CustomFile, InspectWindowBoundsTheDegreeAndKeepsBadInputOut) {
   EXPECT_EQ(readDefault()[73], 9);
 }
 
+TEST_F(CustomFile, InspectWindowRefusesAnAThatACodeDividesBy) {
+  std::vector<uint8_t> divides = records(1);
+  divides[48 + 5] = 8;  // word [3], the code: 8 divides by 'a'
+  writeDefault(divides);
+  LoadCustomTransformsArray(0, 0);
+  qvtest::script({"type 105 0", "click 221", "click 1", "type 105 1e-50", "click 221", "click 1", "click 222"});
+  InspectOrEditTransform(1);
+  EXPECT_EQ(CustomTransformsArray[1][5], 1.5f);
+  EXPECT_EQ(readDefault(), divides);
+}
+
 TEST_F(CustomFile, ExportAndImportThroughThePanels) {
   writeDefault(records(2));
   LoadCustomTransformsArray(0, 0);

@@ -191,6 +191,23 @@ TEST(Expression, SpansPassGapsAndCountWhatGaveNoFiniteValue) {
   EXPECT_TRUE(std::isnan(fromY[3]));
   EXPECT_EQ(fromY[7], 6);
 
+  // The slot numbers after constants are no variables: a polynomial in x with six and more
+  // constants ignores y's gaps, and one in y ignores x's.
+  const Compiled inX = compile("0.5+1.25*x+0.75*x^2-0.125*x^3+0.0625*x^4");
+  ASSERT_TRUE(inX.ok);
+  EXPECT_TRUE(inX.code.usesX());
+  EXPECT_FALSE(inX.code.usesY());
+  std::vector<float> xFive(100, 5), yGaps(100, nan), fromX(100, 0);
+  evaluateSpan(inX.code, xFive, yGaps, fromX);
+  EXPECT_EQ(fromX[4], 48.9375f);
+  const Compiled inY = compile("1+2*y+3*y^2+4*y^3+5*y^4+6*y^5+7*y^6");
+  ASSERT_TRUE(inY.ok);
+  EXPECT_FALSE(inY.code.usesX());
+  EXPECT_TRUE(inY.code.usesY());
+  std::vector<float> ones(100, 1), fromOnlyY(100, 0);
+  evaluateSpan(inY.code, someGaps, ones, fromOnlyY);
+  EXPECT_EQ(fromOnlyY[7], 28);
+
   // Many cases through the blocks agree with the one-case evaluation.
   const Compiled nested = compile(kNested);
   std::vector<float> big(1000), out(1000);

@@ -152,6 +152,24 @@ TEST_F(Window, ConversionsUseTheirExactFactors) {
   for (int k = 0; k <= 3; ++k) EXPECT_LE(std::fabs(channel(2)[size_t(k)] - two[k]), std::nextafter(two[k], 1e9f) - two[k]);
 }
 
+// A factor conversion renames its unit in the result's label; a formula conversion picked
+// after one (or after the window's first factor item, min -> sec) leaves the label as it is.
+TEST_F(Window, OnlyFactorConversionsRenameTheUnitInTheLabel) {
+  auto label = [] {
+    std::string l = RetrieveLabel(2);
+    return l.substr(0, l.find_last_not_of(' ') + 1);
+  };
+  SetChannelLabel(0, 2, "breaths per min");
+  run({"click 136", "click 156", "click 159"});
+  EXPECT_EQ(label(), "breaths per sec");
+
+  SetChannelLabel(0, 2, "T min");
+  run({"click 136", "popup 146 23", "click 156", "click 159"});
+  EXPECT_EQ(label(), "T min") << "\u00B0F -> \u00B0C";
+  run({"click 136", "popup 146 22", "popup 146 24", "click 156", "click 159"});
+  EXPECT_EQ(label(), "T min") << "\u00B0C -> \u00B0K after rate/min -> rate/sec";
+}
+
 TEST_F(Window, MassIsStoredOnlyWithAKeptResult) {
   FileInfoFLOATS[0][6] = 70;
   run({"click 136", "popup 146 29", "type 201 250", "click 156", "click 162"});
@@ -256,6 +274,14 @@ TEST_F(Window, AddNewTransformStoresWhatTheCodeShowsAndNothingARunWouldRefuse) {
   for (const char* typed : {"type 201 1e39", "type 201 abc"}) {
     run({"popup 144 16", typed, "type 202 2", "popup 140 4", "click 1", "dialog 4 4"});  // the warning
     EXPECT_EQ(NumberOfCustomTransforms, 1) << typed;
+  }
+  // A code that divides by 'a' refuses an 'a' of 0 (1e-50 is 0 in single precision) when typed,
+  // rather than store a record every later load calls unusable.
+  for (const char* code : {"popup 144 1", "popup 144 8", "popup 144 9"}) {
+    for (const char* typed : {"type 201 0", "type 201 1e-50"}) {
+      run({code, typed, "popup 140 4", "click 1", "dialog 4 4"});
+      EXPECT_EQ(NumberOfCustomTransforms, 1) << code << ", " << typed;
+    }
   }
   unsetenv("XDG_DATA_HOME");
 }

@@ -151,10 +151,10 @@ RGB colorOfNumber(int n) {
   switch (n) {
     case 0: return {65535, 65535, 65535};
     case 1: return {65535, 65535, 0};
-    case 2: return {65535, 0, 65535};
+    case 2: return {0, 65535, 0};
     case 3: return {0, 65535, 65535};
     case 4: return {0, 0, 65535};
-    case 5: return {0, 65535, 0};
+    case 5: return {65535, 0, 65535};
     case 6: return {65535, 0, 0};
     default: return {0, 0, 0};
   }

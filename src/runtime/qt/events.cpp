@@ -365,6 +365,7 @@ void FBHandleEvents() {
     dispatchQueued();
     return;
   }
+  if (script::takeEmptyPass()) return;
   const ScriptRecord* next = script::peek();
   if (!next) {
     const int w = frontWindow();

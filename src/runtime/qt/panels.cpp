@@ -89,8 +89,15 @@ int alert(std::string_view title, std::string_view message, const std::vector<st
 
 void FBFileErrorAlert() { alert("File error", "The program returned a file error.", {"OK"}); }
 
+namespace {
+UrlObserver gUrlObserver;
+}  // namespace
+
+void setUrlObserver(UrlObserver observer) { gUrlObserver = std::move(observer); }
+
 bool openUrl(std::string_view url) {
   if (url.empty()) return false;
+  if (gUrlObserver) gUrlObserver(std::string(url));
   if (script::active()) return true;
   return QDesktopServices::openUrl(QUrl(QString::fromStdString(std::string(url))));
 }

@@ -1,0 +1,427 @@
+// Every modal window over one table. One click acts once however often the event pump turns
+// with nothing new between two records: the window's run with empty passes between its records
+// ends as the run without them does (the sounds heard, what every window shows at each click,
+// the file's data and mark). Quit chosen while the window is up ends it at once, as its close
+// box does, with nothing applied, and the program then quits through the unsaved-changes
+// question.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/chooser.h"
+#include "app/dispatcher.h"
+#include "app/main_loop.h"
+#include "calculators/world_map.h"
+#include "core/event_state.h"
+#include "core/filetable.h"
+#include "core/prefs.h"
+#include "core/script_state.h"
+#include "core/sounds.h"
+#include "datafiles/load_windows.h"
+#include "datafiles/text_size_warning.h"
+#include "menus_fixture.h"
+#include "plot/plot_state.h"
+#include "respirometry/commands.h"
+#include "respirometry/equation_viewer.h"
+#include "runtime/scripted.h"
+#include "runtime/sound.h"
+#include "runtime/windows.h"
+#include "scripts/commands.h"
+#include "test_paths.h"
+
+using namespace qv;
+
+namespace {
+
+// A record that only moves the pump on (the pointer left a control).
+constexpr const char* kIdle = "dialog 29 0";
+constexpr int kEmptyPasses = 6;
+
+using Records = std::vector<std::string>;
+
+// A record with the files the windows open put in: %csv% a small delimited text file,
+// %example% the program's example recording.
+std::string expanded(std::string line, const std::string& dir) {
+  const std::pair<std::string, std::string> names[] = {
+      {"%csv%", dir + "/values.csv"},
+      {"%example%", std::string(QV_RESOURCE_DIR) + "/examples/respirometry-run.KXdata"}};
+  for (const auto& [name, path] : names)
+    if (const size_t at = line.find(name); at != std::string::npos) line.replace(at, name.size(), path);
+  return line;
+}
+
+// One modal window: the command that leads to it, the records that bring it up within the
+// command, records that act in it and leave it up, and the records that end the command.
+struct ModalWindow {
+  const char* name;
+  std::function<void()> open;
+  Records reach, act, end;
+};
+
+// The menu command (menu, item), as the menu bar gives it to the dispatcher.
+std::function<void()> menu(int16_t m, uint16_t item) {
+  return [m, item] { DoMENU(m, item); };
+}
+
+// clang-format off
+const ModalWindow kWindows[] = {
+  // Analyze
+  {"polynomial fit: channels", menu(3, 18), {}, {"click 2", "click 1"}, {"click 5", "click 155", "click 1"}},
+  {"polynomial fit", menu(3, 18), {"click 1", "click 5", "click 155"}, {"click 3", "popup 40 2"}, {"click 1"}},
+  {"polynomial fit: Y from X", menu(3, 18), {"click 1", "click 5", "click 155", "click 7"},
+   {"type 2 3", "click 10", "type 2 4"}, {"click 11", "click 1"}},
+  {"regression: type", menu(3, 16), {"click 1", "click 5", "click 155"}, {"click 2", "click 1"},
+   {"click 6", "click 15"}},
+  {"regression", menu(3, 16), {"click 1", "click 5", "click 155", "click 6"}, {"click 9"}, {"click 15"}},
+  {"regression: residuals", menu(3, 16), {"click 1", "click 5", "click 155", "click 6", "click 21"},
+   {"click 1", "save cancel"}, {"click 2", "click 15"}},
+  {"regression: predict", menu(3, 16), {"click 1", "click 5", "click 155", "click 6", "click 20"},
+   {"type 112 3", "click 9", "type 111 2", "click 8"}, {"click 10", "click 15"}},
+  {"FFT", menu(3, 13), {},
+   {"click 9", "mouse down 300 200 1000", "mouse up 300 200 1000", "mouse drag 5 5 4", "click 25", "click 20"},
+   {"click 26"}},
+  {"descriptive statistics", menu(3, 1), {}, {"click 2", "click 1"}, {"dialog 4 4"}},
+  {"scan: interval", menu(3, 2), {}, {"click 156", "click 156"}, {"type 101 20", "click 124", "dialog 4 4"}},
+  {"scan: results", menu(3, 2), {"type 101 20", "click 124"}, {"click 2"}, {"dialog 4 4"}},
+  {"scan: most variable", menu(3, 5), {"type 101 20", "click 124"}, {}, {"click 120", "dialog 4 4"}},
+  {"integrate block", menu(3, 6), {}, {"click 140", "click 2"}, {"dialog 4 4"}},
+  {"running average", menu(3, 8), {}, {"key 8"}, {"key 13"}},
+  {"pair differences", menu(3, 9), {}, {"key 8"}, {"key 13"}},
+  {"waveform: triggers", menu(3, 11), {}, {"click 9", "click 8"}, {"click 5"}},
+  {"waveform: results", menu(3, 11), {"click 1"}, {}, {"click 11"}},
+  {"slope vs time: time units", menu(3, 15), {}, {"click 15", "click 15"}, {"click 12", "dialog 4 4"}},
+  {"slope vs time", menu(3, 15), {"click 11"}, {"click 154", "click 2"}, {"dialog 4 4"}},
+  {"asymptote", menu(3, 17), {}, {"click 1"}, {"click 2"}},
+  {"time integration", menu(3, 20), {}, {"click 245"}, {"dialog 4 4"}},
+  {"event counting", menu(3, 21), {}, {"click 245"}, {"dialog 4 4"}},
+  {"cross-channel subset", menu(3, 24), {}, {"click 119", "click 2"}, {"click 120"}},
+  {"block shift rules", menu(3, 29), {}, {"click 1", "click 2"}, {"click 3"}},
+  {"large histogram", menu(3, 1), {"click 332"}, {"click 3", "click 3"}, {"click 5", "dialog 4 4"}},
+  {"slope vs time: residuals", menu(3, 15), {"click 11", "click 119"}, {"click 1", "save cancel"},
+   {"click 2", "dialog 4 4"}},
+  {"slope vs time: predict", menu(3, 15), {"click 11", "click 120"}, {"type 112 3", "click 9", "type 111 2"},
+   {"click 10", "dialog 4 4"}},
+  // Time series
+  {"periodicity: parameters", menu(103, 1), {"click 6"}, {"click 2"}, {"click 30", "click 3"}},
+  {"stepped sampling: scatter channels", menu(103, 2), {"click 144"}, {"click 1", "click 5"},
+   {"dialog 4 6", "click 142"}},
+  {"periodicity: screening", menu(103, 1), {"click 6", "click 31"}, {}, {"click 14", "click 3"}},
+  {"basic time series", menu(103, 1), {}, {"type 101 3", "click 1"}, {"click 3"}},
+  {"stepped sampling", menu(103, 2), {}, {"click 1"}, {"click 142"}},
+  // Analysis utilities
+  {"automatic block width", menu(77, 2), {}, {"click 60", "click 59"}, {"click 112"}},
+  {"scale results", menu(77, 3), {}, {"click 1", "click 234"}, {"click 233"}},
+  // Edit
+  {"edit file data", menu(2, 9), {}, {}, {"click 334"}},
+  {"baseline", menu(2, 11), {}, {"click 19"}, {"click 18"}},
+  {"lag time", menu(2, 12), {}, {"click 2"}, {"click 3"}},
+  {"integrate", menu(2, 13), {}, {"click 2", "click 126", "click 126"}, {"dialog 4 4"}},
+  {"derivative", menu(2, 14), {}, {"click 2"}, {"dialog 4 4"}},
+  {"smoothing", menu(2, 16), {}, {"click 12", "click 32"}, {"dialog 4 4"}},
+  {"remove spikes", menu(2, 17), {}, {"click 2", "click 41"}, {"dialog 4 4"}},
+  {"remove references", menu(2, 18), {}, {"click 2", "click 1"}, {"click 9"}},
+  {"transformations", menu(2, 22), {}, {"click 2"}, {"dialog 4 4"}},
+  {"custom transformations", menu(2, 23), {}, {}, {"click 53"}},
+  {"polynomial transformation", menu(2, 22), {"popup 144 2"}, {"popup 43 2"}, {"click 11", "dialog 4 4"}},
+  {"breakpoint transformation", menu(2, 22), {"popup 144 20"}, {"click 52", "click 51"},
+   {"dialog 4 19", "dialog 4 4"}},
+  {"expression transforms", menu(2, 24), {}, {}, {"click 250"}},
+  {"scale to block", menu(2, 25), {}, {"click 52", "click 111"}, {"click 112"}},
+  {"crop file", menu(2, 30), {}, {}, {"dialog 4 9"}},
+  {"re-arrange channels", menu(2, 32), {}, {"click 2", "click 228"}, {"click 229"}},
+  {"interactive spikes", menu(2, 38), {}, {"key 8", "key 28"}, {"key 13"}},
+  {"preferences", menu(2, 37), {}, {"popup 500 2", "popup 500 1"}, {"click 333"}},
+  {"baseline: typed values", menu(2, 11), {"click 4"}, {}, {"click 18"}},
+  {"baseline: block with the cursor", menu(2, 11), {"click 3"}, {"key 32", "key 32"}, {"key 27", "click 18"}},
+  {"baseline: periodic", menu(2, 11), {"click 8"}, {"click 15", "click 15"}, {"dialog 4 5"}},
+  {"edit file data: comments", menu(2, 9), {"click 333"}, {}, {"dialog 4 515", "click 334"}},
+  {"edit file data: information", menu(2, 9), {"click 335"}, {}, {"dialog 4 444", "click 334"}},
+  {"lag time: best lag", menu(2, 12), {"click 5"}, {}, {"click 2", "click 3"}},
+  {"lag time: comparison channel", menu(2, 12), {"click 5", "click 1"}, {"click 2", "click 3"},
+   {"dialog 4 10", "click 2", "click 3"}},
+  // Change and remove
+  {"set blocks: picking", menu(73, 1), {}, {"key 32"}, {"dialog 4 9", "dialog 4 9"}},
+  {"set blocks", menu(73, 1), {"dialog 4 9"}, {}, {"dialog 4 9"}},
+  {"cut block", menu(73, 2), {}, {"click 1", "click 2"}, {"dialog 4 9"}},
+  {"delete channels", menu(73, 4), {}, {"click 2", "click 2"}, {"dialog 4 10"}},
+  // Markers
+  {"insert marker", menu(82, 2), {}, {"click 10", "click 11"}, {"dialog 4 4"}},
+  {"insert marker: placing", menu(82, 2), {"click 1"}, {"key 28"}, {"click 2"}},
+  {"notes", menu(82, 7), {}, {}, {"click 2"}},
+  // Respirometry
+  {"heat equivalence", menu(76, 9), {}, {"click 2", "click 1"}, {"dialog 4 44"}},
+  {"effective volume", menu(76, 12), {}, {}, {"dialog 4 44"}},
+  {"gas exchange", menu(76, 1), {}, {"click 1", "click 1"}, {"dialog 4 4"}},
+  {"gas exchange: channels", menu(76, 1), {"click 3"}, {"click 2", "click 1"}, {"dialog 4 6"}},
+  {"gas exchange: flow configuration", menu(76, 1), {"click 3", "click 1", "click 135"}, {"click 2", "click 1"},
+   {"dialog 4 6"}},
+  {"gas exchange: second window", menu(76, 1), {"click 3", "click 1", "click 135", "click 6"}, {"click 31", "click 30"},
+   {"dialog 4 4"}},
+  {"analyser humidity", menu(76, 3), {}, {"click 1", "click 1"}, {"dialog 4 4"}},
+  {"VO2 in water", menu(76, 7), {}, {"click 2", "click 1"}, {"dialog 4 4"}},
+  {"humidity: units", menu(76, 3), {"click 2", "click 1", "click 135"}, {},
+   {"click 202", "type 101 760", "click 1", "click 123", "type 101 50", "click 124", "click 123", "type 101 20",
+    "click 124"}},
+  {"humidity: pressure", menu(76, 3), {"click 2", "click 1", "click 135", "click 202"}, {"type 101 755"},
+   {"click 1", "click 123", "type 101 50", "click 124", "click 123", "type 101 20", "click 124"}},
+  {"humidity: source", menu(76, 3), {"click 2", "click 1", "click 135", "click 202", "type 101 760", "click 1"},
+   {"click 1", "click 123"}, {"type 101 50", "click 124", "click 123", "type 101 20", "click 124"}},
+  {"humidity: sensor temperature", menu(76, 3),
+   {"click 2", "click 1", "click 135", "click 202", "type 101 760", "click 1", "click 123", "type 101 50",
+    "click 124"}, {"click 1", "click 123"}, {"type 101 20", "click 124"}},
+  // Special
+  {"simple math", menu(8, 1), {}, {"key 13", "key 9", "key 13"}, {"dialog 4 8"}},
+  {"simple regression", menu(8, 2), {}, {"key 13", "key 9", "key 13"}, {"dialog 4 8"}},
+  {"STP flow", menu(8, 5), {}, {"key 13", "key 9", "key 13"}, {"dialog 4 8"}},
+  {"altitude", menu(8, 6), {}, {"key 13", "key 9", "key 13"}, {"dialog 4 8"}},
+  {"altitude simulation", menu(8, 7), {}, {"key 13", "key 9", "key 13"}, {"dialog 4 8"}},
+  {"partial pressures", menu(8, 8), {}, {"key 13", "key 9", "key 13"}, {"dialog 4 8"}},
+  {"dissolved oxygen", menu(8, 9), {}, {"key 13", "key 9", "key 13"}, {"dialog 4 8"}},
+  {"metabolism", menu(8, 11), {}, {"key 13", "key 9", "key 13"}, {"dialog 4 8"}},
+  {"metabolism: mass", menu(8, 12), {}, {"key 13", "key 9", "key 13"}, {"dialog 4 8"}},
+  {"chamber washout", menu(8, 13), {}, {"key 13", "key 9", "key 13"}, {"dialog 4 8"}},
+  {"Q10", menu(8, 14), {}, {"key 13", "key 9", "key 13"}, {"dialog 4 8"}},
+  {"closed system", menu(8, 15), {}, {"key 13", "key 9", "key 13"}, {"dialog 4 8"}},
+  {"ventilation", menu(8, 16), {}, {"key 13", "key 9", "key 13"}, {"dialog 4 8"}},
+  {"day of the year", menu(8, 19), {}, {"key 13", "key 9", "key 13"}, {"dialog 4 8"}},
+  {"sun cycle", menu(8, 20), {}, {"key 13", "key 9", "key 13"}, {"dialog 4 8"}},
+  {"unit conversions", menu(8, 21), {}, {"key 13", "key 9", "key 13"}, {"dialog 4 8"}},
+  {"expression evaluator", menu(8, 3), {}, {}, {"click 250"}},
+  {"thermoregulation costs", menu(8, 17), {}, {"click 1"}, {"dialog 4 4"}},
+  {"thermoregulation options", menu(8, 17), {"click 258"}, {"click 1", "click 1"}, {"dialog 4 99", "dialog 4 4"}},
+  {"thermoregulation: location", menu(8, 17), {"click 258", "click 700", "click 701"}, {},
+   {"dialog 4 190", "click 700", "dialog 4 99", "dialog 4 4"}},
+  {"thermoregulation: convection", menu(8, 17), {"click 258", "click 25"}, {"click 52", "click 53"},
+   {"dialog 4 1201", "dialog 4 99", "dialog 4 4"}},
+  {"thermoregulation: rejection", menu(8, 17), {"click 258", "click 888"}, {"click 1", "click 1"},
+   {"click 10", "dialog 4 99", "dialog 4 4"}},
+  // View and scaling
+  {"overlay: channels", menu(4, 9), {}, {"click 2", "click 2"}, {"dialog 4 10"}},
+  {"multiple channels", menu(4, 12), {}, {"click 6", "click 7"}, {"dialog 4 6"}},
+  {"plot colours", menu(4, 15), {}, {"click 127"}, {"click 134"}},
+  {"all values: channels", menu(4, 18), {}, {"click 2", "click 2"}, {"click 50", "click 1"}},
+  {"all values: placement", menu(4, 18), {"click 50"}, {}, {"click 1"}},
+  {"scale: typed limits", menu(71, 5), {}, {"type 101 0"}, {"click 3"}},
+  {"scale: interactively", menu(71, 6), {}, {}, {"dialog 4 11"}},
+  {"overlay options", menu(4, 9), {"click 133"}, {"click 3", "click 3"}, {"click 5"}},
+  {"multiple channels: channels", menu(4, 12), {"click 1"}, {"click 2", "click 2"}, {"dialog 4 10", "click 23"}},
+  {"multiple channels: scaling mode", menu(4, 12), {"click 1", "dialog 4 10"}, {"click 2", "click 1"}, {"click 23"}},
+  // Compact
+  {"compact by cases", menu(83, 1), {}, {"click 14", "click 15"}, {"dialog 4 4"}},
+  {"compact by time", menu(83, 2), {}, {"click 1"}, {"dialog 4 4"}},
+  // File, import, append, results, application
+  {"save as: channels", menu(1, 7), {}, {"click 2", "click 2"}, {"dialog 4 10"}},
+  {"save as: format", menu(1, 7), {"key 13"}, {"click 2", "click 1"}, {"click 7", "save cancel"}},
+  {"save as: conditional", menu(1, 7), {"key 13", "click 4", "click 10", "click 7"}, {"click 2", "click 1"},
+   {"click 125", "type 100 5", "click 30", "save cancel"}},
+  {"file information", menu(1, 13), {}, {}, {"dialog 4 444"}},
+  {"close files", menu(1, 11), {}, {"click 28"}, {"click 26"}},
+  {"closing the last file", menu(1, 10), {}, {}, {"click 3"}},
+  {"about", menu(254, 1), {}, {}, {"click 22"}},
+  {"about: more", menu(254, 1), {"click 20"}, {}, {"click 1", "click 22"}},
+  {"time scale", menu(75, 5), {}, {}, {"dialog 4 20"}},
+  {"spreadsheet options", menu(80, 2), {}, {"click 1", "click 1"}, {"dialog 4 9"}},
+  {"screen image options", menu(1, 15), {}, {"click 1", "click 1"}, {"dialog 4 200"}},
+  {"import: delimited text", menu(74, 2), {"open %csv%"}, {"click 21", "click 21"}, {"click 20"}},
+  {"append: merge or stack", menu(75, 1), {"open %example%"}, {}, {"click 3"}},
+  {"append: channels", menu(75, 1), {"open %example%", "click 1"}, {"click 245", "click 246"}, {"click 352"}},
+  {"stack: channels", menu(75, 1), {"open %example%", "click 2"}, {"click 247", "click 247"}, {"click 352"}},
+  // Scripts
+  {"script view", menu(6, 5), {}, {"click 247", "click 247"}, {"click 246"}},
+  {"script: recording over a script", [] {
+     ScriptSequenceArray[1][1] = 16;
+     DoMENU(6, 1);
+   }, {}, {}, {"click 2"}},
+  {"script: a step", [] {
+     ScriptSequenceArray[1][1] = 16;
+     DoMENU(6, 5);
+   }, {"click 1"}, {"click 3", "click 3"}, {"click 1", "click 246"}},
+  // Windows that commands and loads put up on their way
+  {"unsaved changes", [] {
+     FileSHORTS[0][10] = 1;
+     prefsArray[16] = 1;
+     DoMENU(1, 10);
+   }, {}, {}, {"click 3"}},
+  {"file-type chooser", [] { SelectFileTYPE(0, 120, 200, 0, 0); }, {}, {"click 7"}, {"click 5"}},
+  {"warning", [] {
+     FileSHORTS[0][2] = 0;
+     DoMENU(76, 12);
+   }, {}, {}, {"click 1"}},
+  {"sample interval", [] {
+     FileInfoFLOATS[0][1] = 0;
+     CheckSampleInterval();
+   }, {}, {"type 101 2"}, {"click 1"}},
+  {"markers beyond the table", [] { MarkersWarning(); }, {}, {}, {"click 1"}},
+  {"a file refused", [] { BADFILE(3); }, {}, {}, {"key 13"}},
+  {"too many files", [] { TooManyFiles(3); }, {}, {}, {"click 28", "click 26"}},
+  {"large text file", [] { KestRixTextSizeWarning(); }, {}, {}, {"click 1"}},
+  {"script replay warning", [] { ScriptWarning(); }, {}, {}, {"click 1"}},
+  {"gas exchange equation", [] { SHOWGASEQUATION(); }, {}, {}, {"click 10"}},
+  {"closed-chamber data", [] { ConstantVolumeRespirometry(); }, {}, {"click 2", "click 1"},
+   {"type 101 1000", "type 102 10", "type 103 760", "type 104 25", "type 108 50", "click 50"}},
+  {"world map", [] { GetMapCoordinates(0); }, {}, {"click 142", "click 21"}, {"click 20"}},
+};
+// clang-format on
+
+class ModalWindows : public menutest::MenusTest {
+ protected:
+  void SetUp() override { prepare(); }
+  // The program as start-up leaves it, with one file of three channels and a block.
+  void prepare() {
+    MenusTest::SetUp();
+    ResetMainLoop();
+    openFile(0, 3, 2000);
+    setBlock(100, 600);
+    prefsArray[14] = 0;  // no automatic repeat after edits
+    AllValues = 0;
+    RecordSCRIPT = 0;
+    std::memset(ScriptSequenceArray, 0, sizeof ScriptSequenceArray);
+    prefsArray[7] = 20;  // sounds on: every click is heard
+    click = 1;
+    FileSHORTS[0][10] = 0;
+    rt::setHandler(rt::Vector::Dialog, DoDIALOG);
+    rt::setHandler(rt::Vector::Menu, HANDLEMENU);
+  }
+
+  // What a run leaves: how it ended, the sounds in order with every window's fields at each
+  // click, and the file table.
+  struct Trace {
+    int status = 0;
+    size_t left = 0;
+    std::vector<std::string> heard;
+    std::string files;
+  };
+
+  static std::string windowsShown() {
+    std::string s;
+    for (int w : rt::windowIds())
+      for (int id = 1; id <= 1200; ++id)
+        if (rt::controlExistsIn(w, id))
+          s += std::to_string(w) + "/" + std::to_string(id) + "=" + rt::editTextIn(w, id) + ";";
+    return s;
+  }
+
+  static std::string filesShown() {
+    std::string s;
+    for (int f = 0; f < kMaxOpenFiles; ++f) {
+      if (nCases[f] <= 0) continue;
+      uint64_t h = 1469598103934665603ull;
+      // Channel 0 is the tools' scratch work, no data of the file.
+      for (int c = 1; c <= nChannels[f]; ++c)
+        for (int32_t k = 0; k <= nCases[f] && gPointersToFileData[f][c]; ++k) {
+          const float v = GetDatum(f, c, k);
+          unsigned char b[sizeof v];
+          std::memcpy(b, &v, sizeof v);
+          for (unsigned char x : b) h = (h ^ x) * 1099511628211ull;
+        }
+      s += std::to_string(f) + ":" + std::to_string(nChannels[f]) + "x" + std::to_string(nCases[f]) + " mark " +
+           std::to_string(FileSHORTS[f][10]) + " " + std::to_string(h) + ";";
+    }
+    return s;
+  }
+
+  void push(const Records& lines) {
+    const std::string dir = qvtest::tempDir("modal-windows");
+    std::ofstream(dir + "/values.csv") << "time,O2,CO2\n1,20.9,0.04\n2,20.8,0.05\n3,20.7,0.06\n";
+    for (const std::string& l : lines)
+      if (!rt::script::pushLine(expanded(l, dir))) ADD_FAILURE() << "malformed scripted line: " << l;
+  }
+
+  Trace run(const ModalWindow& w, int emptyPasses) {
+    prepare();
+    Records lines = w.reach;
+    lines.insert(lines.end(), w.act.begin(), w.act.end());
+    lines.insert(lines.end(), w.end.begin(), w.end.end());
+    push(lines);
+    rt::script::setEmptyPasses(emptyPasses);
+    Trace t;
+    rt::setSoundObserver([&t](const std::string& name) {
+      t.heard.push_back(name == "click.mp3" ? name + " " + windowsShown() : name);
+    });
+    t.status = qvtest::exitStatusOf(w.open);
+    rt::setSoundObserver(nullptr);
+    t.left = rt::script::pendingCount();
+    t.files = filesShown();
+    rt::script::clear();
+    return t;
+  }
+};
+
+}  // namespace
+
+TEST_F(ModalWindows, OneClickActsOnceWhileThePumpTurnsWithNothingNew) {
+  for (const ModalWindow& w : kWindows) {
+    SCOPED_TRACE(w.name);
+    // What a run leaves behind that start-up does not set again (the last duration typed,
+    // the view a tool left) is the same before the two runs compared.
+    run(w, 0);
+    const Trace once = run(w, 0);
+    EXPECT_EQ(once.status, -1) << rt::lastFatalMessage();
+    EXPECT_EQ(once.left, 0u);
+    const Trace idle = run(w, kEmptyPasses);
+    EXPECT_EQ(idle.status, once.status) << rt::lastFatalMessage();
+    EXPECT_EQ(idle.left, once.left);
+    EXPECT_EQ(idle.files, once.files);
+    EXPECT_EQ(idle.heard, once.heard);
+  }
+}
+
+TEST_F(ModalWindows, QuitEndsTheWindowAtOnceAndQuitsThroughTheUnsavedChangesQuestion) {
+  for (const ModalWindow& w : kWindows) {
+    SCOPED_TRACE(w.name);
+    prepare();
+    prefsArray[16] = 1;
+    FileSHORTS[0][10] = 1;
+    gQuitPending = false;
+    Records lines = w.reach;
+    // Quit, then the main loop's next pass, then "Do Not Save" in the question.
+    for (const char* l : {"quit", kIdle, "click 2"}) lines.push_back(l);
+    push(lines);
+    const std::string before = filesShown();
+    // A window whose menus are the main loop's quits from inside: the question comes at once.
+    std::optional<size_t> leftByTheWindow;
+    const int status = qvtest::exitStatusOf([&] {
+      w.open();
+      leftByTheWindow = rt::script::pendingCount();
+      MainLoopPass();
+    });
+    if (leftByTheWindow) {
+      EXPECT_EQ(*leftByTheWindow, 2u) << "the window went on waiting after Quit";
+    }
+    EXPECT_EQ(status, 0) << rt::lastFatalMessage();
+    EXPECT_EQ(rt::script::pendingCount(), 0u);
+    EXPECT_EQ(filesShown(), before) << "Quit applied what the window would have done";
+    rt::script::clear();
+    gQuitPending = false;
+  }
+}
+
+// A menu command picked in a tool window that hands it on ends the window at once: the window
+// does not wait for (and then drop) the person's next click.
+TEST_F(ModalWindows, AMenuPickHandedOnEndsTheWindowWithoutTakingTheNextEvent) {
+  for (const char* name : {"polynomial fit", "basic time series", "stepped sampling"}) {
+    SCOPED_TRACE(name);
+    const ModalWindow* w = nullptr;
+    for (const ModalWindow& m : kWindows)
+      if (std::strcmp(m.name, name) == 0) w = &m;
+    ASSERT_NE(w, nullptr);
+    prepare();
+    MENU_or_ToolBar_PICKED = 0;
+    Records lines = w->reach;
+    lines.push_back("menu 1 1");
+    push(lines);
+    const int status = qvtest::exitStatusOf(w->open);
+    EXPECT_EQ(status, -1) << "the window waited after the pick: " << rt::lastFatalMessage();
+    EXPECT_EQ(rt::script::pendingCount(), 0u);
+    EXPECT_EQ(MENU_or_ToolBar_PICKED, 1);
+    EXPECT_EQ(menuidx, 1);
+    EXPECT_EQ(menuitemx, 1);
+    rt::script::clear();
+    MENU_or_ToolBar_PICKED = 0;
+  }
+}
