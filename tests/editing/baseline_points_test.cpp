@@ -88,7 +88,9 @@ TEST(PeriodPoints, PeriodsMinutesAndTheTableLimit) {
     for (int32_t first : {1, 2, 100}) {
       const int32_t p = shortestFittingPeriod(first, n);
       EXPECT_LE(periodPointCount(first, p, n), kMaxBaselinePoints) << n << " " << first;
-      if (p > 1) EXPECT_GT(periodPointCount(first, p - 1, n), kMaxBaselinePoints) << n << " " << first;
+      if (p > 1) {
+        EXPECT_GT(periodPointCount(first, p - 1, n), kMaxBaselinePoints) << n << " " << first;
+      }
     }
 }
 
