@@ -12,15 +12,8 @@ namespace {
 using Bytes16 = uint8_t __attribute__((vector_size(16)));
 using Bytes32 = uint8_t __attribute__((vector_size(32)));
 
-// Each value's four bytes in reverse order, over 16 or 32 bytes.
-template <class Bytes>
-constexpr Bytes kReverseEach = {3,  2,  1,  0,  7,  6,  5,  4,  11, 10, 9,  8,  15, 14, 13, 12,
-                                19, 18, 17, 16, 23, 22, 21, 20, 27, 26, 25, 24, 31, 30, 29, 28};
-template <>
-constexpr Bytes16 kReverseEach<Bytes16> = {3, 2, 1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 14, 13, 12};
-
 // n values from src to dst (the same place or apart, not overlapping otherwise) with the
-// bytes of each reversed, sixteen at a time in vectors of Bytes.
+// bytes of each reversed, sixteen at a time in vectors of Bytes (a shuffle both compilers take).
 template <class Bytes>
 [[gnu::always_inline]] inline void reverseIn(uint8_t* dst, const uint8_t* src, size_t n) {
   constexpr size_t kPerGroup = 64 / sizeof(Bytes);
@@ -29,7 +22,11 @@ template <class Bytes>
     for (size_t k = 0; k < kPerGroup; ++k) {
       Bytes v;
       std::memcpy(&v, src + 4 * i + k * sizeof v, sizeof v);
-      v = __builtin_shuffle(v, kReverseEach<Bytes>);
+      if constexpr (sizeof(Bytes) == 32)
+        v = __builtin_shufflevector(v, v, 3, 2, 1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 14, 13, 12, 19, 18, 17, 16, 23,
+                                    22, 21, 20, 27, 26, 25, 24, 31, 30, 29, 28);
+      else
+        v = __builtin_shufflevector(v, v, 3, 2, 1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 14, 13, 12);
       std::memcpy(dst + 4 * i + k * sizeof v, &v, sizeof v);
     }
   for (; i < n; ++i) {
@@ -40,13 +37,15 @@ template <class Bytes>
   }
 }
 
-// Where the processor has AVX2, its byte shuffle takes 32 bytes at once.
-#if defined(__x86_64__) && defined(__GNUC__)
-__attribute__((target("avx2"))) void reverseEach(uint8_t* dst, const uint8_t* src, size_t n) {
+// Where the processor has AVX2, its byte shuffle takes 32 bytes at once; elsewhere 16 do.
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) void reverseEachWide(uint8_t* dst, const uint8_t* src, size_t n) {
   reverseIn<Bytes32>(dst, src, n);
 }
-__attribute__((target("default"))) void reverseEach(uint8_t* dst, const uint8_t* src, size_t n) {
-  reverseIn<Bytes16>(dst, src, n);
+void reverseEach(uint8_t* dst, const uint8_t* src, size_t n) {
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2) reverseEachWide(dst, src, n);
+  else reverseIn<Bytes16>(dst, src, n);
 }
 #else
 void reverseEach(uint8_t* dst, const uint8_t* src, size_t n) { reverseIn<Bytes16>(dst, src, n); }
