@@ -73,7 +73,7 @@ const Recording& recording() {
 void plainRead(const Recording& rec) {
   const int fd = ::open(rec.path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return;
-  std::vector<SampleArray> arrays(size_t(qvbench::kChannels));
+  std::vector<SampleArray> arrays(static_cast<size_t>(qvbench::kChannels));
   for (SampleArray& a : arrays) a = allocateSamples(qvbench::kCases);
   rt::forEachRun(arrays.size(), rt::threadsForRuns(arrays.size()), [&](size_t c) {
     const off_t at = off_t(rec.arraysAt + c * Recording::arrayBytes());
