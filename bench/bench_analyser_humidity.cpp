@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
   std::printf("Analyser humidity over %zu cases with RH and temperature channels: %.1f ms, read pass %.1f ms, "
               "ratio %.2f (goal <= 5), best of %d rounds each\n",
               kCases, analyser * 1e3, bound * 1e3, analyser / bound, kRounds);
-  qvbench::recordGoal("Analyser humidity", analyser / bound, 5);
+  qvbench::recordGoal("Analyser humidity", qvbench::boundText("read pass", bound), analyser / bound, 5);
   std::printf("Effective volume over a %zu-case block: %.1f ms (read pass %.1f ms)\n", kCases, volume * 1e3,
               bound * 1e3);
   return 0;

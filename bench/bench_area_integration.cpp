@@ -84,8 +84,8 @@ void AreaIntegration(benchmark::State& state) {
               bestArea * 1e3, bestArea / bestRead, bestRead * 1e3);
   std::printf("INTPLOT with its drawing: %.1f ms = %.2f x one read pass; goal <= 62\n", bestPlot * 1e3,
               bestPlot / bestRead);
-  qvbench::recordGoal("DoAREA with the subset on", bestArea / bestRead, 18);
-  qvbench::recordGoal("INTPLOT with its drawing", bestPlot / bestRead, 62);
+  qvbench::recordGoal("DoAREA with the subset on", qvbench::boundText("read pass", bestRead), bestArea / bestRead, 18);
+  qvbench::recordGoal("INTPLOT with its drawing", qvbench::boundText("read pass", bestRead), bestPlot / bestRead, 62);
 }
 
 }  // namespace

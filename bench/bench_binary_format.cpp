@@ -143,7 +143,7 @@ void printBeside(const char* what, const qvbench::Best& b, const char* bound, do
   if (!std::isfinite(b.measured) || !std::isfinite(b.bound)) return;  // left out by a filter
   std::printf("%s: %.0f ms, %s %.0f ms, ratio %.2f (goal <= %g), best of %d rounds each\n", what, b.measured * 1e3,
               bound, b.bound * 1e3, b.measured / b.bound, goal, kRounds);
-  qvbench::recordGoal(what, b.measured / b.bound, goal);
+  qvbench::recordGoal(what, qvbench::boundText(bound, b.bound), b.measured / b.bound, goal);
 }
 
 }  // namespace
@@ -167,7 +167,7 @@ int main(int argc, char** argv) {
   if (gSavePeak >= 0) {
     std::printf("Save As own binary format adds %.1f MB to the memory in use at its peak (goal <= 64 MB)\n",
                 double(gSavePeak) / 1e6);
-    qvbench::recordGoal("Save As own binary format: memory added, MB", double(gSavePeak) / 1e6, 64);
+    qvbench::recordGoal("Save As own binary format: memory added, MB", "none: the goal is MB", double(gSavePeak) / 1e6, 64);
   }
   return 0;
 }

@@ -143,7 +143,7 @@ int main(int argc, char** argv) {
   for (const auto& [what, seconds] : gBest) {
     std::printf("%-36s %6.1f ms from the command to its window drawn (goal <= %d ms), best of %d rounds\n",
                 what.c_str(), seconds * 1e3, kGoalMs, kRounds);
-    qvbench::recordGoal(what + ", ms", seconds * 1e3, kGoalMs);
+    qvbench::recordGoal(what + ", ms", qvbench::kTimeGoal, seconds * 1e3, kGoalMs);
   }
   return 0;
 }

@@ -179,9 +179,9 @@ BENCHMARK(BM_CompactionKernel)->Unit(benchmark::kMillisecond)->UseManualTime()->
 
 void printBeside(const char* what, const Best& b, const char* bound, double goal) {
   if (!std::isfinite(b.measured) || !std::isfinite(b.bound)) return;  // left out by a filter
-  std::printf("%-52s %8.0f ms   %-22s %8.0f ms   ratio %.2f (goal at most %.0f)\n", what, b.measured * 1e3, bound,
+  std::printf("%-52s %8.0f ms   %-34s %8.0f ms   ratio %.2f (goal at most %.0f)\n", what, b.measured * 1e3, bound,
               b.bound * 1e3, b.measured / b.bound, goal);
-  qvbench::recordGoal(what, b.measured / b.bound, goal);
+  qvbench::recordGoal(what, qvbench::boundText(bound, b.bound), b.measured / b.bound, goal);
 }
 
 }  // namespace
@@ -194,7 +194,7 @@ int main(int argc, char** argv) {
   std::printf("import text of %lld lines x %d columns: %.1f MB\n", static_cast<long long>(kImportLines), kChannels,
               double(importText().size()) / 1e6);
   benchmark::RunSpecifiedBenchmarks();
-  printBeside("csv of 40 x 6,100,000 cases with 32,500 markers, beside a reference", gCsv, "to_chars reference", 2);
+  printBeside("csv of 40 x 6,100,000 cases with 32,500 markers", gCsv, "reference: to_chars of the numbers", 2);
   printBeside("import of 2,000,000 lines x 40 columns", gImport, "bare from_chars pass", 2);
   printBeside("compaction kernel, 40 x 6,100,000 cases by 16", gKernel, "one read pass", 13);
   benchmark::Shutdown();

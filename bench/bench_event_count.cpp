@@ -92,8 +92,9 @@ void EventCounting(benchmark::State& state) {
   std::printf("Event details text, %zu lines: %.1f ms = %.2f x the to_chars reference of its numbers (%.1f ms); "
               "goal <= 2\n",
               lines, bestText * 1e3, bestText / bestNumbers, bestNumbers * 1e3);
-  qvbench::recordGoal("Event count", bestCount / bestRead, 51);
-  qvbench::recordGoal("Event details text, beside a reference", bestText / bestNumbers, 2);
+  qvbench::recordGoal("Event count", qvbench::boundText("read pass", bestRead), bestCount / bestRead, 51);
+  qvbench::recordGoal("Event details text", qvbench::boundText("reference: to_chars of its numbers", bestNumbers),
+                      bestText / bestNumbers, 2);
 }
 
 }  // namespace

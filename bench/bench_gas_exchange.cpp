@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
     const double t = reporter.best[name];
     std::printf("VO2 %s over %zu cases with a flow channel: %.1f ms, read pass %.1f ms, ratio %.2f (goal <= %.0f), best of %d rounds each\n",
                 name, kCases, t * 1e3, bound * 1e3, t / bound, goal, kRounds);
-    qvbench::recordGoal(std::string("VO2 ") + name, t / bound, goal);
+    qvbench::recordGoal(std::string("VO2 ") + name, qvbench::boundText("read pass", bound), t / bound, goal);
   }
   return 0;
 }

@@ -59,7 +59,7 @@ void BM_AppendTwoHalfFiles(benchmark::State& state) {
   state.counters["append_ms"] = best * 1e3;
   state.counters["memcpy_ms"] = bound * 1e3;
   state.counters["x_memcpy"] = best / bound;
-  qvbench::recordGoal("appending two 40 x 3,050,000 files beside a memcpy", best / bound, 10);
+  qvbench::recordGoal("appending two 40 x 3,050,000 files", qvbench::boundText("memcpy of the samples", bound), best / bound, 10);
 }
 
 // One read and one write pass over the samples of the halved file.
@@ -91,7 +91,8 @@ void BM_HalveTheInterval(benchmark::State& state) {
   state.counters["halve_ms"] = best * 1e3;
   state.counters["read_write_ms"] = bound * 1e3;
   state.counters["x_read_write"] = best / bound;
-  qvbench::recordGoal("halving the interval of 40 x 3,050,000 beside a read and a write pass", best / bound, 16);
+  qvbench::recordGoal("halving the interval of 40 x 3,050,000", qvbench::boundText("a read and a write pass", bound), best / bound,
+                      16);
 }
 
 }  // namespace

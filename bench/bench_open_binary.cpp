@@ -158,8 +158,10 @@ int main(int argc, char** argv) {
                 "(goal <= 1.5); open peak %.0f MB for a file of %.0f MB (goal <= +64), best of %d rounds each\n",
                 gOpen.measured * 1e3, gOpen.measured / gOpen.bound, gOpen.bound * 1e3, double(gPeak) / 1e6,
                 double(rec.size) / 1e6, kRounds);
-    qvbench::recordGoal("open own binary file with its fixes and first plot", gOpen.measured / gOpen.bound, 1.5);
-    qvbench::recordGoal("open own binary file: peak over the file, MB", double(gPeak - (long long)rec.size) / 1e6, 64);
+    qvbench::recordGoal("open own binary file with its fixes and first plot",
+                        qvbench::boundText("plain read on the same threads", gOpen.bound), gOpen.measured / gOpen.bound, 1.5);
+    qvbench::recordGoal("open own binary file: peak over the file, MB", "none: the goal is MB",
+                        double(gPeak - (long long)rec.size) / 1e6, 64);
   }
   return 0;
 }

@@ -131,7 +131,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
         std::printf("%s: best %.1f ms = %.2f x one read pass of the 40 channels (best %.1f ms); goal under 50 ms\n",
                     r.benchmark_name().c_str(), double(r.counters.at("best_ms")), double(r.counters.at("x_read")),
                     double(r.counters.at("read_ms")));
-        qvbench::recordGoal("MultiChannelRedraw of 40 strips: ms", double(r.counters.at("best_ms")), 50);
+        qvbench::recordGoal("MultiChannelRedraw of 40 strips, ms", qvbench::kTimeGoal, double(r.counters.at("best_ms")), 50);
         continue;
       }
       times_[r.benchmark_name()] = r.GetAdjustedRealTime();
@@ -145,7 +145,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
       if (name == "ReadChannelOnce" || read <= 0) continue;
       std::printf("%-24s %8.2f ms = %5.1f x one read pass of the channel (%.2f ms); goal under 50 ms\n",
                   name.c_str(), t, t / read, read);
-      qvbench::recordGoal(name + ": ms", t, 50);
+      qvbench::recordGoal(name + ", ms", qvbench::kTimeGoal, t, 50);
     }
   }
 

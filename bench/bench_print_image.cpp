@@ -117,7 +117,8 @@ class PageReporter : public benchmark::ConsoleReporter {
     if (gSizes.small == 0) return;
     std::printf("PDF of 6,100,000 cases: %ju bytes = %.2f x the page of 6,100 cases (%ju bytes); goal at most 2 x\n",
                 gSizes.big, double(gSizes.big) / double(gSizes.small), gSizes.small);
-    qvbench::recordGoal("PDF of 6,100,000 cases beside the page of 6,100", double(gSizes.big) / double(gSizes.small), 2);
+    qvbench::recordGoal("PDF of 6,100,000 cases, size", "reference: the page of 6,100 cases, bytes",
+                        double(gSizes.big) / double(gSizes.small), 2);
   }
 };
 

@@ -123,7 +123,7 @@ void BM_ReadSableFromDisk(benchmark::State& state) {
   state.counters["plain_read_ms"] = bound * 1e3;
   state.counters["x_plain_read"] = read / bound;
   state.counters["file_MB"] = double(rec.size) / 1e6;
-  qvbench::recordGoal("Sable read beside a plain read on the same threads", read / bound, 3.3);
+  qvbench::recordGoal("Sable read", qvbench::boundText("plain read on the same threads", bound), read / bound, 3.3);
 }
 
 void BM_WriteSableToDisk(benchmark::State& state) {
@@ -140,7 +140,7 @@ void BM_WriteSableToDisk(benchmark::State& state) {
   state.counters["write_ms"] = write * 1e3;
   state.counters["plain_write_ms"] = bound * 1e3;
   state.counters["x_plain_write"] = write / bound;
-  qvbench::recordGoal("Sable write beside a plain write", write / bound, 3.6);
+  qvbench::recordGoal("Sable write", qvbench::boundText("plain write of the same bytes", bound), write / bound, 3.6);
 }
 
 }  // namespace

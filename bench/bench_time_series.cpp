@@ -58,8 +58,9 @@ int main(int argc, char** argv) {
                 "(goal <= 1), best of %d rounds each\n",
                 kTestCases, b.at("PeriodicityFftK10000") * 1e3, b.at("PeriodicityDirectK100") * 1e3,
                 b.at("PeriodicityFftK10000") / b.at("PeriodicityDirectK100"), kRounds);
-    qvbench::recordGoal("periodicity test K 10,000 / direct loop K 100", b.at("PeriodicityFftK10000") /
-                        b.at("PeriodicityDirectK100"), 1.0);
+    qvbench::recordGoal("periodicity test K 10,000",
+                        qvbench::boundText("reference: the direct loop with K 100", b.at("PeriodicityDirectK100")),
+                        b.at("PeriodicityFftK10000") / b.at("PeriodicityDirectK100"), 1.0);
   }
   qvbench::printBestRatio(reporter, "18 lag panels", qvbench::kChannelCases, "EighteenPanels", "ReadPass", 237);
   return 0;

@@ -134,9 +134,11 @@ class GoalReporter : public benchmark::ConsoleReporter {
       if (!r.counters.count("x_memcpy")) continue;
       const double x = r.counters.at("x_memcpy");
       if (r.benchmark_name().starts_with("BM_BackupAndUndo"))
-        qvbench::recordGoal("backup and undo beside a copy on the same threads", x, 4.6);
+        qvbench::recordGoal("backup and undo",
+                            qvbench::boundText("copy on the same threads", double(r.counters.at("memcpy_ms")) / 1e3), x, 4.6);
       if (r.benchmark_name().starts_with("BM_MakeInterpolationRecord"))
-        qvbench::recordGoal("interpolation flags beside a copy", x, 8);
+        qvbench::recordGoal("interpolation flags", qvbench::boundText("copy", double(r.counters.at("memcpy_ms")) / 1e3), x,
+                            8);
     }
   }
 };
