@@ -48,20 +48,26 @@ bool noSpikeIn(const float* x) {
   return !lanes::any((mayBeSpikes(x) | mayBeSpikes(x + kLanes)) | (mayBeSpikes(x + 2 * kLanes) | mayBeSpikes(x + 3 * kLanes)));
 }
 
-// The largest step between neighbours x[k] and x[k + 1], k = 0..n - 1, in float. A step next
-// to a NaN is left out: a NaN is never a spike nor the neighbour of one.
-float largestStep(const float* x, size_t n) {
-  F8 m = lanes::splat8(0.0f);
+// The steps between neighbours x[k] and x[k + 1], k = 0..7, in float, as magnitudes.
+[[gnu::always_inline]] inline F8 steps8(const float* x) { return F8(I8(load8(x + 1) - load8(x)) & 0x7FFFFFFF); }
+
+// True when no step between neighbours x[k] and x[k + 1], k = 0..n - 1, is as large as `limit`
+// in float. A step next to a NaN compares false and is left out: a NaN is never a spike nor the
+// neighbour of one. The lanes are gathered in two masks, so that no step waits for the one
+// before it.
+bool stepsBelow(const float* x, size_t n, float limit) {
+  const F8 h = lanes::splat8(limit);
+  I8 a = {}, b = {};
   size_t k = 0;
-  for (; k + kLanes <= n; k += kLanes) {
-    const F8 step = F8(I8(load8(x + k + 1) - load8(x + k)) & 0x7FFFFFFF);
-    m = step > m ? step : m;
+  for (; k + 2 * kLanes <= n; k += 2 * kLanes) {
+    a |= steps8(x + k) >= h;
+    b |= steps8(x + k + kLanes) >= h;
   }
-  float r = 0;
-  for (size_t l = 0; l < kLanes; ++l) r = std::max(r, m[l]);
+  for (; k + kLanes <= n; k += kLanes) a |= steps8(x + k) >= h;
+  if (lanes::any(a | b)) return false;
   for (; k < n; ++k)
-    if (const float step = std::fabs(x[k + 1] - x[k]); step > r) r = step;
-  return r;
+    if (std::fabs(x[k + 1] - x[k]) >= limit) return false;
+  return true;
 }
 
 // A stretch of cases whose neighbours never step as far as a spike stands is passed over
@@ -73,7 +79,7 @@ constexpr size_t kStretch = 256;
 void spikeCases(float* x, size_t from, size_t to) {
   size_t i = from;
   while (i < to) {
-    if (to - i >= kStretch && largestStep(x + i - 1, kStretch + 1) < kSurelyBelowSpike) {
+    if (to - i >= kStretch && stepsBelow(x + i - 1, kStretch + 1, kSurelyBelowSpike)) {
       i += kStretch;
       continue;
     }
