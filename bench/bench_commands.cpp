@@ -11,8 +11,6 @@
 #include <string>
 
 #include "app/dispatcher.h"
-#include "app/shell_hooks.h"
-#include "app/startup.h"
 #include "core/channel_selection.h"
 #include "core/event_state.h"
 #include "core/filetable.h"
@@ -27,6 +25,7 @@
 #include "runtime/windows.h"
 #include "full_size_file.h"
 #include "ratio_reporter.h"
+#include "the_program.h"
 
 using namespace qv;
 
@@ -126,12 +125,7 @@ void SmoothingTheChannel(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  unsetenv("QV_EVENTS");
-  rt::initRuntime(argc, argv);
-  InstallShellHooks();
-  rt::script::setActive(true);
-  GiveDefaults();
+  qvbench::startTheProgram(argc, argv);
   openTheFile();
   benchmark::Initialize(&argc, argv);
   qvbench::registerRounds(kRounds, {{"ShowFortyStrips", ShowFortyStrips, 1, true},

@@ -21,8 +21,6 @@
 #include <vector>
 
 #include "app/dispatcher.h"
-#include "app/shell_hooks.h"
-#include "app/startup.h"
 #include "core/event_state.h"
 #include "core/filetable.h"
 #include "core/prefs.h"
@@ -35,6 +33,7 @@
 #include "full_size_file.h"
 #include "ratio_reporter.h"
 #include "resident_memory.h"
+#include "the_program.h"
 
 using namespace qv;
 
@@ -131,21 +130,12 @@ long long openPeak() {
   return peak;
 }
 
-void setUpTheProgram(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  unsetenv("QV_EVENTS");
-  rt::initRuntime(argc, argv);
-  InstallShellHooks();
-  rt::script::setActive(true);
-  GiveDefaults();
-  TheFileInUse = 0;
-  qvbench::keepFreedMemory();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  setUpTheProgram(argc, argv);
+  qvbench::startTheProgram(argc, argv);
+  TheFileInUse = 0;
+  qvbench::keepFreedMemory();
   benchmark::Initialize(&argc, argv);
   recording();
   gPeak = openPeak();

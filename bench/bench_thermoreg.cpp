@@ -91,11 +91,12 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   climate();
   qvbench::registerRounds(5, "ReadPass", ReadPass, "OneAnimal", OneAnimal);
-  qvbench::registerRounds(2, {{"FiftySingleRuns", FiftySingleRuns, 1}, {"FiftyRows", FiftyRows, 1}});
+  qvbench::registerRounds(2, {{"ReferenceFiftySingleRuns", FiftySingleRuns, 1}, {"FiftyRows", FiftyRows, 1}});
   qvbench::BestRatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   qvbench::printBestRatio(reporter, "thermoregulatory costs of one animal", kCases, "OneAnimal", "ReadPass", 27);
-  qvbench::printBestRatio(reporter, "thermoregulatory costs of 50 table rows", kCases, "FiftyRows", "FiftySingleRuns", 1);
+  qvbench::printBestRatio(reporter, "thermoregulatory costs of 50 table rows", kCases, "FiftyRows",
+                          "ReferenceFiftySingleRuns", 1);
   return 0;
 }
