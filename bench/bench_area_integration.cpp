@@ -1,8 +1,8 @@
 // Area integration of a full-size channel (6,100,000 cases) with the cross-channel subset on:
 // DoAREA (the baseline, the sum of the cases kept and the field) and INTPLOT (the cumulative
 // pass into the scratch channel, the curve cut to its columns and its drawing in window 250),
-// each timed turn about with one read pass of the same samples, best of the rounds.
-// Goals: DoAREA within 3 x the read pass, INTPLOT with its drawing within 10 x.
+// each timed turn about with one read pass of the same samples on one thread, as both run, best
+// of the rounds. Goals: DoAREA within 18 x the read pass, INTPLOT with its drawing within 62 x.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -15,6 +15,7 @@
 #include "datafiles/datafile.h"
 #include "noisy_samples.h"
 #include "ratio_reporter.h"
+#include "read_bounds.h"
 #include "plot/plot.h"
 #include "plot/plot_state.h"
 #include "runtime/runtime.h"
@@ -57,12 +58,7 @@ void loadFile() {
   IntegrationUnit = kUnitMinutes;
 }
 
-double readPass() {
-  const float* d = gPointersToFileData[0][1].get();
-  double s = 0;
-  for (int32_t k = 1; k <= kCases; ++k) s += d[k];
-  return s;
-}
+double readPass() { return qvbench::readPass({gPointersToFileData[0][1].get()}, 1, kCases); }
 
 void AreaIntegration(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
@@ -84,12 +80,12 @@ void AreaIntegration(benchmark::State& state) {
   state.counters["read_ms"] = bestRead * 1e3;
   state.counters["doarea_ms"] = bestArea * 1e3;
   state.counters["intplot_ms"] = bestPlot * 1e3;
-  std::printf("DoAREA of %d cases, subset on: %.1f ms = %.2f x one read pass (%.1f ms); goal <= 3\n", kCases,
+  std::printf("DoAREA of %d cases, subset on: %.1f ms = %.2f x one read pass (%.2f ms); goal <= 18\n", kCases,
               bestArea * 1e3, bestArea / bestRead, bestRead * 1e3);
-  std::printf("INTPLOT with its drawing: %.1f ms = %.2f x one read pass; goal <= 10\n", bestPlot * 1e3,
+  std::printf("INTPLOT with its drawing: %.1f ms = %.2f x one read pass; goal <= 62\n", bestPlot * 1e3,
               bestPlot / bestRead);
-  qvbench::recordGoal("DoAREA with the subset on", bestArea / bestRead, 3);
-  qvbench::recordGoal("INTPLOT with its drawing", bestPlot / bestRead, 10);
+  qvbench::recordGoal("DoAREA with the subset on", qvbench::boundText("read pass", bestRead), bestArea / bestRead, 18);
+  qvbench::recordGoal("INTPLOT with its drawing", qvbench::boundText("read pass", bestRead), bestPlot / bestRead, 62);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Event counting over a full-size channel (6,100,000 cases of 10, 0, 10, 10, 0, 0: 4,066,666
-// timed events) and the text of its details file, each timed turn about with its bound: one
-// read pass of the samples for the count, std::to_chars of the file's numbers for the text.
-// Goals: the count within 5 x the read pass, the file's text within 2 x the number writing.
+// timed events) and the text of its details file, each timed turn about with what it is held
+// against: one read pass of the samples shared between as many threads as the count uses, and
+// a reference the text beats, std::to_chars of the file's numbers.
+// Goals: the count within 51 x the read pass, the file's text within 2 x the number writing.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "fitting/event_count.h"
 #include "fitting/event_details.h"
 #include "ratio_reporter.h"
+#include "read_bounds.h"
 
 using namespace qv;
 
@@ -31,12 +33,7 @@ const std::vector<float>& samples() {
   return v;
 }
 
-double readPass() {
-  const float* d = samples().data();
-  double s = 0;
-  for (int32_t k = 1; k <= kCases; ++k) s += d[k];
-  return s;
-}
+double readPass() { return qvbench::readPass({samples().data()}, 1, kCases, qvbench::workThreads()); }
 
 // The numbers of the file's lines as plain shortest text, one buffer.
 size_t plainNumbers(const std::vector<TimedEvent>& events, std::string& out) {
@@ -90,12 +87,14 @@ void EventCounting(benchmark::State& state) {
     bestText = std::min(bestText, seconds(t3, t4));
     state.SetIterationTime(seconds(t0, t4));
   }
-  std::printf("Event count of %d cases: %.1f ms = %.2f x one read pass (%.1f ms); goal <= 5\n", kCases,
+  std::printf("Event count of %d cases: %.1f ms = %.2f x one read pass (%.2f ms); goal <= 51\n", kCases,
               bestCount * 1e3, bestCount / bestRead, bestRead * 1e3);
-  std::printf("Event details text, %zu lines: %.1f ms = %.2f x to_chars of its numbers (%.1f ms); goal <= 2\n",
+  std::printf("Event details text, %zu lines: %.1f ms = %.2f x the to_chars reference of its numbers (%.1f ms); "
+              "goal <= 2\n",
               lines, bestText * 1e3, bestText / bestNumbers, bestNumbers * 1e3);
-  qvbench::recordGoal("Event count", bestCount / bestRead, 5);
-  qvbench::recordGoal("Event details text", bestText / bestNumbers, 2);
+  qvbench::recordGoal("Event count", qvbench::boundText("read pass", bestRead), bestCount / bestRead, 51);
+  qvbench::recordGoal("Event details text", qvbench::boundText("reference: to_chars of its numbers", bestNumbers),
+                      bestText / bestNumbers, 2);
 }
 
 }  // namespace

@@ -91,7 +91,8 @@ int main(int argc, char** argv) {
     if (w == reporter.best.end() || b == reporter.best.end() || !(b->second > 0)) continue;
     std::printf("Expression %s over %zu cases: %.1f ms, the same formula in C++ %.1f ms, ratio %.2f (goal <= %g)\n",
                 work, kCases, w->second * 1e3, b->second * 1e3, w->second / b->second, kGoal);
-    qvbench::recordGoal(std::string("expression ") + work + " / the same formula in C++", w->second / b->second, kGoal);
+    qvbench::recordGoal(std::string("expression ") + work, qvbench::boundText("the same formula in C++", b->second),
+                        w->second / b->second, kGoal);
   }
   return 0;
 }

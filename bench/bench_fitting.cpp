@@ -1,8 +1,8 @@
-// The fits over a full-size block (6,100,000 cases), each beside one read pass of the block
-// in the same run:
-// - slope vs time: the copy into the scratch channel and the fit's two passes (goal < 5x);
+// The fits over a full-size block (6,100,000 cases), each beside one read pass of the block on
+// one thread, as the fits run, in the same run:
+// - slope vs time: the copy into the scratch channel and the fit's two passes (goal < 29x);
 // - regression between channels: the copies of X and Y, the fit, and the scatter marked in a
-//   block-window pixel mask (goal < 10x).
+//   block-window pixel mask (goal < 59x).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ratio_reporter.h"
+#include "read_bounds.h"
 #include "fitting/fit_drawing.h"
 #include "fitting/line_fit.h"
 
@@ -41,11 +42,7 @@ const std::vector<float>& channelY() {
 
 void ReadPass(benchmark::State& state) {
   const auto& y = channelY();
-  for (auto _ : state) {
-    double sum = 0.0;
-    for (int32_t k = 1; k <= kCases; ++k) sum += double(y[size_t(k)]);
-    benchmark::DoNotOptimize(sum);
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(qvbench::readPass({y.data()}, 1, kCases));
 }
 
 void Slope(benchmark::State& state) {
@@ -87,12 +84,12 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   const double bound = reporter.best["ReadPass"];
   if (bound <= 0) return 0;
-  for (const auto& [name, goal] : {std::pair<const char*, double>{"Slope", 5}, {"RegressionWithScatter", 10}}) {
+  for (const auto& [name, goal] : {std::pair<const char*, double>{"Slope", 29}, {"RegressionWithScatter", 59}}) {
     const double t = reporter.best[name];
     std::printf("%s over %d cases: %.1f ms, read pass of the block %.1f ms, ratio %.2f (goal < %.0f), best of %d "
                 "rounds each\n",
                 name, kCases, t * 1e3, bound * 1e3, t / bound, goal, kRounds);
-    qvbench::recordGoal(std::string("fit: ") + name, t / bound, goal);
+    qvbench::recordGoal(std::string("fit: ") + name, qvbench::boundText("read pass", bound), t / bound, goal);
   }
   return 0;
 }

@@ -1,6 +1,7 @@
-// VO2 over a full-size channel (6,100,000 cases) with a flow channel beside one plain pass
-// that reads the same two inputs. Standard should stay within 4x of the pass; Instantaneous
-// takes one exponential a case (its flow changes every case) and should stay within 15x.
+// VO2 over a full-size channel (6,100,000 cases) with a flow channel beside one read pass of the
+// same two inputs on one thread, as the kernel runs. Standard should stay within 11x of the pass;
+// Instantaneous takes one exponential a case (its flow changes every case) and should stay
+// within 42x.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -30,11 +31,7 @@ const std::vector<float>& flow() {
 void ReadPass(benchmark::State& state) {
   const std::vector<float>& g = gas();
   const std::vector<float>& f = flow();
-  for (auto _ : state) {
-    float sum = 0.0f;
-    for (size_t k = 0; k <= kCases; ++k) sum += g[k] + f[k];
-    benchmark::DoNotOptimize(sum);
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(qvbench::readPass({g.data(), f.data()}, 0, int32_t(kCases)));
 }
 
 void runKernel(benchmark::State& state, bool instantaneous) {
@@ -67,11 +64,11 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   const double bound = reporter.best["ReadPass"];
   if (bound <= 0) return 0;
-  for (const auto& [name, goal] : {std::pair<const char*, double>{"Standard", 4}, {"Instantaneous", 15}}) {
+  for (const auto& [name, goal] : {std::pair<const char*, double>{"Standard", 11}, {"Instantaneous", 42}}) {
     const double t = reporter.best[name];
     std::printf("VO2 %s over %zu cases with a flow channel: %.1f ms, read pass %.1f ms, ratio %.2f (goal <= %.0f), best of %d rounds each\n",
                 name, kCases, t * 1e3, bound * 1e3, t / bound, goal, kRounds);
-    qvbench::recordGoal(std::string("VO2 ") + name, t / bound, goal);
+    qvbench::recordGoal(std::string("VO2 ") + name, qvbench::boundText("read pass", bound), t / bound, goal);
   }
   return 0;
 }

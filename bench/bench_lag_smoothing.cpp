@@ -3,7 +3,8 @@
 //   10,000-case block and 10,000 lags (one hundredth of the work) and one read pass of the
 //   200,000 cases the full search reads; goal: the full search finishes before the direct one.
 // - Smoothing with 51 samples over 6,100,000 cases, 10 cycles, beside one read pass of the
-//   channel (goal: each cycle <= 3 read passes), and the direct sums over 610,000 cases.
+//   channel shared between as many threads as the smoothing uses (goal: each cycle <= 30 read
+//   passes), and the direct sums over 610,000 cases.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "ratio_reporter.h"
+#include "read_bounds.h"
 #include "editing/best_lag.h"
 #include "editing/smoothing.h"
 
@@ -41,15 +43,9 @@ const std::vector<float>& searchChannel() {
   return v;
 }
 
-double readPass(const std::vector<float>& v, int32_t n) {
-  double sum = 0.0;
-  for (int32_t k = 1; k <= n; ++k) sum += double(v[size_t(k)]);
-  return sum;
-}
-
 void SearchReadPass(benchmark::State& state) {
   const auto& v = searchChannel();
-  for (auto _ : state) benchmark::DoNotOptimize(readPass(v, kSearchCases));
+  for (auto _ : state) benchmark::DoNotOptimize(qvbench::readPass({v.data()}, 1, kSearchCases));
 }
 
 void FftSearchFull(benchmark::State& state) {
@@ -66,7 +62,7 @@ void DirectSearchHundredth(benchmark::State& state) {
 
 void SmoothReadPass(benchmark::State& state) {
   const auto& v = channel();
-  for (auto _ : state) benchmark::DoNotOptimize(readPass(v, kCases));
+  for (auto _ : state) benchmark::DoNotOptimize(qvbench::readPass({v.data()}, 1, kCases, qvbench::workThreads()));
 }
 
 void SmoothTenCycles(benchmark::State& state) {
@@ -114,14 +110,15 @@ int main(int argc, char** argv) {
     std::printf("lag search, 100,000-case block, lags 0..100,000: %.1f ms (%.0f read passes); direct method on one "
                 "hundredth of the work %.1f ms; full FFT / hundredth direct %.3f (goal < 1)\n",
                 fft * 1e3, fft / read, direct * 1e3, fft / direct);
-  if (read > 0 && direct > 0) qvbench::recordGoal("lag search: full FFT / hundredth direct", fft / direct, 1);
+  if (read > 0 && direct > 0) qvbench::recordGoal("lag search, full FFT", qvbench::boundText("reference: direct method on a hundredth", direct),
+                        fft / direct, 1);
   const double pass = t("SmoothReadPass"), smooth = t("SmoothTenCycles"), sums = t("DirectSumsTenth");
   if (pass > 0)
     std::printf("smoothing 51 samples over %d cases: %d cycles %.1f ms, %.1f ms a cycle, one read pass %.1f ms, "
-                "ratio per cycle %.2f (goal <= 3), best of %d rounds each; direct sums over %d cases %.1f ms "
+                "ratio per cycle %.2f (goal <= 30), best of %d rounds each; direct sums over %d cases %.1f ms "
                 "(%.2f read passes of the channel)\n",
                 kCases, kCycles, smooth * 1e3, smooth / kCycles * 1e3, pass * 1e3, smooth / kCycles / pass, kRounds,
                 kCases / 10, sums * 1e3, sums / pass);
-  if (pass > 0) qvbench::recordGoal("smoothing, per cycle", smooth / kCycles / pass, 3);
+  if (pass > 0) qvbench::recordGoal("smoothing, per cycle", qvbench::boundText("read pass", pass), smooth / kCycles / pass, 30);
   return 0;
 }

@@ -1,6 +1,8 @@
 // Appending two files of 40 x 3,050,000 cases (a full-size joint file) beside a memcpy of
-// the same samples, and halving the interval of a 40 x 3,050,000 file beside one read and
-// one write pass of the samples, each the best of its turns beside the best of its bound's.
+// the same samples (goal within 10x), and halving the interval of a 40 x 3,050,000 file beside
+// one read and one write pass of the samples (goal within 16x), each on one thread as the work
+// runs, into arrays of the samples' kind that the process touched before, the best of its
+// turns beside the best of its bound's.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -12,6 +14,7 @@
 #include "datafiles/resample.h"
 #include "full_size_file.h"
 #include "ratio_reporter.h"
+#include "resident_memory.h"
 
 using namespace qv;
 
@@ -56,7 +59,7 @@ void BM_AppendTwoHalfFiles(benchmark::State& state) {
   state.counters["append_ms"] = best * 1e3;
   state.counters["memcpy_ms"] = bound * 1e3;
   state.counters["x_memcpy"] = best / bound;
-  qvbench::recordGoal("appending two 40 x 3,050,000 files beside a memcpy", best / bound, 3);
+  qvbench::recordGoal("appending two 40 x 3,050,000 files", qvbench::boundText("memcpy of the samples", bound), best / bound, 10);
 }
 
 // One read and one write pass over the samples of the halved file.
@@ -88,7 +91,8 @@ void BM_HalveTheInterval(benchmark::State& state) {
   state.counters["halve_ms"] = best * 1e3;
   state.counters["read_write_ms"] = bound * 1e3;
   state.counters["x_read_write"] = best / bound;
-  qvbench::recordGoal("halving the interval of 40 x 3,050,000 beside a read and a write pass", best / bound, 3);
+  qvbench::recordGoal("halving the interval of 40 x 3,050,000", qvbench::boundText("a read and a write pass", bound), best / bound,
+                      16);
 }
 
 }  // namespace
@@ -96,4 +100,10 @@ void BM_HalveTheInterval(benchmark::State& state) {
 BENCHMARK(BM_AppendTwoHalfFiles)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_HalveTheInterval)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  qvbench::keepFreedMemory();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,43 +1,64 @@
-// Opening an own-format binary file of 40 channels of 6,100,000 cases (976 MB) from a file
-// on disk, as the open road reads it (detection from the first bytes, then the reader on
-// the file), beside a plain buffered read of the same file into one buffer. The two runs
-// alternate; the bound is the best of its runs. The open's peak memory is printed beside
-// the file's size.
+// Opening an own-format binary file of 40 channels of 6,100,000 cases (976 MB) as the user meets
+// it: File > Open answered with the file, the reader, every post-load fix the preferences have on
+// by default (the aberrant ends, the spike check), the undo copy and the plot window with its
+// first picture drawn. Its bound is a plain read of the same arrays into arrays of the same kind
+// (large pages), the channels shared between as many threads as the open uses. Both take arrays
+// the process has touched before (those of the round before come back), so that neither holds
+// the system's first filling of new memory, which costs this machine anything from a tenth of a
+// second to seconds a gigabyte. The two take turns; each is the best of its rounds. The open's
+// peak memory is printed beside the file's size.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
+#include "app/dispatcher.h"
+#include "core/event_state.h"
+#include "core/filetable.h"
+#include "core/prefs.h"
 #include "datafiles/binary_format.h"
-#include "datafiles/file_source.h"
-#include "datafiles/format_detect.h"
+#include "plot/close_roads.h"
+#include "runtime/events.h"
+#include "runtime/parallel_runs.h"
+#include "runtime/runtime.h"
+#include "runtime/scripted.h"
 #include "full_size_file.h"
 #include "ratio_reporter.h"
+#include "resident_memory.h"
+#include "the_program.h"
 
 using namespace qv;
 
 namespace {
 
-constexpr int kRuns = 5;
+constexpr int kRounds = 5;
 
 // The recording on disk for the length of the run.
 struct Recording {
   std::string path;
   uint64_t size = 0;
+  uint64_t arraysAt = 0;  // where the first array begins
   Recording() {
     path = (std::filesystem::temp_directory_path() / ("qv-open-bench-" + std::to_string(getpid()) + ".KXdata")).string();
-    const std::vector<uint8_t> bytes = qvbench::fullSizeFileBytes(qvbench::makeFullSizeFile());
+    DataFile f = qvbench::makeFullSizeFile();
+    f.meta.info[1] = 0.1f;
+    const std::vector<uint8_t> bytes = qvbench::fullSizeFileBytes(f);
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     size = bytes.size();
+    // The file ends with the arrays, the trailer's 28 bytes and the comment's two.
+    arraysAt = size - 30 - uint64_t(qvbench::kChannels) * arrayBytes();
   }
   ~Recording() { std::filesystem::remove(path); }
+  static size_t arrayBytes() { return (size_t(qvbench::kCases) + 1) * sizeof(float); }
 };
 
 const Recording& recording() {
@@ -45,81 +66,92 @@ const Recording& recording() {
   return r;
 }
 
-// The bound: the whole file read into one buffer with buffered reads.
-size_t plainRead(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return 0;
-  std::vector<uint8_t> buffer(size_t(recording().size));
-  const size_t got = std::fread(buffer.data(), 1, buffer.size(), f);
-  std::fclose(f);
-  benchmark::DoNotOptimize(buffer.data());
-  return got;
-}
-
-// What the open road does with the file before any window: detection, then the reader.
-bool openFromDisk(const std::string& path) {
-  std::optional<FileSource> file = FileSource::open(path);
-  if (!file) return false;
-  if (detectDataFormat(file->head(512)).type != kTypeOwnBinary) return false;
-  BinaryLoadResult r = decodeBinaryFile(*file);
-  benchmark::DoNotOptimize(r.file.channels.data());
-  return r.ok() && r.file.nCases == qvbench::kCases;
-}
-
-long statusKilobytes(const char* field) {
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  while (std::getline(in, line))
-    if (line.rfind(field, 0) == 0) return std::stol(line.substr(std::string(field).size()));
-  return -1;
-}
-
-// The growth of the resident set at its peak while `work` runs, in bytes (-1 when the
-// platform cannot tell).
-template <class F>
-long long peakGrowth(F&& work) {
-  std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from here
-  const long before = statusKilobytes("VmRSS:");
-  work();
-  const long peak = statusKilobytes("VmHWM:");
-  return before < 0 || peak < 0 ? -1 : (peak - before) * 1024LL;
-}
-
-template <class F>
-double seconds(F&& f) {
-  const auto t0 = std::chrono::steady_clock::now();
-  f();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
-void BM_OpenBinaryFromDisk(benchmark::State& state) {
-  const Recording& rec = recording();
-  long long peak = -1;
-  peak = peakGrowth([&] {
-    if (!openFromDisk(rec.path)) state.SkipWithError("the file was refused");
+// The bound: each array of the file read by one positioned read into an array of its own,
+// allocated as the reader allocates them, the channels shared between the threads the reader
+// uses.
+void plainRead(const Recording& rec) {
+  const int fd = ::open(rec.path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  std::vector<SampleArray> arrays(static_cast<size_t>(qvbench::kChannels));
+  for (SampleArray& a : arrays) a = allocateSamples(qvbench::kCases);
+  rt::forEachRun(arrays.size(), rt::threadsForRuns(arrays.size()), [&](size_t c) {
+    const off_t at = off_t(rec.arraysAt + c * Recording::arrayBytes());
+    auto* p = reinterpret_cast<uint8_t*>(arrays[c].get());
+    for (size_t done = 0; done < Recording::arrayBytes();) {
+      const ssize_t got = ::pread(fd, p + done, Recording::arrayBytes() - done, at + off_t(done));
+      if (got <= 0) break;
+      done += size_t(got);
+    }
   });
-  double bound = 1e9, openTotal = 0;
+  ::close(fd);
+  benchmark::DoNotOptimize(arrays.data());
+}
+
+// File > Open as the user picks it, answered with the recording: until the plot is drawn.
+void openThroughTheMenu(const Recording& rec) {
+  rt::script::pushLine("open " + rec.path);
+  DoMENU(1, 1);
+  rt::refreshPump();
+}
+
+void closeTheFile() {
+  plot::releaseSlot(TheFileInUse);
+  NumberOfOpenFiles = 0;
+  TheFileInUse = 0;
+}
+
+qvbench::Best gOpen;
+long long gPeak = -1;
+
+void PlainRead(benchmark::State& state) {
   for (auto _ : state) {
-    bound = std::min(bound, seconds([&] { plainRead(rec.path); }));
-    openTotal += seconds([&] { openFromDisk(rec.path); });
-    bound = std::min(bound, seconds([&] { plainRead(rec.path); }));
+    const double s = qvbench::timed([] { plainRead(recording()); });
+    gOpen.bound = std::min(gOpen.bound, s);
+    state.SetIterationTime(s);
   }
-  const double open = openTotal / double(state.iterations());
-  state.counters["open_ms"] = open * 1e3;
-  state.counters["plain_read_ms"] = bound * 1e3;
-  state.counters["x_plain_read"] = open / bound;
-  state.counters["file_MB"] = double(rec.size) / 1e6;
-  state.counters["open_peak_MB"] = double(peak) / 1e6;
-  state.counters["peak_over_file_MB"] = double(peak - (long long)rec.size) / 1e6;
-  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(rec.size));
-  std::printf("open %.0f ms = %.2f x plain read %.0f ms (goal <= 3); open peak %.0f MB for a file of %.0f MB (goal <= +64)\n",
-              open * 1e3, open / bound, bound * 1e3, double(peak) / 1e6, double(rec.size) / 1e6);
-  qvbench::recordGoal("open own binary file", open / bound, 3);
-  qvbench::recordGoal("open own binary file: peak over the file, MB", double(peak - (long long)rec.size) / 1e6, 64);
+}
+
+void OpenAsTheUserMeetsIt(benchmark::State& state) {
+  for (auto _ : state) {
+    const double s = qvbench::timed([] { openThroughTheMenu(recording()); });
+    if (nCases[TheFileInUse] != qvbench::kCases) state.SkipWithError("the file was not opened");
+    closeTheFile();
+    gOpen.measured = std::min(gOpen.measured, s);
+    state.SetIterationTime(s);
+  }
+}
+
+// What an open holds at its peak beyond what the process held before, the memory freed before
+// it handed back to the system first so that the open must take all it uses anew.
+long long openPeak() {
+  malloc_trim(0);
+  const long long peak = qvbench::peakGrowth([] { openThroughTheMenu(recording()); });
+  closeTheFile();
+  return peak;
 }
 
 }  // namespace
 
-BENCHMARK(BM_OpenBinaryFromDisk)->Unit(benchmark::kMillisecond)->Iterations(kRuns);
-
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  qvbench::startTheProgram(argc, argv);
+  TheFileInUse = 0;
+  qvbench::keepFreedMemory();
+  benchmark::Initialize(&argc, argv);
+  recording();
+  gPeak = openPeak();
+  qvbench::registerRounds(kRounds, {{"PlainRead", PlainRead, 1, true}, {"OpenAsTheUserMeetsIt", OpenAsTheUserMeetsIt, 1, true}});
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  const Recording& rec = recording();
+  if (std::isfinite(gOpen.measured) && std::isfinite(gOpen.bound)) {
+    std::printf("open with its fixes and first plot %.0f ms = %.2f x a plain read on the same threads %.0f ms "
+                "(goal <= 1.5); open peak %.0f MB for a file of %.0f MB (goal <= +64), best of %d rounds each\n",
+                gOpen.measured * 1e3, gOpen.measured / gOpen.bound, gOpen.bound * 1e3, double(gPeak) / 1e6,
+                double(rec.size) / 1e6, kRounds);
+    qvbench::recordGoal("open own binary file with its fixes and first plot",
+                        qvbench::boundText("plain read on the same threads", gOpen.bound), gOpen.measured / gOpen.bound, 1.5);
+    qvbench::recordGoal("open own binary file: peak over the file, MB", "none: the goal is MB",
+                        double(gPeak - (long long)rec.size) / 1e6, 64);
+  }
+  return 0;
+}

@@ -1,6 +1,7 @@
-// Whole-file redraw of a 6,100,000-case channel at 1,800 pixels, beside one read pass of
-// the same samples measured in the same run; and the multi-channel view's full redraw of 40
-// strips of 6,100,000 cases, timed turn about with one read pass of the same 40 channels.
+// Whole-file redraw of a 6,100,000-case channel at 1,800 pixels, and the multi-channel view's
+// full redraw of 40 strips of 6,100,000 cases, each within 50 ms. Each is printed beside one
+// read pass of the same samples shared between as many threads as the redraw's scan of them,
+// the 40 channels' timed turn about with the redraw.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include "runtime/runtime.h"
 #include "full_size_file.h"
 #include "ratio_reporter.h"
+#include "read_bounds.h"
 
 using namespace qv;
 
@@ -83,11 +85,7 @@ void useSlot(int slot) {
 void ReadChannelOnce(benchmark::State& state) {
   useSlot(0);
   const float* d = channelData(0, 1);
-  for (auto _ : state) {
-    float s = 0;
-    for (int32_t k = 1; k <= kCases; ++k) s += d[k];
-    benchmark::DoNotOptimize(s);
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(qvbench::readPass({d}, 1, kCases, qvbench::workThreads()));
 }
 
 void WholeFileRedraw(benchmark::State& state) {
@@ -97,13 +95,10 @@ void WholeFileRedraw(benchmark::State& state) {
   prefsArray[74] = 0;
 }
 
-float readAllStripChannels() {
-  float s = 0;
-  for (int c = 1; c <= qvbench::kChannels; ++c) {
-    const float* d = channelData(kStripSlot, c);
-    for (int32_t k = 1; k <= kCases; ++k) s += d[k];
-  }
-  return s;
+double readAllStripChannels() {
+  std::vector<const float*> channels;
+  for (int c = 1; c <= qvbench::kChannels; ++c) channels.push_back(channelData(kStripSlot, c));
+  return qvbench::readChannels(channels, 1, kCases, qvbench::workThreads());
 }
 
 // Each iteration times one read pass of the 40 channels, then one full redraw, so both see
@@ -132,7 +127,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     // All runs are in milliseconds.
     for (const Run& r : runs) {
-      if (qvbench::printBestBesideRead(r, 3)) continue;
+      if (r.counters.count("x_read")) {
+        std::printf("%s: best %.1f ms = %.2f x one read pass of the 40 channels (best %.1f ms); goal under 50 ms\n",
+                    r.benchmark_name().c_str(), double(r.counters.at("best_ms")), double(r.counters.at("x_read")),
+                    double(r.counters.at("read_ms")));
+        qvbench::recordGoal("MultiChannelRedraw of 40 strips, ms", qvbench::kTimeGoal, double(r.counters.at("best_ms")), 50);
+        continue;
+      }
       times_[r.benchmark_name()] = r.GetAdjustedRealTime();
     }
     ConsoleReporter::ReportRuns(runs);
@@ -144,7 +145,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
       if (name == "ReadChannelOnce" || read <= 0) continue;
       std::printf("%-24s %8.2f ms = %5.1f x one read pass of the channel (%.2f ms); goal under 50 ms\n",
                   name.c_str(), t, t / read, read);
-      qvbench::recordGoal(name + ": ms", t, 50);
+      qvbench::recordGoal(name + ", ms", qvbench::kTimeGoal, t, 50);
     }
   }
 

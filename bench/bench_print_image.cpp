@@ -1,7 +1,8 @@
 // The printed image of the plot: a page of 40 channels of 6,100,000 noisy cases printed to
-// a PDF file, timed turn about with one read pass of the same 40 channels; and the size of
-// that PDF beside the same page printed from 6,100 cases. The traces are drawn as one
-// envelope per pixel column, so the page's size should not grow with the cases.
+// a PDF file, timed turn about with one read pass of the same 40 channels shared between as
+// many threads as the traces' columns are scanned by (goal within 33x); and the size of that PDF
+// beside the same page printed from 6,100 cases. The traces are drawn as one envelope per pixel
+// column, so the page's size should not grow with the cases.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -61,12 +62,9 @@ void loadFile(int slot, int32_t cases) {
 }
 
 double readAllChannels(int slot) {
-  double sum = 0.0;
-  for (int c = 1; c <= kChannels; ++c) {
-    const float* d = channelData(slot, c);
-    for (int32_t k = 1; k <= nCases[slot]; ++k) sum += double(d[k]);
-  }
-  return sum;
+  std::vector<const float*> channels;
+  for (int c = 1; c <= kChannels; ++c) channels.push_back(channelData(slot, c));
+  return qvbench::readChannels(channels, 1, nCases[slot], qvbench::workThreads());
 }
 
 // One page of every channel of the slot, printed to `path`; its size in bytes (0: failed).
@@ -112,14 +110,15 @@ class PageReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) qvbench::printBestBesideRead(r, 4);
+    for (const Run& r : runs) qvbench::printBestBesideRead(r, 33);
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
     if (gSizes.small == 0) return;
     std::printf("PDF of 6,100,000 cases: %ju bytes = %.2f x the page of 6,100 cases (%ju bytes); goal at most 2 x\n",
                 gSizes.big, double(gSizes.big) / double(gSizes.small), gSizes.small);
-    qvbench::recordGoal("PDF of 6,100,000 cases beside the page of 6,100", double(gSizes.big) / double(gSizes.small), 2);
+    qvbench::recordGoal("PDF of 6,100,000 cases, size", "reference: the page of 6,100 cases, bytes",
+                        double(gSizes.big) / double(gSizes.small), 2);
   }
 };
 

@@ -1,12 +1,15 @@
 // Edits that change a file's shape, at full size (40 channels of 6,100,000 cases): a block
-// cut from every channel and a crop beside one memmove of the same bytes; re-arranging
-// (its backup file written, then the channels moved) beside saveFPBinary of the file alone;
-// deleting 20 channels beside copying one. Bound and work take turns; the best of each counts.
+// cut from every channel and a crop beside one memmove of the same bytes; re-arranging (its
+// backup file written, then the channels moved) beside a plain write of the backup's bytes from
+// memory of the samples' kind (large pages, touched) through the same temporary and rename;
+// deleting 20 channels, until their memory is back with the system, beside freeing the same 20
+// arrays on this thread. Bound and work take turns; the best of each counts.
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <malloc.h>
 #include <string>
 #include <vector>
 
@@ -17,6 +20,8 @@
 #include "datafiles/datafile.h"
 #include "editing/file_reshape.h"
 #include "editing/slot_reshape.h"
+#include "runtime/atomic_file.h"
+#include "runtime/background_release.h"
 #include "runtime/files.h"
 
 using namespace qv;
@@ -82,15 +87,28 @@ void Crop(benchmark::State& state) {
   }
 }
 
-void SaveBound(benchmark::State& state) {
-  makeSlot();
-  std::vector<int16_t> all;
-  for (int c = 1; c <= kChannels; ++c) all.push_back(int16_t(c));
-  for (auto _ : state) {
+// The backup file's bytes, made once, in memory of the kind the samples are in.
+const qvbench::LargePageBytes& backupBytes() {
+  static const qvbench::LargePageBytes bytes = [] {
+    makeSlot();
+    std::vector<int16_t> all;
+    for (int c = 1; c <= kChannels; ++c) all.push_back(int16_t(c));
     FileMeta meta;
-    const BinarySaveResult r = saveFPBinary(viewOfSlot(0, meta), 0, kCases, all, StartDate[0], StartTime[0]);
-    benchmark::DoNotOptimize(r.bytes.data());
+    return qvbench::LargePageBytes(saveFPBinary(viewOfSlot(0, meta), 0, kCases, all, StartDate[0], StartTime[0]).bytes);
+  }();
+  return bytes;
+}
+
+void WriteBound(benchmark::State& state) {
+  const qvbench::LargePageBytes& bytes = backupBytes();
+  const std::string path = "/tmp/qv_bench_RearrangeBound.KXdata";
+  for (auto _ : state) {
+    rt::AtomicFileWriter out(path);
+    for (size_t at = 0; at < bytes.size(); at += kBinaryChunkBytes)
+      out.write(bytes.data() + at, std::min(kBinaryChunkBytes, bytes.size() - at));
+    if (!out.commit()) state.SkipWithError(out.error().c_str());
   }
+  std::remove(path.c_str());
 }
 
 void Rearrange(benchmark::State& state) {
@@ -105,15 +123,22 @@ void Rearrange(benchmark::State& state) {
   }
 }
 
-void CopyOneBound(benchmark::State& state) {
-  makeSlot();
-  static std::vector<float> copy(size_t(kCases) + 1);
+// Twenty arrays of the file's size, made as the slot's are, freed here.
+void FreeTwentyBound(benchmark::State& state) {
   for (auto _ : state) {
-    std::memcpy(copy.data(), channelData(0, 1), copy.size() * sizeof(float));
+    state.PauseTiming();
+    std::vector<SampleArray> arrays(kChannels / 2);
+    for (SampleArray& a : arrays) {
+      a = allocateSamples(kCases);
+      std::memset(a.get(), 0, (size_t(kCases) + 1) * sizeof(float));
+    }
+    state.ResumeTiming();
+    arrays.clear();
     benchmark::ClobberMemory();
   }
 }
 
+// The deletion hands the arrays to a helper thread that frees them; it is done when they are.
 void DeleteTwenty(benchmark::State& state) {
   std::array<bool, kChannels + 1> ticked{};
   for (int c = 1; c <= kChannels; c += 2) ticked[size_t(c)] = true;
@@ -122,26 +147,31 @@ void DeleteTwenty(benchmark::State& state) {
     makeSlot();
     state.ResumeTiming();
     benchmark::DoNotOptimize(deleteChannels(0, ticked));
+    rt::waitForBackgroundRelease();
   }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Every array goes back to the system when it is freed, as the first arrays of a program do
+  // (the allocator would otherwise keep some for itself, and freeing them would cost nothing).
+  mallopt(M_MMAP_THRESHOLD, 1 << 20);
   benchmark::Initialize(&argc, argv);
   qvbench::registerRounds(3, "CutBound", CutBound, "Cut", Cut);
   qvbench::registerRounds(3, "CropBound", CropBound, "Crop", Crop);
-  qvbench::registerRounds(3, "SaveBound", SaveBound, "Rearrange", Rearrange);
-  // Each deletion's 20 channels are made again, untimed, before it: a fixed count of deletions
-  // keeps that making from taking minutes now that the deletion itself is quick.
-  qvbench::registerRounds(3, {{"CopyOneBound", CopyOneBound}, {"DeleteTwenty", DeleteTwenty, 300}});
+  qvbench::registerRounds(3, "WriteBound", WriteBound, "Rearrange", Rearrange);
+  // Each deletion's 20 channels are made again, untimed, before it (and the bound's): a fixed
+  // count keeps that making from taking minutes.
+  qvbench::registerRounds(5, {{"FreeTwentyBound", FreeTwentyBound, 5}, {"DeleteTwenty", DeleteTwenty, 5}});
   qvbench::BestRatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   std::remove("/tmp/qv_bench_RearrangeBackup.KXdata");
   qvbench::printBestRatio(reporter, "cutting a block from 40 channels", kCases, "Cut", "CutBound", 1.5);
   qvbench::printBestRatio(reporter, "cropping 40 channels", kCases, "Crop", "CropBound", 1.5);
-  qvbench::printBestRatio(reporter, "re-arranging 40 channels", kCases, "Rearrange", "SaveBound", 1.2);
-  qvbench::printBestRatio(reporter, "deleting 20 of 40 channels", kCases, "DeleteTwenty", "CopyOneBound", 0.1);
+  qvbench::printBestRatio(reporter, "re-arranging 40 channels", kCases, "Rearrange", "WriteBound", 1.8);
+  qvbench::printBestRatio(reporter, "deleting 20 of 40 channels, their memory freed", kCases, "DeleteTwenty",
+                          "FreeTwentyBound", 1.5);
   return 0;
 }

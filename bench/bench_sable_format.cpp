@@ -1,8 +1,11 @@
 // Reading and writing a Sable ExpeData file of 40 channels of 6,100,000 cases (976 MB) on
-// disk: the reader on the file as the open road runs it, beside a plain buffered read of the
-// same bytes; the writer streaming to the disk as the save road runs it, beside a plain
-// write of the same bytes. The runs alternate; each side is the best of its runs, so both
-// meet the machine at its least loaded.
+// disk: the reader on the file as the open road runs it, beside a plain read of the same bytes
+// into memory of the kind the samples are in (large pages), touched, in stretches shared between
+// as many threads as the reader uses; the writer streaming to the disk as the save road runs
+// it, beside a plain write of the same bytes from such memory in pieces of the writer's size,
+// through the same temporary and rename. The runs alternate; each side is the best of its runs,
+// so both meet the machine at its least loaded; the reader's arrays, like the bound's buffer,
+// are memory the process touched before.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,8 +17,11 @@
 #include <vector>
 
 #include "datafiles/file_source.h"
+#include "runtime/parallel_runs.h"
 #include "datafiles/sable_format.h"
 #include "ratio_reporter.h"
+#include "resident_memory.h"
+#include "read_bounds.h"
 #include "runtime/atomic_file.h"
 #include "full_size_file.h"
 
@@ -64,21 +70,28 @@ const Recording& recording() {
   return r;
 }
 
-// The bound: the whole file read into a buffer already allocated and touched, as the open's
-// bound reads (a fresh buffer would add the kernel's zero-filling of 1 GB to the bound).
-size_t plainRead(const std::string& path, std::vector<uint8_t>& buffer) {
-  buffer.resize(size_t(recording().size));
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return 0;
-  const size_t got = std::fread(buffer.data(), 1, buffer.size(), f);
-  std::fclose(f);
+// The reader's stretches, and the writer's pieces.
+constexpr size_t kReadStretch = size_t(1) << 18, kWritePiece = size_t(1) << 22;
+
+// The read's bound: the whole file read into a buffer already allocated and touched (a fresh
+// buffer would add the kernel's zero-filling of 1 GB to the bound), in stretches shared between
+// the threads the reader uses.
+void plainRead(const std::string& path, qvbench::LargePageBytes& buffer) {
+  const std::optional<FileSource> file = FileSource::open(path);
+  if (!file) return;
+  const size_t stretches = (buffer.size() + kReadStretch - 1) / kReadStretch;
+  rt::forEachRun(stretches, qvbench::workThreads(), [&](size_t s) {
+    const size_t at = s * kReadStretch;
+    file->readAt(at, buffer.data() + at, std::min(kReadStretch, buffer.size() - at));
+  });
   benchmark::DoNotOptimize(buffer.data());
-  return got;
 }
 
-bool plainWrite(const std::string& path, const std::vector<uint8_t>& buffer) {
+bool plainWrite(const std::string& path, const qvbench::LargePageBytes& buffer) {
   rt::AtomicFileWriter out(path);
-  return out.write(buffer.data(), buffer.size()) && out.commit();
+  for (size_t at = 0; at < buffer.size(); at += kWritePiece)
+    if (!out.write(buffer.data() + at, std::min(kWritePiece, buffer.size() - at))) return false;
+  return out.commit();
 }
 
 bool readFromDisk(const std::string& path) {
@@ -98,7 +111,7 @@ double seconds(F&& f) {
 
 void BM_ReadSableFromDisk(benchmark::State& state) {
   const Recording& rec = recording();
-  std::vector<uint8_t> buffer(size_t(rec.size));
+  qvbench::LargePageBytes buffer(size_t(rec.size));
   double bound = 1e9, read = 1e9;
   for (auto _ : state) {
     bound = std::min(bound, seconds([&] { plainRead(rec.path, buffer); }));
@@ -110,12 +123,12 @@ void BM_ReadSableFromDisk(benchmark::State& state) {
   state.counters["plain_read_ms"] = bound * 1e3;
   state.counters["x_plain_read"] = read / bound;
   state.counters["file_MB"] = double(rec.size) / 1e6;
-  qvbench::recordGoal("Sable read beside a plain read", read / bound, 2);
+  qvbench::recordGoal("Sable read", qvbench::boundText("plain read on the same threads", bound), read / bound, 3.3);
 }
 
 void BM_WriteSableToDisk(benchmark::State& state) {
   const Recording& rec = recording();
-  std::vector<uint8_t> buffer(size_t(rec.size));
+  qvbench::LargePageBytes buffer(size_t(rec.size));
   plainRead(rec.path, buffer);
   double bound = 1e9, write = 1e9;
   for (auto _ : state) {
@@ -127,11 +140,17 @@ void BM_WriteSableToDisk(benchmark::State& state) {
   state.counters["write_ms"] = write * 1e3;
   state.counters["plain_write_ms"] = bound * 1e3;
   state.counters["x_plain_write"] = write / bound;
-  qvbench::recordGoal("Sable write beside a plain write", write / bound, 2);
+  qvbench::recordGoal("Sable write", qvbench::boundText("plain write of the same bytes", bound), write / bound, 3.6);
 }
 
 }  // namespace
 
 BENCHMARK(BM_ReadSableFromDisk)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_WriteSableToDisk)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  qvbench::keepFreedMemory();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -125,9 +125,9 @@ BENCHMARK(BM_ReadText)->Unit(benchmark::kMillisecond)->UseManualTime()->Iteratio
 
 void printBeside(const char* what, const Best& b, const char* bound) {
   if (!std::isfinite(b.measured) || !std::isfinite(b.bound)) return;  // left out by a filter
-  std::printf("%-8s %8.1f MB/s   %-24s %8.1f MB/s   ratio %.2f (goal at most 2)\n", what, megabytes() / b.measured,
+  std::printf("%-8s %8.1f MB/s   %-30s %8.1f MB/s   ratio %.2f (goal at most 2)\n", what, megabytes() / b.measured,
               bound, megabytes() / b.bound, b.measured / b.bound);
-  qvbench::recordGoal(std::string("own text format, ") + what, b.measured / b.bound, 2);
+  qvbench::recordGoal(std::string("own text format, ") + what, qvbench::boundText(bound, b.bound), b.measured / b.bound, 2);
 }
 
 }  // namespace
@@ -136,7 +136,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   std::printf("text of %d channels x %d cases: %.1f MB\n", kChannels, kCases, megabytes());
   benchmark::RunSpecifiedBenchmarks();
-  printBeside("writing", gWrite, "bare to_chars pass");
+  printBeside("writing", gWrite, "reference: bare to_chars pass");
   printBeside("reading", gRead, "bare from_chars pass");
   benchmark::Shutdown();
   return 0;

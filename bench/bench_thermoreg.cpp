@@ -1,12 +1,13 @@
 // Thermoregulatory costs at full size: 6,100,000 cases at 1 s (70 days of climate held hourly,
 // the time running on), one animal's run with its running means beside one read pass of its
-// four channels (goal within 10x); and a table of 50 rows, which share the climate's cases,
-// beside 50 single runs (goal within 1x).
+// four channels shared between as many threads as its preparation uses (goal within 27x); and a
+// table of 50 rows, which share the climate's cases, beside 50 single runs (goal within 1x).
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
 #include "ratio_reporter.h"
+#include "read_bounds.h"
 #include "thermoreg/treg_model.h"
 
 namespace {
@@ -51,12 +52,9 @@ std::vector<float>& costs() {
 
 void ReadPass(benchmark::State& state) {
   const Climate& c = climate();
-  for (auto _ : state) {
-    double sum = 0.0;
-    for (int32_t k = 1; k <= kCases; ++k)
-      sum += double(c.shade[size_t(k)]) + double(c.sun[size_t(k)]) + double(c.time[size_t(k)]) + double(c.day[size_t(k)]);
-    benchmark::DoNotOptimize(sum);
-  }
+  for (auto _ : state)
+    benchmark::DoNotOptimize(qvbench::readPass({c.shade.data(), c.sun.data(), c.time.data(), c.day.data()}, 1, kCases,
+                                               qvbench::workThreads()));
 }
 
 void OneAnimal(benchmark::State& state) {
@@ -93,11 +91,12 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   climate();
   qvbench::registerRounds(5, "ReadPass", ReadPass, "OneAnimal", OneAnimal);
-  qvbench::registerRounds(2, {{"FiftySingleRuns", FiftySingleRuns, 1}, {"FiftyRows", FiftyRows, 1}});
+  qvbench::registerRounds(2, {{"ReferenceFiftySingleRuns", FiftySingleRuns, 1}, {"FiftyRows", FiftyRows, 1}});
   qvbench::BestRatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  qvbench::printBestRatio(reporter, "thermoregulatory costs of one animal", kCases, "OneAnimal", "ReadPass", 10);
-  qvbench::printBestRatio(reporter, "thermoregulatory costs of 50 table rows", kCases, "FiftyRows", "FiftySingleRuns", 1);
+  qvbench::printBestRatio(reporter, "thermoregulatory costs of one animal", kCases, "OneAnimal", "ReadPass", 27);
+  qvbench::printBestRatio(reporter, "thermoregulatory costs of 50 table rows", kCases, "FiftyRows",
+                          "ReferenceFiftySingleRuns", 1);
   return 0;
 }

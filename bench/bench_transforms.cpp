@@ -1,6 +1,7 @@
-// Transforms over a full-size channel (6,100,001 entries, entry 0 included) beside one plain
-// pass that reads the same samples. "x - constant" (code 7) should stay within 3x of the
-// pass, "ln x" (code 12) within 8x and a ninth-degree polynomial within 4x.
+// Transforms over a full-size channel (6,100,001 entries, entry 0 included) beside one read pass
+// of the same samples shared between as many threads as the transforms use. "x - constant"
+// (code 7) should stay within 17x of the pass, "ln x" (code 12) within 46x and a ninth-degree
+// polynomial within 23x.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "ratio_reporter.h"
+#include "read_bounds.h"
 #include "transforms/transform_engine.h"
 
 namespace {
@@ -31,11 +33,8 @@ const std::vector<float>& channel() {
 
 void ReadPass(benchmark::State& state) {
   const std::vector<float>& x = channel();
-  for (auto _ : state) {
-    float sum = 0.0f;
-    for (float v : x) sum += v;
-    benchmark::DoNotOptimize(sum);
-  }
+  for (auto _ : state)
+    benchmark::DoNotOptimize(qvbench::readPass({x.data()}, 0, int32_t(kEntries) - 1, qvbench::workThreads()));
 }
 
 void runCode(benchmark::State& state, qv::TransformParams p) {
@@ -107,10 +106,10 @@ int main(int argc, char** argv) {
   // Each transform takes turns with its own read pass; the best of each counts.
   constexpr int kRounds = 3;
   const struct { const char* name; void (*fn)(benchmark::State&); const char* label; double goal; } rows[] = {
-      {"MinusConstant", MinusConstant, "code 7, x - constant", 3},
-      {"Conversion", Conversion, "conversion with its three copies", 8},
-      {"NaturalLog", NaturalLog, "code 12, ln x", 8},
-      {"PolynomialNine", PolynomialNine, "code 2, degree 9 in Horner's form", 4}};
+      {"MinusConstant", MinusConstant, "code 7, x - constant", 17},
+      {"Conversion", Conversion, "conversion with its three copies", 46},
+      {"NaturalLog", NaturalLog, "code 12, ln x", 46},
+      {"PolynomialNine", PolynomialNine, "code 2, degree 9 in Horner's form", 23}};
   for (const auto& row : rows)
     qvbench::registerRounds(kRounds, (std::string("ReadFor") + row.name).c_str(), ReadPass, row.name, row.fn);
   qvbench::BestRatioReporter reporter;

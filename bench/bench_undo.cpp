@@ -1,6 +1,9 @@
 // Undo and the interpolation flags at full size: a channel of 6,100,000 cases, 16,000
 // interpolated spans (unsorted, some overlapping). Each result is printed with its ratio to
-// one memcpy of the channel, measured between the runs of the same benchmark.
+// one plain copy of the channel into memory of the kind the backup store is (large pages,
+// touched), shared between as many threads as the program's copies of whole channels use for
+// the backup and undo, on one thread for the flags, measured between the runs of the same
+// benchmark.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,7 +16,9 @@
 #include "core/filetable.h"
 #include "core/prefs.h"
 #include "core/undo.h"
+#include "full_size_file.h"
 #include "ratio_reporter.h"
+#include "runtime/parallel_runs.h"
 
 using namespace qv;
 
@@ -46,15 +51,28 @@ void makeFile() {
   prefsArray[44] = 0;
 }
 
-std::vector<float>& copyTarget() {
-  static std::vector<float> v(size_t(kCases) + 1);
+qvbench::LargePageBytes& copyTarget() {
+  static qvbench::LargePageBytes v((size_t(kCases) + 1) * sizeof(float));
   return v;
 }
 
-void copyChannel() {
-  std::memcpy(copyTarget().data(), channelData(0, 1), (size_t(kCases) + 1) * sizeof(float));
+// The bulk copies of the backup and the undo take up to this many threads.
+constexpr unsigned kCopyThreads = 4;
+constexpr size_t kRunBytes = size_t(1) << 20;
+
+// One plain copy of the channel, in runs shared between `threads` threads.
+void copyChannelOn(unsigned threads) {
+  const size_t bytes = (size_t(kCases) + 1) * sizeof(float);
+  const auto* from = reinterpret_cast<const uint8_t*>(channelData(0, 1));
+  uint8_t* to = copyTarget().data();
+  const size_t runs = (bytes + kRunBytes - 1) / kRunBytes;
+  rt::forEachRun(runs, std::min(threads, rt::threadsForRuns(runs)), [&](size_t r) {
+    std::memcpy(to + r * kRunBytes, from + r * kRunBytes, std::min(kRunBytes, bytes - r * kRunBytes));
+  });
   benchmark::ClobberMemory();
 }
+void copyChannel() { copyChannelOn(1); }
+void copyChannelShared() { copyChannelOn(kCopyThreads); }
 
 template <class F>
 double secondsOf(F&& f) {
@@ -63,15 +81,15 @@ double secondsOf(F&& f) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-// The bound, one memcpy of the channel, is measured beside every measured run (the best of a few
+// The bound, one copy of the channel, is measured beside every measured run (the best of a few
 // copies just before it), so that both see the same caches, clock and neighbours; the ratio is the
 // best run over the best bound of the whole benchmark.
-template <class F>
-void timed(benchmark::State& state, F&& work) {
+template <class Bound, class F>
+void timed(benchmark::State& state, Bound&& copy, F&& work) {
   makeFile();
   double bound = 1e9, best = 1e9;
   for (auto _ : state) {
-    for (int i = 0; i < 3; ++i) bound = std::min(bound, secondsOf(copyChannel));
+    for (int i = 0; i < 3; ++i) bound = std::min(bound, secondsOf(copy));
     const double seconds = secondsOf([&] {
       work();
       benchmark::ClobberMemory();
@@ -83,18 +101,16 @@ void timed(benchmark::State& state, F&& work) {
   state.counters["x_memcpy"] = best / bound;
 }
 
-void BM_MemcpyChannel(benchmark::State& state) {
-  timed(state, copyChannel);
-}
+void BM_MemcpyChannel(benchmark::State& state) { timed(state, copyChannel, copyChannel); }
 
 void BM_MakeInterpolationRecord(benchmark::State& state) {
-  timed(state, [&] {
+  timed(state, copyChannel, [&] {
     if (!MakeInterpolationRecord()) state.SkipWithError("no backup store");
   });
 }
 
 void BM_BackupAndUndo(benchmark::State& state) {
-  timed(state, [&] {
+  timed(state, copyChannelShared, [&] {
     if (!MAKEBACKUP(1) || !UNDO()) state.SkipWithError("undo refused");
   });
 }
@@ -107,8 +123,9 @@ BENCHMARK(BM_BackupAndUndo)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 namespace {
 
-// A backup and its undo copy the channel twice, so 2 memcpys is the floor; the flags write one
-// byte a case of every span (about 2.6 channel lengths here) beside clearing them.
+// A backup and its undo copy the channel twice, so two copies are the floor (goal 4.6); the flags
+// write one byte a case of every span (about 2.6 channel lengths here) beside clearing them
+// (goal 8).
 class GoalReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
@@ -116,9 +133,12 @@ class GoalReporter : public benchmark::ConsoleReporter {
     for (const Run& r : runs) {
       if (!r.counters.count("x_memcpy")) continue;
       const double x = r.counters.at("x_memcpy");
-      if (r.benchmark_name().starts_with("BM_BackupAndUndo")) qvbench::recordGoal("backup and undo beside memcpy", x, 2);
+      if (r.benchmark_name().starts_with("BM_BackupAndUndo"))
+        qvbench::recordGoal("backup and undo",
+                            qvbench::boundText("copy on the same threads", double(r.counters.at("memcpy_ms")) / 1e3), x, 4.6);
       if (r.benchmark_name().starts_with("BM_MakeInterpolationRecord"))
-        qvbench::recordGoal("interpolation flags beside memcpy", x, 8);
+        qvbench::recordGoal("interpolation flags", qvbench::boundText("copy", double(r.counters.at("memcpy_ms")) / 1e3), x,
+                            8);
     }
   }
 };

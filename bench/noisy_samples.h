@@ -1,10 +1,12 @@
 #pragma once
 // A full-size channel of noisy values near 20, the same in every run, and the bound most
-// benchmarks measure beside their work: one pass that reads cases 1..n into a double sum.
+// benchmarks measure beside their work: one pass that reads cases 1..n (read_bounds.h).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <vector>
+
+#include "read_bounds.h"
 
 namespace qvbench {
 
@@ -33,13 +35,10 @@ inline const std::vector<float>& noisySamples() {
   return v;
 }
 
+// One read pass of the noisy channel on this thread, for work that keeps to one.
 inline void ReadPass(benchmark::State& state) {
   const std::vector<float>& v = noisySamples();
-  for (auto _ : state) {
-    double sum = 0.0;
-    for (int32_t k = 1; k <= kChannelCases; ++k) sum += double(v[size_t(k)]);
-    benchmark::DoNotOptimize(sum);
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(readPass({v.data()}, 1, kChannelCases));
   state.SetItemsProcessed(state.iterations() * kChannelCases);
 }
 

@@ -15,17 +15,28 @@
 
 namespace qvbench {
 
-// One line of the table `make bench` ends with: a ratio and its goal (met when ratio <= goal).
-// The table file is named by QV_BENCH_TABLE, which run_benches sets; a program run by itself
-// only prints its own lines.
-inline void recordGoal(const std::string& what, double ratio, double goal) {
+// What a ratio is taken against, as the table shows it: the bound's (or a reference's) name
+// and its best time.
+inline std::string boundText(const std::string& name, double seconds) {
+  char ms[32];
+  std::snprintf(ms, sizeof ms, " %.2f ms", seconds * 1e3);
+  return name + ms;
+}
+
+// One line of the table `make bench` ends with: the benchmark, what its result is held against,
+// the result and its goal (met when result <= goal). The table file is named by QV_BENCH_TABLE,
+// which run_benches sets; a program run by itself only prints its own lines.
+inline void recordGoal(const std::string& what, const std::string& bound, double result, double goal) {
   const char* table = std::getenv("QV_BENCH_TABLE");
   if (!table || !*table) return;
   if (std::FILE* f = std::fopen(table, "a")) {
-    std::fprintf(f, "%s\t%.3f\t%g\n", what.c_str(), ratio, goal);
+    std::fprintf(f, "%s\t%s\t%.3f\t%g\n", what.c_str(), bound.c_str(), result, goal);
     std::fclose(f);
   }
 }
+
+// The result of a goal that is a time of its own (the user's wait), in milliseconds.
+constexpr const char* kTimeGoal = "none: the goal is a time, ms";
 
 // The time of each benchmark by its full name.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -82,15 +93,15 @@ inline void registerRounds(int rounds, const char* bound, void (*boundFn)(benchm
   registerRounds(rounds, {{bound, boundFn}, {work, workFn}});
 }
 
-// Prints "<what> of <cases> cases: work ms, one read pass ms, ratio (goal <= goal)" from the
-// best times when both benchmarks ran and the bound took time.
+// Prints "<what> of <cases> cases: work ms, bound ms, ratio (goal <= goal)" from the best times
+// when both benchmarks ran and the bound took time.
 inline void printBestRatio(const BestRatioReporter& r, const char* what, long cases, const std::string& work,
                            const std::string& bound, double goal) {
   const auto w = r.best.find(work), b = r.best.find(bound);
   if (w == r.best.end() || b == r.best.end() || !(b->second > 0)) return;
-  std::printf("%s of %ld cases: %.1f ms, one read pass %.1f ms, ratio %.2f (goal <= %g), best of each's rounds\n",
-              what, cases, w->second * 1e3, b->second * 1e3, w->second / b->second, goal);
-  recordGoal(what, w->second / b->second, goal);
+  std::printf("%s of %ld cases: %.1f ms, bound (%s) %.2f ms, ratio %.2f (goal <= %g), best of each's rounds\n",
+              what, cases, w->second * 1e3, bound.c_str(), b->second * 1e3, w->second / b->second, goal);
+  recordGoal(what, boundText(bound, b->second), w->second / b->second, goal);
 }
 
 // The seconds f takes.
@@ -122,7 +133,8 @@ inline bool printBestBesideRead(const benchmark::BenchmarkReporter::Run& r, doub
   std::printf("%s: best %.1f ms = %.2f x one read pass of the 40 channels (best %.1f ms); goal within %g x\n",
               r.benchmark_name().c_str(), double(r.counters.at("best_ms")), double(r.counters.at("x_read")),
               double(r.counters.at("read_ms")), goal);
-  recordGoal(r.benchmark_name(), double(r.counters.at("x_read")), goal);
+  recordGoal(r.benchmark_name(), boundText("read pass of the 40 channels", double(r.counters.at("read_ms")) / 1e3),
+             double(r.counters.at("x_read")), goal);
   return true;
 }
 

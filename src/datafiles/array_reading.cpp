@@ -13,24 +13,35 @@ namespace {
 
 // Below this many bytes in all, starting threads costs more than it saves.
 constexpr uint64_t kParallelFrom = uint64_t(16) << 20;
+// A stretch of the file read at once stays in the second-level cache until it is repaired, and
+// is turned and repaired a block at a time in the first: every sample comes in from memory once.
+constexpr size_t kStretchEntries = size_t(1) << 16, kBlockEntries = 1024;
 
-bool fillOne(const ByteSource& source, uint64_t offset, float* a, size_t entries, bool bigEndianInFile) {
-  if (!source.readAt(offset, a, entries * sizeof(float))) return false;
-  // Entry 0 holds no sample; it is written in host order and stays so.
-  samplesToHostInPlace(a + 1, entries - 1, bigEndianInFile);
-  fixStartOfArray({a, entries});
+bool fillOne(const ByteSource& source, uint64_t offset, float* a, size_t entries, bool bigEndianInFile,
+             LoadRepairs repairs) {
+  ArrayRepair repair({a, entries}, repairs);
+  for (size_t done = 0; done < entries;) {
+    const size_t end = std::min(entries, done + kStretchEntries);
+    if (!source.readAt(offset + done * sizeof(float), a + done, (end - done) * sizeof(float))) return false;
+    for (; done < end; done = std::min(end, done + kBlockEntries)) {
+      // Entry 0 holds no sample; it is written in host order and stays so.
+      const size_t from = std::max<size_t>(done, 1), to = std::min(end, done + kBlockEntries);
+      samplesToHostInPlace(a + from, to - from, bigEndianInFile);
+      repair.advance(to);
+    }
+  }
   return true;
 }
 
 }  // namespace
 
 bool fillArrays(const ByteSource& source, uint64_t offset, std::span<float* const> arrays, size_t entries,
-                bool bigEndianInFile) {
+                bool bigEndianInFile, LoadRepairs repairs) {
   const uint64_t arrayBytes = uint64_t(entries) * sizeof(float);
   const unsigned threads = arrayBytes * arrays.size() < kParallelFrom ? 1 : rt::threadsForRuns(arrays.size());
   std::atomic<bool> failed{false};
   rt::forEachRun(arrays.size(), threads, [&](size_t k) {
-    if (!failed && !fillOne(source, offset + k * arrayBytes, arrays[k], entries, bigEndianInFile)) failed = true;
+    if (!failed && !fillOne(source, offset + k * arrayBytes, arrays[k], entries, bigEndianInFile, repairs)) failed = true;
   });
   return !failed;
 }

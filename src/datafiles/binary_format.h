@@ -32,6 +32,7 @@
 
 #include "datafiles/byte_source.h"
 #include "datafiles/datafile.h"
+#include "datafiles/load_fixes.h"
 
 namespace qv {
 
@@ -77,18 +78,22 @@ struct BinaryLoadResult {
 struct BinaryDecodeOptions {
   // Allocates a sample array of cases + 1 floats, or returns null when memory is short.
   SampleArray (*allocate)(int32_t cases) = allocateSamples;
+  // The repairs of a file just read, made as each array is read (none by default).
+  LoadRepairs repairs;
 };
 
 // Reads a whole file. Every count, length and offset is checked against the bytes before
 // anything is allocated; a file that cannot be read whole is refused as damaged, nothing
 // of it kept. Markers and notes outside the file's cases are dropped and reported. The
-// arrays come back in host order with the start-of-array fix applied; the interval is
-// 9.999 s when the file says 0 (report.zeroInterval). The file's name is the caller's.
+// arrays come back in host order with the start-of-array fix and the repairs asked for
+// applied; the interval is 9.999 s when the file says 0 (report.zeroInterval). The file's
+// name is the caller's.
 // The open road reads from the file itself: the header and markers first, then each array
 // straight into the file's own memory, so nothing of the file's size is held twice.
 BinaryLoadResult decodeBinaryFile(const ByteSource& source, const BinaryDecodeOptions& options = {});
 BinaryLoadResult decodeBinaryFile(std::span<const uint8_t> bytes, const BinaryDecodeOptions& options = {});
 
+// The whole file in memory (what writeFPBinary streams); the save road streams it instead.
 struct BinarySaveResult {
   std::vector<uint8_t> bytes;
   std::string error;  // empty on success
@@ -104,13 +109,16 @@ BinarySaveResult saveFPBinary(const DataFileView& file, int32_t first, int32_t l
                               std::string_view date, std::string_view time);
 
 // The same bytes as saveFPBinary handed to `sink` in order, at most kBinaryChunkBytes of
-// samples at a time, so a file on its way to the disk is never held whole in memory.
-// Returns why it could not be written (kBinarySinkRefused when the sink said no), or empty.
+// samples at a time, so a file on its way to the disk is never held whole in memory;
+// `progress` (when given) hears of each channel written (done, total). Returns why it could
+// not be written (kBinarySinkRefused when the sink said no), or empty.
 constexpr size_t kBinaryChunkBytes = size_t(1) << 20;
 constexpr std::string_view kBinarySinkRefused = "the disk refused it.";
 using BinarySink = std::function<bool(std::span<const uint8_t>)>;
+using BinaryProgress = std::function<void(int done, int total)>;
 std::string writeFPBinary(const DataFileView& file, int32_t first, int32_t last, std::span<const int16_t> channels,
-                          std::string_view date, std::string_view time, const BinarySink& sink);
+                          std::string_view date, std::string_view time, const BinarySink& sink,
+                          const BinaryProgress& progress = {});
 
 // Byte order of sample arrays in bulk: cases 1..nCases of every channel of the file in use
 // are reversed in place (the same call converts back), advancing the progress bar once a

@@ -12,6 +12,7 @@
 #include "datafiles/load_fixes.h"
 #include "core/open_rules.h"
 #include "runtime/bytes.h"
+#include "runtime/large_pages.h"
 #include "runtime/macroman.h"
 #include "runtime/numtext.h"
 
@@ -133,10 +134,11 @@ struct Reader {
         return false;
       }
     }
-    std::fill_n(f.channels[0].get(), entries, 0.0f);
+    // The scratch channel is all 0 and takes no memory until something works in it.
+    rt::zeroUntouched(f.channels[0].get(), entries * sizeof(float));
     std::vector<float*> arrays;
     for (int c = 1; c <= h.channels; ++c) arrays.push_back(f.channels[size_t(c)].get());
-    if (!fillArrays(source, offset, arrays, entries, bigEndian)) {
+    if (!fillArrays(source, offset, arrays, entries, bigEndian, options.repairs)) {
       res.failure = LoadFailure::Damaged;
       return false;
     }

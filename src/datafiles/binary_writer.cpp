@@ -134,7 +134,8 @@ void storeChannelEntries(uint8_t* out, const float* src, size_t done, size_t n) 
 }  // namespace
 
 std::string writeFPBinary(const DataFileView& file, int32_t first, int32_t last, std::span<const int16_t> channels,
-                          std::string_view date, std::string_view time, const BinarySink& sink) {
+                          std::string_view date, std::string_view time, const BinarySink& sink,
+                          const BinaryProgress& progress) {
   std::string error = badRequest(file, first, last, channels);
   if (!error.empty()) return error;
   try {
@@ -145,14 +146,16 @@ std::string writeFPBinary(const DataFileView& file, int32_t first, int32_t last,
     constexpr size_t kPieceSamples = kBinaryChunkBytes / 4;
     std::vector<uint8_t> piece(kBinaryChunkBytes);
     const size_t entries = size_t(last - first) + 1;
+    int done = 0;
     for (int16_t c : channels) {
       const float* src = file.channels[size_t(c)] + first;
-      for (size_t done = 0; done < entries;) {
-        const size_t n = std::min(kPieceSamples, entries - done);
-        storeChannelEntries(piece.data(), src, done, n);
+      for (size_t at = 0; at < entries;) {
+        const size_t n = std::min(kPieceSamples, entries - at);
+        storeChannelEntries(piece.data(), src, at, n);
         if (!sink(std::span<const uint8_t>(piece.data(), n * 4))) return std::string(kBinarySinkRefused);
-        done += n;
+        at += n;
       }
+      if (progress) progress(++done, int(channels.size()));
     }
     if (!sink(tail.buffer())) return std::string(kBinarySinkRefused);
   } catch (const std::bad_alloc&) {
@@ -164,25 +167,14 @@ std::string writeFPBinary(const DataFileView& file, int32_t first, int32_t last,
 BinarySaveResult saveFPBinary(const DataFileView& file, int32_t first, int32_t last, std::span<const int16_t> channels,
                               std::string_view date, std::string_view time) {
   BinarySaveResult res;
-  res.error = badRequest(file, first, last, channels);
-  if (!res.error.empty()) return res;
-  try {
-    rt::ByteWriter head, tail;
-    writeFrame(head, tail, file, first, last, channels, date, time);
-    const size_t entries = size_t(last - first) + 1;
-    res.bytes.resize(head.size() + channels.size() * entries * 4 + tail.size());
-    uint8_t* out = res.bytes.data();
-    std::memcpy(out, head.buffer().data(), head.size());
-    out += head.size();
-    for (int16_t c : channels) {
-      storeChannelEntries(out, file.channels[size_t(c)] + first, 0, entries);
-      out += entries * 4;
-    }
-    std::memcpy(out, tail.buffer().data(), tail.size());
-  } catch (const std::bad_alloc&) {
-    res.bytes = {};
-    res.error = std::string(kSaveMemoryMessage);
-  }
+  // The samples and room for the frame around them: the bytes grow at most once more.
+  if (badRequest(file, first, last, channels).empty())
+    res.bytes.reserve(channels.size() * (size_t(last - first) + 1) * 4 + kBinaryChunkBytes);
+  res.error = writeFPBinary(file, first, last, channels, date, time, [&res](std::span<const uint8_t> piece) {
+    res.bytes.insert(res.bytes.end(), piece.begin(), piece.end());
+    return true;
+  });
+  if (!res.error.empty()) res.bytes = {};
   return res;
 }
 

@@ -22,6 +22,7 @@
 #include "datafiles/load_windows.h"
 #include "datafiles/open_road.h"
 #include "core/open_rules.h"
+#include "core/prefs.h"
 #include "datafiles/sable_format.h"
 #include "datafiles/text_data_format.h"
 #include "runtime/bytes.h"
@@ -85,9 +86,15 @@ bool intervalAccepted(int slot, DataFile& f, bool zeroInFile) {
   return true;
 }
 
+// The repairs every file read on this road gets: its aberrant ends, and its spikes when the
+// preferences ask for the check.
+LoadRepairs roadRepairs() { return {true, prefsArray[46] != 0}; }
+
 std::optional<DataFile> readOwnBinary(int slot, const FileSource& file) {
   BinaryDecodeOptions options;
   options.allocate = gAllocate;
+  // Repaired as each array is read, while its samples are at hand.
+  options.repairs = roadRepairs();
   BinaryLoadResult r = decodeBinaryFile(file, options);
   if (!r.ok()) {
     if (r.failure == LoadFailure::OutOfMemory) NotEnoughMemoryToLoad();
@@ -249,16 +256,19 @@ std::optional<DataFile> ReadChosenFile(int16_t slot, const std::string& path) {
   }
   const FormatDetection d = detectDataFormat(head, CasesInOriginalFile);
   TypeOfFile = d.type;
+  std::optional<DataFile> read;
   switch (d.type) {
     case kTypeOwnBinary: return readOwnBinary(slot, *file);
-    case kTypeOwnText: return readOwnText(slot, *file, d.firstNumber);
-    case kTypeBCD: return readBCD(slot, *file, head);
-    case kTypeSable: return readSable(slot, *file, head);
+    case kTypeOwnText: read = readOwnText(slot, *file, d.firstNumber); break;
+    case kTypeBCD: read = readBCD(slot, *file, head); break;
+    case kTypeSable: read = readSable(slot, *file, head); break;
     default:
       if (d.badFileKind != 1) bzot();
       BADFILE(d.badFileKind == 1 ? 1 : 0);
       return std::nullopt;
   }
+  if (read) repairChannels(*read, roadRepairs());
+  return read;
 }
 
 }  // namespace qv

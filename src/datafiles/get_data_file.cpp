@@ -18,7 +18,6 @@
 #include "datafiles/datafiles.h"
 #include "datafiles/file_facts.h"
 #include "datafiles/format_detect.h"
-#include "datafiles/load_fixes.h"
 #include "datafiles/load_state.h"
 #include "datafiles/load_windows.h"
 #include "datafiles/merge_road.h"
@@ -53,25 +52,18 @@ int freeSlot() {
   return lowestFreeSlot(taken);
 }
 
-// The ends of every channel, then (when the preference asks for it) isolated spikes. The
-// ends come first so that a value left at an end by acquisition never makes a spike of its
-// neighbour.
-void repairSamples(DataFile& f) {
-  if (rt::windowExists(kLoadingWindow)) {
-    rt::setOutputWindow(kLoadingWindow);
-    rt::removeControl(999);
-    rt::eraseRect({0, 20, 400, 75});
-    SetTextStyle(KestrixFont, 20, 0);
-    PrintAt(40, 46, "Fixing aberrant values...");
-    MinimumProgressBarValue = 0;
-    buildProgressBAR(40, 5, 332, 16, f.nChannels, kLoadingWindow);
-  }
-  fixAberrantEnds(f);
-  if (prefsArray[46] == 0) return;
-  for (int c = 1; c <= f.nChannels; ++c) {
-    spikeCheckChannel({f.channels[size_t(c)].get(), size_t(f.nCases) + 1});
-    UpdateProgressBar(c);
-  }
+// The repairs of the ends of every channel and of isolated spikes, in the loading window. The
+// reader made them as it read each channel (ReadChosenFile), so the bar stands full at once.
+void showRepairs(const DataFile& f) {
+  if (!rt::windowExists(kLoadingWindow)) return;
+  rt::setOutputWindow(kLoadingWindow);
+  rt::removeControl(999);
+  rt::eraseRect({0, 20, 400, 75});
+  SetTextStyle(KestrixFont, 20, 0);
+  PrintAt(40, 46, "Fixing aberrant values...");
+  MinimumProgressBarValue = 0;
+  buildProgressBAR(40, 5, 332, 16, f.nChannels, kLoadingWindow);
+  UpdateProgressBar(f.nChannels);
 }
 
 // A new file starts with nothing of the one the slot held before: no block, zoom, compacted
@@ -233,9 +225,9 @@ int16_t GETDATAFILE(int16_t fromFinder) {
     rt::setFileError(0);
     rt::setHandler(rt::Vector::FileError, rt::FBFileErrorAlert);
     playUnlessSilenced("setup.mp3");
-    // An import has its own rule for a wild last value; the repairs of acquisition files
-    // would change the text's numbers.
-    if (!import) repairSamples(*file);
+    // An import has its own rule for a wild last value: it has none of the repairs of
+    // acquisition files, which would change the text's numbers.
+    if (!import) showRepairs(*file);
     commitLoadedFile(std::move(*file), slot, *path);
   } catch (const std::bad_alloc&) {
     freeSlotArrays(slot);

@@ -29,9 +29,33 @@ void fixStartOfArray(std::span<float> samples);
 // the left neighbour of the next case.
 void spikeCheckChannel(std::span<float> samples);
 
-// The same over channels 1..nChannels of a file.
-void fixAberrantEnds(DataFile& f);
-void SPIKEcheck(DataFile& f);
+// The repairs of a file just read that the open road asks for: the aberrant ends, and (a
+// preference) the spike check.
+struct LoadRepairs {
+  bool ends = false;
+  bool spikes = false;
+};
+
+// A channel's array repaired as a reader fills it in order, a stretch at a time, so that each
+// sample is repaired while the reader still has it in cache: the reader's start-of-array fix
+// once the first entries are in, then the repairs asked for, each case as soon as the cases it
+// looks at are in. The result is that of fixStartOfArray, fixAberrantEnds and
+// spikeCheckChannel run one after the other on the whole array.
+class ArrayRepair {
+ public:
+  ArrayRepair(std::span<float> samples, LoadRepairs repairs) : s_(samples), r_(repairs) {}
+  // Entries 0..ready - 1 are in, in host order; `ready` never goes back.
+  void advance(size_t ready);
+
+ private:
+  std::span<float> s_;
+  LoadRepairs r_;
+  bool started_ = false, lastFixed_ = false;
+  size_t nextCase_ = 1;  // the next case the spike check looks at
+};
+
+// The repairs over channels 1..nChannels of a file, the channels shared between threads.
+void repairChannels(DataFile& f, LoadRepairs repairs);
 
 // The logic of the sample-interval check (CheckSampleInterval) every reader runs: an
 // interval of zero needs the user's word, and so does one that is no length of time at all

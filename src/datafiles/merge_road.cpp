@@ -14,7 +14,6 @@
 #include "core/undo.h"
 #include "datafiles/file_facts.h"
 #include "datafiles/format_detect.h"
-#include "datafiles/load_fixes.h"
 #include "datafiles/load_state.h"
 #include "datafiles/load_windows.h"
 #include "datafiles/merge_road.h"
@@ -72,7 +71,7 @@ void commitMerged(DataFile&& joint, int f) {
   prefsArray[10] = FileSHORTS[f][kMarkerCountWord] > kMostMarkersDrawn ? 0 : 1;
 }
 
-// The second file, read and repaired on its own; the slot's words the readers used while
+// The second file, read (and repaired) on its own; the slot's words the readers used while
 // reading are put back.
 std::optional<DataFile> readSecondFile(int f, const std::string& path) {
   std::optional<DataFile> file = ReadChosenFile(int16_t(f), path);
@@ -83,8 +82,6 @@ std::optional<DataFile> readSecondFile(int f, const std::string& path) {
   rt::closeWindow(kLoadWarningWindow);
   rt::setFileError(0);
   rt::setHandler(rt::Vector::FileError, rt::FBFileErrorAlert);
-  fixAberrantEnds(*file);
-  if (prefsArray[46] != 0) SPIKEcheck(*file);
   file->meta.name = ThisFileName;
   return file;
 }

@@ -40,8 +40,8 @@ void BringOpenFileForward(int16_t slot);
 void OpenLoadingWindow(int slot);
 // The file at `path` read by the reader of its format (told from its first bytes) into a
 // file object (the slot is the one being loaded; its interval words serve the loading
-// window). Nothing when it was refused, could not be read, or the user cancelled; the user
-// has been told why.
+// window), its aberrant ends and (when the preferences ask) its spikes repaired. Nothing
+// when it was refused, could not be read, or the user cancelled; the user has been told why.
 std::optional<DataFile> ReadChosenFile(int16_t slot, const std::string& path);
 
 // Import > Text: window 14 on the delimited text at `path`, then its chosen columns read into

@@ -5,14 +5,17 @@
 #include <cmath>
 #include <cstring>
 #include <new>
-#include <system_error>
-#include <thread>
+
+#if defined(__AVX__)
+#include <immintrin.h>
+#endif
 
 #include "datafiles/file_facts.h"
 #include "datafiles/load_fixes.h"
 #include "core/open_rules.h"
 #include "datafiles/sable_format.h"
 #include "runtime/bytes.h"
+#include "runtime/parallel_runs.h"
 #include "runtime/macroman.h"
 #include "runtime/numtext.h"
 #include "runtime/utf8.h"
@@ -23,8 +26,45 @@ namespace {
 
 constexpr size_t kChunkBytes = size_t(1) << 18;
 constexpr int64_t kTileRows = 64;
-constexpr unsigned kMostThreads = 8;
 constexpr uint64_t kParallelFrom = uint64_t(16) << 20;
+
+// Eight rows of eight channels turned into eight channels of eight rows in vector registers,
+// where the processor has them and the file's order is the host's.
+constexpr int kBlockChannels = 8;
+#if defined(__AVX__)
+constexpr bool kColumnsInBlocks = std::endian::native == std::endian::little;
+
+// Rows r..r + 7 of channels k = 0..7 at p (a row every rowBytes) into a[k][r..r + 7], each value
+// read as sableSample reads it: the all-ones exponent and magnitudes above 9e10 (neither passes
+// the test below) read as 0.
+void columnsOfBlock(const uint8_t* p, size_t rowBytes, float* const* a, int64_t r) {
+  __m256 row[8];
+  for (int i = 0; i < 8; ++i) row[i] = _mm256_loadu_ps(reinterpret_cast<const float*>(p + size_t(i) * rowBytes));
+  __m256 t[8], s[8];
+  for (int i = 0; i < 8; i += 2) {
+    t[i] = _mm256_unpacklo_ps(row[i], row[i + 1]);
+    t[i + 1] = _mm256_unpackhi_ps(row[i], row[i + 1]);
+  }
+  for (int i = 0; i < 8; i += 4) {
+    s[i] = _mm256_shuffle_ps(t[i], t[i + 2], _MM_SHUFFLE(1, 0, 1, 0));
+    s[i + 1] = _mm256_shuffle_ps(t[i], t[i + 2], _MM_SHUFFLE(3, 2, 3, 2));
+    s[i + 2] = _mm256_shuffle_ps(t[i + 1], t[i + 3], _MM_SHUFFLE(1, 0, 1, 0));
+    s[i + 3] = _mm256_shuffle_ps(t[i + 1], t[i + 3], _MM_SHUFFLE(3, 2, 3, 2));
+  }
+  const __m256 magnitude = _mm256_castsi256_ps(_mm256_set1_epi32(0x7FFFFFFF)), limit = _mm256_set1_ps(9e10f);
+  const auto store = [&](int k, __m256 column) {
+    const __m256 kept = _mm256_cmp_ps(_mm256_and_ps(column, magnitude), limit, _CMP_LE_OQ);
+    _mm256_storeu_ps(a[k] + r, _mm256_and_ps(column, kept));
+  };
+  for (int k = 0; k < 4; ++k) {
+    store(k, _mm256_permute2f128_ps(s[k], s[k + 4], 0x20));
+    store(k + 4, _mm256_permute2f128_ps(s[k], s[k + 4], 0x31));
+  }
+}
+#else
+constexpr bool kColumnsInBlocks = false;
+void columnsOfBlock(const uint8_t*, size_t, float* const*, int64_t) {}
+#endif
 constexpr int kFirstNoteCode = 129, kLastNoteCode = 198;
 
 uint32_t le32(const uint8_t* p) {
@@ -78,7 +118,17 @@ struct Reader {
     for (int64_t r0 = 0; r0 < count; r0 += kTileRows) {
       const int64_t rows = std::min(kTileRows, count - r0);
       const uint8_t* tile = buffer.data() + size_t(r0) * rowBytes;
-      for (int c = 1; c <= kept; ++c) {
+      int c = 1;
+      for (; c + kBlockChannels - 1 <= kept && kColumnsInBlocks; c += kBlockChannels) {
+        float* a[kBlockChannels];
+        for (int k = 0; k < kBlockChannels; ++k) a[k] = res.file.channels[size_t(c + k)].get() + first + r0;
+        const uint8_t* p = tile + size_t(c - 1) * 4;
+        int64_t r = 0;
+        for (; r + kBlockChannels <= rows; r += kBlockChannels) columnsOfBlock(p + size_t(r) * rowBytes, rowBytes, a, r);
+        for (; r < rows; ++r)
+          for (int k = 0; k < kBlockChannels; ++k) a[k][r] = sableSample(le32(p + size_t(r) * rowBytes + 4 * size_t(k)));
+      }
+      for (; c <= kept; ++c) {
         float* a = res.file.channels[size_t(c)].get() + first + r0;
         const uint8_t* p = tile + size_t(c - 1) * 4;
         for (int64_t r = 0; r < rows; ++r, p += rowBytes) a[r] = sableSample(le32(p));
@@ -93,29 +143,19 @@ struct Reader {
     const int64_t rowsPerChunk = std::max<int64_t>(1, int64_t(kChunkBytes / (size_t(channels) * 4)));
     const int64_t chunks = (rows + rowsPerChunk - 1) / rowsPerChunk;
     const uint64_t total = uint64_t(rows) * uint64_t(channels) * 4;
-    unsigned threads = std::min<unsigned>(std::max(1u, std::thread::hardware_concurrency()), kMostThreads);
-    if (total < kParallelFrom) threads = 1;
-    std::atomic<int64_t> nextChunk{0};
+    const unsigned threads = total < kParallelFrom ? 1 : rt::threadsForRuns(size_t(chunks));
     std::atomic<bool> failed{false};
-    auto work = [&] {
-      std::vector<uint8_t> buffer;
+    rt::forEachRun(size_t(chunks), threads, [&](size_t k) {
+      // Each thread keeps its buffer from one chunk to the next.
+      thread_local std::vector<uint8_t> buffer;
+      if (failed) return;
       try {
-        for (int64_t k = nextChunk++; k < chunks && !failed; k = nextChunk++) {
-          const int64_t first = k * rowsPerChunk;
-          if (!decodeRows(dataStart, first, std::min(rowsPerChunk, rows - first), buffer)) failed = true;
-        }
+        const int64_t first = int64_t(k) * rowsPerChunk;
+        if (!decodeRows(dataStart, first, std::min(rowsPerChunk, rows - first), buffer)) failed = true;
       } catch (const std::bad_alloc&) {
         failed = true;
       }
-    };
-    std::vector<std::jthread> helpers;
-    try {
-      for (unsigned t = 1; t < threads; ++t) helpers.emplace_back(work);
-    } catch (const std::system_error&) {
-      // No more threads to be had: those started and this one share the work.
-    }
-    work();
-    helpers.clear();
+    });
     return !failed;
   }
 

@@ -1,5 +1,5 @@
-// Sample arrays between file bytes and host floats, a whole array at a time. The loops
-// work on fixed groups so the compiler turns them into vector byte shuffles.
+// Sample arrays between file bytes and host floats, a whole array at a time, sixteen values
+// at a time in vector byte shuffles.
 #include <bit>
 #include <cstring>
 
@@ -9,55 +9,69 @@ namespace qv {
 
 namespace {
 
-constexpr size_t kGroup = 16;
+using Bytes16 = uint8_t __attribute__((vector_size(16)));
+using Bytes32 = uint8_t __attribute__((vector_size(32)));
 
-inline uint32_t toBig(uint32_t v) {
-  if constexpr (std::endian::native == std::endian::little) return __builtin_bswap32(v);
-  return v;
-}
-inline uint32_t toLittle(uint32_t v) {
-  if constexpr (std::endian::native == std::endian::big) return __builtin_bswap32(v);
-  return v;
-}
-
-template <uint32_t (*Order)(uint32_t)>
-void convert(uint8_t* dst, const uint8_t* src, size_t n) {
+// n values from src to dst (the same place or apart, not overlapping otherwise) with the
+// bytes of each reversed, sixteen at a time in vectors of Bytes (a shuffle both compilers take).
+template <class Bytes>
+[[gnu::always_inline]] inline void reverseIn(uint8_t* dst, const uint8_t* src, size_t n) {
+  constexpr size_t kPerGroup = 64 / sizeof(Bytes);
   size_t i = 0;
-  for (; i + kGroup <= n; i += kGroup) {
-    uint32_t w[kGroup];
-    std::memcpy(w, src + 4 * i, sizeof w);
-    for (size_t k = 0; k < kGroup; ++k) w[k] = Order(w[k]);
-    std::memcpy(dst + 4 * i, w, sizeof w);
-  }
+  for (; i + 16 <= n; i += 16)
+    for (size_t k = 0; k < kPerGroup; ++k) {
+      Bytes v;
+      std::memcpy(&v, src + 4 * i + k * sizeof v, sizeof v);
+      if constexpr (sizeof(Bytes) == 32)
+        v = __builtin_shufflevector(v, v, 3, 2, 1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 14, 13, 12, 19, 18, 17, 16, 23,
+                                    22, 21, 20, 27, 26, 25, 24, 31, 30, 29, 28);
+      else
+        v = __builtin_shufflevector(v, v, 3, 2, 1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 14, 13, 12);
+      std::memcpy(dst + 4 * i + k * sizeof v, &v, sizeof v);
+    }
   for (; i < n; ++i) {
     uint32_t w;
     std::memcpy(&w, src + 4 * i, 4);
-    w = Order(w);
+    w = __builtin_bswap32(w);
     std::memcpy(dst + 4 * i, &w, 4);
   }
 }
 
+// Where the processor has AVX2, its byte shuffle takes 32 bytes at once; elsewhere 16 do.
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) void reverseEachWide(uint8_t* dst, const uint8_t* src, size_t n) {
+  reverseIn<Bytes32>(dst, src, n);
+}
+void reverseEach(uint8_t* dst, const uint8_t* src, size_t n) {
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2) reverseEachWide(dst, src, n);
+  else reverseIn<Bytes16>(dst, src, n);
+}
+#else
+void reverseEach(uint8_t* dst, const uint8_t* src, size_t n) { reverseIn<Bytes16>(dst, src, n); }
+#endif
+
+// Host order to or from the other order: a reversal, or a copy when they are the same.
+void convert(uint8_t* dst, const uint8_t* src, size_t n, bool otherOrder) {
+  if (otherOrder) reverseEach(dst, src, n);
+  else if (n && dst != src) std::memmove(dst, src, 4 * n);
+}
+
+constexpr bool kLittleHost = std::endian::native == std::endian::little;
+
 }  // namespace
 
 void storeSamplesBigEndian(uint8_t* dst, const float* src, size_t n) {
-  convert<toBig>(dst, reinterpret_cast<const uint8_t*>(src), n);
+  convert(dst, reinterpret_cast<const uint8_t*>(src), n, kLittleHost);
 }
 void storeSamplesLittleEndian(uint8_t* dst, const float* src, size_t n) {
-  if constexpr (std::endian::native == std::endian::little) {
-    if (n) std::memcpy(dst, src, 4 * n);
-  } else {
-    convert<toLittle>(dst, reinterpret_cast<const uint8_t*>(src), n);
-  }
+  convert(dst, reinterpret_cast<const uint8_t*>(src), n, !kLittleHost);
 }
 
 void samplesToHostInPlace(float* samples, size_t n, bool bigEndianInFile) {
-  if (bigEndianInFile == (std::endian::native == std::endian::big)) return;
-  auto* p = reinterpret_cast<uint8_t*>(samples);
   // Either order is a plain reversal of each value's bytes when it is not the host's.
-  if (bigEndianInFile)
-    convert<toBig>(p, p, n);
-  else
-    convert<toLittle>(p, p, n);
+  auto* p = reinterpret_cast<uint8_t*>(samples);
+  if (bigEndianInFile == kLittleHost) reverseEach(p, p, n);
 }
 
 float SwapSingleBigToHost(uint32_t bits) { return std::bit_cast<float>(__builtin_bswap32(bits)); }

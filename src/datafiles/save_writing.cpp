@@ -45,15 +45,28 @@ void openStatusWindow() {
   PrintAt(16, 60, "  Saving file. . . .");
 }
 
-// The own binary formats, made whole and then put on the disk.
+// write(sink) hands the file's bytes in order to a temporary beside `path`, which takes its
+// place once it is complete: a file on its way to the disk is never held whole in memory, and a
+// write that fails leaves any file already there as it was.
+template <class Write>
+std::string atomicallyTo(const std::string& path, Write&& write) {
+  rt::AtomicFileWriter out(path);
+  if (out.failed()) return out.error();
+  const std::string error =
+      write([&out](std::span<const uint8_t> chunk) { return out.write(chunk.data(), chunk.size()); });
+  if (!error.empty()) return out.failed() ? out.error() : error;
+  return out.commit() ? std::string() : out.error();
+}
+
+// The own binary formats; the status window's bar (when it has one) follows the channels.
 std::string writeBinary(int16_t f, const SaveJob& job, const DataFileView& view, const std::string& path) {
   const int32_t first = job.range.first, last = job.range.last;
-  BinarySaveResult r = saveFPBinary(view, first, last, job.channels, StartDate[f], StartTime[f]);
-  if (job.format == kSaveOwnBinary) UpdateProgressBar(last / 10);
-  if (!r.error.empty()) return r.error;
-  std::string why;
-  if (!rt::writeFileAtomic(path, r.bytes, &why)) return why.empty() ? "the disk refused it." : why;
-  return {};
+  const bool bar = job.format == kSaveOwnBinary;
+  return atomicallyTo(path, [&](const auto& sink) {
+    return writeFPBinary(view, first, last, job.channels, StartDate[f], StartTime[f], sink, [&](int done, int total) {
+      if (bar) UpdateProgressBar(int32_t(int64_t(last / 10) * done / total));
+    });
+  });
 }
 
 // The own text format, streamed to the disk as it is made.
@@ -65,16 +78,11 @@ std::string writeText(const SaveJob& job, const DataFileView& view, const std::s
   }
   rt::removeControl(kProgressBar);
   buildProgressBAR(40, 6, 332, 20, kTextProgressSteps, kSaveStatusWindow);
-  rt::AtomicFileWriter out(path);
-  if (out.failed()) return out.error();
-  const std::string error = writeTextDataFile(
-      view, first, last, job.channels,
-      [&out](std::span<const uint8_t> chunk) { return out.write(chunk.data(), chunk.size()); },
-      [](int32_t done, int32_t total) {
-        if (total > 0) UpdateProgressBar(int32_t(int64_t(done) * kTextProgressSteps / total));
-      });
-  if (!error.empty()) return out.failed() ? out.error() : error;
-  return out.commit() ? std::string() : out.error();
+  return atomicallyTo(path, [&](const auto& sink) {
+    return writeTextDataFile(view, first, last, job.channels, sink, [](int32_t done, int32_t total) {
+      if (total > 0) UpdateProgressBar(int32_t(int64_t(done) * kTextProgressSteps / total));
+    });
+  });
 }
 
 // The count of values being saved as the status window shows it: digits grouped by
@@ -103,19 +111,17 @@ std::string writeSable(int16_t f, const SaveJob& job, const DataFileView& view, 
   SetTextStyle(KestrixFont, 12, 0);
   PrintAt(40, 90, "Saving " + valueCountText(int64_t(nChannels[f]) * (last - first)) +
                       " values in Sable ExpeData format...");
-  rt::AtomicFileWriter out(path);
-  if (out.failed()) return out.error();
   SableSaveReport report;
-  const std::string error = writeSableFile(
-      view, first, last, job.channels,
-      [&out](std::span<const uint8_t> chunk) { return out.write(chunk.data(), chunk.size()); },
-      [](int64_t done, int64_t total) {
-        if (total > 0) UpdateProgressBar(int32_t(done * kTextProgressSteps / total));
-      },
-      &report);
+  const std::string error = atomicallyTo(path, [&](const auto& sink) {
+    return writeSableFile(
+        view, first, last, job.channels, sink,
+        [](int64_t done, int64_t total) {
+          if (total > 0) UpdateProgressBar(int32_t(done * kTextProgressSteps / total));
+        },
+        &report);
+  });
   rt::closeWindow(kLoadWarningWindow);
-  if (!error.empty()) return out.failed() ? out.error() : error;
-  if (!out.commit()) return out.error();
+  if (!error.empty()) return error;
   if (report.markersLeftOut > 0)
     Warn(1166, "Caution: ",
          {rt::PSstrLong(report.markersLeftOut) + " marker(s) lie beyond case 999,999 of the saved cases;",
@@ -123,20 +129,16 @@ std::string writeSable(int16_t f, const SaveJob& job, const DataFileView& view, 
   return {};
 }
 
-// A text writer streamed to the disk through a temporary renamed into place when whole.
+// A text writer streamed to the disk, its bar following the text.
 template <class Write>
 std::string streamToDisk(const std::string& path, Write&& write) {
   rt::removeControl(kProgressBar);
   buildProgressBAR(40, 6, 332, 20, kTextProgressSteps, kSaveStatusWindow);
-  rt::AtomicFileWriter out(path);
-  if (out.failed()) return out.error();
-  const std::string error = write(
-      [&out](std::span<const uint8_t> chunk) { return out.write(chunk.data(), chunk.size()); },
-      [](int32_t done, int32_t total) {
-        if (total > 0) UpdateProgressBar(int32_t(int64_t(done) * kTextProgressSteps / total));
-      });
-  if (!error.empty()) return out.failed() ? out.error() : error;
-  return out.commit() ? std::string() : out.error();
+  return atomicallyTo(path, [&](const auto& sink) {
+    return write(sink, [](int32_t done, int32_t total) {
+      if (total > 0) UpdateProgressBar(int32_t(int64_t(done) * kTextProgressSteps / total));
+    });
+  });
 }
 
 // The csv export: every entry of the whole file from entry 0, or the block's cases.

@@ -329,10 +329,12 @@ void SMOOTHING(int16_t step) {
     }
   }
   if (!s) return;
-  smoothChannel(*s, s->cycles >= 2 && rt::windowExists(kToolWindow));
+  const bool bar = s->cycles >= 2 && rt::windowExists(kToolWindow);
+  smoothChannel(*s, bar);
   nSmooth = int16_t(s->button);
   nCycles = int16_t(s->cycles);
-  rt::waitUntilTick(rt::TickCount() + 6);
+  // A moment to see the bar full; without one, the smoothed channel is the answer, at once.
+  if (bar) rt::waitUntilTick(rt::TickCount() + 6);
   writeStepWords(run, step, *s);
   run.complete();
   skid();

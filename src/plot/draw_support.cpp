@@ -1,6 +1,7 @@
 #include "plot/draw_support.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "core/filetable.h"
 #include "core/kit.h"
@@ -35,20 +36,19 @@ const float* channelSamples(int f, int channel) {
   return gPointersToFileData[f][channel].get();
 }
 
+// Each dot a line of no length, all drawn in one call.
 void dottedHLine(int x1, int x2, int y, int every) {
+  std::vector<rt::LineSegment> dots;
   if (x2 < x1) std::swap(x1, x2);
-  for (int x = x1; x <= x2; x += std::max(every, 1)) {
-    rt::moveTo(x, y);
-    rt::lineTo(x, y);
-  }
+  for (int x = x1; x <= x2; x += std::max(every, 1)) dots.push_back({{x, y}, {x, y}});
+  rt::drawLines(dots);
 }
 
 void dottedVLine(int x, int y1, int y2, int every) {
+  std::vector<rt::LineSegment> dots;
   if (y2 < y1) std::swap(y1, y2);
-  for (int y = y1; y <= y2; y += std::max(every, 1)) {
-    rt::moveTo(x, y);
-    rt::lineTo(x, y);
-  }
+  for (int y = y1; y <= y2; y += std::max(every, 1)) dots.push_back({{x, y}, {x, y}});
+  rt::drawLines(dots);
 }
 
 std::string caseCountText(long long n) {

@@ -3,8 +3,10 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
-#include "plot/float_lanes.h"
+#include "runtime/float_lanes.h"
+#include "runtime/parallel_runs.h"
 
 namespace qv::plot {
 
@@ -41,9 +43,7 @@ inline void step(const float* at, F4& lo, F4& hi, I4& count) {
   count -= ok;
 }
 
-}  // namespace
-
-FiniteRange finiteRange(const float* d, int64_t a, int64_t b, float min0, float max0) {
+FiniteRange inLanes(const float* d, int64_t a, int64_t b, float min0, float max0) {
   if (b - a < 64) return oneByOne(d, a, b, min0, max0);
   F4 lo0 = F4{} + min0, lo1 = lo0, hi0 = F4{} + max0, hi1 = hi0;
   I4 n0 = {}, n1 = {};
@@ -63,6 +63,31 @@ FiniteRange finiteRange(const float* d, int64_t a, int64_t b, float min0, float 
   // Lanes may have met -0 and +0 in another order than one case at a time: a zero extreme
   // is taken again in order (rare; any other value equals only itself).
   if (r.min == 0 || r.max == 0) return oneByOne(d, a, b, min0, max0);
+  return r;
+}
+
+// Runs of this many cases are what the threads take in turn; a scan of fewer cases in all
+// stays on this thread.
+constexpr int64_t kRunOfCases = int64_t(1) << 16;
+constexpr int64_t kThreadsFrom = int64_t(1) << 20;
+
+}  // namespace
+
+FiniteRange finiteRange(const float* d, int64_t a, int64_t b, float min0, float max0) {
+  if (b - a + 1 < kThreadsFrom) return inLanes(d, a, b, min0, max0);
+  const size_t runs = size_t((b - a) / kRunOfCases) + 1;
+  std::vector<FiniteRange> parts(runs);
+  rt::forEachRunOfCases(a, b, kRunOfCases, kThreadsFrom, [&](int64_t from, int64_t to) {
+    parts[size_t((from - a) / kRunOfCases)] = inLanes(d, from, to, min0, max0);
+  });
+  // In case order, a later run's extreme takes over only when strictly beyond: the first
+  // sample's of equal values, as one case at a time.
+  FiniteRange r{min0, max0, 0};
+  for (const FiniteRange& p : parts) {
+    if (p.min < r.min) r.min = p.min;
+    if (p.max > r.max) r.max = p.max;
+    r.count += p.count;
+  }
   return r;
 }
 

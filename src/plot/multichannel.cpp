@@ -45,6 +45,18 @@ plot::TraceMap stripTrace(int f) {
   return plot::traceMap(plot::viewOfSlot(f));
 }
 
+// The cases a strip of channel ch shows, as its trace reads them.
+plot::TraceInput stripCases(int f, int ch) {
+  const plot::TraceMap m = stripTrace(f);
+  plot::TraceInput cases;
+  cases.samples = plot::channelSamples(f, ch);
+  cases.first = std::max<int32_t>(m.first, 1);
+  cases.last = std::min<int32_t>(m.last, nCases[f]);
+  cases.x0 = m.x0;
+  cases.pixelsPerCase = m.pixelsPerCase;
+  return cases;
+}
+
 // Text on a patch of the plot's background, so that the trace under it does not hide it.
 void captionAt(int x, int baseline, int size, const std::string& text) {
   rt::foreColor(plotBackColor);
@@ -134,13 +146,7 @@ void drawStrip(int f, int ch, int16_t mode) {
   ActiveChannel = int16_t(ch);
   // The columns of the trace, scanned once for the scale and the drawing.
   const TraceMap m = stripTrace(f);
-  TraceInput cases;
-  cases.samples = channelSamples(f, ch);
-  cases.first = std::max<int32_t>(m.first, 1);
-  cases.last = std::min<int32_t>(m.last, nCases[f]);
-  cases.x0 = m.x0;
-  cases.pixelsPerCase = m.pixelsPerCase;
-  const ColumnReuse columns(cases);
+  const ColumnReuse columns(stripCases(f, ch));
   // 1. The strip's own scale: its fixed limits, or the extremes of the cases shown.
   if (mode == kFixedLimits) {
     minimumValue = scalingFactorArray[ch][5];
@@ -209,8 +215,12 @@ void DrawALLCHANNELS(int16_t channel) {
     rt::foreColor(plotBackColor);
     rt::paintRect({0, 29, ScreenWidth, BottomOfPlotArea - 2});
   }
-  // 5-6.
+  // 5-6. The strips' samples are read all at once, by several threads, before any is drawn.
   const std::vector<int> shown = plot::shownChannels(f);
+  std::vector<plot::TraceInput> strips;
+  for (int ch : shown)
+    if (whole || ch == channel) strips.push_back(stripCases(f, ch));
+  const plot::ColumnPrescan prescan(strips);
   int lastBottom = BottomOfPlotArea;
   for (int ch : shown) {
     if (!whole && ch != channel) continue;

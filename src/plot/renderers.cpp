@@ -57,10 +57,10 @@ void stroke(const std::vector<plot::PointD>& pts, const LineStyle& style) {
 }
 
 void drawSegments(const std::vector<plot::Segment>& segs) {
-  for (const auto& s : segs) {
-    rt::moveTo(s.x1, s.y1);
-    rt::lineTo(s.x2, s.y2);
-  }
+  static std::vector<rt::LineSegment> lines;
+  lines.clear();
+  for (const auto& s : segs) lines.push_back({{s.x1, s.y1}, {s.x2, s.y2}});
+  rt::drawLines(lines);
 }
 
 // Top and bottom of the area a trace may use: the strip of the channel in the

@@ -4,7 +4,8 @@
 #include <cfloat>
 #include <cmath>
 
-#include "plot/float_lanes.h"
+#include "runtime/float_lanes.h"
+#include "runtime/parallel_runs.h"
 
 namespace qv::plot {
 
@@ -14,17 +15,32 @@ bool finite(float v) { return std::fabs(v) <= FLT_MAX; }
 
 int toPixel(double v) { return int(std::trunc(std::clamp(v, -kFarPixel, kFarPixel))); }
 
-// Case by case from a: the extremes so far (their first cases) move on strictly lower or higher.
-void scanExtremesFrom(const float* d, int32_t a, int32_t b, Column& c, float& mn, float& mx) {
-  for (int32_t i = a; i <= b; ++i) {
-    const float v = d[i];
-    if (!finite(v)) continue;
-    ++c.finite;
-    if (v < mn) mn = v, c.lo = i;
-    if (v > mx) mx = v, c.hi = i;
+// The first case from `from` to `last` holding each of the values lo and hi (as compared: -0
+// and +0 are equal), both present there. Eight cases at a time until both are found.
+void firstCasesOf(const float* d, int32_t from, int32_t last, float lo, float hi, Column& c) {
+  using namespace lanes;
+  c.lo = c.hi = -1;
+  int32_t i = from;
+  const F8 flo = splat8(lo), fhi = splat8(hi);
+  for (; int64_t(i) + 7 <= last; i += 8) {
+    const F8 v = load8(d + i);
+    if (!any((v == flo) | (v == fhi))) continue;
+    for (int32_t j = i; j < i + 8; ++j) {
+      if (c.lo < 0 && d[j] == lo) c.lo = j;
+      if (c.hi < 0 && d[j] == hi) c.hi = j;
+    }
+    if (c.lo >= 0 && c.hi >= 0) return;
+  }
+  for (; i <= last; ++i) {
+    if (c.lo < 0 && d[i] == lo) c.lo = i;
+    if (c.hi < 0 && d[i] == hi) c.hi = i;
   }
 }
 
+// A column's finite cases: the first and last, the count, and the first case holding the
+// lowest and the highest value (the extremes case by case with strictly lower or higher values
+// taking over). The extremes' values come from eight lanes, then their first cases from a
+// second look at the column, which is still in cache.
 Column scanColumn(const float* d, int32_t a, int32_t b) {
   using namespace lanes;
   Column c;
@@ -33,35 +49,41 @@ Column scanColumn(const float* d, int32_t a, int32_t b) {
   if (first > b) return c;
   while (!finite(d[last])) --last;
   c.first = first, c.last = last;
-  c.lo = c.hi = first;
-  c.finite = 1;
   float mn = d[first], mx = d[first];
+  int64_t count = 1;
   int32_t k = first + 1;
-  if (last - k >= 15) {
-    // Each lane keeps its extremes and the first case that holds each; merged lowest (highest)
-    // value first, then earliest case, they are the column's first lowest and highest case.
-    const F4 big = splat(FLT_MAX);
-    F4 lmn = splat(mn), lmx = splat(mx);
-    I4 ilo = splat(first), ihi = splat(first), idx = I4{k, k + 1, k + 2, k + 3}, finiteLanes = splat(0);
-    for (; int64_t(k) + 3 <= last; k += 4) {
-      const F4 v = load(d + k);
-      // A NaN compares false; an infinity is kept out by the bound on its side.
-      const I4 above = v >= -big, below = v <= big;
-      const I4 lt = (v < lmn) & above, gt = (v > lmx) & below;
-      finiteLanes -= above & below;
-      lmn = select(lt, v, lmn);
-      ilo = select(lt, idx, ilo);
-      lmx = select(gt, v, lmx);
-      ihi = select(gt, idx, ihi);
-      idx += 4;
+  if (last - k >= 31) {
+    // Most columns hold no gap: their extremes are the lanes' plain ones, and every case
+    // counts. A value that is not finite times 0 is a NaN, whose exponent bits the marks keep;
+    // a column that has one is taken again case by case.
+    F8 lo = splat8(mn), hi = splat8(mx);
+    I8 marks = {};
+    int32_t i = k;
+    for (; int64_t(i) + 7 <= last; i += 8) {
+      const F8 v = load8(d + i);
+      lo = v < lo ? v : lo;
+      hi = v > hi ? v : hi;
+      marks |= I8(v * 0.0f);
     }
-    for (int l = 0; l < 4; ++l) {
-      if (lmn[l] < mn || (lmn[l] == mn && ilo[l] < c.lo)) mn = lmn[l], c.lo = ilo[l];
-      if (lmx[l] > mx || (lmx[l] == mx && ihi[l] < c.hi)) mx = lmx[l], c.hi = ihi[l];
-      c.finite += finiteLanes[l];
+    constexpr int32_t kExponent = 0x7F800000;
+    if (!any((marks & kExponent) == kExponent)) {
+      for (int l = 0; l < 8; ++l) {
+        if (lo[l] < mn) mn = lo[l];
+        if (hi[l] > mx) mx = hi[l];
+      }
+      count += i - k;
+      k = i;
     }
   }
-  scanExtremesFrom(d, k, last, c, mn, mx);
+  for (; k <= last; ++k) {
+    const float v = d[k];
+    if (!finite(v)) continue;
+    ++count;
+    if (v < mn) mn = v;
+    if (v > mx) mx = v;
+  }
+  c.finite = count;
+  firstCasesOf(d, first, last, mn, mx, c);
   return c;
 }
 
@@ -75,12 +97,77 @@ int64_t lastInColumn(double x0, double p, int64_t k, int64_t kMax) {
   return e;
 }
 
-// The innermost live reuse scope.
+// The cases (k, from 1) of one pixel column.
+struct ColumnCases {
+  int64_t from = 0, to = 0;
+};
+
+// The pixel columns of cases 1..n of a trace, in order.
+std::vector<ColumnCases> columnCases(const TraceInput& in, int64_t n) {
+  std::vector<ColumnCases> out;
+  out.reserve(size_t(std::min<int64_t>(n, int64_t(n * in.pixelsPerCase) + 2)));
+  for (int64_t k = 1; k <= n;) {
+    const int64_t e = lastInColumn(in.x0, in.pixelsPerCase, k, n);
+    out.push_back({k, e});
+    k = e + 1;
+  }
+  return out;
+}
+
+// Runs of neighbouring columns of about this many cases are what the threads take in turn; a
+// scan of fewer cases in all stays on this thread.
+constexpr int64_t kCasesPerRun = int64_t(1) << 16;
+constexpr int64_t kThreadsFrom = int64_t(1) << 18;
+
+// The columns of each trace (cases 1..n[t] of inputs[t]) that hold a finite case, in order.
+std::vector<std::vector<Column>> scanTraces(std::span<const TraceInput> inputs, std::span<const int64_t> n) {
+  struct Run {
+    size_t trace, first, last;  // columns first..last - 1
+  };
+  std::vector<std::vector<ColumnCases>> cases(inputs.size());
+  std::vector<std::vector<Column>> scanned(inputs.size());
+  std::vector<Run> runs;
+  int64_t total = 0;
+  for (size_t t = 0; t < inputs.size(); ++t) {
+    cases[t] = columnCases(inputs[t], n[t]);
+    scanned[t].resize(cases[t].size());
+    for (size_t c = 0; c < cases[t].size();) {
+      const size_t first = c;
+      int64_t held = 0;
+      while (c < cases[t].size() && (c == first || held < kCasesPerRun)) held += cases[t][c].to - cases[t][c].from + 1, ++c;
+      runs.push_back({t, first, c});
+      total += held;
+    }
+  }
+  const unsigned threads = total < kThreadsFrom ? 1 : rt::threadsForRuns(runs.size());
+  rt::forEachRun(runs.size(), threads, [&](size_t r) {
+    const Run& run = runs[r];
+    const TraceInput& in = inputs[run.trace];
+    for (size_t c = run.first; c < run.last; ++c) {
+      const ColumnCases& k = cases[run.trace][c];
+      scanned[run.trace][c] = scanColumn(in.samples, int32_t(in.first + k.from - 1), int32_t(in.first + k.to - 1));
+    }
+  });
+  for (std::vector<Column>& columns : scanned) std::erase_if(columns, [](const Column& c) { return c.empty(); });
+  return scanned;
+}
+
+// The innermost live reuse scope, and the columns scanned ahead for scopes still to come.
 const ColumnReuse* gReuse = nullptr;
+const ColumnPrescan* gPrescan = nullptr;
 
 // The columns a reuse scope holds for this input, if any.
 const ColumnReuse* reuseFor(const TraceInput& in) {
   return gReuse && gReuse->covers(in) ? gReuse : nullptr;
+}
+
+bool sameCases(const TraceInput& a, const TraceInput& b) {
+  return a.samples == b.samples && a.first == b.first && a.last == b.last && a.x0 == b.x0 &&
+         a.pixelsPerCase == b.pixelsPerCase;
+}
+
+bool scannedByColumns(const TraceInput& in) {
+  return in.samples && in.last >= in.first && in.pixelsPerCase > 0 && in.pixelsPerCase < 0.5;
 }
 
 // Hands visit(column) each pixel column of cases 1..n (case first + k - 1) that holds a finite
@@ -91,12 +178,8 @@ void forEachColumn(const TraceInput& in, int64_t n, Visit&& visit) {
     for (const Column& c : r->columns()) visit(c);
     return;
   }
-  for (int64_t k = 1; k <= n;) {
-    const int64_t e = lastInColumn(in.x0, in.pixelsPerCase, k, n);
-    const Column c = scanColumn(in.samples, int32_t(in.first + k - 1), int32_t(in.first + e - 1));
-    if (!c.empty()) visit(c);
-    k = e + 1;
-  }
+  const std::vector<std::vector<Column>> scanned = scanTraces({&in, 1}, {&n, 1});
+  for (const Column& c : scanned[0]) visit(c);
 }
 
 }  // namespace
@@ -276,11 +359,14 @@ void dashByColumns(const std::vector<PointD>& in, std::vector<std::vector<PointD
 }
 
 ColumnReuse::ColumnReuse(const TraceInput& in) : in_(in) {
-  if (!in.samples || in.last < in.first || !(in.pixelsPerCase > 0) || in.pixelsPerCase >= 0.5) return;
-  const int64_t n = int64_t(in.last) - in.first + 1;
-  columns_.reserve(size_t(std::min<int64_t>(n, int64_t(n * in.pixelsPerCase + 2))));
-  forEachColumn(in, n, [&](const Column& c) { columns_.push_back(c); });
-  scanned_ = true;
+  if (!scannedByColumns(in)) return;
+  if (gPrescan && gPrescan->take(in, columns_)) {
+    scanned_ = true;
+  } else {
+    const int64_t n = int64_t(in.last) - in.first + 1;
+    columns_ = scanTraces({&in, 1}, {&n, 1})[0];
+    scanned_ = true;
+  }
   previous_ = gReuse;
   gReuse = this;
 }
@@ -289,9 +375,34 @@ ColumnReuse::~ColumnReuse() {
   if (gReuse == this) gReuse = previous_;
 }
 
-bool ColumnReuse::covers(const TraceInput& in) const {
-  return scanned_ && in.samples == in_.samples && in.first == in_.first && in.last == in_.last && in.x0 == in_.x0 &&
-         in.pixelsPerCase == in_.pixelsPerCase;
+bool ColumnReuse::covers(const TraceInput& in) const { return scanned_ && sameCases(in, in_); }
+
+ColumnPrescan::ColumnPrescan(std::span<const TraceInput> inputs) {
+  std::vector<TraceInput> kept;
+  std::vector<int64_t> n;
+  for (const TraceInput& in : inputs)
+    if (scannedByColumns(in)) {
+      kept.push_back(in);
+      n.push_back(int64_t(in.last) - in.first + 1);
+    }
+  std::vector<std::vector<Column>> scanned = scanTraces(kept, n);
+  for (size_t t = 0; t < kept.size(); ++t) traces_.push_back({kept[t], std::move(scanned[t]), false});
+  previous_ = gPrescan;
+  gPrescan = this;
+}
+
+ColumnPrescan::~ColumnPrescan() {
+  if (gPrescan == this) gPrescan = previous_;
+}
+
+bool ColumnPrescan::take(const TraceInput& in, std::vector<Column>& columns) const {
+  for (Trace& t : traces_)
+    if (!t.taken && sameCases(t.in, in)) {
+      columns = std::move(t.columns);
+      t.taken = true;
+      return true;
+    }
+  return false;
 }
 
 // Column by column in case order, the first strictly lower (higher) value wins, as case by case.

@@ -4,6 +4,7 @@
 // the cases outnumber the half-pixels), the integer lines with one min/max bar per column,
 // the histogram bars, and the widths and colours of the strokes.
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "plot/scale.h"
@@ -40,10 +41,11 @@ struct Column {
   bool empty() const { return first < 0; }
 };
 
-// The pixel columns of a trace input scanned once. While one lives, the renderers take its
-// columns for the same samples, range and placing instead of reading the samples again, and
-// the scale can take the range's extremes from them: a long trace is read once a redraw.
-// Only ranges of more cases than half-pixels are scanned (the others are drawn case by case).
+// The pixel columns of a trace input scanned once (a long one by several threads). While one
+// lives, the renderers take its columns for the same samples, range and placing instead of
+// reading the samples again, and the scale can take the range's extremes from them: a long
+// trace is read once a redraw. Only ranges of more cases than half-pixels are scanned (the
+// others are drawn case by case).
 class ColumnReuse {
  public:
   explicit ColumnReuse(const TraceInput& in);
@@ -61,6 +63,29 @@ class ColumnReuse {
   std::vector<Column> columns_;
   bool scanned_ = false;
   const ColumnReuse* previous_ = nullptr;
+};
+
+// The columns of several traces scanned at once ahead of the reuse scopes that will take them,
+// the work shared between threads: a redraw of many strips reads every strip's samples in one
+// go. A reuse scope for one of these inputs takes its columns instead of scanning; each is
+// taken once, and those not taken go with this object.
+class ColumnPrescan {
+ public:
+  explicit ColumnPrescan(std::span<const TraceInput> inputs);
+  ~ColumnPrescan();
+  ColumnPrescan(const ColumnPrescan&) = delete;
+  ColumnPrescan& operator=(const ColumnPrescan&) = delete;
+  // Hands over the columns scanned for `in`; false when there are none (left) for it.
+  bool take(const TraceInput& in, std::vector<Column>& columns) const;
+
+ private:
+  struct Trace {
+    TraceInput in;
+    std::vector<Column> columns;
+    bool taken = false;
+  };
+  mutable std::vector<Trace> traces_;
+  const ColumnPrescan* previous_ = nullptr;
 };
 
 // Limit of |y| and |x| for a point that leaves the window far behind.

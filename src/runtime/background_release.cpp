@@ -17,7 +17,13 @@ class Releaser {
     std::lock_guard lock(mutex_);
     if (!worker_.joinable()) worker_ = std::jthread([this](std::stop_token stop) { run(stop); });
     queue_.push_back(std::move(owner));
+    ++pending_;
     wake_.notify_one();
+  }
+
+  void waitUntilFreed() {
+    std::unique_lock lock(mutex_);
+    freed_.wait(lock, [&] { return pending_ == 0; });
   }
 
   ~Releaser() {
@@ -42,27 +48,35 @@ class Releaser {
       lock.unlock();
       owner.reset();
       lock.lock();
+      if (--pending_ == 0) freed_.notify_all();
     }
   }
 
   std::mutex mutex_;
-  std::condition_variable wake_;
+  std::condition_variable wake_, freed_;
+  size_t pending_ = 0;  // handed over and not yet freed
   std::deque<std::shared_ptr<void>> queue_;
   std::jthread worker_;
 };
 
+Releaser& releaser() {
+  static Releaser r;
+  return r;
+}
+
 }  // namespace
 
 void releaseInBackground(std::shared_ptr<void> owner) noexcept {
-  static Releaser releaser;
   if (!owner) return;
   try {
-    releaser.take(owner);
+    releaser().take(owner);
     return;
   } catch (...) {
     // No thread or no room in the queue (which then leaves owner as it was): freed here.
   }
   owner.reset();
 }
+
+void waitForBackgroundRelease() { releaser().waitUntilFreed(); }
 
 }  // namespace qv::rt

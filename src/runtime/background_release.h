@@ -8,5 +8,7 @@
 namespace qv::rt {
 
 void releaseInBackground(std::shared_ptr<void> owner) noexcept;
+// Returns once everything handed over so far has been freed.
+void waitForBackgroundRelease();
 
 }  // namespace qv::rt

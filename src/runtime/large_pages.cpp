@@ -1,9 +1,11 @@
 #include "runtime/large_pages.h"
 
 #include <cstdint>
+#include <cstring>
 
 #if defined(__linux__)
 #include <sys/mman.h>
+#include <unistd.h>
 #endif
 
 namespace qv::rt {
@@ -19,6 +21,24 @@ void adviseLargePages(void* start, size_t bytes) {
   (void)start;
   (void)bytes;
 #endif
+}
+
+void zeroUntouched(void* start, size_t bytes) {
+  auto* p = static_cast<uint8_t*>(start);
+#if defined(__linux__) && defined(MADV_DONTNEED)
+  const long pageSize = sysconf(_SC_PAGESIZE);
+  if (pageSize > 0) {
+    const uintptr_t page = uintptr_t(pageSize);
+    const uintptr_t begin = (reinterpret_cast<uintptr_t>(p) + page - 1) & ~(page - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(p) + bytes) & ~(page - 1);
+    if (end > begin && madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED) == 0) {
+      std::memset(p, 0, begin - reinterpret_cast<uintptr_t>(p));
+      std::memset(reinterpret_cast<void*>(end), 0, reinterpret_cast<uintptr_t>(p) + bytes - end);
+      return;
+    }
+  }
+#endif
+  std::memset(p, 0, bytes);
 }
 
 }  // namespace qv::rt

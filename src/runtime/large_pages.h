@@ -8,4 +8,9 @@ namespace qv::rt {
 
 void adviseLargePages(void* start, size_t bytes);
 
+// Sets the bytes to zero without touching the whole pages inside them: those go back to the
+// system, which hands them back zeroed when they are next used. A scratch array that may never
+// be used then costs no memory until it is.
+void zeroUntouched(void* start, size_t bytes);
+
 }  // namespace qv::rt

@@ -13,8 +13,9 @@ namespace qv::rt {
 unsigned threadsForRuns(size_t runs);
 
 // work(r) for every run r in 0..runs-1, on up to `threads` threads (this one among them); returns
-// when every run is done. Where no helper can be started, this thread does the rest. work must
-// not throw: a helper thread has nobody to hand an exception to.
+// when every run is done. The helpers are started once and wait for work between calls; where
+// none can be started, or all are busy (a call from inside a run), this thread does the rest.
+// work must not throw: a helper thread has nobody to hand an exception to.
 template <class Work>
 void forEachRun(size_t runs, unsigned threads, const Work& work);
 

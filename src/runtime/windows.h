@@ -1,6 +1,7 @@
 #pragma once
 // Numbered windows and the controls inside them. Controls and drawing act on the
 // output window (the window last made current), as the program was designed against.
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -178,6 +179,13 @@ enum TextStyle : int { kBold = 1, kItalic = 2, kUnderline = 4 };
 void moveTo(int x, int y);
 void move(int dx, int dy);
 void lineTo(int x, int y);
+// Each line drawn from its `from` to its `to` as moveTo and lineTo draw it, in one call: the
+// pixels of a trace's thousands of lines are the same, the cost of one call each is not. The
+// pen ends at the last line's end.
+struct LineSegment {
+  Point from, to;
+};
+void drawLines(std::span<const LineSegment> lines);
 Point penPosition();
 void penSize(int w, int h);
 void penMode(int mode);

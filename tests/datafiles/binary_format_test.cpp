@@ -295,7 +295,7 @@ TEST(BinaryFormat, DamagedFilesAreRefusedBeforeAnythingIsAllocated) {
     SCOPED_TRACE(c.what);
     gAllocations = 0;
     gFailAt = 0;
-    BinaryLoadResult r = decodeBinaryFile(c.bytes, {countingAllocate});
+    BinaryLoadResult r = decodeBinaryFile(c.bytes, {countingAllocate, {}});
     EXPECT_FALSE(r.ok());
     EXPECT_EQ(r.failure, LoadFailure::Damaged);
     EXPECT_EQ(r.error, "This file seems to be damaged.");
@@ -308,7 +308,7 @@ TEST(BinaryFormat, ShortMemoryIsARefusalOfItsOwn) {
   for (int failAt : {1, 2, 3}) {
     gAllocations = 0;
     gFailAt = failAt;
-    BinaryLoadResult r = decodeBinaryFile(fx.bytes, {countingAllocate});
+    BinaryLoadResult r = decodeBinaryFile(fx.bytes, {countingAllocate, {}});
     EXPECT_EQ(r.failure, LoadFailure::OutOfMemory);
     EXPECT_EQ(r.error, "Not enough memory to load this file.");
     EXPECT_EQ(r.file.channels[1], nullptr);

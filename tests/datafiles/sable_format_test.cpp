@@ -265,11 +265,16 @@ TEST(SableFormat, NotesBeforeTheRecordsAndMarkersBeyondTheTable) {
 }
 
 TEST(SableFormat, ChannelsBeyondFortyAreSkippedWithTheirRowWidth) {
-  // 45 channels of 5 cases; sample k of channel c is c * 100 + k.
+  // 45 channels of 100 cases; sample k of channel c is c * 100 + k, but for values the format
+  // reads as 0 (and a negative zero, which it keeps) scattered over rows and channels.
+  const uint32_t foreign[] = {0x7F800000, 0x7FC00000, std::bit_cast<uint32_t>(-1e11f), 0x80000000, 1};
+  auto bits = [&](int c, int k) {
+    return (c * 7 + k) % 13 == 0 ? foreign[size_t(c + k) % std::size(foreign)] : std::bit_cast<uint32_t>(float(c * 100 + k));
+  };
   HandBytes h;
-  h.f32le(1003.0f).i32le(0x3F8CCCCC).f32le(45).f32le(5).f32le(1);
-  for (int k = 0; k <= 5; ++k)
-    for (int c = 1; c <= 45; ++c) h.f32le(float(c * 100 + k));
+  h.f32le(1003.0f).i32le(0x3F8CCCCC).f32le(45).f32le(100).f32le(1);
+  for (int k = 0; k <= 100; ++k)
+    for (int c = 1; c <= 45; ++c) h.i32le(bits(c, k));
   for (int k = 0; k < 45 * 9; ++k) h.f32le(10.0f);
   for (float v : {5.0f, 14.0f, 2024.0f, 10.0f, 0.0f, 5.0f}) h.f32le(v);
   h.padded("", 240).i32le(0).padded("", 8);
@@ -280,8 +285,10 @@ TEST(SableFormat, ChannelsBeyondFortyAreSkippedWithTheirRowWidth) {
   const DataFile& g = r.file;
   EXPECT_EQ(r.report.channelsInFile, 45);
   EXPECT_EQ(g.nChannels, 40);
-  EXPECT_EQ(g.channels[40][5], 4005.0f);
-  EXPECT_EQ(g.channels[1][3], 103.0f);
+  for (int c = 1; c <= 40; ++c)
+    for (int k = 0; k <= 100; ++k)
+      ASSERT_EQ(std::bit_cast<uint32_t>(g.channels[size_t(c)][k]), std::bit_cast<uint32_t>(sableSample(bits(c, k))))
+          << "channel " << c << ", case " << k;
   EXPECT_EQ(g.meta.labels[40].substr(0, 8), " chan 40");
 }
 

@@ -79,6 +79,44 @@ TEST(References, EdgesAtMarkersOrNone) {
   EXPECT_EQ(findStretches(x, 1, 1000, settings(true, 5, 0), {}, 1).full, true);
 }
 
+// The scan and the line take several cases at a time: each stretch found and each value
+// written must be those of one case at a time, gaps staying gaps.
+TEST(References, LongChannelsGiveTheCaseByCaseStretchesAndLine) {
+  std::vector<float> x(5001, 20.0f);
+  for (size_t i = 1; i < x.size(); ++i) {
+    if (i % 97 < 3 || i % 1013 < 40) x[i] = 1.0f;  // stretches of 3 and of about 40 cases
+    if (i % 211 == 0) x[i] = NAN;
+    if (i % 7 == 0) x[i] += 0.25f * float(i % 5);
+  }
+  const Settings s = settings(true, 5, 2);
+  const Found f = findStretches(x, 1, 5000, s, {}, kMostStretches);
+  std::vector<Stretch> caseByCase;
+  for (int32_t i = 1; i < 5000;) {
+    if (!isReference(x[size_t(i)], s)) {
+      ++i;
+      continue;
+    }
+    int32_t e = i + 1;
+    while (e < 5000 && isReference(x[size_t(e)], s)) ++e;
+    caseByCase.push_back({i - 2, e + 2});
+    i = e + 1;
+  }
+  ASSERT_GT(caseByCase.size(), 40u);
+  EXPECT_EQ(f.stretches, caseByCase);
+  std::vector<float> y = x;
+  for (const Stretch& st : f.stretches) {
+    const std::vector<float> before = y;
+    const std::optional<Stretch> done = replaceStretch(y, st, s);
+    if (!done) continue;  // an edge that is a gap
+    const int32_t l = done->left, r = done->right;
+    for (int32_t i = l; i <= r; ++i) {
+      const float want =
+          std::isnan(before[size_t(i)]) ? before[size_t(i)] : lineAt(before[size_t(l)], before[size_t(r)], l, r, i);
+      ASSERT_EQ(std::memcmp(&y[size_t(i)], &want, sizeof want), 0) << "case " << i;
+    }
+  }
+}
+
 TEST(References, TheLineReachesItsEndsAndRefusesNothingToSpan) {
   std::vector<float> x(3001, 0.0f);
   x[1] = 20.93f;

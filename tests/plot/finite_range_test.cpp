@@ -42,7 +42,9 @@ TEST(FiniteRange, AgreesWithOneCaseAtATimeToTheBit) {
       {"the largest floats", {FLT_MAX, -FLT_MAX, 0.5f}, FLT_MAX, -FLT_MAX},
   };
   for (const Case& c : cases)
-    for (int64_t n : {1, 7, 63, 64, 65, 71, 200, 1001}) {
+    // The last is long enough to be shared between threads in runs.
+    for (int64_t n : {int64_t(1), int64_t(7), int64_t(63), int64_t(64), int64_t(65), int64_t(71), int64_t(200),
+                      int64_t(1001), (int64_t(1) << 21) + 5}) {
       std::vector<float> d(size_t(n) + 3);
       for (size_t i = 0; i < d.size(); ++i) d[i] = c.pattern[i % c.pattern.size()];
       for (int64_t a : {int64_t(0), int64_t(3)}) {

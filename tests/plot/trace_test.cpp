@@ -221,18 +221,20 @@ bool samePoints(const std::vector<PointD>& a, const std::vector<PointD>& b) {
 TEST(Trace, LaneScansAndReusedColumnsEqualTheCaseByCaseOnes) {
   const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
   std::mt19937 rng(11);
-  for (int kind = 0; kind < 4; ++kind) {
-    std::vector<float> v(20001);
+  // The last kinds again over a trace long enough to be scanned by several threads in runs.
+  for (int kind = 0; kind < 6; ++kind) {
+    std::vector<float> v(kind < 4 ? 20001 : 600001);
     for (float& x : v) {
       const unsigned r = rng() % 20;
       switch (kind) {
         case 0: x = float(int(rng() % 5) - 2); break;  // many ties
         case 1: x = r == 0 ? nan : r == 1 ? inf : r == 2 ? -inf : r == 3 ? 0.0f : r == 4 ? -0.0f : float(rng() % 3); break;
-        case 2: x = r < 15 ? nan : r < 17 ? -0.0f : 0.0f; break;
+        case 2:
+        case 4: x = r < 15 ? nan : r < 17 ? -0.0f : 0.0f; break;
         default: x = std::ldexp(float(rng() % 1000), int(rng() % 40) - 20); break;
       }
     }
-    const TraceInput in = inputFor(v, 0.5, 283.0 / 20000);
+    const TraceInput in = inputFor(v, 0.5, 283.0 / double(v.size() - 1));
     std::vector<PointD> direct, reused;
     polylinePoints(in, direct);
     EXPECT_TRUE(samePoints(direct, envelopeCaseByCase(in))) << kind;

@@ -2,9 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include "runtime/background_release.h"
@@ -21,13 +19,17 @@ TEST(ParallelRuns, EveryRunIsDoneOnceWhateverTheThreads) {
     for (size_t r = 0; r < seen.size(); ++r) ASSERT_EQ(seen[r].load(), 1) << threads << " threads, run " << r;
   }
   rt::forEachRun(0, 4, [](size_t) { FAIL() << "no run to do"; });
+  // A run may share work of its own while the helpers are busy with the runs around it.
+  std::atomic<int> inner{0};
+  rt::forEachRun(16, 8, [&](size_t) { rt::forEachRun(100, 8, [&](size_t) { ++inner; }); });
+  EXPECT_EQ(inner.load(), 1600);
   EXPECT_GE(rt::threadsForRuns(100), 1u);
   EXPECT_LE(rt::threadsForRuns(100), 8u);
   EXPECT_EQ(rt::threadsForRuns(1), 1u);
   EXPECT_EQ(rt::threadsForRuns(0), 1u);
 }
 
-// What is handed over is freed, in order, without the caller waiting for it.
+// What is handed over is freed, in order, without the caller waiting for it unless it asks to.
 TEST(BackgroundRelease, WhatIsHandedOverIsFreedInOrder) {
   // Shared with the deleters, which may outlive a failed wait.
   auto order = std::make_shared<std::vector<int>>();
@@ -41,9 +43,7 @@ TEST(BackgroundRelease, WhatIsHandedOverIsFreedInOrder) {
     rt::releaseInBackground(std::move(owner));
   }
   rt::releaseInBackground(nullptr);
-  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (freed->load() < 5 && std::chrono::steady_clock::now() < giveUp)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  rt::waitForBackgroundRelease();
   ASSERT_EQ(freed->load(), 5);
   EXPECT_EQ(*order, (std::vector<int>{0, 1, 2, 3, 4}));
 }

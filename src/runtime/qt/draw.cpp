@@ -210,6 +210,38 @@ void lineTo(int x, int y) {
   ps.y = y;
 }
 
+void drawLines(std::span<const LineSegment> lines) {
+  if (lines.empty()) return;
+  Window* w;
+  QPainter* p = beginDraw(w);
+  if (!p) return;
+  PenState& ps = w->pen;
+  if (ps.w != 1 || ps.h != 1) {
+    // A pen of another size sweeps its rectangle: lineTo's own way.
+    for (const LineSegment& l : lines) {
+      moveTo(l.from.x, l.from.y);
+      lineTo(l.to.x, l.to.y);
+    }
+    return;
+  }
+  p->setPen(QPen(drawColor(ps), 1, Qt::SolidLine, Qt::SquareCap));
+  // In order, a run of dots to the painter as points and a run of lines as lines: each is
+  // drawn as it would be alone.
+  static std::vector<QPoint> dots;
+  static std::vector<QLine> segments;
+  for (size_t i = 0; i < lines.size();) {
+    dots.clear();
+    segments.clear();
+    for (; i < lines.size() && lines[i].from == lines[i].to; ++i) dots.emplace_back(lines[i].from.x, lines[i].from.y);
+    if (!dots.empty()) p->drawPoints(dots.data(), int(dots.size()));
+    for (; i < lines.size() && lines[i].from != lines[i].to; ++i)
+      segments.emplace_back(lines[i].from.x, lines[i].from.y, lines[i].to.x, lines[i].to.y);
+    if (!segments.empty()) p->drawLines(segments.data(), int(segments.size()));
+  }
+  ps.x = lines.back().to.x;
+  ps.y = lines.back().to.y;
+}
+
 void frameRect(Rect r) {
   Window* w;
   QPainter* p = beginDraw(w);

@@ -46,11 +46,13 @@ void markDirty(Window& w) {
 }
 
 QPainter& painterFor(Window& w) {
+  // A painter stays open until the canvas is next painted (or read): the paint asked for when
+  // it opened shows everything drawn meanwhile, so one drawing call after another asks nothing.
   if (!w.painter) {
     w.painter = std::make_unique<QPainter>(&w.image);
     w.painter->setRenderHint(QPainter::Antialiasing, false);
+    markDirty(w);
   }
-  markDirty(w);
   return *w.painter;
 }
 

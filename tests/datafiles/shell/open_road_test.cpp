@@ -145,14 +145,20 @@ TEST_F(OpenRoad, EndsAndSpikesAreRepairedOnTheWayIn) {
   const std::string text =
       "6, 1, 1\r\"05/14/2024\",\"09:00:00\"\r\"c\"\r0, 1, 0, 0, 0,\"O2\"\r0, 0, 0, 0, 0\r0\r"
       "10,\r500,\r10,\r20,\r30,\r3e+20,\r";
-  for (int16_t filter : {1, 0}) {
-    prefsArray[46] = filter;
-    const int f = openThroughMenu(writeText("spiky" + std::to_string(filter) + ".KXdata", text));
-    ASSERT_EQ(nCases[f], 6);
-    EXPECT_EQ(GetDatum(f, 1, 2), filter ? 10.0f : 500.0f) << filter;
-    EXPECT_EQ(GetDatum(f, 1, 6), 30.0f) << "the last case takes the one before";
-    EXPECT_EQ(GetDatum(f, 1, 5), 30.0f) << "and never makes its neighbour a spike";
-  }
+  // The same samples in the binary format, whose reader repairs each array as it reads it.
+  const float samples[] = {10, 500, 10, 20, 30, 3e20f};
+  for (bool binary : {false, true})
+    for (int16_t filter : {1, 0}) {
+      SCOPED_TRACE(binary);
+      prefsArray[46] = filter;
+      const std::string name = "spiky" + std::to_string(filter) + (binary ? "b" : "") + ".KXdata";
+      const int f = openThroughMenu(binary ? writeRecording(name, 6, 1, [&](int, int32_t k) { return samples[k - 1]; })
+                                           : writeText(name, text));
+      ASSERT_EQ(nCases[f], 6);
+      EXPECT_EQ(GetDatum(f, 1, 2), filter ? 10.0f : 500.0f) << filter;
+      EXPECT_EQ(GetDatum(f, 1, 6), 30.0f) << "the last case takes the one before";
+      EXPECT_EQ(GetDatum(f, 1, 5), 30.0f) << "and never makes its neighbour a spike";
+    }
 }
 
 TEST_F(OpenRoad, MarkersAreDrawnUpToAHundred) {
