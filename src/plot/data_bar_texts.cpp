@@ -1,6 +1,7 @@
 #include "plot/data_bar_texts.h"
 
 #include <charconv>
+#include <cstdio>
 #include <cmath>
 
 #include "core/text_format.h"
@@ -79,9 +80,31 @@ std::string dataBarCaseText(double seconds, int64_t kase) {
   return text + readoutNumber(t, float(t)) + " sec";
 }
 
+namespace {
+
+// A duration's number as the formatter writes it, or, where that is longer than the field,
+// with as many significant figures as fit in plain form (200 s read "3.333333 min"), and only
+// past that in exponent form.
+std::string durationNumber(double value) {
+  const std::string text = rt::PSstr(value);
+  if (std::isfinite(value) && text.find_first_not_of(' ') != std::string::npos) {
+    const std::string plain = text.substr(text.find_first_not_of(' '));
+    if (plain.size() > kReadoutDigits && plain.find_first_of("eEIN") == std::string::npos)
+      for (int digits = int(kReadoutDigits) - 1; digits >= 1; --digits) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.*g", digits, value);
+        const std::string shorter = buf;
+        if (shorter.find('e') == std::string::npos && shorter.size() <= kReadoutDigits) return " " + shorter;
+      }
+  }
+  return fitNumber(value, text);
+}
+
+}  // namespace
+
 std::string headerDurationText(double seconds) {
-  if (seconds < 120) return fitNumber(seconds, rt::PSstr(seconds)) + " sec";
-  return fitNumber(seconds / 60, rt::PSstr(seconds / 60)) + " min";
+  if (seconds < 120) return durationNumber(seconds) + " sec";
+  return durationNumber(seconds / 60) + " min";
 }
 
 std::string clockText(double T) {

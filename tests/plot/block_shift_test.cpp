@@ -65,9 +65,11 @@ TEST(BlockShift, TheHeaderShowsWholeMinutesAsWhole) {
   EXPECT_EQ(blockDurationText(true, 600), " 10 min");
   EXPECT_EQ(headerDurationText(5400), " 90 min");
   EXPECT_EQ(headerDurationText(119.5), " 119.5 sec");
-  // With eight significant figures a third of a minute is shortened to fit the field.
+  // With eight significant figures a third of a minute is shortened to fit the field, in
+  // plain form while it can be.
   rt::gFBFloatMaxDigits = 8;
-  EXPECT_EQ(headerDurationText(200), " 3.33E+00 min");
+  EXPECT_EQ(headerDurationText(200), " 3.333333 min");
+  EXPECT_EQ(headerDurationText(1e12), " 1.667E+10 min");
   EXPECT_EQ(headerDurationText(600), " 10 min");
   rt::gFBFloatMaxDigits = digits;
 }
