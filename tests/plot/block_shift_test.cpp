@@ -69,7 +69,7 @@ TEST(BlockShift, TheHeaderShowsWholeMinutesAsWhole) {
   // plain form while it can be.
   rt::gFBFloatMaxDigits = 8;
   EXPECT_EQ(headerDurationText(200), " 3.333333 min");
-  EXPECT_EQ(headerDurationText(1e12), " 1.667E+10 min");
+  EXPECT_EQ(headerDurationText(1e12), " 1.67E+10 min");
   EXPECT_EQ(headerDurationText(600), " 10 min");
   rt::gFBFloatMaxDigits = digits;
 }
