@@ -99,12 +99,13 @@ TEST_F(HelpBook, EveryLinkAndPictureLeadsToSomethingThatExists) {
 
 TEST_F(HelpBook, TheHelpWindowFollowsEveryLinkToAPage) {
   for (const std::string& page : bookPages()) {
+    // A help window of its own for each page, as the Help menu opens it.
+    rt::closeWindow(kHelpWindow);
+    HelpSubject = 1;
+    OpenHelpBook();
     for (const Link& l : linksOf(readPage(page))) {
       if (l.picture || l.target.find(':') != std::string::npos) continue;
-      // The page is shown from its file, as the Help menu shows it; then the link is clicked.
-      rt::closeWindow(kHelpWindow);
-      HelpSubject = 1;
-      OpenHelpBook();
+      // The page is shown from its file; then the link is clicked.
       rt::setOutputWindow(kHelpWindow);
       ASSERT_TRUE(rt::textViewShowFile(kHelpView, rt::resourcePath("help", page))) << page;
       ASSERT_TRUE(rt::textViewFollowLink(kHelpView, l.target)) << page << ": " << l.target;
