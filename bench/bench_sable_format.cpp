@@ -147,10 +147,4 @@ void BM_WriteSableToDisk(benchmark::State& state) {
 
 BENCHMARK(BM_ReadSableFromDisk)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_WriteSableToDisk)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-int main(int argc, char** argv) {
-  qvbench::keepFreedMemory();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+QV_BENCH_MAIN_KEEPING_FREED_MEMORY()

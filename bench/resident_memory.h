@@ -36,3 +36,13 @@ inline void keepFreedMemory() {
 }
 
 }  // namespace qvbench
+
+// The whole main of a benchmark program whose benchmarks ask for nothing but freed memory kept.
+#define QV_BENCH_MAIN_KEEPING_FREED_MEMORY()  \
+  int main(int argc, char** argv) {           \
+    qvbench::keepFreedMemory();               \
+    benchmark::Initialize(&argc, argv);       \
+    benchmark::RunSpecifiedBenchmarks();      \
+    benchmark::Shutdown();                    \
+    return 0;                                 \
+  }
