@@ -1,7 +1,6 @@
 #include "core/backup_cache.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <memory>
 
 #include "core/undo.h"
@@ -11,22 +10,21 @@ namespace qv {
 
 namespace {
 
-struct FreeDeleter {
-  void operator()(float* p) const { std::free(p); }
+constexpr size_t kStoreBytes = size_t(kCacheRows) * kCacheRowLength * sizeof(float);
+
+struct StoreUnmap {
+  void operator()(float* p) const { rt::unmapZeroed(p, kStoreBytes); }
 };
 
-// Zeroed by the allocator page by page as rows are touched, so a store that is never fully
-// used never costs its full size. Its pages are large ones, as a channel's are: a row is copied
-// to and from whole channels, and with small pages those copies wait on address translation.
-std::unique_ptr<float, FreeDeleter> gStore;
+// Zeroed by the system page by page as rows are touched, so a store that is never fully used
+// never costs its full size. Its pages are large ones, as a channel's are: a row is copied to and
+// from whole channels, and with small pages those copies wait on address translation. It holds
+// only numbers, so it lies outside the heap: a leak checker has nothing to look for in it.
+std::unique_ptr<float, StoreUnmap> gStore;
 
 float* rowOf(int row) {
   if (row < 0 || row >= kCacheRows) return nullptr;
-  if (!gStore) {
-    constexpr size_t kStoreFloats = size_t(kCacheRows) * kCacheRowLength;
-    gStore.reset(static_cast<float*>(std::calloc(kStoreFloats, sizeof(float))));
-    if (gStore) rt::adviseLargePages(gStore.get(), kStoreFloats * sizeof(float));
-  }
+  if (!gStore) gStore.reset(static_cast<float*>(rt::mapZeroed(kStoreBytes)));
   return gStore ? gStore.get() + size_t(row) * kCacheRowLength : nullptr;
 }
 

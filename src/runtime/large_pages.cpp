@@ -1,6 +1,7 @@
 #include "runtime/large_pages.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 #if defined(__linux__)
@@ -39,6 +40,38 @@ void zeroUntouched(void* start, size_t bytes) {
   }
 #endif
   std::memset(p, 0, bytes);
+}
+
+void* mapZeroed(size_t bytes) {
+  if (bytes == 0) return nullptr;
+#if defined(__linux__)
+  constexpr size_t kLargePage = size_t(2) << 20;
+  if (bytes > SIZE_MAX - kLargePage) return nullptr;
+  // Mapped one large page longer, then trimmed at both ends to a large-page boundary.
+  const size_t mapped = bytes + kLargePage;
+  void* m = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (m == MAP_FAILED) return nullptr;
+  const uintptr_t raw = reinterpret_cast<uintptr_t>(m);
+  const uintptr_t start = (raw + kLargePage - 1) & ~uintptr_t(kLargePage - 1);
+  const size_t head = start - raw;
+  const size_t tail = mapped - head - bytes;
+  if (head > 0) munmap(m, head);
+  if (tail > 0) munmap(reinterpret_cast<void*>(start + bytes), tail);
+  adviseLargePages(reinterpret_cast<void*>(start), bytes);
+  return reinterpret_cast<void*>(start);
+#else
+  return std::calloc(bytes, 1);
+#endif
+}
+
+void unmapZeroed(void* start, size_t bytes) {
+  if (!start) return;
+#if defined(__linux__)
+  munmap(start, bytes);
+#else
+  (void)bytes;
+  std::free(start);
+#endif
 }
 
 }  // namespace qv::rt

@@ -13,4 +13,10 @@ void adviseLargePages(void* start, size_t bytes);
 // be used then costs no memory until it is.
 void zeroUntouched(void* start, size_t bytes);
 
+// A large zeroed array straight from the system, aligned to a large page and advised onto large
+// pages, its pages made when first touched. Unlike a heap block it is never looked through by a
+// leak checker, so it must hold no pointers. nullptr when the system has no room.
+void* mapZeroed(size_t bytes);
+void unmapZeroed(void* start, size_t bytes);
+
 }  // namespace qv::rt

@@ -6,8 +6,39 @@
 
 #include "runtime/scripted.h"
 #include "runtime/window_fit.h"
+#include "runtime/windows.h"
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QVTEST_LEAK_CHECKER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define QVTEST_LEAK_CHECKER 1
+#endif
+#ifdef QVTEST_LEAK_CHECKER
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace qvtest {
+
+namespace {
+
+// fontconfig leaves parts of the configuration it loads unreachable for the life of the process.
+// Loaded once here, outside the leak checker's count, they leave the check at exit nothing to match
+// against the suppressions below; matching one starts a symbolizer, which costs a process that
+// draws text a third of its time.
+void loadFontsOnce() {
+#ifdef QVTEST_LEAK_CHECKER
+  __lsan_disable();
+#endif
+  (void)qv::rt::stringWidth("x");
+#ifdef QVTEST_LEAK_CHECKER
+  __lsan_enable();
+#endif
+}
+
+}  // namespace
 
 void resetRuntime() {
   static bool started = false;
@@ -17,6 +48,7 @@ void resetRuntime() {
     static char arg0[] = "qvtest";
     static char* argv[] = {arg0, nullptr};
     qv::rt::initRuntime(1, argv);
+    loadFontsOnce();
     qv::rt::setExitHook([](int status) { throw qv::rt::ProgramExit{status, qv::rt::lastFatalMessage()}; });
     started = true;
   }
