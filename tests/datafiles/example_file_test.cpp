@@ -13,7 +13,7 @@ using namespace qv;
 
 // The recording the program opens on `make run` must load exactly as it was made.
 TEST(ExampleRecording, LoadsUnchanged) {
-  const auto bytes = rt::readWholeFile(QV_RESOURCE_DIR "/examples/respirometry-run.KXdata");
+  const auto bytes = rt::readWholeFile(QV_RESOURCE_DIR + "/examples/respirometry-run.KXdata");
   ASSERT_TRUE(bytes);
   EXPECT_EQ(detectDataFormat(*bytes).type, kTypeOwnBinary);
   BinaryLoadResult r = decodeBinaryFile(*bytes);

@@ -22,7 +22,7 @@ using namespace qv;
 
 namespace {
 
-const std::string kExample = QV_RESOURCE_DIR "/examples/respirometry-run.KXdata";
+const std::string kExample = QV_RESOURCE_DIR + "/examples/respirometry-run.KXdata";
 
 float atTextPrecision(float x) { return float(rt::PSval(rt::PSstr(x))); }
 

@@ -89,6 +89,12 @@ std::string tempDir(const std::string& name) {
   return dir;
 }
 
+std::string besideTests(const std::string& relative) {
+  std::error_code ec;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ((ec ? std::filesystem::current_path() : self.parent_path()) / relative).string();
+}
+
 }  // namespace qvtest
 
 // Caches the font and graphics libraries keep for the life of the process are not leaks of ours.

@@ -113,7 +113,7 @@ class FileInfoWindow : public OpenRoad {
   void SetUp() override {
     OpenRoad::SetUp();
     const std::string path = dir + "/respirometry-run.KXdata";
-    std::filesystem::copy_file(QV_RESOURCE_DIR "/examples/respirometry-run.KXdata", path);
+    std::filesystem::copy_file(QV_RESOURCE_DIR + "/examples/respirometry-run.KXdata", path);
     ASSERT_EQ(openThroughMenu(path), 0);
   }
 };

@@ -31,7 +31,7 @@ using opentest::pictureOfTable;
 
 namespace {
 
-const std::string kExample = QV_RESOURCE_DIR "/examples/respirometry-run.KXdata";
+const std::string kExample = QV_RESOURCE_DIR + "/examples/respirometry-run.KXdata";
 
 SampleArray noMemory(int32_t) { return nullptr; }
 
