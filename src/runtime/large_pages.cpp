@@ -42,22 +42,36 @@ void zeroUntouched(void* start, size_t bytes) {
   std::memset(p, 0, bytes);
 }
 
+#if defined(__linux__)
+namespace {
+
+// The length a mapping of `bytes` takes: whole pages.
+size_t mappedLength(size_t bytes) {
+  const long page = sysconf(_SC_PAGESIZE);
+  const size_t p = page > 0 ? size_t(page) : 4096;
+  return bytes > SIZE_MAX - p ? 0 : (bytes + p - 1) / p * p;
+}
+
+}  // namespace
+#endif
+
 void* mapZeroed(size_t bytes) {
   if (bytes == 0) return nullptr;
 #if defined(__linux__)
   constexpr size_t kLargePage = size_t(2) << 20;
-  if (bytes > SIZE_MAX - kLargePage) return nullptr;
+  const size_t length = mappedLength(bytes);
+  if (length == 0 || length > SIZE_MAX - kLargePage) return nullptr;
   // Mapped one large page longer, then trimmed at both ends to a large-page boundary.
-  const size_t mapped = bytes + kLargePage;
+  const size_t mapped = length + kLargePage;
   void* m = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
   if (m == MAP_FAILED) return nullptr;
   const uintptr_t raw = reinterpret_cast<uintptr_t>(m);
   const uintptr_t start = (raw + kLargePage - 1) & ~uintptr_t(kLargePage - 1);
   const size_t head = start - raw;
-  const size_t tail = mapped - head - bytes;
+  const size_t tail = mapped - head - length;
   if (head > 0) munmap(m, head);
-  if (tail > 0) munmap(reinterpret_cast<void*>(start + bytes), tail);
-  adviseLargePages(reinterpret_cast<void*>(start), bytes);
+  if (tail > 0) munmap(reinterpret_cast<void*>(start + length), tail);
+  adviseLargePages(reinterpret_cast<void*>(start), length);
   return reinterpret_cast<void*>(start);
 #else
   return std::calloc(bytes, 1);
@@ -67,7 +81,7 @@ void* mapZeroed(size_t bytes) {
 void unmapZeroed(void* start, size_t bytes) {
   if (!start) return;
 #if defined(__linux__)
-  munmap(start, bytes);
+  munmap(start, mappedLength(bytes));
 #else
   (void)bytes;
   std::free(start);

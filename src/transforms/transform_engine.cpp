@@ -35,21 +35,6 @@ std::optional<double> powerOf(float x, float e) {
   return std::pow(double(x), double(e));
 }
 
-// One pass over first..last; f(x, fail) gives the new sample. A gap stays a gap: the rest of
-// the program reads it as no sample, so it is neither computed nor counted as a failure.
-template <class F>
-bool eachCase(std::span<float> w, int32_t first, int32_t last, F f) {
-  bool failedAny = false;
-  for (int32_t k = first; k <= last; ++k) {
-    const float x = w[size_t(k)];
-    if (std::isnan(x)) continue;
-    bool fail = false;
-    w[size_t(k)] = stored(f(x, fail), fail);
-    failedAny |= fail;
-  }
-  return failedAny;
-}
-
 // Codes 12 and 13: scaled(ln x) of every finite sample above 0, which always fits a float
 // (|ln x| < 104), so the pass needs neither the check of the result nor its branch. Every
 // other sample but a gap fails: 0, below 0, and +inf (whose logarithm a float cannot hold).
@@ -68,8 +53,8 @@ bool logarithmsIn(float* p, int32_t first, int32_t last, Scaled scaled) {
   return failedAny;
 }
 
-// Where each sample's result stands alone and the arithmetic is most of the work (logarithms, the
-// polynomial), a long range is shared between threads, a run of cases each. pass(from, to) works
+// Each sample's result stands alone, so a long range is shared between threads, a run of cases
+// each; the results are the same whichever thread works out a run. pass(from, to) works
 // out one run and says whether a sample in it failed.
 constexpr int32_t kRunOfCases = 1 << 16;
 constexpr int32_t kRunsFrom = 1 << 18;
@@ -83,6 +68,26 @@ bool inRuns(int32_t first, int32_t last, const Pass& pass) {
   return failedAny;
 }
 
+// One pass over first..last; f(x, fail) gives the new sample. A gap stays a gap: the rest of
+// the program reads it as no sample, so it is neither computed nor counted as a failure.
+template <class F>
+bool eachCaseIn(float* w, int32_t first, int32_t last, const F& f) {
+  bool failedAny = false;
+  for (int32_t k = first; k <= last; ++k) {
+    const float x = w[k];
+    if (std::isnan(x)) continue;
+    bool fail = false;
+    w[k] = stored(f(x, fail), fail);
+    failedAny |= fail;
+  }
+  return failedAny;
+}
+
+template <class F>
+bool eachCase(std::span<float> w, int32_t first, int32_t last, F f) {
+  return inRuns(first, last, [&](int32_t from, int32_t to) { return eachCaseIn(w.data(), from, to, f); });
+}
+
 template <class Scaled>
 bool logarithms(std::span<float> w, int32_t first, int32_t last, Scaled scaled) {
   return inRuns(first, last, [&](int32_t from, int32_t to) { return logarithmsIn(w.data(), from, to, scaled); });
@@ -90,19 +95,24 @@ bool logarithms(std::span<float> w, int32_t first, int32_t last, Scaled scaled) 
 
 // Codes 22..26: f(x, y, fail); a gap in either channel is a gap in the result.
 template <class F>
-bool eachPair(std::span<float> w, std::span<const float> y, int32_t first, int32_t last, F f) {
+bool eachPairIn(float* w, const float* y, int32_t first, int32_t last, const F& f) {
   bool failedAny = false;
   for (int32_t k = first; k <= last; ++k) {
-    const float x = w[size_t(k)], v = y[size_t(k)];
+    const float x = w[k], v = y[k];
     if (std::isnan(x) || std::isnan(v)) {
-      w[size_t(k)] = kGap;
+      w[k] = kGap;
       continue;
     }
     bool fail = false;
-    w[size_t(k)] = stored(f(x, v, fail), fail);
+    w[k] = stored(f(x, v, fail), fail);
     failedAny |= fail;
   }
   return failedAny;
+}
+
+template <class F>
+bool eachPair(std::span<float> w, std::span<const float> y, int32_t first, int32_t last, F f) {
+  return inRuns(first, last, [&](int32_t from, int32_t to) { return eachPairIn(w.data(), y.data(), from, to, f); });
 }
 
 double breakpointSide(const BreakpointTable& t, int base, float x, bool& fail) {
