@@ -11,10 +11,30 @@
 
 namespace qv::rt {
 
+namespace {
+
+constexpr uintptr_t kLargePage = uintptr_t(2) << 20;
+
+#if defined(__linux__)
+// The system's page size; 0 when it will not say.
+uintptr_t pageBytes() {
+  const long page = sysconf(_SC_PAGESIZE);
+  return page > 0 ? uintptr_t(page) : 0;
+}
+
+// The length a mapping of `bytes` takes: whole pages; 0 when that is more than can be asked.
+size_t mappedLength(size_t bytes) {
+  const uintptr_t page = pageBytes();
+  const size_t p = page ? page : 4096;
+  return bytes > SIZE_MAX - p ? 0 : (bytes + p - 1) / p * p;
+}
+#endif
+
+}  // namespace
+
 void adviseLargePages(void* start, size_t bytes) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
   // The advice covers whole large pages inside the array; the ends stay as they are.
-  constexpr uintptr_t kLargePage = uintptr_t(2) << 20;
   const uintptr_t begin = (reinterpret_cast<uintptr_t>(start) + kLargePage - 1) & ~(kLargePage - 1);
   const uintptr_t end = (reinterpret_cast<uintptr_t>(start) + bytes) & ~(kLargePage - 1);
   if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
@@ -27,9 +47,7 @@ void adviseLargePages(void* start, size_t bytes) {
 void zeroUntouched(void* start, size_t bytes) {
   auto* p = static_cast<uint8_t*>(start);
 #if defined(__linux__) && defined(MADV_DONTNEED)
-  const long pageSize = sysconf(_SC_PAGESIZE);
-  if (pageSize > 0) {
-    const uintptr_t page = uintptr_t(pageSize);
+  if (const uintptr_t page = pageBytes()) {
     const uintptr_t begin = (reinterpret_cast<uintptr_t>(p) + page - 1) & ~(page - 1);
     const uintptr_t end = (reinterpret_cast<uintptr_t>(p) + bytes) & ~(page - 1);
     if (end > begin && madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED) == 0) {
@@ -42,23 +60,9 @@ void zeroUntouched(void* start, size_t bytes) {
   std::memset(p, 0, bytes);
 }
 
-#if defined(__linux__)
-namespace {
-
-// The length a mapping of `bytes` takes: whole pages.
-size_t mappedLength(size_t bytes) {
-  const long page = sysconf(_SC_PAGESIZE);
-  const size_t p = page > 0 ? size_t(page) : 4096;
-  return bytes > SIZE_MAX - p ? 0 : (bytes + p - 1) / p * p;
-}
-
-}  // namespace
-#endif
-
 void* mapZeroed(size_t bytes) {
   if (bytes == 0) return nullptr;
 #if defined(__linux__)
-  constexpr size_t kLargePage = size_t(2) << 20;
   const size_t length = mappedLength(bytes);
   if (length == 0 || length > SIZE_MAX - kLargePage) return nullptr;
   // Mapped one large page longer, then trimmed at both ends to a large-page boundary.

@@ -28,8 +28,7 @@ bool drawnText(int window, const std::string& text);
 // A fresh folder for the test's files.
 std::string tempDir(const std::string& name);
 
-// A path in the folder of the test programs, where the build links the checkout's resources and
-// each test folder's fixtures: no test object holds the checkout's own path, so a new checkout's
+// A path in the folder of the test programs, where the build links each test folder's fixtures: no test object holds the checkout's own path, so a new checkout's
 // test objects come from the compiler cache.
 std::string besideTests(const std::string& relative);
 
