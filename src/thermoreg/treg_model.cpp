@@ -9,15 +9,14 @@
 #include <vector>
 
 #include "runtime/parallel_runs.h"
+#include "thermoreg/treg_shared.h"
 
 namespace qv {
 
 namespace {
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-constexpr float kStillAir = 0.01f;  // m/s: the convective term never sees calm air
-
-float missingMarker(const TregSettings& s) { return s.zeroIsMissing ? 0.0f : -9999.0f; }
+using treg::missingMarker;
 
 bool isMissing(float v, float marker) { return !std::isfinite(v) || v == marker; }
 
@@ -35,6 +34,8 @@ namespace {
 // The cases a run of the preparation takes, and the cases from which it is shared between threads.
 constexpr int32_t kPrepareRun = 1 << 16;
 constexpr int32_t kPrepareThreadsFrom = 1 << 18;
+// The starts of running-mean windows from which their slide is shared between threads.
+constexpr int32_t kSlideShareFrom = 1 << 16;
 
 // What one run of cases found. Each case's state depends on that case alone; only the check of
 // the clock looks back, to the time of the last case before it that lay within 0..24 h, which for
@@ -168,108 +169,6 @@ TregCases tregPrepare(const TregChannels& ch, int32_t nCases, double interval, c
   return c;
 }
 
-TregResult tregCompute(const TregCases& cs, const TregAnimal& a, const TregSettings& s, std::span<float> costs) {
-  TregResult r;
-  r.rejected = cs.rejected, r.outOfRange = cs.outOfRange, r.timingErrors = cs.timingErrors;
-  r.timingErrorCases = cs.timingErrorCases;
-  const float m = missingMarker(s);
-  const bool noSun = !a.sunAccess || !s.sunAllowed;
-  const bool torporOn = s.canUseTorpor && s.useTorpor;
-  const float tb = a.tb == m && s.replacementTb ? s.defaultTb : a.tb;
-  // The active phase: a warmer body (up to the highest Tb set), a higher conductance.
-  float rise = s.variableTb ? s.tbChange : 0.0f;
-  if (s.tbMax > 0.0f && tb + rise > s.tbMax) rise = std::max(s.tbMax - tb, 0.0f);
-  const float activeBMR = float(double(a.bmr) * std::pow(double(s.torporQ10), double(rise) / 10.0));
-  const float activeC = s.variableConductance ? a.c * s.conductanceFactor : a.c;
-  const double massTerm = 0.0092 * std::pow(double(a.mass), 0.66);
-  const double log2Q10 = std::log2(double(s.torporQ10)) / 10.0;
-  const float e = s.torporEntry;
-  const bool located = !cs.days.empty();
-  const bool writeAll = costs.size() >= size_t(cs.nCases) + 1;
-  const TregChannels& ch = cs.ch;
-  for (int32_t i = 1; i <= cs.nCases; ++i) {
-    const size_t k = size_t(i);
-    const uint8_t st = cs.state[k];
-    float f = 0.0f;
-    if (!st) {
-      if (writeAll || k < costs.size()) costs[k] = 0.0f;
-      continue;
-    }
-    const float t = ch.time[k];
-    // A stand-in is read in place of the missing value (which may lie past a short channel).
-    const float shade = st & TregCases::kShadeFromSun ? ch.sun[k] : ch.shade[k];
-    const float sun = st & TregCases::kSunFromShade ? shade : ch.sun[k];
-    float dawn = s.dawn, dusk = s.dusk;
-    if (located) {
-      const SunCycleDay& d = cs.days[size_t(int(ch.day[k]))];
-      dawn = d.sunrise, dusk = d.sunset;
-    }
-    bool active, torporWindow;
-    if (s.dayActive) {
-      active = dawn < t && t <= dusk;
-      torporWindow = !active && (t > dusk + s.torporStartLag || t < dawn - s.torporEndLag);
-    } else {
-      active = (0.0f < t && t < dawn) || t >= dusk;
-      torporWindow = !active && t > dawn + s.torporStartLag && t < dusk - s.torporEndLag;
-    }
-    const float cNow = active ? activeC : a.c;
-    const float tbNow = active ? tb + rise : tb, lctNow = active ? a.lct + rise : a.lct;
-    const float bmrNow = active ? activeBMR : a.bmr;
-    const float ta = !s.dayActive || noSun ? shade : std::max(shade, sun);
-    ++r.cases;
-    float cost = (tbNow - ta) * cNow;
-    if (s.windUsed) {
-      const float w = (!active && s.shelteredWhenInactive) || (st & TregCases::kStillAir) ? kStillAir : ch.wind[k];
-      cost += float(std::sqrt(double(w)) * massTerm * std::pow(std::fabs(double(lctNow - ta)), 0.32));
-    }
-    if (bmrNow >= cost) {
-      ++r.atBMR;
-      cost = bmrNow;
-    } else {
-      ++r.aboveBMR;
-      r.sumAbove += cost;
-    }
-    if (torporOn && torporWindow) {
-      const float ts = shade;
-      if (ts >= lctNow) {
-        cost = a.bmr;
-      } else {
-        const float range = tbNow - s.minTorporTb;
-        float floor = s.minTorporTb;
-        if (!s.dayActive) {
-          if (dawn <= t && t <= dawn + e) floor = tbNow - ((t - dawn) / e) * range;
-          if (dusk - e <= t && t <= dusk) floor = tbNow - ((dusk - t) / e) * range;
-        } else {
-          if (dawn - e <= t && t <= dawn) floor = tbNow - ((dawn - t) / e) * range;
-          if (dusk <= t && t <= dusk + e) floor = tbNow - ((t - dusk) / e) * range;
-        }
-        if (ts > s.minTorporTb - 1.0f) {
-          const float target = tbNow - range * (lctNow - ts) / (lctNow - s.minTorporTb + 1.0f);
-          const float tbT = std::max(floor, target);
-          cost = float(double(a.bmr) * std::exp2(log2Q10 * double(tbT - tbNow)));
-        } else {
-          cost = (floor - ts) * cNow;
-        }
-        ++r.torporCases;
-        r.sumTorpor += cost;
-      }
-    }
-    if (cNow > 0.0f && cost > 0.0f && std::isfinite(cost)) {
-      f = cost > bmrNow * 1.0001f || (!active && torporOn) ? cost : bmrNow;
-      r.highest = std::max(r.highest, f);
-      r.sumAll += f;
-    }
-    if (writeAll || k < costs.size()) costs[k] = f > 0.0f ? f : 0.0f;
-    if (active && s.activeTimeMean) {
-      ++r.activeCases;
-      r.sumActive += f;
-    }
-  }
-  r.mean = r.cases > 0 ? float(r.sumAll / r.cases) : kNaN;
-  tregRunningMeans(costs, cs.nCases, cs.interval, s.maxAverageDays, r);
-  return r;
-}
-
 TregResult tregRun(const TregChannels& ch, int32_t nCases, double interval, const TregAnimal& a,
                    const TregSettings& s, std::span<float> costs, std::span<const SunCycleDay> sunTable) {
   return tregCompute(tregPrepare(ch, nCases, interval, s, sunTable), a, s, costs);
@@ -316,31 +215,46 @@ using F4 = float __attribute__((vector_size(16)));
 using I4 = int32_t __attribute__((vector_size(16)));
 using D4 = double __attribute__((vector_size(32)));
 
-// Whether every sum of up to n of the values above 0 in 1..nCases is exact in double: they are
-// all whole multiples of the smallest one's unit in the last place, and n of the largest stay
-// within 2^53 such units. Then any order of adds and subtracts gives the same sums.
-bool windowSumsAreExact(const float* v, int32_t nCases, int32_t n) {
-  // The bits of a positive float order as its value does. Read as integers, +inf and positive
-  // NaNs count too and put the top at 255: not exact.
+// The smallest and largest bits of the values in from..to, read as integers: for a positive
+// float they order as its value does, and +inf and positive NaNs count as largest.
+struct BitsRange {
+  int32_t lo = std::numeric_limits<int32_t>::max(), hi = 0;
+};
+
+BitsRange bitsRange(const float* v, int32_t from, int32_t to) {
   constexpr int32_t kTop = std::numeric_limits<int32_t>::max();
   const auto select = [](I4 m, I4 x, I4 y) { return (x & m) | (y & ~m); };
   I4 lo4 = {kTop, kTop, kTop, kTop}, hi4 = {0, 0, 0, 0};
-  int32_t k = 1;
-  for (; k + 3 <= nCases; k += 4) {
+  int32_t k = from;
+  for (; k + 3 <= to; k += 4) {
     I4 u;
     std::memcpy(&u, v + k, sizeof u);
     lo4 = select((u > 0) & (u < lo4), u, lo4);
     hi4 = select(u > hi4, u, hi4);
   }
-  int32_t lo = kTop, hi = 0;
-  for (int l = 0; l < 4; ++l) lo = std::min(lo, lo4[l]), hi = std::max(hi, hi4[l]);
-  for (; k <= nCases; ++k) {
+  BitsRange r;
+  for (int l = 0; l < 4; ++l) r.lo = std::min(r.lo, lo4[l]), r.hi = std::max(r.hi, hi4[l]);
+  for (; k <= to; ++k) {
     const int32_t u = std::bit_cast<int32_t>(v[k]);
-    if (u > 0) lo = std::min(lo, u);
-    hi = std::max(hi, u);
+    if (u > 0) r.lo = std::min(r.lo, u);
+    r.hi = std::max(r.hi, u);
   }
-  if (hi == 0) return true;  // nothing above 0: every sum is 0
-  const int32_t hiExp = hi >> 23, loExp = std::max(lo >> 23, 1);
+  return r;
+}
+
+// Whether every sum of up to n of the values above 0 in 1..nCases is exact in double: they are
+// all whole multiples of the smallest one's unit in the last place, and n of the largest stay
+// within 2^53 such units. Then any order of adds and subtracts gives the same sums.
+bool windowSumsAreExact(const float* v, int32_t nCases, int32_t n) {
+  const size_t runs = size_t((nCases + kSlideShareFrom - 1) / kSlideShareFrom);
+  std::vector<BitsRange> parts(runs);
+  rt::forEachRunOfCases(1, nCases, kSlideShareFrom, kSlideShareFrom, [&](int64_t from, int64_t to) {
+    parts[size_t((from - 1) / kSlideShareFrom)] = bitsRange(v, int32_t(from), int32_t(to));
+  });
+  BitsRange all;
+  for (const BitsRange& p : parts) all.lo = std::min(all.lo, p.lo), all.hi = std::max(all.hi, p.hi);
+  if (all.hi == 0) return true;  // nothing above 0: every sum is 0
+  const int32_t hiExp = all.hi >> 23, loExp = std::max(all.lo >> 23, 1);
   if (hiExp >= 255) return false;
   const int bitsOfN = std::bit_width(uint32_t(n));
   return hiExp - loExp + 24 + bitsOfN <= 53;
@@ -356,12 +270,13 @@ struct Lanes {
   D4 sum = {0, 0, 0, 0}, best = {-9e30, -9e30, -9e30, -9e30}, bestFull = {-1, -1, -1, -1};
   I4 count = {0, 0, 0, 0};
 
-  Lanes(const float* v, const std::array<int32_t, 3>& lengths) {
+  // The windows starting at `start`, summed afresh.
+  Lanes(const float* v, const std::array<int32_t, 3>& lengths, int32_t start) {
     for (int l = 0; l < 4; ++l) {
       len[l] = l < 3 ? lengths[size_t(l)] : 0;
       need[l] = std::max<int32_t>(int32_t(0.7 * len[l]), 1);
       n[l] = len[l];
-      for (int32_t k = 1; k <= len[l]; ++k)
+      for (int32_t k = start; k < start + len[l]; ++k)
         if (good(v[k])) sum[l] += v[k], ++count[l];
     }
     const I4 full = count == n;
@@ -395,6 +310,11 @@ struct Lanes {
     }
     sum = s, bestFull = bf, count = c;
   }
+  // The best means of other starts taken in.
+  void takeBest(const Lanes& o) {
+    best = best > o.best ? best : o.best;
+    bestFull = bestFull > o.bestFull ? bestFull : o.bestFull;
+  }
   // The lane alone from here: the others idle at length 0.
   void keepOnly(int l) {
     for (int o = 0; o < 4; ++o)
@@ -406,17 +326,38 @@ struct Lanes {
   }
 };
 
-// The windows side by side in one pass while the longest has cases left to take in, then
-// each shorter one alone to its end; a window that does not fit the cases gives 0.
+// The windows starting at 1..last side by side. Many starts are shared between threads in
+// stretches, each summing its first windows afresh: the sums are exact, so they are the sums
+// the one slide reaches. What comes back stands at `last`, with the best of every stretch.
+Lanes slidTogether(const float* v, const std::array<int32_t, 3>& len, int32_t last) {
+  const size_t stretches = last < kSlideShareFrom ? 1 : rt::threadsForRuns(size_t(last / (kSlideShareFrom / 2)));
+  const int32_t length = int32_t((int64_t(last) + int64_t(stretches) - 1) / int64_t(stretches));
+  std::vector<Lanes> parts(stretches, Lanes(v, {0, 0, 0}, 1));
+  rt::forEachRun(stretches, unsigned(stretches), [&](size_t k) {
+    const int32_t from = 1 + int32_t(k) * length, to = std::min(last, from + length - 1);
+    if (from > to) return;
+    Lanes part(v, len, from);
+    part.slide(v, from, to);
+    parts[k] = part;
+  });
+  // The last stretch that holds starts ends at `last`.
+  size_t end = stretches - 1;
+  while (end > 0 && 1 + int32_t(end) * length > last) --end;
+  Lanes lanes = parts[end];
+  for (size_t k = 0; k < end; ++k) lanes.takeBest(parts[k]);
+  return lanes;
+}
+
+// The windows side by side while the longest has cases left to take in, then each shorter one
+// alone to its end; a window that does not fit the cases gives 0.
 void exactWindowMeans(const float* v, int32_t nCases, std::array<int32_t, 3> len, std::array<float, 3>& out) {
   int32_t longest = 0;
   for (int32_t& n : len) {
     if (n > nCases) n = 0;
     longest = std::max(longest, n);
   }
-  Lanes lanes(v, len);
   const int32_t together = nCases - longest + 1;  // the start of the longest's last window
-  lanes.slide(v, 1, together);
+  const Lanes lanes = slidTogether(v, len, together);
   for (int l = 0; l < 3; ++l) {
     const int32_t n = len[size_t(l)];
     out[size_t(l)] = 0.0f;

@@ -94,6 +94,10 @@ struct TregResult {
 // a case was rejected or its cost was not above 0.
 TregResult tregCompute(const TregCases& cases, const TregAnimal& a, const TregSettings& s, std::span<float> costs);
 
+// The same, every case in turn on this thread: the reference the one above matches bit for bit.
+TregResult tregComputeInOrder(const TregCases& cases, const TregAnimal& a, const TregSettings& s,
+                              std::span<float> costs);
+
 // Both steps for one animal.
 TregResult tregRun(const TregChannels& ch, int32_t nCases, double interval, const TregAnimal& a,
                    const TregSettings& s, std::span<float> costs, std::span<const SunCycleDay> sunTable = {});

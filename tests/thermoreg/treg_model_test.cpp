@@ -8,6 +8,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <tuple>
 
 #include "treg_fixture.h"
 
@@ -184,6 +185,48 @@ TEST(TregModel, ALongClimateIsPreparedInCaseOrder) {
   EXPECT_EQ(cases.state[size_t(3 * kStretch)], TregCases::kKept);
   EXPECT_EQ(cases.state[size_t(3 * kStretch + 1)], 0);
   EXPECT_EQ(cases.state[size_t(c.n)], 0);
+}
+
+// A long climate's costs are worked out in stretches on several threads: they, the counts, and
+// the sums (added in stretches only where no add rounds) are those of the cases one by one.
+TEST(TregModel, ALongClimateCostsAsCaseByCase) {
+  struct Variant {
+    const char* what;
+    std::function<void(Climate&, TregSettings&, TregAnimal&)> change;
+  };
+  const Variant variants[] = {
+      {"defaults", [](Climate&, TregSettings&, TregAnimal&) {}},
+      {"wind, night active, active mean, gaps",
+       [](Climate& c, TregSettings& s, TregAnimal&) {
+         s.windUsed = true, s.dayActive = false, s.activeTimeMean = true, s.rejectMissingSun = false;
+         for (int32_t k = 7; k <= c.n; k += 1013) c.sun[size_t(k)] = std::nanf("");
+       }},
+      {"negative costs", [](Climate&, TregSettings&, TregAnimal& a) { a.bmr = -0.5f, a.c = 0.001f; }},
+      {"sums that round: one case a billion times dearer",
+       [](Climate& c, TregSettings&, TregAnimal&) { c.shade[size_t(c.n / 2)] = c.sun[size_t(c.n / 2)] = -1e9f; }},
+      {"an infinite cost", [](Climate& c, TregSettings&, TregAnimal&) { c.shade[100000] = c.sun[100000] = -3e38f; }},
+  };
+  for (const Variant& v : variants) {
+    Climate c = hourlyClimate(3600, 4);  // 345,600 cases of 1 s
+    TregSettings s;
+    TregAnimal a = animal();
+    v.change(c, s, a);
+    const TregCases cases = tregPrepare(channels(c), c.n, c.interval, s);
+    std::vector<float> shared(size_t(c.n) + 1, -1.0f), inOrder(size_t(c.n) + 1, -1.0f);
+    const TregResult r = tregCompute(cases, a, s, shared), want = tregComputeInOrder(cases, a, s, inOrder);
+    SCOPED_TRACE(v.what);
+    EXPECT_EQ(shared, inOrder);
+    EXPECT_EQ(std::make_tuple(r.cases, r.atBMR, r.aboveBMR, r.torporCases, r.activeCases),
+              std::make_tuple(want.cases, want.atBMR, want.aboveBMR, want.torporCases, want.activeCases));
+    const auto bits = [](const TregResult& x) {
+      return std::make_tuple(std::bit_cast<uint64_t>(x.sumAll), std::bit_cast<uint64_t>(x.sumAbove),
+                             std::bit_cast<uint64_t>(x.sumTorpor), std::bit_cast<uint64_t>(x.sumActive),
+                             std::bit_cast<uint32_t>(x.highest), std::bit_cast<uint32_t>(x.mean),
+                             std::bit_cast<uint32_t>(x.best6h), std::bit_cast<uint32_t>(x.bestDay));
+    };
+    EXPECT_EQ(bits(r), bits(want));
+    EXPECT_GT(r.cases, 300000);
+  }
 }
 
 TEST(TregModel, MissingValuesAndRejections) {
