@@ -113,34 +113,32 @@ void trialsAt(std::span<const float> v, const TrialBlock& b, const double* A, As
   double* const logs = logsHeld.get();
   // Without a gap in the block, the passes that sum the logs need not look at the samples again.
   const bool gapFree = size_t(b.n) == len;
-  // The sums take the logs in case order, whatever thread worked them out; named, so that they
-  // stay in registers.
+  // The sums take the logs in case order, whatever thread worked them out. They are held in
+  // locals while a stretch is added: through the captured names every add would wait on a
+  // store and a load, as a log might be one of them.
   double s0 = 0.0, s1 = 0.0, s2 = 0.0;
-  auto add = [&](const double* at) {
-    s0 += at[0];
-    if constexpr (m > 1) s1 += at[1];
-    if constexpr (m > 2) s2 += at[2];
+  auto addStretch = [&](int32_t k0, int32_t k1, auto checkGaps) {
+    double a0 = s0, a1 = s1, a2 = s2;
+    const double* at = logs + size_t(k0 - b.begin) * size_t(m);
+    for (int32_t k = k0; k <= k1; ++k, at += m) {
+      if (checkGaps && !std::isfinite(v[size_t(k)])) continue;
+      a0 += at[0];
+      if constexpr (m > 1) a1 += at[1];
+      if constexpr (m > 2) a2 += at[2];
+    }
+    s0 = a0, s1 = a1, s2 = a2;
   };
   if (logThreads(int32_t(len)) == 1) {
-    // Alone, each log is summed as it is worked out.
     for (int32_t k = b.begin; k <= b.end; ++k) {
       const float s = v[size_t(k)];
       double* at = logs + size_t(k - b.begin) * size_t(m);
-      if (!std::isfinite(s)) {
-        for (int t = 0; t < m; ++t) at[t] = NAN;
-        continue;
-      }
-      for (int t = 0; t < m; ++t) at[t] = logDistance(A[t], s);
-      add(at);
+      for (int t = 0; t < m; ++t) at[t] = std::isfinite(s) ? logDistance(A[t], s) : NAN;
     }
+    addStretch(b.begin, b.end, std::true_type{});
   } else {
     fillLogs<m>(v, b, A, logs, [&](int32_t k0, int32_t k1) {
-      if (gapFree) {
-        for (const double* at = logs + size_t(k0 - b.begin) * size_t(m); k0 <= k1; ++k0, at += m) add(at);
-        return;
-      }
-      for (int32_t k = k0; k <= k1; ++k)
-        if (std::isfinite(v[size_t(k)])) add(logs + size_t(k - b.begin) * size_t(m));
+      if (gapFree) addStretch(k0, k1, std::false_type{});
+      else addStretch(k0, k1, std::true_type{});
     });
   }
   const std::array<double, m> sums = [&] {
@@ -161,17 +159,30 @@ void trialsAt(std::span<const float> v, const TrialBlock& b, const double* A, As
     any = any || (b.n >= 3 && std::isfinite(sy[size_t(t)]));
   }
   if (!any) return;
+  // Each trial's two sums in locals, in case order, for the reason above.
   auto spread = [&](auto checkGaps) {
-    for (int32_t k = b.begin; k <= b.end; ++k) {
+    double x0 = 0.0, x1 = 0.0, x2 = 0.0, y0 = 0.0, y1 = 0.0, y2 = 0.0;
+    const double m0 = my[0], m1 = my[1], m2 = my[2];
+    const double* at = logs;
+    for (int32_t k = b.begin; k <= b.end; ++k, at += m) {
       if (checkGaps && !std::isfinite(v[size_t(k)])) continue;
-      const double* at = logs + size_t(k - b.begin) * size_t(m);
       const double dx = double(k - b.begin) - b.mx;
-      for (int t = 0; t < m; ++t) {
-        const double dy = at[t] - my[size_t(t)];
-        Sxy[size_t(t)] += dx * dy;
-        Syy[size_t(t)] += dy * dy;
+      const double d0 = at[0] - m0;
+      x0 += dx * d0;
+      y0 += d0 * d0;
+      if constexpr (m > 1) {
+        const double d1 = at[1] - m1;
+        x1 += dx * d1;
+        y1 += d1 * d1;
+      }
+      if constexpr (m > 2) {
+        const double d2 = at[2] - m2;
+        x2 += dx * d2;
+        y2 += d2 * d2;
       }
     }
+    Sxy = {x0, x1, x2};
+    Syy = {y0, y1, y2};
   };
   if (gapFree) spread(std::false_type{});
   else spread(std::true_type{});
