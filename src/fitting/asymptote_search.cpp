@@ -5,11 +5,10 @@
 #include <atomic>
 #include <cmath>
 #include <memory>
-#include <thread>
+#include <mutex>
 #include <type_traits>
 #include <vector>
 
-#include "runtime/helper_threads.h"
 #include "runtime/parallel_runs.h"
 
 namespace qv {
@@ -59,8 +58,9 @@ unsigned logThreads(int32_t len) {
 }
 
 // logs[case * m + trial] = ln|A[trial] - v[case]| over the block, NaN at a gap, worked out a run
-// of cases at a time by this thread and its helpers; sum(run) hears each run in case order once its
-// logs are in, while later runs are still being worked out.
+// of cases at a time by this thread and the kept helpers; sum(from, to) hears each run in case
+// order once its logs are in, while later runs are still being worked out: whichever thread
+// finds the summing free takes the runs that are in, in order.
 template <int m, class Sum>
 void fillLogs(std::span<const float> v, const TrialBlock& b, const double* At, double* logs, Sum&& sum) {
   const int32_t len = std::max(b.end - b.begin + 1, 0);
@@ -68,28 +68,29 @@ void fillLogs(std::span<const float> v, const TrialBlock& b, const double* At, d
   std::array<double, m> A;
   std::copy(At, At + m, A.begin());
   std::vector<std::atomic<bool>> done(static_cast<size_t>(runs));
-  std::atomic<int32_t> next{0};
-  auto workOne = [&] {
-    const int32_t r = next++;
-    if (r >= runs) return false;
-    const int32_t k0 = b.begin + r * kRunOfCases, k1 = std::min(b.end, k0 + kRunOfCases - 1);
+  std::mutex summing;
+  int32_t nextToSum = 0;  // under `summing`
+  const auto sumRun = [&](int32_t r) {
+    const int32_t k0 = b.begin + r * kRunOfCases;
+    sum(k0, std::min(b.end, k0 + kRunOfCases - 1));
+  };
+  const auto sumWhatIsIn = [&] {
+    std::unique_lock lock(summing, std::try_to_lock);
+    if (!lock.owns_lock()) return;
+    for (; nextToSum < runs && done[size_t(nextToSum)].load(std::memory_order_acquire); ++nextToSum) sumRun(nextToSum);
+  };
+  rt::forEachRun(size_t(runs), logThreads(len), [&](size_t r) {
+    const int32_t k0 = b.begin + int32_t(r) * kRunOfCases, k1 = std::min(b.end, k0 + kRunOfCases - 1);
     const float* s = v.data();
     double* at = logs + size_t(k0 - b.begin) * size_t(m);
     for (int32_t k = k0; k <= k1; ++k, at += m)
       for (int t = 0; t < m; ++t) at[t] = std::isfinite(s[k]) ? logDistance(A[size_t(t)], s[k]) : NAN;
-    done[size_t(r)].store(true, std::memory_order_release);
-    return true;
-  };
-  auto helperLoop = [&] {
-    while (workOne()) {
-    }
-  };
-  const rt::HelperThreads helpers(logThreads(len) - 1, helperLoop);
-  for (int32_t r = 0; r < runs; ++r) {
-    while (!done[size_t(r)].load(std::memory_order_acquire))
-      if (!workOne()) std::this_thread::yield();
-    sum(b.begin + r * kRunOfCases, std::min(b.end, b.begin + r * kRunOfCases + kRunOfCases - 1));
-  }
+    done[r].store(true, std::memory_order_release);
+    sumWhatIsIn();
+  });
+  // Every run is in: the runs no thread got to sum are summed here.
+  const std::lock_guard lock(summing);
+  for (; nextToSum < runs; ++nextToSum) sumRun(nextToSum);
 }
 
 // Up to three trials at once, so that the pass that sums around each trial's mean log goes over

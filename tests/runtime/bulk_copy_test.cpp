@@ -1,13 +1,11 @@
 // Whole-channel copies: every byte lands, whatever the size and the alignment of either end.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
 #include "runtime/bulk_copy.h"
-#include "runtime/helper_threads.h"
 
 using namespace qv;
 
@@ -30,20 +28,6 @@ TEST(BulkCopy, EveryByteLandsAtAnySizeAndAlignment) {
     for (size_t i = 0; i < c.toOffset; ++i) ASSERT_EQ(to[i], 0xEE) << "before, " << c.bytes << " bytes";
     for (size_t i = c.toOffset + c.bytes; i < to.size(); ++i) ASSERT_EQ(to[i], 0xEE) << "after, " << c.bytes << " bytes";
   }
-}
-
-TEST(HelperThreads, EachStartedHelperRunsItsLoopAndIsJoined) {
-  std::atomic<unsigned> ran{0};
-  unsigned started = 0;
-  {
-    const auto loop = [&] { ++ran; };
-    const rt::HelperThreads helpers(5, loop);
-    started = helpers.started();
-  }
-  EXPECT_EQ(started, 5u);
-  EXPECT_EQ(ran.load(), started);
-  const rt::HelperThreads none(0, [] {});
-  EXPECT_EQ(none.started(), 0u);
 }
 
 }  // namespace
