@@ -15,6 +15,10 @@ bool runtimeReady();
 // File arguments given on the command line (documents handed over at start-up).
 const std::vector<std::string>& startupDocuments();
 
+// The folder the running program lies in, links resolved (/proc/self/exe: usable before the
+// application object exists).
+std::string programDir();
+
 // Folder of the program's resources (sounds, images, help, examples).
 std::string resourceDir();
 std::string resourcePath(const std::string& folder, const std::string& name);

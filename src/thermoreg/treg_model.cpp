@@ -34,7 +34,8 @@ namespace {
 // The cases a run of the preparation takes, and the cases from which it is shared between threads.
 constexpr int32_t kPrepareRun = 1 << 16;
 constexpr int32_t kPrepareThreadsFrom = 1 << 18;
-// The starts of running-mean windows from which their slide is shared between threads.
+// The cases from which the running means' work (the check that their sums are exact, the slide
+// over the window starts) is shared between threads; the check's runs are as long.
 constexpr int32_t kSlideShareFrom = 1 << 16;
 
 // What one run of cases found. Each case's state depends on that case alone; only the check of
@@ -341,8 +342,7 @@ Lanes slidTogether(const float* v, const std::array<int32_t, 3>& len, int32_t la
     parts[k] = part;
   });
   // The last stretch that holds starts ends at `last`.
-  size_t end = stretches - 1;
-  while (end > 0 && 1 + int32_t(end) * length > last) --end;
+  const size_t end = size_t((last - 1) / length);
   Lanes lanes = parts[end];
   for (size_t k = 0; k < end; ++k) lanes.takeBest(parts[k]);
   return lanes;

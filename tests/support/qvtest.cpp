@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "runtime/app.h"
 #include "runtime/scripted.h"
 #include "runtime/window_fit.h"
 #include "runtime/windows.h"
@@ -89,11 +90,7 @@ std::string tempDir(const std::string& name) {
   return dir;
 }
 
-std::string besideTests(const std::string& relative) {
-  std::error_code ec;
-  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ((ec ? std::filesystem::current_path() : self.parent_path()) / relative).string();
-}
+std::string besideTests(const std::string& relative) { return qv::rt::programDir() + "/" + relative; }
 
 }  // namespace qvtest
 

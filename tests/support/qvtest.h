@@ -28,8 +28,9 @@ bool drawnText(int window, const std::string& text);
 // A fresh folder for the test's files.
 std::string tempDir(const std::string& name);
 
-// A path in the folder of the test programs, where the build links each test folder's fixtures: no test object holds the checkout's own path, so a new checkout's
-// test objects come from the compiler cache.
+// A path in the folder of the test programs, where the build links each test folder's fixtures:
+// no test object holds the checkout's own path, so a new checkout's test objects come from the
+// compiler cache.
 std::string besideTests(const std::string& relative);
 
 // Runs f and returns the exit status it ended the program with, or -1 when it returned.

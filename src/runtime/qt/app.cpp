@@ -67,13 +67,17 @@ bool runtimeReady() { return gApp != nullptr; }
 
 const std::vector<std::string>& startupDocuments() { return gDocs; }
 
+std::string programDir() {
+  return QFileInfo(QFileInfo("/proc/self/exe").canonicalFilePath()).absolutePath().toStdString();
+}
+
 std::string resourceDir() {
   // Found from where the program itself lies, so that an installed copy, a moved prefix and the build
   // tree each use their own: installed, the data folder relative to the program's folder; in the build
-  // tree, a link named "resources" beside the executable. /proc/self/exe also works before the
-  // application object exists (tests ask for it early).
+  // tree, a link named "resources" beside the executable. Tests ask for it before the application
+  // object exists.
   static const std::string dir = [] {
-    const QString exeDir = QFileInfo(QFileInfo("/proc/self/exe").canonicalFilePath()).absolutePath();
+    const QString exeDir = QString::fromStdString(programDir());
     const QStringList candidates{QDir::cleanPath(QDir(exeDir).filePath(QStringLiteral(QV_DATA_FROM_BIN))),
                                  QDir(exeDir).filePath(QStringLiteral("resources"))};
     for (const QString& cand : candidates) {
