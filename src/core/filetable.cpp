@@ -8,6 +8,7 @@
 
 #include "core/change_mark.h"
 #include "core/data_generation.h"
+#include "core/samples_in_flight.h"
 #include "core/undo.h"
 #include "runtime/background_release.h"
 #include "runtime/large_pages.h"
@@ -70,6 +71,7 @@ bool MakeOneNewChannel() {
 
 void freeSlotArrays(int slot) {
   if (slot < 0 || slot >= kSlots) return;
+  settleSamplesOf(slot);
   for (auto& a : gPointersToFileData[slot]) a.reset();
   InvalidateUndoOfSlot(int16_t(slot));
   raiseDataGeneration(slot);

@@ -6,6 +6,7 @@
 #include "core/change_mark.h"
 #include "core/filetable.h"
 #include "core/prefs.h"
+#include "core/samples_in_flight.h"
 #include "core/warning.h"
 #include "runtime/bulk_copy.h"
 #include "runtime/sound.h"
@@ -84,6 +85,7 @@ bool MAKEBACKUPOf(int16_t channel, std::span<const float> before) {
 }
 
 void KeepLoadedChannelForUndo(int16_t slot) {
+  if (!awaitSamples(slot, 1)) return;
   if (!saveChannel(slot, 1, RetrieveLabelOf(slot, 1))) return;
   if (gUndo.cases < kMaxCases) UndoRowForBackup()[gUndo.cases + 1] = 0.0f;
 }

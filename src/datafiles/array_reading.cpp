@@ -33,17 +33,45 @@ bool fillOne(const ByteSource& source, uint64_t offset, float* a, size_t entries
   return true;
 }
 
+unsigned fillThreads(size_t arrays, size_t entries) {
+  const uint64_t bytes = uint64_t(entries) * sizeof(float) * arrays;
+  return bytes < kParallelFrom ? 1 : rt::threadsForRuns(arrays);
+}
+
 }  // namespace
 
 bool fillArrays(const ByteSource& source, uint64_t offset, std::span<float* const> arrays, size_t entries,
                 bool bigEndianInFile, LoadRepairs repairs) {
   const uint64_t arrayBytes = uint64_t(entries) * sizeof(float);
-  const unsigned threads = arrayBytes * arrays.size() < kParallelFrom ? 1 : rt::threadsForRuns(arrays.size());
   std::atomic<bool> failed{false};
-  rt::forEachRun(arrays.size(), threads, [&](size_t k) {
+  rt::forEachRun(arrays.size(), fillThreads(arrays.size(), entries), [&](size_t k) {
     if (!failed && !fillOne(source, offset + k * arrayBytes, arrays[k], entries, bigEndianInFile, repairs)) failed = true;
   });
   return !failed;
+}
+
+ArraysFilling::ArraysFilling(std::shared_ptr<const ByteSource> source, uint64_t offset, std::vector<float*> arrays,
+                             size_t entries, bool bigEndianInFile, LoadRepairs repairs)
+    : source_(std::move(source)), arrays_(std::move(arrays)), failed_(new std::atomic<bool>[arrays_.size()]) {
+  for (size_t k = 0; k < arrays_.size(); ++k) failed_[k] = false;
+  const uint64_t arrayBytes = uint64_t(entries) * sizeof(float);
+  runs_ = std::make_unique<rt::RunsInFlight>(
+      arrays_.size(), fillThreads(arrays_.size(), entries), [=, this](size_t k) {
+        if (!fillOne(*source_, offset + k * arrayBytes, arrays_[k], entries, bigEndianInFile, repairs)) failed_[k] = true;
+      });
+}
+
+bool ArraysFilling::awaitArray(size_t k) {
+  if (k >= arrays_.size()) return true;
+  runs_->awaitRun(k);
+  return !failed_[k];
+}
+
+bool ArraysFilling::finish() {
+  runs_->finish();
+  for (size_t k = 0; k < arrays_.size(); ++k)
+    if (failed_[k]) return false;
+  return true;
 }
 
 }  // namespace qv

@@ -1,11 +1,15 @@
 #pragma once
 // Sample arrays filled straight from a data file, channel by channel in parallel.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
+#include <vector>
 
 #include "datafiles/byte_source.h"
 #include "datafiles/load_fixes.h"
+#include "runtime/parallel_runs.h"
 
 namespace qv {
 
@@ -15,5 +19,24 @@ namespace qv {
 // time as it comes in. False when any bytes could not be read.
 bool fillArrays(const ByteSource& source, uint64_t offset, std::span<float* const> arrays, size_t entries,
                 bool bigEndianInFile, LoadRepairs repairs = {});
+
+// The same fill left to helper threads, so that this thread can go on while the arrays come in
+// and wait for each only where it needs it. The source is kept for as long as the fill runs;
+// the arrays must outlive it. Destroying it waits for the fill.
+class ArraysFilling {
+ public:
+  ArraysFilling(std::shared_ptr<const ByteSource> source, uint64_t offset, std::vector<float*> arrays,
+                size_t entries, bool bigEndianInFile, LoadRepairs repairs);
+  // False when array k could not be read whole.
+  bool awaitArray(size_t k);
+  // False when any array could not be read whole.
+  bool finish();
+
+ private:
+  std::shared_ptr<const ByteSource> source_;
+  std::vector<float*> arrays_;
+  std::unique_ptr<std::atomic<bool>[]> failed_;
+  std::unique_ptr<rt::RunsInFlight> runs_;
+};
 
 }  // namespace qv

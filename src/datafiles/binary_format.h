@@ -25,11 +25,13 @@
 // Text fields are Mac Roman in the file and UTF-8 in memory.
 #include <functional>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "datafiles/array_reading.h"
 #include "datafiles/byte_source.h"
 #include "datafiles/datafile.h"
 #include "datafiles/load_fixes.h"
@@ -72,6 +74,9 @@ struct BinaryLoadResult {
   std::string error;  // the refusal's message; empty when the file was read
   DataFile file;      // complete when the read succeeded
   BinaryLoadReport report;
+  // The arrays still coming in, when the options asked for that. Last, so that it is destroyed
+  // first: no array is freed while it is filled.
+  std::unique_ptr<ArraysFilling> filling;
   bool ok() const { return failure == LoadFailure::None; }
 };
 
@@ -80,6 +85,9 @@ struct BinaryDecodeOptions {
   SampleArray (*allocate)(int32_t cases) = allocateSamples;
   // The repairs of a file just read, made as each array is read (none by default).
   LoadRepairs repairs;
+  // When set (the source the file is decoded from, kept alive here), the arrays are left to
+  // fill on helper threads from it: the result's `filling`.
+  std::shared_ptr<const ByteSource> leaveFillingFrom;
 };
 
 // Reads a whole file. Every count, length and offset is checked against the bytes before
@@ -89,7 +97,8 @@ struct BinaryDecodeOptions {
 // applied; the interval is 9.999 s when the file says 0 (report.zeroInterval). The file's
 // name is the caller's.
 // The open road reads from the file itself: the header and markers first, then each array
-// straight into the file's own memory, so nothing of the file's size is held twice.
+// straight into the file's own memory, so nothing of the file's size is held twice; it leaves
+// the arrays to come in on helper threads (leaveFillingFrom) while it builds the plot window.
 BinaryLoadResult decodeBinaryFile(const ByteSource& source, const BinaryDecodeOptions& options = {});
 BinaryLoadResult decodeBinaryFile(std::span<const uint8_t> bytes, const BinaryDecodeOptions& options = {});
 

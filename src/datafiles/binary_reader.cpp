@@ -90,6 +90,7 @@ struct Reader {
   void refuse(LoadFailure kind) {
     res.failure = kind;
     res.error = std::string(kind == LoadFailure::OutOfMemory ? kLoadMemoryMessage : kDamagedFileMessage);
+    res.filling.reset();
     res.file = DataFile{};
   }
 
@@ -138,6 +139,11 @@ struct Reader {
     rt::zeroUntouched(f.channels[0].get(), entries * sizeof(float));
     std::vector<float*> arrays;
     for (int c = 1; c <= h.channels; ++c) arrays.push_back(f.channels[size_t(c)].get());
+    if (options.leaveFillingFrom) {
+      res.filling = std::make_unique<ArraysFilling>(options.leaveFillingFrom, offset, std::move(arrays), entries,
+                                                    bigEndian, options.repairs);
+      return true;
+    }
     if (!fillArrays(source, offset, arrays, entries, bigEndian, options.repairs)) {
       res.failure = LoadFailure::Damaged;
       return false;

@@ -3,6 +3,7 @@
 // refused with its reason; nothing of it reaches the file table here.
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
 
 #include "core/colors.h"
@@ -90,22 +91,37 @@ bool intervalAccepted(int slot, DataFile& f, bool zeroInFile) {
 // preferences ask for the check.
 LoadRepairs roadRepairs() { return {true, prefsArray[46] != 0}; }
 
-std::optional<DataFile> readOwnBinary(int slot, const FileSource& file) {
+// The channels of a file whose arrays are still coming in, for the slot it is read into.
+class ChannelsFilling final : public SamplesInFlight {
+ public:
+  explicit ChannelsFilling(std::unique_ptr<ArraysFilling> arrays) : arrays_(std::move(arrays)) {}
+  bool awaitChannel(int channel) override { return channel < 1 || arrays_->awaitArray(size_t(channel - 1)); }
+  bool finish() override { return arrays_->finish(); }
+
+ private:
+  std::unique_ptr<ArraysFilling> arrays_;
+};
+
+FileComingIn readOwnBinary(int slot, std::shared_ptr<const FileSource> file, bool leaveFilling) {
   BinaryDecodeOptions options;
   options.allocate = gAllocate;
   // Repaired as each array is read, while its samples are at hand.
   options.repairs = roadRepairs();
-  BinaryLoadResult r = decodeBinaryFile(file, options);
+  if (leaveFilling) options.leaveFillingFrom = file;
+  BinaryLoadResult r = decodeBinaryFile(*file, options);
   if (!r.ok()) {
     if (r.failure == LoadFailure::OutOfMemory) NotEnoughMemoryToLoad();
     else BADFILE(0);
-    return std::nullopt;
+    return {};
   }
-  if (!intervalAccepted(slot, r.file, r.report.zeroInterval)) return std::nullopt;
+  if (!intervalAccepted(slot, r.file, r.report.zeroInterval)) return {};
   showFileFacts(slot, r.file, "  binary data file", r.report.markersInFile);
   if (r.report.tooManyMarkers) MarkersWarning();
   showLoadCautions(r.report.warnings);
-  return std::move(r.file);
+  FileComingIn read;
+  if (r.filling) read.comingIn = std::make_unique<ChannelsFilling>(std::move(r.filling));
+  read.file = std::move(r.file);
+  return read;
 }
 
 std::optional<DataFile> readOwnText(int slot, FileSource& file, int64_t cases) {
@@ -247,28 +263,32 @@ void OpenLoadingWindow(int slot) {
 // Reads the chosen file into a complete file object, telling the user why when it cannot.
 // The format is told from the first bytes alone, so a file of no known format is refused
 // without reading the rest of it.
-std::optional<DataFile> ReadChosenFile(int16_t slot, const std::string& path) {
+FileComingIn ReadChosenFileComingIn(int16_t slot, const std::string& path, bool leaveFilling) {
   std::optional<FileSource> file = FileSource::open(path);
   const std::vector<uint8_t> head = file ? file->head(kDetectionBytes) : std::vector<uint8_t>{};
   if (!file || head.size() != std::min<uint64_t>(file->size(), kDetectionBytes)) {
     FileCannotBeRead();
-    return std::nullopt;
+    return {};
   }
   const FormatDetection d = detectDataFormat(head, CasesInOriginalFile);
   TypeOfFile = d.type;
-  std::optional<DataFile> read;
+  FileComingIn read;
   switch (d.type) {
-    case kTypeOwnBinary: return readOwnBinary(slot, *file);
-    case kTypeOwnText: read = readOwnText(slot, *file, d.firstNumber); break;
-    case kTypeBCD: read = readBCD(slot, *file, head); break;
-    case kTypeSable: read = readSable(slot, *file, head); break;
+    case kTypeOwnBinary: return readOwnBinary(slot, std::make_shared<const FileSource>(std::move(*file)), leaveFilling);
+    case kTypeOwnText: read.file = readOwnText(slot, *file, d.firstNumber); break;
+    case kTypeBCD: read.file = readBCD(slot, *file, head); break;
+    case kTypeSable: read.file = readSable(slot, *file, head); break;
     default:
       if (d.badFileKind != 1) bzot();
       BADFILE(d.badFileKind == 1 ? 1 : 0);
-      return std::nullopt;
+      return {};
   }
-  if (read) repairChannels(*read, roadRepairs());
+  if (read.file) repairChannels(*read.file, roadRepairs());
   return read;
+}
+
+std::optional<DataFile> ReadChosenFile(int16_t slot, const std::string& path) {
+  return std::move(ReadChosenFileComingIn(slot, path, false).file);
 }
 
 }  // namespace qv

@@ -13,6 +13,7 @@
 #include "core/menu_state.h"
 #include "core/notices.h"
 #include "core/prefs.h"
+#include "core/samples_in_flight.h"
 #include "core/sounds.h"
 #include "core/undo.h"
 #include "datafiles/datafiles.h"
@@ -81,16 +82,16 @@ void clearSlotState(int slot) {
   ActiveChannelArray[slot] = 1;
 }
 
-void commitLoadedFile(DataFile&& f, int slot, const std::string& path) {
+void commitLoadedFile(DataFile&& f, std::unique_ptr<SamplesInFlight> comingIn, int slot, const std::string& path) {
   f.meta.name = ThisFileName;
   f.meta.info[8] = startTimeOfDayMinutes(f.meta.startTime);
   clearSlotState(slot);
   commitDataFile(std::move(f), slot);
+  if (comingIn) putSamplesInFlight(slot, std::move(comingIn));
   FileSHORTS[slot][kInUseWord] = 1;
   FileSHORTS[slot][kPageWord] = 1;
   CFURLarrayMain[slot] = CFURLarrayLast[slot] = CFURLarrayOutput[slot] = path;
   for (int s = 1; s <= 5; ++s) OldLabelStrings[slot][s] = LabelStrings[slot][s];
-  KeepLoadedChannelForUndo(int16_t(slot));
   raiseDataGeneration(slot);
   FileJustLoaded = 1;
   prefsArray[10] = FileSHORTS[slot][kMarkerCountWord] > kMostMarkersDrawn ? 0 : 1;
@@ -192,6 +193,9 @@ int16_t GETDATAFILE(int16_t fromFinder) {
   ChannelsInOriginalFile = 0;
   FileSHORTS[kBackupSlot][kMarkerCountWord] = 0;
   CFURLarrayLast[slot] = CFURLarrayMain[slot];
+  // Kept for a load taken back after the commit, when the arrays cannot be read after all.
+  CFURLarrayMain[kBackupSlot] = CFURLarrayMain[slot];
+  CFURLarrayOutput[kBackupSlot] = CFURLarrayOutput[slot];
   closeValueFields(previous);
   rt::setHandler(rt::Vector::FileError, HandleFileError);
 
@@ -218,7 +222,10 @@ int16_t GETDATAFILE(int16_t fromFinder) {
   // Memory that cannot be had anywhere on the way is a refusal like any other: the slot
   // was free before the load and is given back free.
   try {
-    std::optional<DataFile> file = import ? ImportTextFile(*path) : ReadChosenFile(int16_t(slot), *path);
+    // An own binary file's arrays go on coming in while its plot window is built; LoadIntoNewSlot
+    // waits for them before the user has the file.
+    FileComingIn read = import ? FileComingIn{ImportTextFile(*path), nullptr} : ReadChosenFileComingIn(int16_t(slot), *path, true);
+    std::optional<DataFile>& file = read.file;
     if (!file) return FileLoadingError(previous, int16_t(slot));
 
     rt::closeWindow(kLoadWarningWindow);
@@ -228,7 +235,7 @@ int16_t GETDATAFILE(int16_t fromFinder) {
     // An import has its own rule for a wild last value: it has none of the repairs of
     // acquisition files, which would change the text's numbers.
     if (!import) showRepairs(*file);
-    commitLoadedFile(std::move(*file), slot, *path);
+    commitLoadedFile(std::move(*file), std::move(read.comingIn), slot, *path);
   } catch (const std::bad_alloc&) {
     freeSlotArrays(slot);
     NotEnoughMemoryToLoad();

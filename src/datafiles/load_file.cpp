@@ -6,10 +6,12 @@
 #include "core/event_state.h"
 #include "core/filetable.h"
 #include "core/kit.h"
+#include "core/menu_state.h"
 #include "core/menus.h"
 #include "core/notices.h"
 #include "core/popups.h"
 #include "core/prefs.h"
+#include "core/samples_in_flight.h"
 #include "core/sounds.h"
 #include "core/undo.h"
 #include "datafiles/datafiles.h"
@@ -18,6 +20,7 @@
 #include "datafiles/open_road.h"
 #include "core/open_rules.h"
 #include "core/results_scaling.h"
+#include "plot/close_roads.h"
 #include "plot/plot.h"
 #include "plot/plot_state.h"
 #include "runtime/windows.h"
@@ -61,6 +64,19 @@ void recordOpenStep() {
   ArmScriptForEveryFile();
   ScriptCOUNT = 0;
   DRAWTIMEDATE();
+}
+
+// The arrays of a file already shown could not be read whole after all (the file shrank or
+// the disk failed while they came in): the file goes as a damaged file is refused, its window
+// with it, and the slot describes what it did before the load.
+void abandonUnreadFile(int16_t loaded, int16_t previous) {
+  plot::releaseSlot(loaded);
+  NumberOfOpenFiles = int16_t(openFileCount());
+  BADFILE(0);
+  CFURLarrayLast[loaded] = CFURLarrayMain[kBackupSlot];
+  CFURLarrayOutput[loaded] = CFURLarrayOutput[kBackupSlot];
+  FileLoadingError(previous, loaded);
+  FIxWINDOWSmenu();
 }
 
 }  // namespace
@@ -141,6 +157,7 @@ int16_t LoadIntoNewSlot(int16_t fromFinder) {
   const int16_t result = GETDATAFILE(fromFinder);
   if (result == kFileAlreadyOpen) return result;
   if (result != 0 || TypeOfFile == kTypeRefused) {
+    finishSamplesInFlight();
     // The file in use is the one before, unless the close chooser closed it.
     if (TheFileInUse == previous) {
       ActiveChannel = keptActive;
@@ -150,7 +167,20 @@ int16_t LoadIntoNewSlot(int16_t fromFinder) {
     return result != 0 ? result : 1;
   }
   if (slotIsOpen(previous) && previous != TheFileInUse) ActiveChannelArray[previous] = keptActive;
+  const int16_t loaded = TheFileInUse;
   SetUpLoadedFile();
+  // Undo can bring back the first channel as it was loaded: copied once the first picture is
+  // up, while the other channels may still be coming in.
+  KeepLoadedChannelForUndo(loaded);
+  if (!finishSamplesInFlight()) {
+    abandonUnreadFile(loaded, previous);
+    if (TheFileInUse == previous) {
+      ActiveChannel = keptActive;
+      chanB = keptBlock;
+    }
+    ShowPreviousFileAgain();
+    return 1;
+  }
   return 0;
 }
 

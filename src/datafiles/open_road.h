@@ -2,10 +2,12 @@
 // The open road's own state and steps, shared by its files (the entry points the rest of the
 // program calls are in datafiles.h).
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "core/filetable.h"
+#include "core/samples_in_flight.h"
 #include "datafiles/datafile.h"
 
 namespace qv {
@@ -43,6 +45,14 @@ void OpenLoadingWindow(int slot);
 // window), its aberrant ends and (when the preferences ask) its spikes repaired. Nothing
 // when it was refused, could not be read, or the user cancelled; the user has been told why.
 std::optional<DataFile> ReadChosenFile(int16_t slot, const std::string& path);
+// The same, an own binary file's arrays left coming in when `leaveFilling` asks for it: the
+// caller makes them the slot's samples in flight once the file is the slot's. `comingIn` is
+// destroyed first and waits for them, so that no array is freed while it is filled.
+struct FileComingIn {
+  std::optional<DataFile> file;
+  std::unique_ptr<SamplesInFlight> comingIn;
+};
+FileComingIn ReadChosenFileComingIn(int16_t slot, const std::string& path, bool leaveFilling);
 
 // Import > Text: window 14 on the delimited text at `path`, then its chosen columns read into
 // a file object. Nothing when the user cancelled or the file was refused (the user was told).

@@ -5,6 +5,7 @@
 
 #include "core/filetable.h"
 #include "core/kit.h"
+#include "core/samples_in_flight.h"
 #include "plot/plot_state.h"
 #include "runtime/windows.h"
 
@@ -32,7 +33,7 @@ StripEdges stripOfChannel(int f, int channel) {
 
 const float* channelSamples(int f, int channel) {
   if (f < 0 || f >= kSlots || channel < 0 || channel > kMaxChannels) return nullptr;
-  if (channel > nChannels[f]) return nullptr;
+  if (channel > nChannels[f] || !awaitSamples(f, channel)) return nullptr;
   return gPointersToFileData[f][channel].get();
 }
 

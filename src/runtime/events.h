@@ -16,6 +16,10 @@ enum class Vector { Menu, Mouse, Dialog, Edit, FileError, Documents };
 void setHandler(Vector v, Handler h);
 Handler handler(Vector v);
 
+// Called before each queued event goes to its handler (none by default): work still finishing
+// behind the pump is done before anything the user asked for runs.
+void setBeforeEvents(Handler h);
+
 enum class EventKind { Menu, Mouse, Dialog, EditKey, Documents };
 
 struct Event {

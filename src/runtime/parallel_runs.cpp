@@ -46,12 +46,23 @@ class Pool {
   }
 
   void run(Job& job) {
-    if (job.seats > 0) {
+    offer(job);
+    finish(job);
+  }
+
+  // The job's runs to the helpers that take a seat; none is done on this thread yet.
+  void offer(Job& job) {
+    if (job.seats == 0) return;
+    {
       std::lock_guard lock(mutex_);
       startHelpers();
       jobs_.push_back(&job);
     }
-    if (job.seats > 0) wake_.notify_all();
+    wake_.notify_all();
+  }
+
+  // The runs no helper took, on this thread; then the wait for the helpers' last runs.
+  void finish(Job& job) {
     job.take();
     if (job.seats == 0) return;
     std::unique_lock lock(mutex_);
@@ -102,6 +113,58 @@ Pool& pool() {
 }
 
 }  // namespace
+
+struct RunsInFlight::State {
+  std::function<void(size_t)> work;
+  std::unique_ptr<std::atomic<bool>[]> done;
+  std::mutex mutex;
+  std::condition_variable ran;
+  Job job;
+  bool finished = false;
+
+  State(size_t runs, unsigned threads, std::function<void(size_t)> w)
+      : work(std::move(w)), done(new std::atomic<bool>[runs]), job{&State::runOne, this, runs, {0}, 0} {
+    for (size_t r = 0; r < runs; ++r) done[r] = false;
+    job.seats = unsigned(std::min<size_t>(threads, runs));
+  }
+
+  static void runOne(const void* context, size_t r) {
+    auto* s = static_cast<State*>(const_cast<void*>(context));
+    s->work(r);
+    s->done[r].store(true, std::memory_order_release);
+    // Taken and let go so that a waiter between its look and its sleep cannot miss the news.
+    { std::lock_guard lock(s->mutex); }
+    s->ran.notify_all();
+  }
+};
+
+RunsInFlight::RunsInFlight(size_t runs, unsigned threads, std::function<void(size_t run)> work)
+    : s_(std::make_unique<State>(runs, threads > 1 ? threads - 1 : 0, std::move(work))) {
+  if (runs > 0) pool().offer(s_->job);
+}
+
+RunsInFlight::~RunsInFlight() { finish(); }
+
+void RunsInFlight::awaitRun(size_t run) {
+  State& s = *s_;
+  if (run >= s.job.runs || s.finished) return;
+  while (!s.done[run].load(std::memory_order_acquire)) {
+    // Runs come in order: while run r is not yet taken, this thread takes the next one.
+    if (s.job.next.load() <= run) {
+      const size_t r = s.job.next++;
+      if (r < s.job.runs) State::runOne(&s, r);
+      continue;
+    }
+    std::unique_lock lock(s.mutex);
+    s.ran.wait(lock, [&] { return s.done[run].load(std::memory_order_acquire); });
+  }
+}
+
+void RunsInFlight::finish() {
+  if (!s_ || s_->finished) return;
+  if (s_->job.runs > 0) pool().finish(s_->job);
+  s_->finished = true;
+}
 
 unsigned threadsForRuns(size_t runs) {
   const size_t most = std::min<size_t>(machineThreads(), runs);

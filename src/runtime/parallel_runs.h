@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <type_traits>
 
 namespace qv::rt {
@@ -27,6 +29,24 @@ void forEachRun(size_t runs, unsigned threads, const Work& work) {
   forEachRunOf(
       runs, threads, [](const void* context, size_t run) { (*static_cast<const Work*>(context))(run); }, &work);
 }
+
+// Runs handed to the helpers alone, so that this thread can go on with other work while they
+// are done. awaitRun(r) returns once run r is done, finish() once every run is; either takes
+// on this thread the runs no helper has taken yet that it needs, so that the runs end even
+// where no helper can take part. Destroying it finishes it. work must not throw.
+class RunsInFlight {
+ public:
+  RunsInFlight(size_t runs, unsigned threads, std::function<void(size_t run)> work);
+  ~RunsInFlight();
+  RunsInFlight(const RunsInFlight&) = delete;
+  RunsInFlight& operator=(const RunsInFlight&) = delete;
+  void awaitRun(size_t run);
+  void finish();
+
+ private:
+  struct State;
+  std::unique_ptr<State> s_;
+};
 
 // Cases first..last in runs of runLength (the last one shorter): work(from, to) for each run, shared
 // between threads where the range holds at least threadsFrom cases.

@@ -1,8 +1,13 @@
+#include <memory>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "core/event_state.h"
 #include "core/filetable.h"
 #include "core/kit.h"
+#include "core/samples_in_flight.h"
+#include "runtime/events.h"
 #include "runtime/menus.h"
 #include "runtime/scripted.h"
 #include "support/qvtest.h"
@@ -191,4 +196,61 @@ TEST_F(EventProtocol, SetMenuButtonBlockOnlyCommandsNeedABlock) {
   EXPECT_EQ(menuitemx, 1);
   FileSHORTS[0][2] = 0;
   TheFileInUse = -1;
+}
+
+namespace {
+
+// A file's arrays still coming in, as the open leaves them: which channels were awaited and
+// whether it was finished.
+struct FakeFilling final : SamplesInFlight {
+  std::vector<int>* awaited;
+  int* finished;
+  bool whole;
+  FakeFilling(std::vector<int>* a, int* f, bool w) : awaited(a), finished(f), whole(w) {}
+  bool awaitChannel(int channel) override {
+    awaited->push_back(channel);
+    return whole;
+  }
+  bool finish() override {
+    ++*finished;
+    return whole;
+  }
+};
+
+int gFinishedWhenHandled = -1;
+int* gFinishedCount = nullptr;
+void noteFinishedCount() { gFinishedWhenHandled = *gFinishedCount; }
+
+}  // namespace
+
+// While a file's arrays come in, a reader of one channel waits for it alone, an event a pump
+// hands over meets every array in, freeing the slot's arrays waits, and the outcome (a channel
+// that could not be read) stays for the open to collect.
+TEST_F(EventProtocol, EventsMeetTheArraysOfAFileInFlightWhole) {
+  std::vector<int> awaited;
+  int finished = 0;
+  gFinishedCount = &finished;
+  putSamplesInFlight(3, std::make_unique<FakeFilling>(&awaited, &finished, false));
+  EXPECT_TRUE(awaitSamples(2, 1)) << "another slot has nothing in flight";
+  EXPECT_FALSE(awaitSamples(3, 5));
+  EXPECT_EQ(awaited, std::vector<int>{5});
+  EXPECT_EQ(finished, 0);
+
+  rt::setHandler(rt::Vector::Menu, noteFinishedCount);
+  rt::postEvent({rt::EventKind::Menu, 1, 1, 0, 0, {}});
+  rt::refreshPump();
+  EXPECT_EQ(gFinishedWhenHandled, 1) << "every array was in before the menu pick ran";
+  EXPECT_FALSE(finishSamplesInFlight()) << "the outcome is the fill's";
+  EXPECT_TRUE(finishSamplesInFlight()) << "nothing in flight any more";
+
+  gFinishedWhenHandled = -1;
+  rt::postEvent({rt::EventKind::Menu, 1, 1, 0, 0, {}});
+  rt::refreshPump();
+  EXPECT_EQ(gFinishedWhenHandled, 2) << "with nothing in flight the pump waits for nothing";
+
+  putSamplesInFlight(4, std::make_unique<FakeFilling>(&awaited, &finished, true));
+  freeSlotArrays(4);
+  EXPECT_EQ(finished, 3);
+  EXPECT_TRUE(awaitSamples(4, 1));
+  EXPECT_EQ(awaited.size(), 1u) << "settled: nothing is awaited any more";
 }

@@ -295,7 +295,7 @@ TEST(BinaryFormat, DamagedFilesAreRefusedBeforeAnythingIsAllocated) {
     SCOPED_TRACE(c.what);
     gAllocations = 0;
     gFailAt = 0;
-    BinaryLoadResult r = decodeBinaryFile(c.bytes, {countingAllocate, {}});
+    BinaryLoadResult r = decodeBinaryFile(c.bytes, {countingAllocate, {}, {}});
     EXPECT_FALSE(r.ok());
     EXPECT_EQ(r.failure, LoadFailure::Damaged);
     EXPECT_EQ(r.error, "This file seems to be damaged.");
@@ -308,7 +308,7 @@ TEST(BinaryFormat, ShortMemoryIsARefusalOfItsOwn) {
   for (int failAt : {1, 2, 3}) {
     gAllocations = 0;
     gFailAt = failAt;
-    BinaryLoadResult r = decodeBinaryFile(fx.bytes, {countingAllocate, {}});
+    BinaryLoadResult r = decodeBinaryFile(fx.bytes, {countingAllocate, {}, {}});
     EXPECT_EQ(r.failure, LoadFailure::OutOfMemory);
     EXPECT_EQ(r.error, "Not enough memory to load this file.");
     EXPECT_EQ(r.file.channels[1], nullptr);
@@ -485,4 +485,57 @@ TEST(BinaryFormat, ReadFromDiskInParallelGivesTheSameFile) {
   std::optional<FileSource> cut = FileSource::open(path);
   ASSERT_TRUE(cut);
   EXPECT_EQ(decodeBinaryFile(*cut).failure, LoadFailure::Damaged);
+}
+
+namespace {
+
+// The file's bytes, but a stretch in the middle cannot be read: a disk failing inside an array.
+class FailingInside final : public ByteSource {
+ public:
+  explicit FailingInside(const std::vector<uint8_t>& bytes) : bytes_(bytes), bad_(bytes.size() / 2) {}
+  uint64_t size() const override { return bytes_.size(); }
+  bool readAt(uint64_t offset, void* dst, size_t n) const override {
+    if (offset <= bad_ && bad_ < offset + n) return false;
+    return SpanSource(bytes_).readAt(offset, dst, n);
+  }
+
+ private:
+  const std::vector<uint8_t>& bytes_;
+  uint64_t bad_;
+};
+
+}  // namespace
+
+// Arrays left to fill on the helpers while the caller goes on come out as the file read whole,
+// repairs and all, whichever array is awaited first; an array that cannot be read is said so.
+TEST(BinaryFormat, ArraysLeftFillingAreTheFileReadWhole) {
+  DataFile f = qvtest::sampleFile(200000, 40);
+  for (int c = 1; c <= 40; ++c) f.channels[size_t(c)][size_t(1000 * c)] += 5000.0f;  // a spike each
+  f.channels[3][200000] = 3e21f;                                                    // an aberrant end
+  const std::vector<uint8_t> bytes = saveWhole(f);
+  BinaryDecodeOptions whole;
+  whole.repairs = {true, true};
+  const BinaryLoadResult expected = decodeBinaryFile(bytes, whole);
+  ASSERT_TRUE(expected.ok()) << expected.error;
+  ASSERT_EQ(expected.file.channels[3][200000], expected.file.channels[3][199999]);
+
+  BinaryDecodeOptions left = whole;
+  left.leaveFillingFrom = std::make_shared<SpanSource>(bytes);
+  BinaryLoadResult r = decodeBinaryFile(*left.leaveFillingFrom, left);
+  ASSERT_TRUE(r.ok()) << r.error;
+  ASSERT_TRUE(r.filling);
+  for (size_t k : {size_t(39), size_t(0), size_t(17)}) {
+    EXPECT_TRUE(r.filling->awaitArray(k));
+    EXPECT_EQ(std::memcmp(r.file.channels[k + 1].get(), expected.file.channels[k + 1].get(), 200001 * sizeof(float)), 0) << k;
+  }
+  EXPECT_TRUE(r.filling->finish());
+  qvtest::expectSameFile(r.file, expected.file);
+
+  left.leaveFillingFrom = std::make_shared<FailingInside>(bytes);
+  BinaryLoadResult failing = decodeBinaryFile(*left.leaveFillingFrom, left);
+  ASSERT_TRUE(failing.ok()) << "the front and the tail were read";
+  int unread = 0;
+  for (size_t k = 0; k < 40; ++k) unread += failing.filling->awaitArray(k) ? 0 : 1;
+  EXPECT_EQ(unread, 1);
+  EXPECT_FALSE(failing.filling->finish());
 }

@@ -29,6 +29,40 @@ TEST(ParallelRuns, EveryRunIsDoneOnceWhateverTheThreads) {
   EXPECT_EQ(rt::threadsForRuns(0), 1u);
 }
 
+// Runs left to the helpers: each is done once, an awaited run is done when the wait returns,
+// and where no helper takes part the waits do the runs themselves, no more than they need.
+TEST(ParallelRuns, RunsInFlightAreDoneOnceAndAwaitedOneByOne) {
+  for (const unsigned threads : {1u, 2u, 8u}) {
+    SCOPED_TRACE(threads);
+    std::vector<std::atomic<int>> seen(200);
+    {
+      rt::RunsInFlight runs(seen.size(), threads, [&](size_t r) { ++seen[r]; });
+      for (size_t r : {size_t(150), size_t(3), size_t(199)}) {
+        runs.awaitRun(r);
+        EXPECT_EQ(seen[r].load(), 1) << r;
+      }
+      runs.awaitRun(seen.size());  // no such run: returns at once
+    }  // destroyed: finished
+    for (size_t r = 0; r < seen.size(); ++r) ASSERT_EQ(seen[r].load(), 1) << "run " << r;
+  }
+  // Nothing runs on this thread before it waits when no helper takes part.
+  std::atomic<int> done{0};
+  rt::RunsInFlight lazy(10, 1, [&](size_t) { ++done; });
+  EXPECT_EQ(done.load(), 0);
+  lazy.awaitRun(4);
+  EXPECT_EQ(done.load(), 5);
+  lazy.finish();
+  EXPECT_EQ(done.load(), 10);
+  lazy.finish();
+  EXPECT_EQ(done.load(), 10);
+  // The caller may share other work meanwhile; the helpers come to it as the runs give out.
+  std::atomic<int> inner{0};
+  rt::RunsInFlight outer(16, 8, [&](size_t) { ++inner; });
+  rt::forEachRun(100, 8, [&](size_t) { ++inner; });
+  outer.finish();
+  EXPECT_EQ(inner.load(), 116);
+}
+
 // What is handed over is freed, in order, without the caller waiting for it unless it asks to.
 TEST(BackgroundRelease, WhatIsHandedOverIsFreedInOrder) {
   // Shared with the deleters, which may outlive a failed wait.

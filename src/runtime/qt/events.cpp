@@ -25,7 +25,10 @@ State& S() {
 
 bool acceptsUserInput() { return !script::active(); }
 
+Handler gBeforeEvents = nullptr;
+
 void dispatch(const Event& e) {
+  if (gBeforeEvents) gBeforeEvents();
   State& s = S();
   s.current = e;
   auto call = [&](Vector v) {
@@ -59,6 +62,7 @@ void dispatch(const Event& e) {
 // --- handlers and the event being handled ---------------------------------------
 
 void setHandler(Vector v, Handler h) { S().handlers[v] = h; }
+void setBeforeEvents(Handler h) { qt::gBeforeEvents = h; }
 Handler handler(Vector v) {
   auto it = S().handlers.find(v);
   return it == S().handlers.end() ? nullptr : it->second;

@@ -2,9 +2,12 @@
 // go through, after which the open files are exactly as they were.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
 
 #include "app/chooser.h"
 #include "app/dispatcher.h"
+#include "core/backup_cache.h"
 #include "core/event_state.h"
 #include "core/filetable.h"
 #include "app/menu_bar.h"
@@ -61,6 +64,44 @@ TEST_F(OpenRoad, TheExampleOpensIntoSlotZeroWithItsPlot) {
   EXPECT_EQ(rt::menuItemState(kMarkersMenu, 1), 2);
   EXPECT_EQ(FileInfoFLOATS[0][8], 9 * 60 + 12) << "the start time of day in minutes";
   EXPECT_NE(std::find(sounds.begin(), sounds.end(), "setup.mp3"), sounds.end());
+}
+
+// A file large enough for its arrays to come in on helper threads while the window is built:
+// when the open returns, every sample is in, repaired, and channel 1 is the undo copy.
+TEST_F(OpenRoad, ALargeFileIsWholeWhenTheOpenReturns) {
+  constexpr int32_t kCases = 2200000;  // 3 channels, 26 MB of arrays
+  auto value = [](int c, int32_t k) { return k == 777 * c ? 9000.0f : float(c * 10 + k % 97); };
+  const std::string path = writeRecording("large.KXdata", kCases, 3, value);
+  ASSERT_EQ(openThroughMenu(path), 0);
+  ASSERT_EQ(nCases[0], kCases);
+  for (int c = 1; c <= 3; ++c) {
+    const float* x = channelData(0, c);
+    int32_t wrong = 0;
+    for (int32_t k = 1; k <= kCases; ++k) wrong += x[k] == float(c * 10 + k % 97) ? 0 : 1;
+    EXPECT_EQ(wrong, 0) << "channel " << c << ": the spike at case " << 777 * c << " is the mean of its neighbours";
+  }
+  ASSERT_TRUE(UndoAvailable());
+  EXPECT_EQ(std::memcmp(UndoRowForBackup() + 1, channelData(0, 1) + 1, size_t(kCases) * sizeof(float)), 0);
+}
+
+// The arrays cannot be read after the front was (the file shrank, the disk failed): the plot
+// window already built goes with the file, the user is told the file is damaged, and the open
+// files are as they were.
+TEST_F(OpenRoad, ArraysThatCannotBeReadAfterAllTakeTheFileAway) {
+  openFiles(2);
+  ActiveChannel = 2;
+  const opentest::TablePicture before = pictureOfTable();
+  const std::string path = writeRecording("shrinks.KXdata", 5000, 3);
+  rt::setSoundObserver([&](const std::string& s) {
+    if (s == "setup.mp3") std::filesystem::resize_file(path, 2000);
+  });
+  qvtest::script({("open " + path).c_str(), "dialog 3 1166"});
+  DoMENU(1, 1);
+  rt::setSoundObserver(nullptr);
+  EXPECT_EQ(rt::script::pendingCount(), 0u);
+  EXPECT_TRUE(pictureOfTable() == before);
+  EXPECT_FALSE(rt::windowExists(1002));
+  EXPECT_EQ(openThroughMenu(writeRecording("after.KXdata", 70)), 2);
 }
 
 TEST_F(OpenRoad, ANewFileTakesTheLowestFreeSlot) {
