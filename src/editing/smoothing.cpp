@@ -5,8 +5,11 @@
 #include <bit>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <vector>
 
+#include "runtime/bulk_copy.h"
+#include "runtime/large_pages.h"
 #include "runtime/parallel_runs.h"
 
 namespace qv {
@@ -166,17 +169,24 @@ void smoothPass(std::span<const float> s, std::span<float> x, CaseRange range, i
 void smoothCycles(std::span<float> x, CaseRange range, int w, int cycles, const std::function<void(int)>& progress) {
   if (range.first > range.last || x.size() < 2) return;
   // Two arrays read and written in turn: each cycle reads one and writes the range of the
-  // other, whose cases outside the range hold the same values.
-  std::vector<float> scratch(x.begin(), x.end());
+  // other. The second takes the range from the first cycle and, of the cases around it, the k
+  // on each side that a mean of the range reaches: nothing else of it is ever read. It is
+  // memory of the samples' kind (large pages), first touched by the threads of the first cycle.
   const size_t n = x.size();
+  std::unique_ptr<float[]> scratch(new float[n]);
+  rt::adviseLargePages(scratch.get(), n * sizeof(float));
+  const size_t reach = size_t(w / 2) + 1;
+  const size_t below = size_t(std::max(range.first, 0)), above = std::min(n, size_t(std::max(range.last, 0)) + 1);
+  std::copy(x.begin() + ptrdiff_t(below - std::min(below, reach)), x.begin() + ptrdiff_t(below), scratch.get() + (below - std::min(below, reach)));
+  std::copy(x.begin() + ptrdiff_t(above), x.begin() + ptrdiff_t(std::min(n, above + reach)), scratch.get() + above);
   float* now = x.data();
-  float* next = scratch.data();
+  float* next = scratch.get();
   for (int c = 1; c <= cycles; ++c) {
     smoothPass(std::span<const float>(now, n), std::span<float>(next, n), range, w);
     std::swap(now, next);
     if (progress) progress(c);
   }
-  if (now != x.data()) std::copy(now + range.first, now + range.last + 1, x.data() + range.first);
+  if (now != x.data()) rt::copyBulk(x.data() + range.first, now + range.first, size_t(range.last - range.first + 1) * sizeof(float));
 }
 
 void keepOutsideLimits(std::span<const float> before, std::span<float> x, CaseRange range, float upper,

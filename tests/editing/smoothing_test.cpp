@@ -63,6 +63,27 @@ TEST(Smoothing, TheEndsTakeTheMeanOfTheCasesThatExist) {
   EXPECT_EQ(wide[6], 5.5f);
 }
 
+// Cycles of a range in place come out as cycles made each on a whole copy of the channel,
+// wherever the range lies and however far the means reach past it.
+TEST(Smoothing, CyclesOfARangeAreThoseOfWholeCopies) {
+  std::vector<float> x(3001);
+  for (size_t i = 0; i < x.size(); ++i) x[i] = float((i * 7919) % 113) - 40.0f;
+  const CaseRange ranges[] = {{1, 3000}, {1, 3}, {2998, 3000}, {1200, 1210}, {20, 2990}, {1, 40}, {2970, 3000}};
+  for (const CaseRange r : ranges)
+    for (int w : {3, 51})
+      for (int cycles : {1, 2, 5}) {
+        SCOPED_TRACE(testing::Message() << r.first << ".." << r.last << " w " << w << " cycles " << cycles);
+        std::vector<float> expected = x;
+        for (int c = 0; c < cycles; ++c) {
+          std::vector<float> next = expected;
+          smoothPass(expected, next, r, w);
+          expected = next;
+        }
+        const std::vector<float> got = smoothed(x, r, w, cycles);
+        ASSERT_EQ(std::memcmp(got.data(), expected.data(), x.size() * sizeof(float)), 0);
+      }
+}
+
 TEST(Smoothing, OnlyTheRangeIsWritten) {
   std::vector<float> x(5001);
   for (size_t i = 0; i < x.size(); ++i) x[i] = float((i * 7919) % 113);
