@@ -17,20 +17,28 @@ constexpr uint64_t kParallelFrom = uint64_t(16) << 20;
 // is turned and repaired a block at a time in the first: every sample comes in from memory once.
 constexpr size_t kStretchEntries = size_t(1) << 16, kBlockEntries = 1024;
 
-bool fillOne(const ByteSource& source, uint64_t offset, float* a, size_t entries, bool bigEndianInFile,
-             LoadRepairs repairs) {
-  ArrayRepair repair({a, entries}, repairs);
-  for (size_t done = 0; done < entries;) {
-    const size_t end = std::min(entries, done + kStretchEntries);
+// Entries from..to - 1 of array a: read a stretch at a time, turned to host order and repaired
+// a block at a time. `afterSeam`, when asked for, takes entry from + 1 as read, before any repair.
+bool fillRange(const ByteSource& source, uint64_t offset, float* a, size_t from, size_t to, bool bigEndianInFile,
+               ArrayRepair& repair, float* afterSeam = nullptr) {
+  for (size_t done = from; done < to;) {
+    const size_t end = std::min(to, done + kStretchEntries);
     if (!source.readAt(offset + done * sizeof(float), a + done, (end - done) * sizeof(float))) return false;
     for (; done < end; done = std::min(end, done + kBlockEntries)) {
       // Entry 0 holds no sample; it is written in host order and stays so.
-      const size_t from = std::max<size_t>(done, 1), to = std::min(end, done + kBlockEntries);
-      samplesToHostInPlace(a + from, to - from, bigEndianInFile);
-      repair.advance(to);
+      const size_t lo = std::max<size_t>(done, 1), hi = std::min(end, done + kBlockEntries);
+      samplesToHostInPlace(a + lo, hi - lo, bigEndianInFile);
+      if (afterSeam && done == from) *afterSeam = a[from + 1];
+      repair.advance(hi);
     }
   }
   return true;
+}
+
+bool fillOne(const ByteSource& source, uint64_t offset, float* a, size_t entries, bool bigEndianInFile,
+             LoadRepairs repairs) {
+  ArrayRepair repair({a, entries}, repairs);
+  return fillRange(source, offset, a, 0, entries, bigEndianInFile, repair);
 }
 
 unsigned fillThreads(size_t arrays, size_t entries) {
@@ -52,18 +60,51 @@ bool fillArrays(const ByteSource& source, uint64_t offset, std::span<float* cons
 
 ArraysFilling::ArraysFilling(std::shared_ptr<const ByteSource> source, uint64_t offset, std::vector<float*> arrays,
                              size_t entries, bool bigEndianInFile, LoadRepairs repairs)
-    : source_(std::move(source)), arrays_(std::move(arrays)), failed_(new std::atomic<bool>[arrays_.size()]) {
+    : source_(std::move(source)),
+      arrays_(std::move(arrays)),
+      failed_(new std::atomic<bool>[arrays_.size()]),
+      seams_(new Seam[arrays_.size()]),
+      parts_(entries >= kHalvesFrom ? 2 : 1) {
   for (size_t k = 0; k < arrays_.size(); ++k) failed_[k] = false;
-  const uint64_t arrayBytes = uint64_t(entries) * sizeof(float);
   runs_ = std::make_unique<rt::RunsInFlight>(
-      arrays_.size(), fillThreads(arrays_.size(), entries), [=, this](size_t k) {
-        if (!fillOne(*source_, offset + k * arrayBytes, arrays_[k], entries, bigEndianInFile, repairs)) failed_[k] = true;
-      });
+      arrays_.size() * parts_, fillThreads(arrays_.size(), entries),
+      [=, this](size_t r) { fillPart(r / parts_, r % parts_, offset, entries, bigEndianInFile, repairs); });
+}
+
+void ArraysFilling::fillPart(size_t k, size_t part, uint64_t offset, size_t entries, bool bigEndianInFile,
+                             LoadRepairs repairs) {
+  const ByteSource& source = *source_;
+  const uint64_t at = offset + k * uint64_t(entries) * sizeof(float);
+  float* a = arrays_[k];
+  const std::span<float> all{a, entries};
+  if (parts_ == 1) {
+    if (!fillOne(source, at, a, entries, bigEndianInFile, repairs)) failed_[k] = true;
+    return;
+  }
+  // Two halves on two threads at once: the second takes its first case as no spike, and the
+  // thread that finishes second puts the seam right, in the rare array where that was not so
+  // checking the second half again from there, on its samples read anew.
+  const size_t m = entries / 2;
+  Seam& seam = seams_[k];
+  bool read;
+  if (part == 0) {
+    ArrayRepair repair(all, repairs);
+    read = fillRange(source, at, a, 0, m, bigEndianInFile, repair);
+  } else {
+    ArrayRepair repair(all, repairs, m);
+    read = fillRange(source, at, a, m, entries, bigEndianInFile, repair, &seam.afterSeam);
+  }
+  if (!read) failed_[k] = true;
+  if (seam.halvesDone.fetch_add(1, std::memory_order_acq_rel) == 0 || failed_[k]) return;
+  if (!repairSeam(all, m, seam.afterSeam, repairs)) {
+    ArrayRepair again(all, repairs, m);
+    if (!fillRange(source, at, a, m + 1, entries, bigEndianInFile, again)) failed_[k] = true;
+  }
 }
 
 bool ArraysFilling::awaitArray(size_t k) {
   if (k >= arrays_.size()) return true;
-  runs_->awaitRun(k);
+  for (size_t part = 0; part < parts_; ++part) runs_->awaitRun(k * parts_ + part);
   return !failed_[k];
 }
 

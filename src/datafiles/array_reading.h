@@ -20,6 +20,10 @@ namespace qv {
 bool fillArrays(const ByteSource& source, uint64_t offset, std::span<float* const> arrays, size_t entries,
                 bool bigEndianInFile, LoadRepairs repairs = {});
 
+// Arrays of at least this many entries are filled as two halves on two threads at once, so
+// that the last runs of a fill end close together.
+constexpr size_t kHalvesFrom = size_t(1) << 20;
+
 // The same fill left to helper threads, so that this thread can go on while the arrays come in
 // and wait for each only where it needs it. The source is kept for as long as the fill runs;
 // the arrays must outlive it. Destroying it waits for the fill.
@@ -33,9 +37,19 @@ class ArraysFilling {
   bool finish();
 
  private:
+  // Where an array's halves meet: the second half's first sample but one as read, and how
+  // many halves are done.
+  struct Seam {
+    std::atomic<int> halvesDone{0};
+    float afterSeam = 0;
+  };
+  void fillPart(size_t k, size_t part, uint64_t offset, size_t entries, bool bigEndianInFile, LoadRepairs repairs);
+
   std::shared_ptr<const ByteSource> source_;
   std::vector<float*> arrays_;
   std::unique_ptr<std::atomic<bool>[]> failed_;
+  std::unique_ptr<Seam[]> seams_;
+  size_t parts_;
   std::unique_ptr<rt::RunsInFlight> runs_;
 };
 

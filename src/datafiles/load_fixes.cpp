@@ -1,6 +1,7 @@
 #include "datafiles/load_fixes.h"
 
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -17,13 +18,15 @@ std::span<float> channelSpan(DataFile& f, int c) { return {f.channels[size_t(c)]
 
 bool aberrant(float x) { return x > kAberrantEndLimit || x < -kAberrantEndLimit; }
 
-// Case i of x as the spike check sees it, in double: two samples near the float limit have a
-// finite mean but an infinite sum.
-void spikeCase(float* x, size_t i) {
-  const double a = x[i - 1], v = x[i], b = x[i + 1];
+// Case i of x as the spike check sees it, its right neighbour `after`, in double: two samples
+// near the float limit have a finite mean but an infinite sum.
+void spikeCaseBefore(float* x, size_t i, float after) {
+  const double a = x[i - 1], v = x[i], b = after;
   const bool extreme = (a > v && b > v) || (v > a && v > b);
   if (extreme && std::fabs(v - a) >= kSpikeHeight && std::fabs(v - b) >= kSpikeHeight) x[i] = float((a + b) / 2);
 }
+
+void spikeCase(float* x, size_t i) { spikeCaseBefore(x, i, x[i + 1]); }
 
 using lanes::F8;
 using lanes::I8;
@@ -141,6 +144,15 @@ void ArrayRepair::advance(size_t ready) {
     spikeCases(s_.data(), nextCase_, to);
     nextCase_ = to;
   }
+}
+
+bool repairSeam(std::span<float> samples, size_t m, float afterSeam, LoadRepairs repairs) {
+  if (!repairs.spikes || m < 2 || m + 1 >= samples.size()) return true;
+  float* x = samples.data();
+  spikeCase(x, m - 1);
+  const uint32_t asRead = std::bit_cast<uint32_t>(x[m]);
+  spikeCaseBefore(x, m, afterSeam);
+  return std::bit_cast<uint32_t>(x[m]) == asRead;
 }
 
 void repairChannels(DataFile& f, LoadRepairs repairs) {

@@ -44,6 +44,11 @@ struct LoadRepairs {
 class ArrayRepair {
  public:
   ArrayRepair(std::span<float> samples, LoadRepairs repairs) : s_(samples), r_(repairs) {}
+  // The part of the array from entry `from` on (from >= 4), filled by a reader of its own: its
+  // spike check starts at case from + 1 and takes x[from] as read; the start of the array is
+  // the other part's. repairSeam puts the two parts' meeting right.
+  ArrayRepair(std::span<float> samples, LoadRepairs repairs, size_t from)
+      : s_(samples), r_(repairs), started_(true), nextCase_(from + 1) {}
   // Entries 0..ready - 1 are in, in host order; `ready` never goes back.
   void advance(size_t ready);
 
@@ -53,6 +58,13 @@ class ArrayRepair {
   bool started_ = false, lastFixed_ = false;
   size_t nextCase_ = 1;  // the next case the spike check looks at
 };
+
+// Where an array repaired in two parts meets, once both are done: the first part checked the
+// cases before m - 1, the second those after m, taking x[m] as read. Checks case m - 1 and then
+// case m, whose right neighbour as read is `afterSeam` (the second part may have repaired it).
+// False when case m was a spike after all: the second part's check must be made again from
+// case m + 1, on the samples as read.
+bool repairSeam(std::span<float> samples, size_t m, float afterSeam, LoadRepairs repairs);
 
 // The repairs over channels 1..nChannels of a file, the channels shared between threads.
 void repairChannels(DataFile& f, LoadRepairs repairs);

@@ -539,3 +539,45 @@ TEST(BinaryFormat, ArraysLeftFillingAreTheFileReadWhole) {
   EXPECT_EQ(unread, 1);
   EXPECT_FALSE(failing.filling->finish());
 }
+
+// Long arrays come in as two halves on two threads: where the halves meet, spikes, runs of
+// spikes and gaps are repaired exactly as when the array is read whole.
+TEST(BinaryFormat, ArraysFilledInHalvesMeetAsTheWholeRead) {
+  constexpr int32_t kCases = 1100000;  // 1,100,001 entries: two halves meeting at entry 550,000
+  constexpr int32_t m = (kCases + 1) / 2;
+  static_assert(size_t(kCases) + 1 >= kHalvesFrom);
+  const std::vector<std::vector<std::pair<int32_t, float>>> seams = {
+      {{m - 1, 5000}},
+      {{m, 5000}},
+      {{m + 1, 5000}},
+      {{m - 1, 5000}, {m + 1, -5000}},
+      {{m - 3, 1000}, {m - 1, 1000}, {m + 1, 1000}, {m + 3, 1000}},  // each repair changes the next
+      {{m, 5000}, {m + 2, 5000}},
+      {{m, NAN}, {m + 1, 5000}},
+      {{m - 2, 900}, {m, -900}},
+      {},
+  };
+  DataFile f;
+  f.nCases = kCases;
+  f.nChannels = int16_t(seams.size());
+  for (size_t c = 1; c <= seams.size(); ++c) {
+    f.channels[c] = allocateSamples(kCases);
+    for (int32_t k = 0; k <= kCases; ++k) f.channels[c][size_t(k)] = float(k % 50) * 0.5f;
+    for (const auto& [k, v] : seams[c - 1]) f.channels[c][size_t(k)] = v;
+  }
+  const std::vector<uint8_t> bytes = saveWhole(f);
+  BinaryDecodeOptions whole;
+  whole.repairs = {true, true};
+  const BinaryLoadResult expected = decodeBinaryFile(bytes, whole);
+  ASSERT_TRUE(expected.ok()) << expected.error;
+  ASSERT_NE(expected.file.channels[2][size_t(m)], 5000.0f) << "the fixture has spikes to repair";
+
+  BinaryDecodeOptions left = whole;
+  left.leaveFillingFrom = std::make_shared<SpanSource>(bytes);
+  BinaryLoadResult r = decodeBinaryFile(*left.leaveFillingFrom, left);
+  ASSERT_TRUE(r.ok()) << r.error;
+  ASSERT_TRUE(r.filling->finish());
+  for (size_t c = 1; c <= seams.size(); ++c)
+    EXPECT_EQ(std::memcmp(r.file.channels[c].get(), expected.file.channels[c].get(), (size_t(kCases) + 1) * sizeof(float)), 0)
+        << "channel " << c;
+}
