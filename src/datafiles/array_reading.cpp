@@ -35,27 +35,16 @@ bool fillRange(const ByteSource& source, uint64_t offset, float* a, size_t from,
   return true;
 }
 
-bool fillOne(const ByteSource& source, uint64_t offset, float* a, size_t entries, bool bigEndianInFile,
-             LoadRepairs repairs) {
-  ArrayRepair repair({a, entries}, repairs);
-  return fillRange(source, offset, a, 0, entries, bigEndianInFile, repair);
-}
-
-unsigned fillThreads(size_t arrays, size_t entries) {
-  const uint64_t bytes = uint64_t(entries) * sizeof(float) * arrays;
-  return bytes < kParallelFrom ? 1 : rt::threadsForRuns(arrays);
-}
+// The threads a fill of `runs` runs takes, over `bytes` bytes in all.
+unsigned fillThreads(uint64_t bytes, size_t runs) { return bytes < kParallelFrom ? 1 : rt::threadsForRuns(runs); }
 
 }  // namespace
 
 bool fillArrays(const ByteSource& source, uint64_t offset, std::span<float* const> arrays, size_t entries,
                 bool bigEndianInFile, LoadRepairs repairs) {
-  const uint64_t arrayBytes = uint64_t(entries) * sizeof(float);
-  std::atomic<bool> failed{false};
-  rt::forEachRun(arrays.size(), fillThreads(arrays.size(), entries), [&](size_t k) {
-    if (!failed && !fillOne(source, offset + k * arrayBytes, arrays[k], entries, bigEndianInFile, repairs)) failed = true;
-  });
-  return !failed;
+  // The caller's source outlives the fill, which ends here: it is lent, not shared.
+  const std::shared_ptr<const ByteSource> lent(std::shared_ptr<const ByteSource>{}, &source);
+  return ArraysFilling(lent, offset, {arrays.begin(), arrays.end()}, entries, bigEndianInFile, repairs).finish();
 }
 
 ArraysFilling::ArraysFilling(std::shared_ptr<const ByteSource> source, uint64_t offset, std::vector<float*> arrays,
@@ -67,7 +56,7 @@ ArraysFilling::ArraysFilling(std::shared_ptr<const ByteSource> source, uint64_t 
       parts_(entries >= kHalvesFrom ? 2 : 1) {
   for (size_t k = 0; k < arrays_.size(); ++k) failed_[k] = false;
   runs_ = std::make_unique<rt::RunsInFlight>(
-      arrays_.size() * parts_, fillThreads(arrays_.size(), entries),
+      arrays_.size() * parts_, fillThreads(uint64_t(entries) * sizeof(float) * arrays_.size(), arrays_.size() * parts_),
       [=, this](size_t r) { fillPart(r / parts_, r % parts_, offset, entries, bigEndianInFile, repairs); });
 }
 
@@ -77,14 +66,10 @@ void ArraysFilling::fillPart(size_t k, size_t part, uint64_t offset, size_t entr
   const uint64_t at = offset + k * uint64_t(entries) * sizeof(float);
   float* a = arrays_[k];
   const std::span<float> all{a, entries};
-  if (parts_ == 1) {
-    if (!fillOne(source, at, a, entries, bigEndianInFile, repairs)) failed_[k] = true;
-    return;
-  }
-  // Two halves on two threads at once: the second takes its first case as no spike, and the
+  // In two halves, on two threads at once: the second takes its first case as no spike, and the
   // thread that finishes second puts the seam right, in the rare array where that was not so
   // checking the second half again from there, on its samples read anew.
-  const size_t m = entries / 2;
+  const size_t m = parts_ == 1 ? entries : entries / 2;
   Seam& seam = seams_[k];
   bool read;
   if (part == 0) {
@@ -95,7 +80,7 @@ void ArraysFilling::fillPart(size_t k, size_t part, uint64_t offset, size_t entr
     read = fillRange(source, at, a, m, entries, bigEndianInFile, repair, &seam.afterSeam);
   }
   if (!read) failed_[k] = true;
-  if (seam.halvesDone.fetch_add(1, std::memory_order_acq_rel) == 0 || failed_[k]) return;
+  if (parts_ == 1 || seam.halvesDone.fetch_add(1, std::memory_order_acq_rel) == 0 || failed_[k]) return;
   if (!repairSeam(all, m, seam.afterSeam, repairs)) {
     ArrayRepair again(all, repairs, m);
     if (!fillRange(source, at, a, m + 1, entries, bigEndianInFile, again)) failed_[k] = true;

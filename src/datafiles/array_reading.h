@@ -24,9 +24,10 @@ bool fillArrays(const ByteSource& source, uint64_t offset, std::span<float* cons
 // that the last runs of a fill end close together.
 constexpr size_t kHalvesFrom = size_t(1) << 20;
 
-// The same fill left to helper threads, so that this thread can go on while the arrays come in
-// and wait for each only where it needs it. The source is kept for as long as the fill runs;
-// the arrays must outlive it. Destroying it waits for the fill.
+// The same fill left to helper threads (fillArrays is one finished at once), so that this
+// thread can go on while the arrays come in and wait for each only where it needs it. The source
+// is kept for as long as the fill runs; the arrays must outlive it. Destroying it waits for the
+// fill.
 class ArraysFilling {
  public:
   ArraysFilling(std::shared_ptr<const ByteSource> source, uint64_t offset, std::vector<float*> arrays,

@@ -176,9 +176,10 @@ void smoothCycles(std::span<float> x, CaseRange range, int w, int cycles, const 
   std::unique_ptr<float[]> scratch(new float[n]);
   rt::adviseLargePages(scratch.get(), n * sizeof(float));
   const size_t reach = size_t(w / 2) + 1;
-  const size_t below = size_t(std::max(range.first, 0)), above = std::min(n, size_t(std::max(range.last, 0)) + 1);
-  std::copy(x.begin() + ptrdiff_t(below - std::min(below, reach)), x.begin() + ptrdiff_t(below), scratch.get() + (below - std::min(below, reach)));
-  std::copy(x.begin() + ptrdiff_t(above), x.begin() + ptrdiff_t(std::min(n, above + reach)), scratch.get() + above);
+  const size_t first = size_t(std::max(range.first, 0)), end = std::min(n, size_t(std::max(range.last, 0)) + 1);
+  const size_t before = first - std::min(first, reach), after = std::min(n, end + reach);
+  std::copy(x.data() + before, x.data() + first, scratch.get() + before);
+  std::copy(x.data() + end, x.data() + after, scratch.get() + end);
   float* now = x.data();
   float* next = scratch.get();
   for (int c = 1; c <= cycles; ++c) {
