@@ -56,29 +56,37 @@ AsymptoteTrial plainTrial(const std::vector<float>& v, int32_t begin, int32_t en
   return t;
 }
 
-TEST(CurveFitPasses, AsymptoteTrialsOfALongBlockWithGapsAreThePlainOnes) {
-  // Long enough to be worked out on several threads, and not a whole number of their runs.
+TEST(CurveFitPasses, AsymptoteTrialsOfALongBlockAreThePlainOnes) {
+  // Long enough to be worked out on several threads, and not a whole number of their runs nor of
+  // the four cases taken at once; with gaps and without (a block without one is summed four
+  // cases at a time).
   const int n = 300007;
-  const auto v = awkward(n, 7, 10.0f);
-  for (double A : {10.001, 10.5, 9.0, -1e30}) {
-    const AsymptoteTrial fast = asymptoteTrial(v, 1, n, A), plain = plainTrial(v, 1, n, A);
-    EXPECT_EQ(fast.r2, plain.r2) << A;
-    EXPECT_EQ(fast.a, plain.a) << A;
-    EXPECT_EQ(fast.b, plain.b) << A;
-    EXPECT_EQ(fast.n, plain.n) << A;
+  for (bool gaps : {true, false}) {
+    auto v = awkward(n, 7, 10.0f);
+    if (!gaps)
+      for (float& s : v) s = std::isfinite(s) ? s : 9.0f;
+    for (double A : {10.001, 10.5, 9.0, -1e30}) {
+      const AsymptoteTrial fast = asymptoteTrial(v, 1, n, A), plain = plainTrial(v, 1, n, A);
+      EXPECT_EQ(fast.r2, plain.r2) << A << " gaps " << gaps;
+      EXPECT_EQ(fast.a, plain.a) << A << " gaps " << gaps;
+      EXPECT_EQ(fast.b, plain.b) << A << " gaps " << gaps;
+      EXPECT_EQ(fast.n, plain.n) << A << " gaps " << gaps;
+    }
+    // The search makes its midpoints two at a time: each best r² it reports is the plain trial's,
+    // and so are the line and r² of the asymptote it ends on.
+    int steps = 0;
+    const AsymptoteFit f = searchAsymptote(v, 3, n, 2.0f, 10.001f, 8, [&](int, double A, double r2) {
+      ++steps;
+      EXPECT_EQ(r2, plainTrial(v, 3, n, A).r2) << A;
+    });
+    ASSERT_TRUE(f.found()) << f.refused;
+    EXPECT_EQ(steps, 8);
+    const AsymptoteTrial last = plainTrial(v, 3, n, f.A);
+    EXPECT_EQ(f.r2, last.r2);
+    EXPECT_EQ(f.a, last.a);
+    EXPECT_EQ(f.b, last.b);
+    EXPECT_EQ(f.n, last.n);
   }
-  // The search makes its midpoints two at a time: each best r² it reports is the plain trial's.
-  int steps = 0;
-  const AsymptoteFit f = searchAsymptote(v, 3, n, 2.0f, 10.001f, 8, [&](int, double A, double r2) {
-    ++steps;
-    EXPECT_EQ(r2, plainTrial(v, 3, n, A).r2) << A;
-  });
-  ASSERT_TRUE(f.found()) << f.refused;
-  EXPECT_EQ(steps, 8);
-  const AsymptoteTrial last = plainTrial(v, 3, n, f.A);
-  EXPECT_EQ(f.r2, last.r2);
-  EXPECT_EQ(f.a, last.a);
-  EXPECT_EQ(f.b, last.b);
 }
 
 TEST(CurveFitPasses, ResidualsWindowMaskIsTheMaskOfTheKeptColumns) {
