@@ -21,7 +21,6 @@
 #include "editing/file_reshape.h"
 #include "editing/slot_reshape.h"
 #include "runtime/atomic_file.h"
-#include "runtime/background_release.h"
 #include "runtime/files.h"
 
 using namespace qv;
@@ -138,7 +137,7 @@ void FreeTwentyBound(benchmark::State& state) {
   }
 }
 
-// The deletion hands the arrays to a helper thread that frees them; it is done when they are.
+// The deletion, its arrays freed before it returns.
 void DeleteTwenty(benchmark::State& state) {
   std::array<bool, kChannels + 1> ticked{};
   for (int c = 1; c <= kChannels; c += 2) ticked[size_t(c)] = true;
@@ -147,7 +146,6 @@ void DeleteTwenty(benchmark::State& state) {
     makeSlot();
     state.ResumeTiming();
     benchmark::DoNotOptimize(deleteChannels(0, ticked));
-    rt::waitForBackgroundRelease();
   }
 }
 

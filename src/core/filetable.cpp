@@ -10,7 +10,6 @@
 #include "core/data_generation.h"
 #include "core/samples_in_flight.h"
 #include "core/undo.h"
-#include "runtime/background_release.h"
 #include "runtime/large_pages.h"
 #include "runtime/numtext.h"
 #include "runtime/utf8.h"
@@ -95,12 +94,12 @@ int DeleteChannels(int slot, std::span<const bool> ticked) {
   for (int c = 1; c <= n; ++c) count += isTicked(c);
   if (count == 0 || count >= n) return 0;
   // One pass: each kept channel moves down once, its label and row with it; the arrays of the
-  // deleted ones are freed behind the call.
-  auto gone = std::make_shared<std::array<SampleArray, kMaxChannels + 1>>();
+  // deleted ones are freed once the slot is settled.
+  std::array<SampleArray, kMaxChannels + 1> gone;
   int kept = 0;
   for (int c = 1; c <= n; ++c) {
     if (isTicked(c)) {
-      (*gone)[size_t(c)] = std::move(gPointersToFileData[slot][c]);
+      gone[size_t(c)] = std::move(gPointersToFileData[slot][c]);
       continue;
     }
     if (++kept == c) continue;
@@ -116,7 +115,6 @@ int DeleteChannels(int slot, std::span<const bool> ticked) {
   nChannels[slot] = int16_t(kept);
   InvalidateUndoOfSlot(int16_t(slot));
   raiseDataGeneration(slot);
-  rt::releaseInBackground(std::move(gone));
   return count;
 }
 

@@ -75,6 +75,8 @@ class Prefs : public ::testing::Test {
     setPreferencesPaths(dir + "/installed/QVprefs.QVpr", dir + "/user/QVprefs.QVpr");
     SetPreferenceDefaults();
     TheFileInUse = -1;
+    // No file left open in slot 0 by a test before: reading would leave its view word alone.
+    FreeFileSlot(0);
     FileSHORTS[0][kViewModeWord] = 0;
     RunScript = 0;
   }

@@ -1,11 +1,9 @@
-// Work shared between threads a run at a time, and memory freed behind the caller.
+// Work shared between threads a run at a time.
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <memory>
 #include <vector>
 
-#include "runtime/background_release.h"
 #include "runtime/parallel_runs.h"
 
 using namespace qv;
@@ -61,25 +59,6 @@ TEST(ParallelRuns, RunsInFlightAreDoneOnceAndAwaitedOneByOne) {
   rt::forEachRun(100, 8, [&](size_t) { ++inner; });
   outer.finish();
   EXPECT_EQ(inner.load(), 116);
-}
-
-// What is handed over is freed, in order, without the caller waiting for it unless it asks to.
-TEST(BackgroundRelease, WhatIsHandedOverIsFreedInOrder) {
-  // Shared with the deleters, which may outlive a failed wait.
-  auto order = std::make_shared<std::vector<int>>();
-  auto freed = std::make_shared<std::atomic<int>>(0);
-  for (int i = 0; i < 5; ++i) {
-    std::shared_ptr<void> owner(new int(i), [order, freed](void* p) {
-      order->push_back(*static_cast<int*>(p));
-      delete static_cast<int*>(p);
-      ++*freed;
-    });
-    rt::releaseInBackground(std::move(owner));
-  }
-  rt::releaseInBackground(nullptr);
-  rt::waitForBackgroundRelease();
-  ASSERT_EQ(freed->load(), 5);
-  EXPECT_EQ(*order, (std::vector<int>{0, 1, 2, 3, 4}));
 }
 
 }  // namespace
