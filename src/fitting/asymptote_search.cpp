@@ -133,14 +133,6 @@ void fillLogs(std::span<const float> v, const TrialBlock& b, const std::array<do
     const int32_t k0 = b.begin + r * kRunOfCases;
     return std::array<int32_t, 2>{k0, std::min(b.end, k0 + kRunOfCases - 1)};
   };
-  if (logThreads(len) == 1) {
-    for (int32_t r = 0; r < runs; ++r) {
-      const auto [k0, k1] = runCases(r);
-      fillLogRun<m>(v, b, A, logs, k0, k1);
-      sum(k0, k1);
-    }
-    return;
-  }
   std::vector<std::atomic<bool>> done(static_cast<size_t>(runs));
   std::mutex summing;
   int32_t nextToSum = 0;  // under `summing`
