@@ -24,7 +24,8 @@ void placeSamples(const float* src, int32_t first, int32_t last, const CaseMappi
   const int64_t end = int64_t(dst.size());
   for (int64_t i = first; i <= last; ++i) {
     const int64_t t = map(i);
-    if (t < 0 || t <= keepThrough) continue;
+    // The samples after the first on a case lie later than the case's time: they are left.
+    if (t < 0 || t <= keepThrough || t <= prev) continue;
     if (t >= end) break;
     dst[size_t(t)] = src[i];
     if (prev >= 0 && t > prev + 1) {

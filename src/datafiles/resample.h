@@ -1,8 +1,9 @@
 #pragma once
 // Bringing samples to another sample interval: each sample goes to the case its time falls
 // on, the cases between two placed samples are interpolated, and where several samples fall
-// on one case the last stays. One scheme serves "Adjust Time Scale..." and the adjustment
-// of a merged file.
+// on one case the first stays: case t holds the sample at its own time, or the first one after
+// it, never one a whole new interval later. One scheme serves "Adjust Time Scale..." and the
+// adjustment of a merged file.
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -26,8 +27,9 @@ struct CaseMapping {
 };
 
 // Places src[i] (i = first .. last) at map(i) in dst and fills the gap from position
-// `prev` (already holding its value) by linear interpolation. Positions past dst, and those
-// at or below `keepThrough`, are not written. src and dst must not overlap.
+// `prev` (already holding its value) by linear interpolation. A position takes the first
+// sample that falls on it; positions up to `prev`, past dst, and those at or below
+// `keepThrough` are not written. src and dst must not overlap.
 void placeSamples(const float* src, int32_t first, int32_t last, const CaseMapping& map, std::span<float> dst,
                   int64_t prev, int64_t keepThrough = -1);
 

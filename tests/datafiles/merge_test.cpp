@@ -126,7 +126,7 @@ TEST(Append, AdjustedNeverWritesOverTheOpenFilesCases) {
     float intervalA, intervalB;
     std::vector<float> joined;
   } cases[] = {
-      {2.0f, 1.0f, {1, 2, 3, 30, 40}},
+      {2.0f, 1.0f, {1, 2, 3, 20, 40}},
       {1.0f, 2.0f, {1, 2, 3, 6.5, 10, 15, 20, 25, 30, 35, 40}},
       {1.0f, 1.0f, {1, 2, 3, 10, 20, 30, 40}},
       {0.5f, 0.1f, {1, 2, 3}},
@@ -201,8 +201,8 @@ TEST(Stack, AdjustedChannelsLandAtTheirTimes) {
     ASSERT_TRUE(r.file);
     EXPECT_EQ(r.file->nCases, 100);
     const float* x = r.file->channels[2].get();
-    for (int k = 1; k < 100; ++k) EXPECT_EQ(x[k], float(10 * k + 9)) << k;
-    EXPECT_EQ(x[100], 1000.0f);
+    // Case k (at 10k s) holds the sample of 10k s, the first of the ten that fall on it.
+    for (int k = 1; k <= 100; ++k) EXPECT_EQ(x[k], float(10 * k)) << k;
   }
 }
 
@@ -252,7 +252,11 @@ TEST(TimeScale, ResamplesEveryChannelAndMarker) {
   for (int k = 0; k < 30; ++k) tenths[size_t(k)] = k < 10 ? 10.0f : float(k + 1);
   const std::vector<Case> cases = {
       {{10, 20, 30}, 1.0f, 0.5f, {10, 10, 15, 20, 25, 30}},
-      {{1, 2, 3, 4, 5, 6}, 1.0f, 2.0f, {3, 5, 6}},
+      // Where several samples fall on one new case the first stays: case t at t x 2 s holds
+      // the sample of that time, not one up to a new interval later.
+      {{1, 2, 3, 4, 5, 6}, 1.0f, 2.0f, {2, 4, 6}},
+      {{10, 20, 30, 40, 50, 60}, 1.0f, 3.0f, {30, 60}},
+      {{10, 20, 30, 40, 50, 60}, 1.0f, 2.5f, {30, 50}},
       {{10, 20, 30}, 1.0f, 0.1f, tenths},
   };
   for (const Case& c : cases) {
