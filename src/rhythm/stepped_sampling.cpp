@@ -13,14 +13,10 @@ namespace {
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
-// trunc(seconds / dt + extra) in samples; -1 when too long. A quotient within the 32-bit
-// interval's rounding of a whole number is that number: 60 s at 0.001 s is 60,000 samples,
+// seconds / dt rounded to whole samples; -1 when too long. 60 s at 0.001 s is 60,000 samples,
 // though 0.001 held in 32 bits is a little more than 0.001.
-int64_t samplesOf(float seconds, float dt, int extra) {
-  double q = double(seconds) / double(dt);
-  const double whole = std::nearbyint(q);
-  if (std::fabs(q - whole) <= 1e-6 * std::max(1.0, std::fabs(q))) q = whole;
-  const double v = std::trunc(q + extra);
+int64_t samplesOf(double seconds, float dt) {
+  const double v = std::floor(seconds / double(dt) + 0.5);
   return v > double(std::numeric_limits<int32_t>::max()) ? -1 : int64_t(v);
 }
 
@@ -32,7 +28,7 @@ std::string plain(double v) {
 }  // namespace
 
 SteppedLayoutResult steppedLayout(float size, float skip, float dt, int64_t left, int64_t start, int64_t right,
-                                  int32_t nCases, bool scatter) {
+                                  int32_t nCases) {
   SteppedLayoutResult r;
   if (!(dt > 0.0f) || !std::isfinite(dt)) {
     r.error = "The file has no sample interval to lay blocks by.";
@@ -48,17 +44,18 @@ SteppedLayoutResult steppedLayout(float size, float skip, float dt, int64_t left
               " (the file's first and last case), the left end first, the start point between them.";
     return r;
   }
-  const int extra = scatter ? 0 : 1;
-  const int64_t blockN = samplesOf(size, dt, extra), skipN = samplesOf(skip, dt, extra);
-  if (blockN < 0 || skipN < 0 || blockN + skipN > std::numeric_limits<int32_t>::max()) {
+  // The step is rounded as a whole, not as block plus skip: each block starts at the sample
+  // nearest its own time, a whole step after the one before.
+  const int64_t blockN = samplesOf(size, dt), step = samplesOf(double(size) + double(skip), dt);
+  if (blockN < 0 || step < 0) {
     r.error = "The blocks are longer than the file.";
     return r;
   }
-  const int64_t step = blockN + skipN;
-  if (step < 1) {
-    r.error = "The block size and the skip are shorter than one sample interval together.";
+  if (blockN < 1) {
+    r.error = "The block size is shorter than one sample interval: a block must hold a sample.";
     return r;
   }
+  const int64_t skipN = step - blockN;
   SteppedLayout& l = r.layout;
   l.blockN = int32_t(blockN), l.skipN = int32_t(skipN), l.step = int32_t(step);
   l.nBefore = int32_t((start - left) / step);
@@ -87,10 +84,10 @@ std::vector<SteppedBlock> steppedBlocks(std::span<const float> y, const SteppedL
   for (int64_t b = l.first; b <= l.last; b += l.step) {
     SteppedBlock k;
     k.start = int32_t(b);
-    k.end = int32_t(b + l.blockN);
+    k.end = int32_t(b + l.blockN - 1);
     k.position = int32_t(b - startPoint);
     k.seconds = dt * float(k.position);
-    const int64_t lo = std::max<int64_t>(b - 1, 1), hi = std::min<int64_t>(b + l.blockN - 1, lastCase);
+    const int64_t lo = std::max<int64_t>(b - 1, 1), hi = std::min<int64_t>(b + l.blockN - 2, lastCase);
     double sum = 0.0;
     int64_t n = 0;
     float mn = INFINITY, mx = -INFINITY;
@@ -133,7 +130,7 @@ std::vector<float> steppedMeans(std::span<const float> y, const SteppedLayout& l
   for (int64_t b = l.first; b <= l.last; b += l.step) {
     double sum = 0.0;
     int64_t n = 0;
-    for (int64_t c = std::max<int64_t>(b - 1, 1); c <= std::min<int64_t>(b + l.blockN - 1, lastCase); ++c)
+    for (int64_t c = std::max<int64_t>(b - 1, 1); c <= std::min<int64_t>(b + l.blockN - 2, lastCase); ++c)
       if (const float v = y[size_t(c)]; std::isfinite(v)) sum += v, ++n;
     out.push_back(n ? float(sum / double(n)) : kNaN);
   }

@@ -23,27 +23,29 @@ struct SteppedLayout {
   int32_t count() const { return nBefore + nAfter; }
 };
 
-// The layout, or a message saying why there is none. The step plot adds one sample to block
-// and skip (`scatter` false); the scatterplot does not. Requires 2 <= left <= start <= right
-// <= nCases + 1, size and skip >= 0, a step of at least one sample and 1 to 12,000 blocks (before
-// the start point, after it or both).
+// The layout, or a message saying why there is none: blocks of round(size / dt) samples, one
+// every round((size + skip) / dt) samples, for the table, the step plot and the scatterplot
+// alike, so that a block starts a whole number of steps from the start point and never drifts
+// off the times the settings name. Requires 2 <= left <= start <= right <= nCases + 1, size and
+// skip >= 0, a block of at least one sample and 1 to 12,000 blocks (before the start point,
+// after it or both).
 struct SteppedLayoutResult {
   SteppedLayout layout;
   std::string error;  // empty when the layout holds
 };
 SteppedLayoutResult steppedLayout(float size, float skip, float dt, int64_t left, int64_t start, int64_t right,
-                                  int32_t nCases, bool scatter);
+                                  int32_t nCases);
 
 struct SteppedBlock {
-  int32_t start = 0, end = 0;  // block start b and b + blockN
+  int32_t start = 0, end = 0;  // first and last case of the block, b and b + blockN - 1
   int32_t position = 0;        // b - start point, samples
   float seconds = 0.0f;        // dt x position
   float mean = 0.0f, minimum = 0.0f, maximum = 0.0f, sd = 0.0f;  // NaN when every sample is a gap
   bool interpolated = false;
 };
 
-// The block table of one channel: block b covers cases b .. b + blockN, entries b - 1 ..
-// b + blockN - 1. `flags` (entries 1..nCases, may be empty) marks interpolated entries.
+// The block table of one channel: block b covers the blockN cases b .. b + blockN - 1, entries
+// b - 1 .. b + blockN - 2. `flags` (entries 1..nCases, may be empty) marks interpolated entries.
 std::vector<SteppedBlock> steppedBlocks(std::span<const float> y, const SteppedLayout& l, int32_t startPoint,
                                         float dt, std::span<const float> flags);
 
@@ -51,7 +53,7 @@ std::vector<SteppedBlock> steppedBlocks(std::span<const float> y, const SteppedL
 // position 0, for the lags that have a block on both sides; entry 0 is the centre block.
 std::vector<float> steppedMeanLine(const std::vector<SteppedBlock>& blocks);
 
-// The scatterplot's block means: cases b .. b + blockN of each block, as the table's.
+// The scatterplot's block means: the cases of each block, as the table's.
 std::vector<float> steppedMeans(std::span<const float> y, const SteppedLayout& l);
 
 // The delimited export of the tables of up to ten channels (one table per channel, all of the

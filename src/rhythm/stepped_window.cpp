@@ -212,10 +212,10 @@ void drawSide(const Scale& s, const std::vector<SteppedBlock>& t, bool after, rt
 }
 
 // The layout from the window's fields, or a warning and nothing.
-bool layoutFromWindow(int f, bool scatter, SteppedLayout& l, Ends& e, float& size, float& skip) {
+bool layoutFromWindow(int f, SteppedLayout& l, Ends& e, float& size, float& skip) {
   size = typedSeconds(kSizeField), skip = typedSeconds(kSkipField);
   e = endsChosen(f);
-  const auto r = steppedLayout(size, skip, FileInfoFLOATS[f][1], e.left, e.start, e.right, nCases[f], scatter);
+  const auto r = steppedLayout(size, skip, FileInfoFLOATS[f][1], e.left, e.start, e.right, nCases[f]);
   if (!r.error.empty()) {
     Warn(1166, "Stepped Sampling: ", {r.error});
     return false;
@@ -236,7 +236,7 @@ int32_t DoAutocorrTest(int f, int16_t channel, std::vector<SteppedBlock>* table)
   SteppedLayout l;
   Ends e;
   float size = 0, skip = 0;
-  if (!layoutFromWindow(f, false, l, e, size, skip)) return 0;
+  if (!layoutFromWindow(f, l, e, size, skip)) return 0;
   const float dt = FileInfoFLOATS[f][1];
   auto t = steppedBlocks(channelSpan(f, channel), l, int32_t(e.start), dt, interpolationFlags(f));
   float lo = INFINITY, hi = -INFINITY, far = 0;
@@ -271,7 +271,7 @@ void AutocorrXYplot(int f, int16_t x, int16_t y) {
   SteppedLayout l;
   Ends e;
   float size = 0, skip = 0;
-  if (!layoutFromWindow(f, true, l, e, size, skip)) return;
+  if (!layoutFromWindow(f, l, e, size, skip)) return;
   const auto mx = steppedMeans(channelSpan(f, x), l), my = steppedMeans(channelSpan(f, y), l);
   float xLo = INFINITY, xHi = -INFINITY, yLo = INFINITY, yHi = -INFINITY;
   for (size_t k = 0; k < mx.size(); ++k) {
@@ -340,7 +340,7 @@ void saveTables(int f, const std::vector<bool>& chosen) {
   SteppedLayout l;
   Ends e;
   float size = 0, skip = 0;
-  if (!layoutFromWindow(f, false, l, e, size, skip)) return;
+  if (!layoutFromWindow(f, l, e, size, skip)) return;
   const auto path = rt::OSpanelSave("File name for autocorrelation results",
                                     tabs ? "autocorrelation data.xls" : "autocorrelation data.csv");
   if (!path) return;

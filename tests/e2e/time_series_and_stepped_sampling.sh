@@ -85,15 +85,20 @@ print("block %d..%d: 50 regressions agree, period 20 s" % (b, e))
 
 text = open(sys.argv[2], encoding="utf-8").read().split("\n")
 s = int(re.search(r"initial point = +(\d+);", text[2]).group(1))
+# Blocks of round(size / dt) samples, one every round((size + skip) / dt): the settings' own times.
+size, skip, dt = (float(x) for x in re.search(r"block duration: ([\d.]+) sec +skip duration: ([\d.]+) sec +sample interval +([\d.]+)", text[1]).groups())
+nb, step = int(math.floor(size / dt + 0.5)), int(math.floor((size + skip) / dt + 0.5))
 head = next(i for i, l in enumerate(text) if l.startswith("start block"))
 table = [l.split(",") for l in text[head + 1:] if l]
 if not table:
     sys.exit("FAIL: no blocks in the stepped export")
 for r in table:
     start, end, pos = int(r[0]), int(r[1]), int(r[2])
-    if (start - s) % 242 or pos != start - s or end != start + 61 or start - 1 < b or start + 60 > e:
-        sys.exit("FAIL: block %r does not step by 242 from %d inside %d..%d" % (r, s, b, e))
-    v = y[max(start - 1, 1):start + 61]
+    if (start - s) % step or pos != start - s or end != start + nb - 1 or start - 1 < b or start + nb - 2 > e:
+        sys.exit("FAIL: block %r does not step by %d from %d inside %d..%d" % (r, step, s, b, e))
+    v = y[max(start - 1, 1):start + nb - 1]
+    if len(v) != nb:
+        sys.exit("FAIL: block %d holds %d samples, not %d" % (start, len(v), nb))
     mean = sum(v) / len(v)
     sd = math.sqrt(sum((a - mean) ** 2 for a in v) / len(v))
     got = [float(x) for x in r[4:8]]

@@ -118,7 +118,7 @@ QV_HELP_EXAMPLE(periodicity) {
 QV_HELP_EXAMPLE(stepped_sampling) {
   const auto v = exampleChannel(in.integer("channel"));
   const auto l = steppedLayout(float(in.number("size")), float(in.number("skip")), exampleInterval(),
-                               in.integer("left"), in.integer("start"), in.integer("right"), exampleCases(), false);
+                               in.integer("left"), in.integer("start"), in.integer("right"), exampleCases());
   if (!l.error.empty()) return {{"refused", l.error}};
   const auto blocks = steppedBlocks(v, l.layout, in.integer("start"), exampleInterval(), {});
   ExampleResults out{{"blocks", double(blocks.size())}, {"before", double(l.layout.nBefore)},

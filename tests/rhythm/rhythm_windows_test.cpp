@@ -129,8 +129,8 @@ TEST_F(RhythmWindows, SteppedSamplingRefusesANegativeSkipAndExportsTenChannels) 
   EXPECT_NE(text.find("channel 10:  chan 10\n"), std::string::npos) << text;
   EXPECT_EQ(text.find("channel 11:"), std::string::npos);
   EXPECT_NE(text.find("initial point =  1000;"), std::string::npos);
-  EXPECT_NE(text.find("\n274,335,-726,-726,"), std::string::npos);
-  const size_t row = text.find("\n274,");
+  EXPECT_NE(text.find("\n280,339,-720,-720,"), std::string::npos);
+  const size_t row = text.find("\n280,");
   EXPECT_EQ(text.substr(text.find('\n', row + 1) - 5, 6), ",9999\n");
 }
 
@@ -141,15 +141,15 @@ TEST_F(RhythmWindows, SteppedSamplingCountsCasesAsTheBlockWindowShowsThem) {
   FileInfoFLOATS[0][1] = 1;
   UseExcelFormat = 0;
   const std::string path = dir + "/block.csv";
-  // Blocks of 11 cases, steps of 32, from the block's centre, case 250.
+  // Blocks of 10 cases, steps of 30, from the block's centre, case 250.
   script({"type 104 10", "type 105 20", "click 141", "click 140", "save " + path, "click 142"});
   AUTOCORRELATE();
   const std::string text = readText(path);
   EXPECT_NE(text.find("initial point =  250; =  249 seconds\n"), std::string::npos) << text;
-  // The block at the start point: cases 250..261 (entries 249..260); the one before it starts
-  // at case 218, inside the selected block.
-  EXPECT_NE(text.find("\n250,261,0,0,254.5,249,260,"), std::string::npos) << text;
-  EXPECT_NE(text.find("\n218,229,-32,-32,222.5,217,228,"), std::string::npos) << text;
+  // The block at the start point: cases 250..259 (entries 249..258); the one before it starts
+  // at case 220, 30 s earlier, inside the selected block.
+  EXPECT_NE(text.find("\n250,259,0,0,253.5,249,258,"), std::string::npos) << text;
+  EXPECT_NE(text.find("\n220,229,-30,-30,223.5,219,228,"), std::string::npos) << text;
 }
 
 }  // namespace

@@ -17,37 +17,53 @@ std::vector<float> caseNumbers(int n) {
   return y;
 }
 
+// 60 s of every 240 s at 1 s: blocks of 60 samples every 240 samples, a whole step apart from
+// the start point, so that block k lies exactly k steps of 240 s from it.
 TEST(SteppedSampling, LaysBlocksStepByStepAroundTheStartPoint) {
-  const auto r = steppedLayout(60, 180, 1, 2, 1000, 2001, 2000, false);
+  const auto r = steppedLayout(60, 180, 1, 2, 1000, 2001, 2000);
   ASSERT_EQ(r.error, "");
-  EXPECT_EQ(r.layout.blockN, 61);
-  EXPECT_EQ(r.layout.skipN, 181);
-  EXPECT_EQ(r.layout.step, 242);
-  EXPECT_EQ(r.layout.first, 32);
-  EXPECT_EQ(r.layout.last, 1726);
+  EXPECT_EQ(r.layout.blockN, 60);
+  EXPECT_EQ(r.layout.skipN, 180);
+  EXPECT_EQ(r.layout.step, 240);
+  EXPECT_EQ(r.layout.first, 40);
+  EXPECT_EQ(r.layout.last, 1720);
   EXPECT_EQ(r.layout.count(), 8);
   const auto y = caseNumbers(2000);
   const auto t = steppedBlocks(y, r.layout, 1000, 1, {});
   ASSERT_EQ(t.size(), 8u);
-  EXPECT_EQ(t.front().position, -968);
-  EXPECT_EQ(t.back().position, 726);
+  EXPECT_EQ(t.front().position, -960);
+  EXPECT_EQ(t.back().position, 720);
   for (const auto& b : t) {
-    EXPECT_FLOAT_EQ(b.mean, float(b.start) + 29.5f);
+    EXPECT_EQ(b.position % 240, 0);
+    EXPECT_FLOAT_EQ(b.mean, float(b.start) + 28.5f);
     EXPECT_FLOAT_EQ(b.minimum, float(b.start - 1));
-    EXPECT_FLOAT_EQ(b.maximum, float(b.start + 60));
-    EXPECT_NEAR(b.sd, 17.895530, 1e-5);
-    EXPECT_EQ(b.end, b.start + 61);
+    EXPECT_FLOAT_EQ(b.maximum, float(b.start + 58));
+    EXPECT_NEAR(b.sd, 17.31810, 1e-5);  // 60 consecutive whole numbers
+    EXPECT_EQ(b.end, b.start + 59);
+  }
+}
+
+// Block and step are rounded to whole samples each; the step is not block plus skip rounded
+// apart, so blocks never drift from their times.
+TEST(SteppedSampling, BlockAndStepAreTheNearestWholeSamples) {
+  struct Case { float size, skip, dt; int32_t blockN, step; };
+  for (const Case c : {Case{60, 240, 1, 60, 300}, Case{60, 240, 0.5f, 120, 600}, Case{10, 20, 3, 3, 10},
+                       Case{0.6f, 0.3f, 1, 1, 1}, Case{60, 180, 0.001f, 60000, 240000}}) {
+    const auto r = steppedLayout(c.size, c.skip, c.dt, 2, 2, 2 + c.step, c.step + 1);
+    ASSERT_EQ(r.error, "") << c.size << " " << c.skip << " " << c.dt;
+    EXPECT_EQ(r.layout.blockN, c.blockN) << c.size << " " << c.skip << " " << c.dt;
+    EXPECT_EQ(r.layout.step, c.step) << c.size << " " << c.skip << " " << c.dt;
   }
 }
 
 // Case numbers are the block window's: the file's first sample, entry 1, is case 2.
 TEST(SteppedSampling, TheFirstBlockStartsAtTheFirstSampleAndTheGreyLineHasBothSides) {
-  const auto r = steppedLayout(60, 180, 1, 2, 486, 2001, 2000, false);
+  const auto r = steppedLayout(60, 180, 1, 2, 482, 2001, 2000);
   ASSERT_EQ(r.error, "");
-  const auto t = steppedBlocks(caseNumbers(2000), r.layout, 486, 1, {});
+  const auto t = steppedBlocks(caseNumbers(2000), r.layout, 482, 1, {});
   ASSERT_EQ(t.size(), 8u);
   EXPECT_EQ(t[0].start, 2);
-  EXPECT_FLOAT_EQ(t[0].mean, 31.5f);  // entries 1..62: all 62 samples of a block
+  EXPECT_FLOAT_EQ(t[0].mean, 30.5f);  // entries 1..60: all 60 samples of a block
   EXPECT_FLOAT_EQ(t[0].minimum, 1.0f);
   const auto line = steppedMeanLine(t);
   ASSERT_EQ(line.size(), 3u);  // the centre and lags 1, 2
@@ -55,38 +71,38 @@ TEST(SteppedSampling, TheFirstBlockStartsAtTheFirstSampleAndTheGreyLineHasBothSi
 }
 
 TEST(SteppedSampling, RefusesLayoutsThatCannotBeComputed) {
-  struct Case { float size, skip, dt; int64_t L, S, R; int32_t n; bool scatter; const char* says; };
-  for (const Case c : {Case{60, 180, 1, 2, 3050000, 6100001, 6100000, false, "25206 blocks"},
-                       Case{60, -62, 1, 2, 1000, 2001, 2000, false, "0 or more"},
-                       Case{0.5f, 0.5f, 1, 2, 1000, 2001, 2000, true, "shorter than one sample"},
-                       Case{60, 180, 1, 2, 1000, 2002, 2000, false, "between 2 and 2001"},
-                       Case{60, 180, 1, 1, 1000, 2001, 2000, false, "between 2 and 2001"},
-                       Case{60, 180, 1, 2, 1000, 900, 2000, false, "between 2 and 2001"},
-                       Case{60, 180, 1, 1900, 1950, 2001, 2000, false, "No block"},
-                       Case{std::nanf(""), 180, 1, 2, 1000, 2001, 2000, false, "0 or more"}}) {
-    const auto r = steppedLayout(c.size, c.skip, c.dt, c.L, c.S, c.R, c.n, c.scatter);
+  struct Case { float size, skip, dt; int64_t L, S, R; int32_t n; const char* says; };
+  for (const Case c : {Case{60, 180, 1, 2, 3050000, 6100001, 6100000, "25416 blocks"},
+                       Case{60, -62, 1, 2, 1000, 2001, 2000, "0 or more"},
+                       Case{0.4f, 0.5f, 1, 2, 1000, 2001, 2000, "shorter than one sample"},
+                       Case{60, 180, 1, 2, 1000, 2002, 2000, "between 2 and 2001"},
+                       Case{60, 180, 1, 1, 1000, 2001, 2000, "between 2 and 2001"},
+                       Case{60, 180, 1, 2, 1000, 900, 2000, "between 2 and 2001"},
+                       Case{60, 180, 1, 1900, 1950, 2001, 2000, "No block"},
+                       Case{std::nanf(""), 180, 1, 2, 1000, 2001, 2000, "0 or more"}}) {
+    const auto r = steppedLayout(c.size, c.skip, c.dt, c.L, c.S, c.R, c.n);
     EXPECT_NE(r.error.find(c.says), std::string::npos) << r.error;
   }
-  EXPECT_EQ(steppedLayout(0.5f, 0.5f, 1, 2, 1000, 2001, 2000, false).layout.step, 2);
+  EXPECT_EQ(steppedLayout(0.5f, 1.0f, 1, 2, 1000, 2001, 2000).layout.step, 2);
 }
 
 // A start point within one step of the right end point has its blocks before it only.
 TEST(SteppedSampling, AStartNearTheRightEndLaysTheBlocksBeforeIt) {
-  const auto r = steppedLayout(60, 180, 1, 2, 29900, 30001, 30000, false);
+  const auto r = steppedLayout(60, 180, 1, 2, 29900, 30001, 30000);
   ASSERT_EQ(r.error, "");
   EXPECT_EQ(r.layout.nAfter, 0);
-  EXPECT_EQ(r.layout.count(), 123);
+  EXPECT_EQ(r.layout.count(), 124);
   const auto t = steppedBlocks(caseNumbers(30000), r.layout, 29900, 1, {});
-  ASSERT_EQ(t.size(), 123u);
-  EXPECT_EQ(t.front().start, 134);
-  EXPECT_EQ(t.back().position, -242);
+  ASSERT_EQ(t.size(), 124u);
+  EXPECT_EQ(t.front().start, 140);
+  EXPECT_EQ(t.back().position, -240);
   EXPECT_TRUE(steppedMeanLine(t).empty());  // no block at the start point
 }
 
 TEST(SteppedSampling, AMillisecondIntervalGivesLongStepsWithoutWrapping) {
-  const auto r = steppedLayout(60, 180, 0.001f, 2, 3000000, 6100001, 6100000, false);
+  const auto r = steppedLayout(60, 180, 0.001f, 2, 3000000, 6100001, 6100000);
   ASSERT_EQ(r.error, "");
-  EXPECT_EQ(r.layout.step, 240002);
+  EXPECT_EQ(r.layout.step, 240000);
   EXPECT_EQ(r.layout.count(), 12 + 12);
 }
 
@@ -95,29 +111,30 @@ TEST(SteppedSampling, InterpolatedAndGapSamples) {
   std::vector<float> flags(2001, 0.0f);
   flags[300] = 1.0f;
   y[40] = std::numeric_limits<float>::quiet_NaN();
-  const auto r = steppedLayout(60, 180, 1, 2, 1000, 2001, 2000, false);
+  const auto r = steppedLayout(60, 180, 1, 2, 1000, 2001, 2000);
   const auto t = steppedBlocks(y, r.layout, 1000, 1, flags);
-  EXPECT_TRUE(t[1].interpolated);  // 274: cases 273..334
+  EXPECT_TRUE(t[1].interpolated);  // 280: entries 279..338
   EXPECT_FALSE(t[0].interpolated);
-  EXPECT_FLOAT_EQ(t[0].minimum, 31.0f);
-  EXPECT_FLOAT_EQ(t[0].mean, float((31.0 + 92.0) * 62 / 2 - 40) / 61.0f);
+  EXPECT_FLOAT_EQ(t[0].minimum, 39.0f);
+  EXPECT_FLOAT_EQ(t[0].mean, float((39.0 + 98.0) * 60 / 2 - 40) / 59.0f);
 }
 
-TEST(SteppedSampling, ScatterMeansCoverTheBlockWithoutTheAddedSample) {
-  const auto r = steppedLayout(60, 180, 1, 2, 1000, 2001, 2000, true);
+// The scatterplot averages the very blocks of the table.
+TEST(SteppedSampling, ScatterMeansAreTheTablesMeans) {
+  const auto r = steppedLayout(60, 180, 1, 2, 1000, 2001, 2000);
   ASSERT_EQ(r.error, "");
-  EXPECT_EQ(r.layout.step, 240);
-  const auto m = steppedMeans(caseNumbers(2000), r.layout);
-  ASSERT_EQ(m.size(), size_t(r.layout.count()));
-  // Cases b..b + 60 as the step plot's blocks count them: entries b - 1..b + 59.
-  EXPECT_FLOAT_EQ(m[0], float(r.layout.first) + 29.0f);
+  const auto y = caseNumbers(2000);
+  const auto m = steppedMeans(y, r.layout);
+  const auto t = steppedBlocks(y, r.layout, 1000, 1, {});
+  ASSERT_EQ(m.size(), t.size());
+  for (size_t k = 0; k < m.size(); ++k) EXPECT_EQ(m[k], t[k].mean) << k;
 }
 
 TEST(SteppedSampling, ExportsUpToTenChannelsWithTheInterpolationColumn) {
-  const auto r = steppedLayout(60, 180, 1, 2, 1000, 2001, 2000, false);
+  const auto r = steppedLayout(60, 180, 1, 2, 1000, 2001, 2000);
   auto y = caseNumbers(2000);
   std::vector<float> flags(2001, 0.0f);
-  flags[35] = 1.0f;
+  flags[45] = 1.0f;
   const auto t = steppedBlocks(y, r.layout, 1000, 1, flags);
   SteppedExport e;
   e.fileName = "run.KXdata", e.date = "12/11/26", e.nCases = 2000, e.nChannels = 12;
@@ -132,8 +149,8 @@ TEST(SteppedSampling, ExportsUpToTenChannelsWithTheInterpolationColumn) {
   EXPECT_NE(text.find("channel 10:  c10\n"), std::string::npos);
   EXPECT_EQ(text.find("channel 11:"), std::string::npos);
   EXPECT_NE(text.find("chan10 mean,min,max,SD,interpolate\n"), std::string::npos);
-  EXPECT_NE(text.find("\n32,93,-968,-968,61.5,31,92,17.89553"), std::string::npos);
-  EXPECT_NE(text.find(",9999\n274,"), std::string::npos);
+  EXPECT_NE(text.find("\n40,99,-960,-960,68.5,39,98,17.3181"), std::string::npos);
+  EXPECT_NE(text.find(",9999\n280,"), std::string::npos);
 }
 
 }  // namespace
