@@ -52,7 +52,6 @@ void ReadPass(benchmark::State& state) {
 void Analyser(benchmark::State& state) {
   qv::AnalyserHumiditySettings s;
   s.unit = 1;
-  s.deflection = false;
   std::vector<float> out(kCases + 1);
   for (auto _ : state) {
     benchmark::DoNotOptimize(qv::compensateAnalyser(s, {gas(), humidity(), temperature()}, out));

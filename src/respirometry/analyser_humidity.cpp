@@ -5,30 +5,19 @@
 #include <cstdint>
 #include <limits>
 
-#include "respirometry/gas_kernel.h"
+#include "respirometry/water_fraction.h"
 
 namespace qv {
 
 namespace {
 
-// Vapour pressure readings: the fraction of the real pressure, with the flow meter's
-// temperature term of gas exchange. The pressure comes from pw so that a replayed step, which
-// keeps only pw, gives the same fraction.
-float pressureFactor(const AnalyserHumiditySettings& s) {
-  const float q = (s.flowmeterTemperature + 273.15f) / 273.15f;
-  return q * (s.pw * (760.0f / 946.369f)) / 101.326f;
-}
+// 1 / the real pressure: the step keeps the pressure as 946.369 / B.
+float perTorr(const AnalyserHumiditySettings& s) { return s.pw / kVapourTorrPerGramPerLitre; }
 
 }  // namespace
 
 float analyserWaterFraction(const AnalyserHumiditySettings& s, float reading, float celsius) {
-  switch (s.unit) {
-    case 1: return humidityDensity(celsius) * (reading * 0.01f) * s.pw;
-    case 2: return humidityDensity(reading) * s.pw;
-    case 3: return reading * pressureFactor(s);
-    case 4: return reading * kVapourContentToKPa * pressureFactor(s);
-    default: return std::numeric_limits<float>::quiet_NaN();
-  }
+  return sensorVapourTorr(s.unit, reading, celsius) * perTorr(s);
 }
 
 namespace {
@@ -39,8 +28,7 @@ namespace {
 template <int16_t kUnit, bool kHumidityChannel, bool kTemperatureChannel>
 int32_t compensatePass(const AnalyserHumiditySettings& s, const AnalyserHumidityInputs& in, std::span<float> out) {
   const size_t n = in.gas.size();
-  const float sign = s.deflection ? 1.0f : -1.0f;
-  const float pw = s.pw, vapourFactor = pressureFactor(s), compRH = s.compRH, RHtemperature = s.RHtemperature;
+  const float toFraction = perTorr(s), compRH = s.compRH, RHtemperature = s.RHtemperature;
   const float* gas = in.gas.data();
   const float* humidity = in.humidity.data();
   const float* temperature = in.temperature.data();
@@ -50,13 +38,9 @@ int32_t compensatePass(const AnalyserHumiditySettings& s, const AnalyserHumidity
     const float x = gas[i];
     const float reading = kHumidityChannel ? humidity[i] : compRH;
     const float celsius = kTemperatureChannel ? temperature[i] : RHtemperature;
-    float w;
-    if constexpr (kUnit == 1) w = humidityDensity(celsius) * (reading * 0.01f) * pw;
-    else if constexpr (kUnit == 2) w = humidityDensity(reading) * pw;
-    else if constexpr (kUnit == 3) w = reading * vapourFactor;
-    else w = reading * kVapourContentToKPa * vapourFactor;
+    const float w = sensorVapourTorrOf<kUnit>(reading, celsius) * toFraction;
     const uint32_t usable = uint32_t(w >= 0.0f) & uint32_t(w < 1.0f);
-    const float corrected = x / (1.0f + sign * w);
+    const float corrected = x / (1.0f - w);
     const uint32_t keep = 0u - usable;
     result[i] = std::bit_cast<float>((std::bit_cast<uint32_t>(corrected) & keep) | (std::bit_cast<uint32_t>(x) & ~keep));
     uncorrected += int32_t((usable ^ 1u) & uint32_t(x == x));

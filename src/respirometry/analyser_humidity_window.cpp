@@ -27,6 +27,7 @@
 #include "respirometry/gas_channels.h"
 #include "respirometry/gas_settings.h"
 #include "respirometry/stand_ins.h"
+#include "respirometry/water_fraction.h"
 #include "respirometry/water_vapour.h"
 #include "runtime/numtext.h"
 #include "runtime/windows.h"
@@ -175,8 +176,7 @@ std::span<const float> channelOrNone(int f, int channel) {
 
 AnalyserHumiditySettings passSettings(float pw) {
   AnalyserHumiditySettings s;
-  s.unit = SensorCompRHunit, s.pw = pw, s.flowmeterTemperature = flowmeterTemperature;
-  s.compRH = compRH, s.RHtemperature = RHtemperature, s.deflection = prefsArray[76] == 1;
+  s.unit = SensorCompRHunit, s.pw = pw, s.compRH = compRH, s.RHtemperature = RHtemperature;
   return s;
 }
 
@@ -214,7 +214,7 @@ bool compensate(int16_t step, float pw, bool replay) {
   showWorkingNotice(nCases[f]);
   rt::setCursor(rt::Cursor::Wait);
   AnalyserHumidityInputs in{channelOrNone(f, MainDataChannel), channelOrNone(f, water == kConstantRH ? 0 : water),
-                            channelOrNone(f, SensorCompRHunit == 1 ? RHtemperatureChannel : 0)};
+                            channelOrNone(f, unitNeedsSensorTemperature(SensorCompRHunit) ? RHtemperatureChannel : 0)};
   const int32_t kept = compensateAnalyser(passSettings(pw), in, channelSamples(f, destination));
   rt::setCursor(rt::Cursor::Arrow);
   skid();

@@ -130,7 +130,7 @@ GasKernelSettings kernelSettings(int f, const Fractions& fr) {
   s.flow = FileInfoFLOATS[f][2], s.sampleInterval = FileInfoFLOATS[f][1], s.effectiveVolume = FileInfoFLOATS[f][5];
   s.flowcon = flowcon, s.waterFactor = VH2OUnitFactor;
   s.humidityUnits = HumidityUnits, s.compRH = compRH, s.RHtemperature = RHtemperature;
-  s.flowmeterTemperature = flowmeterTemperature, s.realBP = realBP, s.filePressure = FileInfoFLOATS[f][4];
+  s.realBP = realBP, s.filePressure = FileInfoFLOATS[f][4];
   s.ewlCompensation = EWLO2CO2compensation, s.constantFeO2 = constantFeO2, s.FiH2O = FiH2O;
   return s;
 }

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "respirometry/flow_modes.h"
-#include "respirometry/water_vapour.h"
+#include "respirometry/humidity.h"
 
 namespace qv {
 
@@ -17,7 +17,6 @@ namespace {
 // What stays the same over a run.
 struct RunConstants {
   float k, O, C, Ce, RQ, invRQ, oneMinusO, oneMinusC;
-  float fT, pwAt760;
   float delta;           // washout exponent per ml/min of flow
   double typedE;         // washout of the typed flow
   bool dilution;         // incurrent water vapour reduces the dry flow
@@ -33,10 +32,6 @@ RunConstants constantsOf(const GasKernelSettings& s) {
   r.invRQ = 1.0f / s.RQ;
   r.oneMinusO = 1.0f - s.O;
   r.oneMinusC = 1.0f - s.C;
-  const float q = (s.flowmeterTemperature + 273.15f) / 273.15f;
-  r.fT = q * 760.0f / s.realBP;
-  // The analyser's pressure term at 760 torr: the pressure itself already enters through fT.
-  r.pwAt760 = 946.369f / 760.0f;
   r.delta = s.sampleInterval * 0.0166667f / s.effectiveVolume;
   const float typedF = s.litres ? s.flow * 1000.0f : s.flow;
   r.typedE = std::exp(-double(r.delta * typedF));
@@ -44,21 +39,15 @@ RunConstants constantsOf(const GasKernelSettings& s) {
   return r;
 }
 
-// The water-vapour fraction of case i, or `w` unchanged when the unit has nothing to read.
-float incurrentWater(const GasKernelSettings& s, const RunConstants& r, const GasKernelInputs& in, size_t i,
-                     float w) {
+// The water-vapour fraction of case i: the vapour's pressure over the real barometric pressure.
+// `w` unchanged when the unit has nothing to read.
+float incurrentWater(const GasKernelSettings& s, const GasKernelInputs& in, size_t i, float w) {
   const bool channel = !in.humidity.empty();
-  switch (s.humidityUnits) {
-    case 4: return channel ? (in.humidity[i] * kVapourContentToKPa / 101.326f) * r.fT : w;
-    case 3: return channel ? (in.humidity[i] / 101.326f) * r.fT : w;
-    case 2: return channel ? humidityDensity(in.humidity[i]) * r.pwAt760 * r.fT : w;
-    case 1: {
-      const float T = in.temperature.empty() ? s.RHtemperature : in.temperature[i];
-      const float h = 0.01f * (channel ? in.humidity[i] : s.compRH);
-      return humidityDensity(T) * h * r.pwAt760 * r.fT;
-    }
-    default: return w;
-  }
+  const int16_t u = s.humidityUnits;
+  if (u < 1 || u > 4 || (u != 1 && !channel)) return w;
+  const float reading = channel ? in.humidity[i] : s.compRH;
+  const float celsius = in.temperature.empty() ? s.RHtemperature : in.temperature[i];
+  return sensorVapourTorr(u, reading, celsius) / s.realBP;
 }
 
 // The chamber or mask equation of mode M with companion U, as templates so that each
@@ -217,7 +206,7 @@ int32_t computeRespiratory(const GasKernelSettings& s, const GasKernelInputs& in
     else read(len);
     if (humid)
       for (size_t j = 0; j < len; ++j) {
-        w = incurrentWater(s, r, in, first + j, w);
+        w = incurrentWater(s, in, first + j, w);
         // A fraction that no air can hold (a spike of the sensor) leaves the case undiluted;
         // a gap in the reading stays a gap.
         if (!(w >= 0.0f && w < 1.0f) && w == w) {
@@ -255,22 +244,13 @@ void computeWaterLoss(const GasKernelSettings& s, const GasKernelInputs& in, std
   const double O = s.O, C = s.C;
   const bool flowChannel = !in.flow.empty(), temperatureChannel = !in.temperature.empty();
   const float litreFactor = s.litres ? 1000.0f : 1.0f;
-  const float constantSaturation = GetSaturationWaterVaporContent(s.RHtemperature);
+  const bool unitRead = s.humidityUnits >= 1 && s.humidityUnits <= 4;
   float W = 0.0f;
   for (size_t i = 0; i < n; ++i) {
     const float sample = in.gas[i];
     const float F = (flowChannel ? in.flow[i] : s.flow) * litreFactor;
-    switch (s.humidityUnits) {
-      case 1: {
-        const float sat = temperatureChannel ? GetSaturationWaterVaporContent(in.temperature[i]) : constantSaturation;
-        W = sat * sample * 0.01f;
-        break;
-      }
-      case 2: W = GetSaturationWaterVaporContent(sample); break;
-      case 3: W = sample * 7.498877f; break;
-      case 4: W = sample / 1.057f; break;
-      default: break;
-    }
+    if (unitRead)
+      W = waterLossVapourTorr(s.humidityUnits, sample, temperatureChannel ? in.temperature[i] : s.RHtemperature);
     const double FeH2O = double(W / s.filePressure);
     double FeO2 = s.constantFeO2, FeCO2 = 0;
     if (s.ewlCompensation == 1 || s.ewlCompensation == 2) FeO2 = O - 0.01 * double(in.ewlO2[i]);

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <span>
 
+#include "respirometry/water_fraction.h"
+
 namespace qv {
 
 struct GasKernelSettings {
@@ -25,7 +27,7 @@ struct GasKernelSettings {
   int16_t humidityUnits = 0;  // 0 none, 1 %RH, 2 dew point, 3 kPa, 4 ug/ml
   float compRH = 20.0f;       // %RH when there is no humidity channel
   float RHtemperature = 37.5f;  // sensor temperature when there is no temperature channel
-  float flowmeterTemperature = 0.0f, realBP = 760.0f;
+  float realBP = 760.0f;        // the real barometric pressure, torr
   float filePressure = 760.0f;  // torr, for the water fraction of EWL
   int16_t ewlCompensation = 3;  // 1 O2 and CO2 channels, 2 O2 channel and RQ, other constant FeO2
   float constantFeO2 = 0.2050f, FiH2O = 0.0f;
@@ -43,22 +45,5 @@ struct GasKernelInputs {
 // case whose water fraction is not 0 <= w < 1 is computed without it (a gap in the reading
 // stays a gap); the count of such cases 1..n with a gas sample is returned.
 int32_t computeGasExchange(const GasKernelSettings& s, const GasKernelInputs& in, std::span<float> out);
-
-// Water-vapour content (ug/ml = mg/L = g/m^3) to its pressure in kPa, the factor that water
-// loss uses as 1 / 1.057 torr (0.12613 kPa) per g/m^3.
-constexpr float kVapourContentToKPa = 0.12616f;
-
-// Saturation water-vapour density (g/L) by the humidity polynomial, term by term; inline, so
-// that the passes over whole channels can take several cases at a time.
-inline float humidityDensity(float celsius) {
-  const double t1 = celsius, t2 = t1 * t1, t3 = t2 * t1, t4 = t3 * t1, t5 = t4 * t1;
-  float sum = float(0.0048835);
-  sum += float(0.00033414 * t1);
-  sum += float(9.8932e-06 * t2);
-  sum += float(1.7366e-07 * t3);
-  sum += float(1.9147e-09 * t4);
-  sum += float(8.5704e-12 * t5);
-  return sum;
-}
 
 }  // namespace qv

@@ -1,7 +1,9 @@
 #include "respirometry/humidity.h"
 
 #include <cmath>
+#include <limits>
 
+#include "respirometry/water_fraction.h"
 #include "respirometry/water_vapour.h"
 
 namespace qv {
@@ -10,16 +12,19 @@ float latentHeat(int16_t mode, float surfaceCelsius) {
   return mode == 0 ? 2501.2f - 2.3787f * surfaceCelsius : 2501.2f;
 }
 
+float waterLossVapourTorr(int16_t unit, float reading, float celsius) {
+  switch (unit) {
+    case 1: return GetSaturationWaterVaporContent(celsius) * reading * 0.01f;
+    case 2: return GetSaturationWaterVaporContent(reading);
+    case 3: return reading * kTorrPerKPa;
+    case 4: return vapourTorrOfDensity(reading * kGramsPerLitrePerMicrogramPerMl, celsius);
+    default: return std::numeric_limits<float>::quiet_NaN();
+  }
+}
+
 std::optional<float> estimateFiH2O(int16_t unit, float reading, float celsius, float pressure) {
   if (!(pressure > 0.0f) || !std::isfinite(pressure)) return std::nullopt;
-  float torr = 0.0f;
-  switch (unit) {
-    case 1: torr = reading * 0.01f * GetSaturationWaterVaporContent(celsius); break;
-    case 2: torr = GetSaturationWaterVaporContent(reading); break;
-    case 3: torr = reading * 7.499f; break;
-    default: torr = reading / 1.057f; break;
-  }
-  const float fi = torr / pressure;
+  const float fi = waterLossVapourTorr(unit >= 1 && unit <= 3 ? unit : 4, reading, celsius) / pressure;
   if (!std::isfinite(fi)) return std::nullopt;
   return fi;
 }

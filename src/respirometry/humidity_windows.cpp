@@ -1,5 +1,5 @@
 // The water-vapour windows of gas exchange and of the analyser's humidity compensation: the
-// "Humidity Correction" chain (pressure, flow-meter temperature, humidity source), the unit
+// "Humidity Correction" chain (pressure, humidity source), the unit
 // and sensor-temperature windows, the water-loss O2/CO2 window and the FiH2O calculator.
 #include <algorithm>
 #include <cmath>
@@ -26,6 +26,7 @@
 #include "respirometry/humidity.h"
 #include "respirometry/humidity_windows.h"
 #include "respirometry/stand_ins.h"
+#include "respirometry/water_fraction.h"
 #include "runtime/numtext.h"
 #include "runtime/utf8.h"
 #include "runtime/windows.h"
@@ -133,8 +134,9 @@ void fieldScreenLayout(int16_t flag, const std::string& text, const std::string&
   rt::FBButton(kNext, 1, "Next\u2026", {320, 130, 426, 152}, 4);
 }
 
-// Screens 2 and 3: the real barometric pressure, and the flow meter's real temperature.
-void askPressureAndMeter(int16_t flag) {
+// Screen 2: the real barometric pressure. The water-vapour fraction is the vapour's pressure
+// over it; no other temperature than the humidity sensor's enters that fraction.
+void askPressure(int16_t flag) {
   const int f = fileInUse();
   const float shownBP = realBP != 0.0f ? realBP : FileInfoFLOATS[f][4];
   fieldScreenLayout(flag, "First, enter the REAL ambient barometric pressure (NOT corrected to STP) ",
@@ -146,16 +148,6 @@ void askPressureAndMeter(int16_t flag) {
     }
     const auto v = fieldValue(kField, "The barometric pressure", positive, "above 0 torr");
     if (v) realBP = *v;
-    return v.has_value();
-  });
-  if (prefsArray[77] != 1) return;
-  const float shownT = flowmeterTemperature != 0.0f ? flowmeterTemperature : FileInfoFLOATS[f][3];
-  fieldScreenLayout(flag, "Next, enter the REAL temperature of the FLOWMETER (NOT corrected to STP) ",
-                    "Meter temperature:", rt::PSstr(shownT), "\u00B0C");
-  rt::removeControl(kDoNotCompensate);
-  fieldScreen(false, [](bool) {
-    const auto v = fieldValue(kField, "The flow-meter temperature", aboveAbsoluteZero, "above -273.15 \u00B0C");
-    if (v) flowmeterTemperature = *v;
     return v.has_value();
   });
 }
@@ -238,15 +230,15 @@ void askHumiditySource(int16_t flag) {
   rt::closeWindow(kChainWindow);
 }
 
-// The RH sensor's temperature: a channel, or a constant asked again until it lies in
-// -40 <= t < 100.
+// The humidity sensor's temperature, at which its relative humidity or vapour content was
+// read: a channel, or a constant asked again until it lies in -40 <= t < 100.
 void askSensorTemperature() {
   HideTheToolBar();
   const int n = channelCount();
   float shown = RHtemperature < -40.0f || RHtemperature > 99.0f ? kStartSensorCelsius : RHtemperature;
   for (;;) {
     const rt::Rect r = besidePlotWindow(kListWidth, 70 + 18 * n + 30);
-    BuildWINDOW(kUnitWindow, "RH sensor temperature", int16_t(r.left), int16_t(r.top), int16_t(r.right),
+    BuildWINDOW(kUnitWindow, HumidityUnits == 4 ? "Vapor sensor temperature" : "RH sensor temperature", int16_t(r.left), int16_t(r.top), int16_t(r.right),
                 int16_t(r.bottom), 6);
     const int y = channelListWithConstant("temp", " temp", "Constant:", rt::PSstr(shown).substr(0, 5), "\u00B0C");
     rt::FBButton(kOK, 1, "Temperature OK", {kListWidth - 140, y, kListWidth - 14, y + 22}, 4);
@@ -297,8 +289,8 @@ void drawUnitExplanation(int16_t mode) {
   PrintAt(10, 20, "Humidity sensors typically measure vapor pressure (kPa or \u00B5g/mL),");
   PrintAt(10, 36, "relative humidity (% RH), or dew point (the saturation temperature; \u00B0C).");
   PrintAt(10, 52, "Select the correct units for your equipment.");
-  PrintAt(10, 72, "If you are using %RH, you will also need to select a");
-  PrintAt(10, 88, "humidity sensor temperature (next window).");
+  PrintAt(10, 72, "If you are using %RH or a vapor content, you will also need to");
+  PrintAt(10, 88, "select a humidity sensor temperature (next window).");
   if (mode == 0) {
     PrintAt(10, 118, "Approximate temperature of the evaporating surface (\u00B0C):");
     buildef(1, kField, "30", 372, 104, 432, 122, 3, 2);
@@ -415,7 +407,7 @@ int16_t WaterComp(int16_t flag) {
   if (!(DryAir != 0 && FlowMode < 8)) {
     SavedHandlers saved;
     askUnitKind(flag);
-    askPressureAndMeter(flag);
+    askPressure(flag);
     askHumiditySource(flag);
     if (WaterDataChannel >= 1 && WaterDataChannel <= channelCount()) RH_Temp_Calcs("", 1, 1);
     else askSensorTemperature();
@@ -431,7 +423,7 @@ int16_t RH_Temp_Calcs(std::string_view, int16_t mode, int16_t) {
   if (prefsArray[7] != 0) playIfSoundsOn("bub3.mp3");
   SavedHandlers saved;
   askUnit(mode);
-  if (HumidityUnits == 1) askSensorTemperature();
+  if (unitNeedsSensorTemperature(HumidityUnits)) askSensorTemperature();
   if (GasType == 3) RHVO2andVCO2();
   RestoreTheToolBar();
   return 0;
@@ -506,9 +498,11 @@ int16_t EstimateFiH2O() {
                                     : "Incurrent vapor pressure (g/m^3):";
   PrintAt(10, 60, reading);
   buildef(1, kReadingField, unit == 1 ? "1" : "", 240, 46, 350, 64, 3, 2);
+  // A relative humidity and a vapour content are read at the sensor's temperature.
+  const bool sensorTemperature = unit == 1 || unit > 3 || unit < 1;
   int y = 90;
-  if (unit == 1) {
-    PrintAt(10, y, "RH meter temperature (\u00B0C):");
+  if (sensorTemperature) {
+    PrintAt(10, y, unit == 1 ? "RH meter temperature (\u00B0C):" : "Sensor temperature (\u00B0C):");
     buildef(1, kMeterField, "30", 240, int16_t(y - 14), 350, int16_t(y + 4), 3, 2);
     y += 30;
   }
@@ -532,9 +526,9 @@ int16_t EstimateFiH2O() {
       rt::setOutputWindow(kFiH2OWindow);
     } else if (id == kCalculate) {
       const auto x = fieldValue(kReadingField, "The reading", anyNumber, "");
-      const auto t = unit == 1 ? fieldValue(kMeterField, "The meter temperature", aboveAbsoluteZero,
-                                            "above -273.15 \u00B0C")
-                               : std::optional<float>(0.0f);
+      const auto t = sensorTemperature ? fieldValue(kMeterField, "The sensor temperature", aboveAbsoluteZero,
+                                                    "above -273.15 \u00B0C")
+                                       : std::optional<float>(0.0f);
       const auto b = x && t ? fieldValue(kPressureField, "The barometric pressure", positive, "above 0 torr")
                             : std::nullopt;
       const auto fi = x && t && b ? estimateFiH2O(unit, *x, *t, *b) : std::nullopt;

@@ -87,7 +87,6 @@ GasKernelSettings gasSettings(const ExampleInputs& in) {
     s.humidityUnits = humidityNamed(in.text("humidity unit"));
     s.compRH = float(numberOr(in, "humidity", 20));
     s.RHtemperature = float(numberOr(in, "sensor temp", 25));
-    s.flowmeterTemperature = float(numberOr(in, "meter temp", 0));
     s.realBP = float(numberOr(in, "real B.P.", 760));
   }
   s.filePressure = float(numberOr(in, "B.P.", 760));
@@ -214,7 +213,8 @@ QV_HELP_EXAMPLE(gas_unit) {
 QV_HELP_EXAMPLE(fih2o_estimate) {
   const std::string& unit = in.text("humidity unit");
   const int16_t code = unit == "% Relative Humidity" ? 1 : unit == "Dew Point" ? 2 : unit == "kPa" ? 3 : 4;
-  const auto fi = estimateFiH2O(code, float(in.number("reading")), float(numberOr(in, "meter temp", 0)),
+  const double celsius = numberOr(in, "sensor temp", numberOr(in, "meter temp", 0));
+  const auto fi = estimateFiH2O(code, float(in.number("reading")), float(celsius),
                                 float(in.number("B.P.")));
   if (!fi) return {{"FiH2O", std::string("none")}};
   return {{"FiH2O", rt::PSstr(*fi)}};
@@ -225,10 +225,8 @@ QV_HELP_EXAMPLE(analyser_humidity) {
   AnalyserHumiditySettings s;
   s.unit = humidityNamed(in.text("humidity unit"));
   s.pw = 946.369f / float(in.number("real B.P."));
-  s.flowmeterTemperature = float(numberOr(in, "meter temp", 0));
   s.compRH = float(numberOr(in, "humidity", 20));
   s.RHtemperature = float(numberOr(in, "sensor temp", 25));
-  s.deflection = in.text("adjust") == "Adjust VO2 or %O2 Deflection";
   const std::vector<float> gas(2, float(in.number("sample")));
   std::vector<float> humidity, out(2);
   AnalyserHumidityInputs k{gas, {}, {}};

@@ -28,9 +28,9 @@ using namespace qv;
 
 namespace {
 
-AnalyserHumiditySettings settings(int16_t unit, float torr, bool deflection) {
+AnalyserHumiditySettings settings(int16_t unit, float torr) {
   AnalyserHumiditySettings s;
-  s.unit = unit, s.pw = 946.369f / torr, s.deflection = deflection;
+  s.unit = unit, s.pw = 946.369f / torr;
   s.compRH = 50.0f, s.RHtemperature = 20.0f;
   return s;
 }
@@ -48,26 +48,28 @@ TEST(AnalyserHumidity, WaterFractionOfEachUnit) {
     float torr, reading, celsius;
     double w;
   };
-  const Case cases[] = {{1, 760, 50, 20, 0.0107379}, {1, 600, 50, 20, 0.0136014}, {2, 760, 10, 0, 0.0117149},
-                        {3, 760, 2.02652f, 0, 0.02},  {4, 760, 16.0633f, 0, 0.02}};
+  // A density (RH, dew point, ug/ml) is a pressure at the temperature it was read at.
+  const Case cases[] = {{1, 760, 50, 20, 0.0115242}, {1, 600, 50, 20, 0.0145972}, {2, 760, 10, 0, 0.0121438},
+                        {3, 760, 2.02652f, 0, 0.02},  {4, 760, 16.0614f, 0, 0.02}, {4, 760, 16.0614f, 27.315f, 0.022}};
   for (const Case& c : cases)
-    EXPECT_NEAR(analyserWaterFraction(settings(c.unit, c.torr, true), c.reading, c.celsius), c.w, c.w * 1e-4)
+    EXPECT_NEAR(analyserWaterFraction(settings(c.unit, c.torr), c.reading, c.celsius), c.w, c.w * 1e-4)
         << "unit " << c.unit << " at " << c.torr;
-  EXPECT_NEAR(analyserWaterFraction(settings(1, 600, true), 50, 20) / analyserWaterFraction(settings(1, 760, true), 50, 20),
+  EXPECT_NEAR(analyserWaterFraction(settings(1, 600), 50, 20) / analyserWaterFraction(settings(1, 760), 50, 20),
               760.0 / 600.0, 1e-5);
-  EXPECT_TRUE(std::isnan(analyserWaterFraction(settings(5, 760, true), 50, 20)));
+  EXPECT_TRUE(std::isnan(analyserWaterFraction(settings(5, 760), 50, 20)));
 }
 
-TEST(AnalyserHumidity, DeflectionsDivideByOnePlusWAbsoluteContentsByOneMinusW) {
-  EXPECT_NEAR(corrected(settings(3, 760, true), 1.0f, {2.02652f}), 0.980392f, 2e-6f);
-  EXPECT_NEAR(corrected(settings(3, 760, false), 20.0f, {2.02652f}), 20.408163f, 4e-5f);
-  EXPECT_NEAR(corrected(settings(1, 760, false), 20.95f), 21.1774f, 1e-4f);
-  EXPECT_NEAR(corrected(settings(1, 760, true), 1.0f), 0.989376f, 1e-6f);
+// Water vapour dilutes a content and a deflection read on humid baseline and sample alike.
+TEST(AnalyserHumidity, DeflectionsAndContentsDivideByOneMinusW) {
+  EXPECT_NEAR(corrected(settings(3, 760), 1.0f, {2.02652f}), 1.020408f, 2e-6f);
+  EXPECT_NEAR(corrected(settings(3, 760), 20.0f, {2.02652f}), 20.408163f, 4e-5f);
+  EXPECT_NEAR(corrected(settings(1, 760), 20.95f), 21.19425f, 1e-4f);
+  EXPECT_NEAR(corrected(settings(1, 760), 1.0f), 1.011659f, 1e-6f);
 }
 
 TEST(AnalyserHumidity, CasesWithoutAFractionKeepTheirSampleAndAreCounted) {
   std::vector<float> gas{0, 20, 20, 20, NAN, 20}, humidity{0, 1, 200, NAN, 1, 101.326f}, out(6, 0.0f);
-  const int32_t kept = compensateAnalyser(settings(3, 760, false), {gas, humidity, {}}, out);
+  const int32_t kept = compensateAnalyser(settings(3, 760), {gas, humidity, {}}, out);
   EXPECT_EQ(kept, 3) << "200 kPa (w 1.97), a humidity gap, and w = 1";
   EXPECT_NE(out[1], 20.0f);
   EXPECT_EQ(out[2], 20.0f);
@@ -138,7 +140,7 @@ TEST_F(AnalyserWindow, OverwriteLogsAndUndoRestoresTheChannel) {
   const std::vector<float> before = channel(1);
   runFromMenu(false);
   EXPECT_EQ(rt::script::pendingCount(), 0u);
-  EXPECT_NEAR(GetDatum(0, 1, 7), 21.1774f, 1e-4f);
+  EXPECT_NEAR(GetDatum(0, 1, 7), 21.19425f, 1e-4f);
   EXPECT_EQ(nChannels[0], 3);
   EXPECT_EQ(FileSHORTS[0][kChangeMarkWord], 1);
   EXPECT_NE(CommentContainer[0].find("humidity compensation, absolute"), std::string::npos) << CommentContainer[0];
@@ -152,7 +154,7 @@ TEST_F(AnalyserWindow, NewChannelLeavesTheSourceAndNoBoxAtFortyChannels) {
   runFromMenu(true);
   ASSERT_EQ(nChannels[0], 4);
   EXPECT_EQ(channel(1), std::vector<float>(51, 20.95f));
-  EXPECT_NEAR(GetDatum(0, 4, 9), 21.1774f, 1e-4f);
+  EXPECT_NEAR(GetDatum(0, 4, 9), 21.19425f, 1e-4f);
   makeFile(40);
   qvtest::script({"shot 4 /dev/null", "dialog 4 4"});
   ANALYZER_HUMIDITY(0);

@@ -19,7 +19,6 @@ namespace {
 // What stays the same over a run.
 struct RunConstants {
   float k, O, C, Ce, RQ, invRQ, oneMinusO, oneMinusC;
-  float fT, pwAt760;
   float delta;           // washout exponent per ml/min of flow
   double typedE;         // washout of the typed flow
   bool dilution;         // incurrent water vapour reduces the dry flow
@@ -35,10 +34,6 @@ RunConstants constantsOf(const GasKernelSettings& s) {
   r.invRQ = 1.0f / s.RQ;
   r.oneMinusO = 1.0f - s.O;
   r.oneMinusC = 1.0f - s.C;
-  const float q = (s.flowmeterTemperature + 273.15f) / 273.15f;
-  r.fT = q * 760.0f / s.realBP;
-  // The analyser's pressure term at 760 torr: the pressure itself already enters through fT.
-  r.pwAt760 = 946.369f / 760.0f;
   r.delta = s.sampleInterval * 0.0166667f / s.effectiveVolume;
   const float typedF = s.litres ? s.flow * 1000.0f : s.flow;
   r.typedE = std::exp(-double(r.delta * typedF));
@@ -53,18 +48,14 @@ RunConstants constantsOf(const GasKernelSettings& s) {
 }
 
 // The water-vapour fraction of case i, or `w` unchanged when the unit has nothing to read.
-float incurrentWater(const GasKernelSettings& s, const RunConstants& r, const GasKernelInputs& in, size_t i,
-                     float w) {
+float incurrentWater(const GasKernelSettings& s, const GasKernelInputs& in, size_t i, float w) {
   const bool channel = !in.humidity.empty();
+  const float T = in.temperature.empty() ? s.RHtemperature : in.temperature[i];
   switch (s.humidityUnits) {
-    case 4: return channel ? (in.humidity[i] * 0.12616f / 101.326f) * r.fT : w;
-    case 3: return channel ? (in.humidity[i] / 101.326f) * r.fT : w;
-    case 2: return channel ? humidityDensity(in.humidity[i]) * r.pwAt760 * r.fT : w;
-    case 1: {
-      const float T = in.temperature.empty() ? s.RHtemperature : in.temperature[i];
-      const float h = 0.01f * (channel ? in.humidity[i] : s.compRH);
-      return humidityDensity(T) * h * r.pwAt760 * r.fT;
-    }
+    case 4: return channel ? sensorVapourTorr(4, in.humidity[i], T) / s.realBP : w;
+    case 3: return channel ? sensorVapourTorr(3, in.humidity[i], T) / s.realBP : w;
+    case 2: return channel ? sensorVapourTorr(2, in.humidity[i], T) / s.realBP : w;
+    case 1: return sensorVapourTorr(1, channel ? in.humidity[i] : s.compRH, T) / s.realBP;
     default: return w;
   }
 }
@@ -132,7 +123,7 @@ int32_t referenceRespiratory(const GasKernelSettings& s, const GasKernelInputs& 
     const float d = r.k * in.gas[i];
     const float F = (flowChannel ? in.flow[i] : s.flow) * litreFactor;
     if (humid) {
-      w = incurrentWater(s, r, in, i, w);
+      w = incurrentWater(s, in, i, w);
       const bool fraction = std::isnan(w) || (w >= 0.0f && w < 1.0f);
       D = fraction ? 1.0f - w : 1.0f;
       if (!fraction && i >= 1 && !std::isnan(in.gas[i])) ++outside;
@@ -246,7 +237,6 @@ TEST(GasKernelReference, HumidityUnitsBitForBit) {
         s.dryAir = false;
         s.humidityUnits = int16_t(units);
         s.realBP = 600.0f;
-        s.flowmeterTemperature = 21.0f;
         s.instantaneous = channel == 3;
         const Channels c = channels(gasType, 0);
         const GasKernelInputs in = c.inputs(true, false, channel & 1, channel & 2);

@@ -143,7 +143,7 @@ TEST(GasKernel, BehindACO2ScrubberEveryCompanionGivesTheSameVCO2) {
 }
 
 TEST(GasKernel, AFlowMeterThatSeesHumidAirIsCorrectedWhateverTheDryAnswer) {
-  // 50 %RH at 20 C, 760 torr, meter at 0 C: w = 0.0107379.
+  // 50 %RH at 20 C, 760 torr: w = 0.0115242, the saturation density at 20 C as a pressure there.
   auto humid = [](int gas, int16_t mode) {
     GasKernelSettings s = base(gas);
     s.flowMode = mode;
@@ -155,7 +155,7 @@ TEST(GasKernel, AFlowMeterThatSeesHumidAirIsCorrectedWhateverTheDryAnswer) {
   dryMode2.flowMode = 2;
   const double mode2 = 100 * 0.0075 / (1 - 0.00038 * (1 - 1 / 0.85)) * kSTP;
   near(one(dryMode2, 0.75f), mode2);
-  near(one(co2Mode4, 0.75f), mode2 * (1 - 0.0107379));
+  near(one(co2Mode4, 0.75f), mode2 * (1 - 0.0115242));
   const struct {
     int gas;
     int16_t mode;
@@ -163,12 +163,12 @@ TEST(GasKernel, AFlowMeterThatSeesHumidAirIsCorrectedWhateverTheDryAnswer) {
   for (const auto& a : always) {
     GasKernelSettings wet = humid(a.gas, a.mode), dry = wet;
     dry.humidityUnits = 0;
-    near(one(wet, 0.8f), one(dry, 0.8f) * (1 - 0.0107379));
+    near(one(wet, 0.8f), one(dry, 0.8f) * (1 - 0.0115242));
   }
 }
 
 TEST(GasKernel, AWaterFractionOutsideZeroToOneLeavesItsCaseUndiluted) {
-  // kPa at the meter at 0 C and 760 torr: 1.0 kPa is w = 1 / 101.326.
+  // 1.0 kPa at 760 torr is w = 7.50062 / 760, whatever the temperatures.
   GasKernelSettings s = base(1);
   s.dryAir = false;
   s.humidityUnits = 3;
@@ -179,7 +179,7 @@ TEST(GasKernel, AWaterFractionOutsideZeroToOneLeavesItsCaseUndiluted) {
   in.gas = gas;
   in.humidity = kPa;
   EXPECT_EQ(computeGasExchange(s, in, out), 2);
-  const double dry = 1.24853, w = 1.0 / 101.326;
+  const double dry = 1.24853, w = 7.50062 / 760.0;
   near(out[1], dry * (1 - w));
   near(out[2], dry);
   near(out[3], dry);
@@ -193,7 +193,6 @@ TEST(GasKernel, IncurrentHumidityScalesWithPressureOnce) {
   s.humidityUnits = 1;
   s.compRH = 50.0f;
   s.RHtemperature = 20.0f;
-  s.flowmeterTemperature = 20.0f;
   near(one(s, 1.0f), 1.23415);
   s.realBP = 600.0f;
   near(one(s, 1.0f), 1.23031);
@@ -214,9 +213,9 @@ TEST(GasKernel, WaterLoss) {
   s.humidityUnits = 3;
   s.ewlCompensation = 3;
   s.constantFeO2 = 0.2095f;
-  near(one(s, 1.0f), 0.802935);
+  near(one(s, 1.0f), 0.803124);
   s.constantFeO2 = 0.2050f;
-  near(one(s, 1.0f), 0.802241);
+  near(one(s, 1.0f), 0.802430);
   s.constantFeO2 = 0.2095f;
   s.humidityUnits = 2;
   near(one(s, 20.0f), 1.91001);

@@ -176,7 +176,7 @@ TEST_F(GasWindow, WaterLossFromTheMenuRunsItsHumidityChain) {
   EXPECT_EQ(EWLO2CO2compensation, 3);
   EXPECT_NEAR(RQ, 0.85f, 1e-6) << "the window shows the current RQ";
   EXPECT_NEAR(latent, 2429.839f, 1e-3);
-  for (float v : channel(3)) EXPECT_NEAR(v, 0.395364f, 0.395364f * 2e-5);
+  for (float v : channel(3)) EXPECT_NEAR(v, 0.395552f, 0.395552f * 2e-5);
 }
 
 TEST_F(GasWindow, AWetMode1RunAsksTheSensorTemperatureOfAConstantRH) {
@@ -188,7 +188,7 @@ TEST_F(GasWindow, AWetMode1RunAsksTheSensorTemperatureOfAConstantRH) {
   ASSERT_EQ(nChannels[0], 3);
   EXPECT_EQ(HumidityUnits, 1);
   EXPECT_EQ(WaterDataChannel, 123);
-  for (float v : channel(3)) EXPECT_NEAR(v, 1.23513f, 2e-5);
+  for (float v : channel(3)) EXPECT_NEAR(v, 1.23414f, 2e-5);
 }
 
 TEST_F(GasWindow, TheFlowChainKeepsTheRQOfTheCompanionWindow) {
@@ -200,7 +200,7 @@ TEST_F(GasWindow, TheFlowChainKeepsTheRQOfTheCompanionWindow) {
   GASEXCHANGE(0);
   ASSERT_EQ(nChannels[0], 3);
   EXPECT_NEAR(RQ, 0.72f, 1e-6);
-  for (float v : channel(3)) EXPECT_NEAR(v, 1.04722f, 2e-5);
+  for (float v : channel(3)) EXPECT_NEAR(v, 1.04639f, 2e-5);
 }
 
 TEST_F(GasWindow, ClosingTheChamberWindowCancelsTheRun) {
@@ -330,7 +330,7 @@ TEST_F(GasWindow, AReplayInAFreshRunKeepsTheHumiditySensorTemperature) {
   RecordSCRIPT = 0;
   ASSERT_EQ(ScriptCOUNT, 1);
   const std::vector<float> recorded = channel(1);
-  EXPECT_NEAR(recorded[7], 1.23513f, 2e-5);
+  EXPECT_NEAR(recorded[7], 1.23414f, 2e-5);
 
   makeO2File(2);
   freshSettings();
@@ -344,30 +344,30 @@ TEST_F(GasWindow, AReplayInAFreshRunKeepsTheHumiditySensorTemperature) {
   freshSettings();
   ScriptSequenceArray[1][3] = 1.0f;
   GASEXCHANGE(1);
-  const double w37 = humidityDensity(37.5f) * 0.5 * 946.369 / 760.0;
+  const double w37 = humidityDensity(37.5f) * 0.5 * 946.369 / 760.0 * (310.65 / 273.15);
   EXPECT_NEAR(GetDatum(0, 1, 7), 1.24853 * (1 - w37), 2e-5);
 }
 
 TEST_F(GasWindow, AHumiditySpikeIsComputedUndilutedCountedAndWarnedOutsideReplay) {
-  // Channel 2: 2 kPa at the flow meter, which reads 25 C, with a 200 kPa spike at case 10.
+  // Channel 2: 2 kPa, with a 200 kPa spike at case 10.
   for (int32_t k = 0; k <= 50; ++k) PutDatum(0, 2, k, k == 10 ? 200.0f : 2.0f);
   const std::vector<float> kPa = channel(2);
   RecordSCRIPT = 1;
-  std::vector<const char*> events = wetMode1({"click 201", "type 101 760", "click 1", "type 101 25", "click 1",
-                                              "click 2", "click 124", "click 13", "click 15"});
+  std::vector<const char*> events = wetMode1({"click 201", "type 101 760", "click 1", "click 2", "click 124", "click 13",
+                                              "click 15"});
   events.push_back("click 1");  // the warning's OK
   push(events);
   GASEXCHANGE(0);
   RecordSCRIPT = 0;
   ASSERT_EQ(rt::script::pendingCount(), 0u);
   const std::vector<float> recorded = channel(1);
-  const double w = 2.0 / 101.326 * (298.15 / 273.15);
+  const double w = 2.0 * 7.50062 / 760.0;
   EXPECT_NEAR(recorded[9], 1.24853 * (1 - w), 2e-5);
   EXPECT_NEAR(recorded[10], 1.24853, 2e-5) << "the spike's case is computed without the correction";
   const std::string& log = CommentContainer[0];
   EXPECT_NE(log.find("; 1 cases without the humidity correction"), std::string::npos) << log;
 
-  // The replay in a fresh run: the meter's 25 C from the step, and no warning to answer.
+  // The replay in a fresh run, and no warning to answer.
   makeO2File(2);
   for (int32_t k = 0; k <= 50; ++k) PutDatum(0, 2, k, kPa[size_t(k)]);
   freshSettings();

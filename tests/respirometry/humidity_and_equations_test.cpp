@@ -53,9 +53,10 @@ TEST(Humidity, LatentHeatAndTheFiH2OEstimate) {
   };
   const Case cases[] = {{2, 20.0f, 0.0f, 0.0230740f},
                         {1, 50.0f, 20.0f, 0.0115370f},
-                        {3, 2.0f, 0.0f, 0.0197342f},
-                        {4, 17.3f, 0.0f, 0.0215356f},
-                        {0, 17.3f, 0.0f, 0.0215356f}};
+                        {3, 2.0f, 0.0f, 0.0197385f},
+                        {4, 17.3f, 0.0f, 0.0215422f},
+                        {4, 17.3f, 27.315f, 0.0236966f},
+                        {0, 17.3f, 0.0f, 0.0215422f}};
   for (const Case& c : cases) {
     const auto fi = estimateFiH2O(c.unit, c.reading, c.celsius, 760.0f);
     ASSERT_TRUE(fi) << c.unit;
@@ -67,12 +68,12 @@ TEST(Humidity, LatentHeatAndTheFiH2OEstimate) {
 }
 
 // The water fraction w of the flow compensation, read back from a VO2 Mode 1 result (which
-// is the dry result times 1 - w) with the flow meter at 0 C.
+// is the dry result times 1 - w), the sensor at 20 C.
 static float incurrentFraction(int16_t unit, float reading, float pressure) {
   GasKernelSettings s;
   s.gasType = 1, s.flowMode = 1, s.dryAir = false;
   s.humidityUnits = unit, s.compRH = reading, s.RHtemperature = 20.0f;
-  s.flowmeterTemperature = 0.0f, s.realBP = pressure;
+  s.realBP = pressure;
   const std::vector<float> gas(3, 1.0f), humidity(3, reading);
   GasKernelInputs in;
   in.gas = gas;
@@ -86,10 +87,10 @@ static float incurrentFraction(int16_t unit, float reading, float pressure) {
 
 TEST(Humidity, TheFlowCompensationFraction) {
   EXPECT_NEAR(humidityDensity(20.0f), 0.0172466f, 1e-7);
-  EXPECT_NEAR(incurrentFraction(1, 50.0f, 760.0f), 0.0107379f, 2e-7);
-  // Water-vapour content: 10 ug/ml is 1.2616 kPa.
-  EXPECT_NEAR(incurrentFraction(4, 10.0f, 760.0f), 0.0124509f, 2e-7);
-  EXPECT_NEAR(incurrentFraction(3, 1.2616f, 760.0f), 0.0124509f, 2e-7);
+  EXPECT_NEAR(incurrentFraction(1, 50.0f, 760.0f), 0.0115242f, 2e-7);
+  // Water-vapour content: 10 ug/ml at 20 C is 1.35410 kPa.
+  EXPECT_NEAR(incurrentFraction(4, 10.0f, 760.0f), 0.0133640f, 2e-7);
+  EXPECT_NEAR(incurrentFraction(3, 1.35410f, 760.0f), 0.0133640f, 2e-7);
 }
 
 // Every "Mode n" (not "Mask Mode n") and "Mask Mode n" named in a page.
