@@ -139,7 +139,7 @@ void BM_CsvExport(benchmark::State& state) {
 void BM_TextImport(benchmark::State& state) {
   qv::ImportRequest r;
   r.firstDataLine = 2, r.labelLine = 1, r.name = "import.csv";
-  for (int c = 1; c <= qv::kImportColumns; ++c) r.load[size_t(c)] = true;
+  for (int c = 1; c <= qv::kImportColumns; ++c) r.setLoad(c, true);
   for (auto _ : state) {
     gImport.bound = std::min(gImport.bound, timed(fromCharsPass));
     const double s = timed([&] {

@@ -28,20 +28,28 @@ namespace qv {
 
 namespace {
 
-constexpr int16_t kWindow = 14, kLabelBox = 18, kOk = 19, kCancel = 20, kHelp = 198, kNone = 95, kAll = 96,
-                  kCountField = 218, kIntervalField = 215, kLabelField = 71, kLinesField = 299;
+constexpr int16_t kWindow = 14, kDecimalComma = 15, kLabelBox = 18, kOk = 19, kCancel = 20, kHelp = 198,
+                  kNone = 95, kAll = 96, kPreviousColumns = 97, kNextColumns = 98, kCountField = 218,
+                  kIntervalField = 215, kColumnsShown = 216, kLabelField = 71, kLinesField = 299;
 // The window as built; the user may make it wider (up to 2,500) and taller, never narrower.
 constexpr int kLeft = 20, kTop = 45, kWidth = 660, kMaxWidth = 2500, kHeight = 600;
+// Column boxes shown at once: five to a row, eight rows; more columns are paged.
+constexpr int kBoxesShown = 40;
 
 struct ImportSetup {
   ImportPreview preview;
   ImportRequest request;
   int columns = 0;
+  int page = 0;          // columns page * 40 + 1 .. are shown
   int height = kHeight;  // of the window as last laid out
 };
 
 void showSelected(const ImportSetup& s) {
   rt::setEditTextIn(kWindow, kCountField, std::to_string(selectedColumns(s.request)));
+}
+
+bool loaded(const ImportSetup& s, int column) {
+  return size_t(column) < s.request.load.size() && s.request.load[size_t(column)];
 }
 
 // The buttons that end the set-up ride on the window's bottom edge.
@@ -69,6 +77,31 @@ void followSize(ImportSetup& s) {
   for (int16_t id : {kHelp, kCancel, kOk}) rt::setControlRect(id, bottomButton(id, height));
 }
 
+// The boxes of the columns on the page shown, each with the column's text on the last data
+// line; the page buttons when the file has more columns than one page holds.
+void showColumns(const ImportSetup& s) {
+  rt::setOutputWindow(kWindow);
+  const MeasureText measure = [](std::string_view t) { return rt::stringWidth(t); };
+  for (int k = 1; k <= kBoxesShown; ++k) {
+    rt::removeControl(20 + k);
+    rt::removeControl(300 + k);
+    const int column = s.page * kBoxesShown + k;
+    if (column > s.columns) continue;
+    const int x = 10 + ((k - 1) % 5) * 130, y = 327 + ((k - 1) / 5) * 20;
+    rt::FBButton(20 + k, loaded(s, column) ? 2 : 1, std::to_string(column), {x, y, x + 40, y + 18}, 2);
+    // A column's item is clipped to its field as the rows are.
+    SetTextStyle(KestrixFont, 12, 0);
+    buildef(0, int16_t(300 + k), fitWithEllipsis(s.preview.columnText(column), 128 - 42 - 6, measure), x + 42, y,
+            x + 128, y + 18, 7, 0);
+  }
+  if (s.columns <= kBoxesShown) return;
+  const int last = std::min(s.columns, (s.page + 1) * kBoxesShown);
+  rt::setEditTextIn(kWindow, kColumnsShown,
+                    "columns " + std::to_string(s.page * kBoxesShown + 1) + " to " + std::to_string(last));
+  rt::setButtonStateIn(kWindow, kPreviousColumns, s.page > 0 ? 1 : 0);
+  rt::setButtonStateIn(kWindow, kNextColumns, last < s.columns ? 1 : 0);
+}
+
 void build(ImportSetup& s, const std::string& name) {
   rt::openWindow(kWindow, " Load ASCII File  '" + name + " ' ", {kLeft, kTop, kLeft + kWidth, kTop + kHeight},
                  rt::kDocumentWindowClass, rt::kAttrCloseBox | rt::kAttrResizable);
@@ -85,7 +118,8 @@ void build(ImportSetup& s, const std::string& name) {
   // Printed, not a text field: field numbers from 301 on belong to the column texts.
   SetTextStyle(KestrixFont, 12, 0);
   PrintAt(85, 50, "Click the button next to the row where data input should begin.");
-  PrintAt(85, 78, "Delimiters: \u2022 = comma or tab; " + rt::macRomanChar(0xA8) + " = carriage return");
+  PrintAt(85, 78, "Delimiters: \u2022 = " + separatorName(s.request.layout) + "; " + rt::macRomanChar(0xA8) +
+                      " = carriage return");
   for (int k = 1; k <= int(s.preview.lines.size()); ++k) {
     const int y = 90 + (k - 1) * 20;
     rt::FBButton(k, k == s.request.firstDataLine ? 2 : 1, std::to_string(k), {8, y, 48, y + 18}, 3);
@@ -93,16 +127,18 @@ void build(ImportSetup& s, const std::string& name) {
     SetTextStyle(KestrixFont, 12, 0);
     buildef(0, 100 + k, fitWithEllipsis(s.preview.lines[size_t(k) - 1], 650 - 52 - 6, measure), 52, y, 650, y + 18, 7, 0);
   }
-  s.columns = std::min(s.preview.columns, kImportColumns);
-  buildef(0, 100, "There are " + std::to_string(s.preview.columns) + " variables in this file.", 10, 296, 400, 316, 7, 0);
-  for (int k = 1; k <= s.columns; ++k) {
-    const std::string& text = s.preview.columnTexts[size_t(k) - 1];
-    const int x = 10 + ((k - 1) % 5) * 130, y = 327 + ((k - 1) / 5) * 20;
-    rt::FBButton(20 + k, s.request.load[size_t(k)] ? 2 : 1, std::to_string(k), {x, y, x + 40, y + 18}, 2);
-    // A column's first item is clipped to its field as the rows are.
-    SetTextStyle(KestrixFont, 12, 0);
-    buildef(0, 300 + k, fitWithEllipsis(text, 128 - 42 - 6, measure), x + 42, y, x + 128, y + 18, 7, 0);
+  s.columns = s.preview.columns;
+  buildef(0, 100, "There are " + std::to_string(s.preview.columns) + " variables in this file.", 10, 296, 300, 316, 7, 0);
+  if (s.columns > kBoxesShown) {
+    rt::FBButton(kPreviousColumns, 0, "<", {300, 296, 330, 314}, 1);
+    buildef(0, kColumnsShown, "", 335, 296, 470, 314, 7, 1);
+    rt::FBButton(kNextColumns, 1, ">", {475, 296, 505, 314}, 1);
   }
+  // The decimal mark of the numbers, as the file's lines show it; a comma-separated file
+  // can have none but the point.
+  rt::FBButton(kDecimalComma, s.request.layout.separator == ',' ? 0 : s.request.layout.decimalComma ? 2 : 1,
+               "Decimal comma", {520, 296, 650, 314}, 2);
+  showColumns(s);
   SetTextStyle(KestrixFont, 12, 0);
   PrintAt(10, 500, "Select variables to load:");
   PrintAt(200, 500, "number selected:");
@@ -120,10 +156,9 @@ void build(ImportSetup& s, const std::string& name) {
 }
 
 void setAll(ImportSetup& s, bool on) {
-  for (int k = 1; k <= s.columns; ++k) {
-    s.request.load[size_t(k)] = on;
+  for (int k = 1; k <= s.columns; ++k) s.request.setLoad(k, on);
+  for (int k = 1; k <= kBoxesShown && s.page * kBoxesShown + k <= s.columns; ++k)
     rt::setButtonStateIn(kWindow, 20 + k, on ? 2 : 1);
-  }
   showSelected(s);
 }
 
@@ -139,7 +174,11 @@ std::string takeRequest(ImportSetup& s, bool labels) {
       return "The row of variable names must be a line number from 1.";
     s.request.labelLine = int(line);
   }
-  if (selectedColumns(s.request) < 1) return "Please select at least one column to load.";
+  const int n = selectedColumns(s.request);
+  if (n < 1) return "Please select at least one column to load.";
+  if (n > kImportColumns)
+    return std::to_string(n) + " columns are selected; at most " + std::to_string(kImportColumns) +
+           " can be loaded.";
   return {};
 }
 
@@ -159,11 +198,19 @@ bool runWindow(ImportSetup& s) {
     } else if (id == kLabelBox) {
       labels = !labels;
       rt::setButtonStateIn(kWindow, kLabelBox, labels ? 2 : 1);
-    } else if (id > 20 && id <= 20 + s.columns) {
-      bool& on = s.request.load[size_t(id - 20)];
-      on = !on;
+    } else if (id > 20 && id <= 20 + kBoxesShown && s.page * kBoxesShown + id - 20 <= s.columns) {
+      const int column = s.page * kBoxesShown + id - 20;
+      const bool on = !loaded(s, column);
+      s.request.setLoad(column, on);
       rt::setButtonStateIn(kWindow, id, on ? 2 : 1);
       showSelected(s);
+    } else if ((id == kPreviousColumns && s.page > 0) ||
+               (id == kNextColumns && (s.page + 1) * kBoxesShown < s.columns)) {
+      s.page += id == kNextColumns ? 1 : -1;
+      showColumns(s);
+    } else if (id == kDecimalComma && s.request.layout.separator != ',') {
+      s.request.layout.decimalComma = !s.request.layout.decimalComma;
+      rt::setButtonStateIn(kWindow, kDecimalComma, s.request.layout.decimalComma ? 2 : 1);
     } else if (id == kNone || id == kAll) {
       setAll(s, id == kAll);
     } else if (id == kHelp) {
@@ -180,6 +227,21 @@ bool runWindow(ImportSetup& s) {
       rt::setOutputWindow(kWindow);
     }
   }
+}
+
+// Cells that held text are gaps now: the user keeps the data so, or imports nothing.
+bool keepDespiteText(const ImportResult& r) {
+  const std::vector<std::string> lines = textCellsMessage(r);
+  if (lines.empty()) return true;
+  WarningSpec w;
+  w.window = 1166;
+  w.title = "Import";
+  w.heading = "Not numbers: ";
+  w.lines = lines;
+  w.lines.push_back("Import the data with these gaps?");
+  w.buttons = {"Import", "Cancel"};
+  w.defaultButton = 1;
+  return ShowWarning(w) == 1;
 }
 
 int currentYear() {
@@ -236,6 +298,7 @@ std::optional<DataFile> ImportTextFile(const std::string& path) {
       return a == 1 && id == kHelp;
     });
     if (!r.file) Warn(1166, "Import refused: ", {r.refusal});
+    else if (!keepDespiteText(r)) r.file.reset();
     else if (r.cut)
       Warn(1166, "Caution: ", {"Only the first " + std::to_string(r.linesRead) + " lines of data were read;",
                                "the rest of the file was left out."});

@@ -1,9 +1,11 @@
 #pragma once
-// Importing delimited text (a csv export, a spreadsheet's text, a compacted-data file): the
-// lines and fields of the bytes, the preview the import window shows, and the staging of
-// the chosen columns into a complete DataFile. Lines end at CR, LF or CR LF; a UTF-8
-// byte-order mark is skipped; text is read as UTF-8 when it is valid UTF-8, else as Latin-1.
-// Fields are separated by commas and TABs; a field in double quotes is one field.
+// Importing delimited text (a csv export, a spreadsheet's text, a compacted-data file, a data
+// frame written by pandas or R): the lines and fields of the bytes, the preview the import
+// window shows, and the staging of the chosen columns into a complete DataFile. Lines end at
+// CR, LF or CR LF; a UTF-8 byte-order mark is skipped; text is read as UTF-8 when it is valid
+// UTF-8, else as Latin-1. A file whose lines hold TABs is cut at TABs alone; otherwise at
+// semicolons when its lines read as semicolon-separated numbers (a European spreadsheet's
+// csv), else at commas. A field in double quotes is one field.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -11,25 +13,40 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "datafiles/datafile.h"
 
 namespace qv {
 
-constexpr int kImportColumns = 40;
+constexpr int kImportColumns = 40;  // columns loaded at most (any of the file's columns)
 constexpr int kImportPreviewLines = 10;
 // The bytes of a line the preview shows at most (a row of the window holds far fewer).
 constexpr size_t kPreviewLineBytes = 400;
 // Data lines read at most: one per entry 0..6,100,000 of a channel.
 constexpr int64_t kImportMaxLines = int64_t(kMaxCases) + 1;
 
+// How a file's fields are separated and how its numbers write the decimal mark.
+struct TextLayout {
+  char separator = ',';       // ',', '\t' or ';'
+  bool decimalComma = false;  // "20,9" is 20.9 (never with the comma separator)
+};
+
+// The layout of the file's first lines: TAB when one of them holds a TAB outside quotes; a
+// semicolon when the lines cut at semicolons give more numbers than cut at commas; else a
+// comma. The decimal comma when, with a TAB or a semicolon, numbers are seen written with a
+// comma and none with a point.
+TextLayout detectLayout(std::span<const uint8_t> bytes);
+// "TAB", "semicolon" or "comma", as the window names the separator.
+std::string separatorName(const TextLayout& layout);
+
 // Walks the lines of the bytes (byte-order mark skipped), each without its line end. A line
 // end inside a quoted field (a quote at the start of a field, closed further on) is part of
 // the field, as the csv export writes a label holding one; a quote never closed opens nothing.
 class LineCursor {
  public:
-  explicit LineCursor(std::span<const uint8_t> bytes);
+  explicit LineCursor(std::span<const uint8_t> bytes, char separator = ',');
   bool next(std::string_view& line);
   size_t position() const { return pos_; }
 
@@ -39,6 +56,7 @@ class LineCursor {
   size_t lineEndFrom(size_t from);
 
   std::string_view text_;
+  char separator_;
   size_t pos_ = 0;
   // Where the next line feed and carriage return are (the text's size when there is none):
   // each is looked for again only once the cursor has passed it, so a file of one kind of
@@ -46,40 +64,54 @@ class LineCursor {
   size_t nextLF_ = 0, nextCR_ = 0, nextQuote_ = 0;
 };
 
-// The fields of a data line: every comma or TAB ends one; a quoted field is one field, its
-// doubled quotes one quote.
-std::vector<std::string> splitFields(std::string_view line);
+// The fields of a line cut at `separator`; a quoted field is one field, its doubled quotes one
+// quote.
+std::vector<std::string> splitFields(std::string_view line, char separator);
 // A field's text as UTF-8 (Latin-1 taken when the bytes are not UTF-8).
 std::string importText(std::string_view bytes);
+// A cell's text with the decimal comma of a number made a point, where the layout writes
+// numbers so; any other text as it stands.
+std::string withDecimalPoint(std::string_view cell, const TextLayout& layout);
+
+// What a field holds. A gap is written as nothing, NA, NaN, nan, -nan or #N/A (in any case);
+// inf, Inf and -Inf are infinities; a number with anything after it (a unit, a time of day, a
+// date) is text, as a number too large for a sample is.
+enum class CellKind : uint8_t { Empty, Gap, Number, Text };
+CellKind readCell(std::string_view field, bool decimalComma, float& value);
 
 // The preview of a line: its fields (runs of separators counting as one, empty fields left
 // out) joined by bullets, then the line-end sign; the line as it is when it has no separator.
-std::string previewLine(std::string_view line);
-
-// A line holds data when at least half of its fields that are not empty, and one at least,
-// are numbers: a title or a row of labels holds none, a row with a date or a flag beside its
-// numbers still does.
-bool holdsData(std::string_view line);
+std::string previewLine(std::string_view line, char separator);
 
 struct ImportPreview {
-  std::vector<std::string> lines;         // the first ten lines (fewer when the file has fewer)
-  int firstDataLine = 0;                  // the first of them that holds data (1..10), 0 none
-  // The columns of the last previewed line that holds data (of the last line that is not
-  // blank when none does): how many, their texts and which hold numbers (at most 40 each).
+  TextLayout layout;
+  std::vector<std::string> lines;  // the first ten lines (fewer when the file has fewer)
+  int firstDataLine = 0;           // the first of them that holds data (1..10), 0 none
+  int labelLine = 0;               // the line of the columns' names (0 none)
+  // The columns of the previewed data lines (of the last line that is not blank when none
+  // holds data), every one of them: how many, which hold numbers, and the line whose fields
+  // the window shows beside the boxes.
   int columns = 0;
-  std::vector<std::string> columnTexts;
-  std::vector<bool> numericColumns;
+  std::vector<bool> numericColumns;  // [k - 1] for column k
+  std::string columnLine;
+  // Columns the program's csv export writes beside the channels (elapsed time, time of day,
+  // day of year, date, counter, interpolation status, marker), by their names.
+  std::vector<bool> timeColumns;
+  // The text of column k of the column line, as the window shows it beside box k.
+  std::string columnText(int k) const;
 };
 ImportPreview previewImport(std::span<const uint8_t> bytes);
 
 struct ImportRequest {
-  int firstDataLine = 1;   // 1..10
-  int labelLine = 0;       // 0: no label line
-  std::array<bool, kImportColumns + 1> load{};  // columns 1..40
-  double interval = 1.0;   // seconds
+  TextLayout layout;
+  int firstDataLine = 1;  // 1..10
+  int labelLine = 0;      // 0: no label line
+  std::vector<bool> load = std::vector<bool>(kImportColumns + 1, false);  // [column], from 1
+  double interval = 1.0;  // seconds
   std::string name;
   int year = 2026;
   int64_t maxLines = kImportMaxLines;
+  void setLoad(int column, bool on);
 };
 
 struct ImportResult {
@@ -87,23 +119,32 @@ struct ImportResult {
   std::string refusal;   // why there is no file
   bool cut = false;      // the file had more data lines than were read
   int64_t linesRead = 0;
+  // Cells of the loaded columns that held text, not a number or a gap: now gaps. Per column
+  // of the file (column, count), in column order.
+  std::vector<std::pair<int, int64_t>> textCells;
+  int64_t textCellCount() const;
 };
 
 // What the window offers before the user changes anything: the data from the first line
-// that holds them (line 1 when none does), the labels from the line above it, every column
-// that holds numbers. The program's own csv export comes back whole with these choices.
+// that holds them (line 1 when none does), the labels from the names line above them, every
+// column that holds numbers or gaps (the export's own time columns left out first when more
+// than 40 would be ticked). The program's own csv export comes back whole with these choices.
 ImportRequest defaultImportRequest(const ImportPreview& preview);
 
-// The columns selected; the interval must be a number above 0.
+// The columns selected.
 int selectedColumns(const ImportRequest& r);
-// The file: one channel per selected column, entry j holding data line j + 1, labels from the
-// label line (or "input channel" and the column), the last case of a channel replaced by the
-// one before when both its magnitude and its step from that case exceed 10,000. Refused with
-// fewer than two data lines (blank lines at the end are none), no column or more than 40, or a
-// bad interval. `progress` gets the byte position now and then; true from `stop` ends the
-// reading there.
+// The file: one channel per selected column, entry j holding data line j + 1 (blank lines are
+// no lines of data), labels from the label line (or "input channel" and the column), the last
+// case of a channel replaced by the one before when both its magnitude and its step from that
+// case exceed 10,000. A cell that holds no number is a gap; a row that ends before a column
+// leaves a gap there. Refused with fewer than two data lines (blank lines at the end are
+// none), no column or more than 40, or a bad interval. `progress` gets the byte position now
+// and then; true from it ends the reading there.
 ImportResult stageImport(std::span<const uint8_t> bytes, const ImportRequest& request,
                          const std::function<bool(size_t position, int64_t lines)>& progress = {});
+
+// What the window says of the cells that were not numbers: how many, in which columns.
+std::vector<std::string> textCellsMessage(const ImportResult& r);
 
 // The interval as typed: a number above 0 and finite, or nothing.
 std::optional<double> importInterval(std::string_view typed);

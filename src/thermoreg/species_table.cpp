@@ -13,13 +13,16 @@ namespace qv {
 
 namespace {
 
-bool blankLine(std::string_view line) {
-  return line.find_first_not_of(" \t,") == std::string_view::npos;
+// A line of nothing but blanks and separators holds no species.
+bool blankLine(std::string_view line, char separator) {
+  for (char c : line)
+    if (c != ' ' && c != '\t' && c != separator) return false;
+  return true;
 }
 
-std::vector<std::string> cellsOf(std::string_view line) {
-  std::vector<std::string> cells = splitFields(line);
-  for (std::string& c : cells) c = importText(c);
+std::vector<std::string> cellsOf(std::string_view line, const TextLayout& layout) {
+  std::vector<std::string> cells = splitFields(line, layout.separator);
+  for (std::string& c : cells) c = importText(withDecimalPoint(c, layout));
   return cells;
 }
 
@@ -54,14 +57,15 @@ std::string printed(double x) { return rt::PSstr(x); }
 
 SpeciesTableRead readSpeciesTable(std::span<const uint8_t> bytes) {
   SpeciesTableRead out;
-  LineCursor lines(bytes);
+  const TextLayout layout = detectLayout(bytes);
+  LineCursor lines(bytes, layout.separator);
   std::string_view line;
   bool header = false;
   SpeciesTable t;
   while (lines.next(line)) {
     if (!header) {
-      if (blankLine(line)) continue;
-      t.names = cellsOf(line);
+      if (blankLine(line, layout.separator)) continue;
+      t.names = cellsOf(line, layout);
       header = true;
       if (t.names.size() > size_t(kMaxSpeciesColumns)) {
         out.refusal = "The table has " + std::to_string(t.names.size()) + " columns; at most " +
@@ -70,8 +74,8 @@ SpeciesTableRead readSpeciesTable(std::span<const uint8_t> bytes) {
       }
       continue;
     }
-    if (blankLine(line)) continue;
-    std::vector<std::string> cells = cellsOf(line);
+    if (blankLine(line, layout.separator)) continue;
+    std::vector<std::string> cells = cellsOf(line, layout);
     cells.resize(t.names.size());
     t.rows.push_back(std::move(cells));
   }

@@ -138,6 +138,17 @@ TEST(CsvExport, MarkerListAndBlockName) {
 
 std::vector<uint8_t> bytesOf(std::string_view s) { return {s.begin(), s.end()}; }
 
+// The file as the window's first choices import it, every column that holds numbers.
+ImportResult importedAsOffered(std::string_view text) {
+  const ImportPreview p = previewImport(bytesOf(text));
+  return stageImport(bytesOf(text), defaultImportRequest(p));
+}
+
+// Samples equal, a gap matching a gap.
+bool sameSample(float got, float want) {
+  return std::isnan(want) ? std::isnan(got) : got == want && std::signbit(got) == std::signbit(want);
+}
+
 TEST(TextImport, LineEndsAndFields) {
   const std::string body = "a,b\x01" "1,2\x01" "3,4\x01";
   std::vector<std::vector<float>> seen;
@@ -155,13 +166,14 @@ TEST(TextImport, LineEndsAndFields) {
   EXPECT_EQ(seen[1], seen[0]);
   EXPECT_EQ(seen[2], seen[0]);
 
-  EXPECT_EQ(previewLine("1,,2"), " 1\u20222\u00AE");
-  EXPECT_EQ(splitFields("1,,2").size(), 3u);
-  EXPECT_EQ(splitFields("\"CO2, ppm\",3"), (std::vector<std::string>{"CO2, ppm", "3"}));
+  EXPECT_EQ(previewLine("1,,2", ','), " 1\u20222\u00AE");
+  EXPECT_EQ(splitFields("1,,2", ',').size(), 3u);
+  EXPECT_EQ(splitFields("\"CO2, ppm\",3", ','), (std::vector<std::string>{"CO2, ppm", "3"}));
+  EXPECT_EQ(splitFields("Temp, \u00B0C\t3,5", '\t'), (std::vector<std::string>{"Temp, \u00B0C", "3,5"}));
 }
 
 // A file of one line of 15 MB: its row shows a head of the line, marked as cut, and the
-// columns are still counted over the whole line.
+// columns are still counted over the whole line, each of them offered.
 TEST(TextImport, APreviewRowHoldsAHeadOfAVeryLongLine) {
   std::string line;
   line.reserve(15'000'000);
@@ -173,7 +185,7 @@ TEST(TextImport, APreviewRowHoldsAHeadOfAVeryLongLine) {
   EXPECT_TRUE(p.lines[0].ends_with("\u2026")) << p.lines[0].substr(p.lines[0].size() - 10);
   EXPECT_NE(p.lines[0].find("12.5\u00b0"), std::string::npos) << "whole characters, read as UTF-8";
   EXPECT_EQ(p.columns, fields);
-  EXPECT_EQ(p.columnTexts.size(), 40u);
+  EXPECT_EQ(p.columnText(fields), "12.5\u00b0");
 }
 
 TEST(TextImport, PreviewColumnsAndLabels) {
@@ -182,7 +194,7 @@ TEST(TextImport, PreviewColumnsAndLabels) {
   const ImportPreview p = previewImport(bytesOf("x\n" + wide + "\n"));
   EXPECT_EQ(p.lines.size(), 2u);
   EXPECT_EQ(p.columns, 45);
-  EXPECT_EQ(p.columnTexts.size(), 40u);
+  EXPECT_EQ(p.columnText(45), "450");
 
   ImportRequest r;
   r.firstDataLine = 2, r.labelLine = 0;
@@ -192,14 +204,15 @@ TEST(TextImport, PreviewColumnsAndLabels) {
   EXPECT_EQ(got.file->meta.labels[3], "input channel 5" + std::string(15, ' '));
   EXPECT_EQ(got.file->channels[3][1], 10.0f);
 
-  r.labelLine = 1;
-  ImportRequest twoColumns;
-  twoColumns.firstDataLine = 3, twoColumns.labelLine = 1;
-  twoColumns.load = {false, true, true, true};
-  got = stageImport(bytesOf("time,O2,s\nu,v,w\n1,2,3\n4,5,6\n"), twoColumns);
+  // Any name is a label, one letter long too; a missing name leaves a blank one.
+  ImportRequest threeColumns;
+  threeColumns.firstDataLine = 3, threeColumns.labelLine = 1;
+  threeColumns.load = {false, true, true, true, true};
+  got = stageImport(bytesOf("time,O2,s\nu,v,w\n1,2,3,4\n4,5,6,7\n"), threeColumns);
   ASSERT_TRUE(got.file);
   EXPECT_EQ(got.file->meta.labels[2], "O2" + std::string(28, ' '));
-  EXPECT_EQ(got.file->meta.labels[3], std::string(30, ' '));
+  EXPECT_EQ(got.file->meta.labels[3], "s" + std::string(29, ' '));
+  EXPECT_EQ(got.file->meta.labels[4], std::string(30, ' '));
 }
 
 TEST(TextImport, Refusals) {
@@ -213,22 +226,134 @@ TEST(TextImport, Refusals) {
   ASSERT_TRUE(cut.file);
   EXPECT_TRUE(cut.cut);
   EXPECT_EQ(cut.file->nCases, 2);
+
+  // Forty-one columns: any of them may be chosen, but not more than forty at once.
+  std::string line;
+  for (int k = 1; k <= 41; ++k) line += (k > 1 ? "," : "") + std::to_string(k);
+  ImportRequest all;
+  all.firstDataLine = 1;
+  for (int k = 1; k <= 41; ++k) all.setLoad(k, true);
+  const ImportResult tooMany = stageImport(bytesOf(line + "\n" + line + "\n"), all);
+  EXPECT_FALSE(tooMany.file);
+  EXPECT_EQ(tooMany.refusal, "41 columns are selected; at most 40 can be loaded.");
+  all.setLoad(1, false);
+  const ImportResult forty = stageImport(bytesOf(line + "\n" + line + "\n"), all);
+  ASSERT_TRUE(forty.file) << forty.refusal;
+  EXPECT_EQ(forty.file->channels[40][1], 41.0f);
 }
 
-// A row with fewer fields than the columns chosen (a ragged file, a blank line) leaves those
-// cases at 0, as an empty field reads; no case is left as whatever the memory held, and no
-// case of the file is marked interpolated.
-TEST(TextImport, ShortRowsLeaveTheirMissingColumnsAtZero) {
+// A row with fewer fields than the columns chosen (a ragged file) leaves gaps there, as an
+// empty field does; a blank line is no case, as pandas and R read it; no case is left as
+// whatever the memory held, and no case of the file is marked interpolated.
+TEST(TextImport, ShortRowsLeaveGapsAndBlankLinesAreNoCases) {
   ImportRequest r;
   r.firstDataLine = 2, r.labelLine = 1, r.load[1] = r.load[2] = r.load[3] = true;
-  const ImportResult got = stageImport(bytesOf("a,b,c\n1,2,3\n4,5\n\n11\n6,7,8,9,10\n"), r);
+  const ImportResult got = stageImport(bytesOf("a,b,c\n1,2,3\n4,5\n\n11\n6,7,8,9,10\n \t\n"), r);
   ASSERT_TRUE(got.file) << got.refusal;
   const DataFile& f = *got.file;
-  ASSERT_EQ(f.nCases, 4);
-  const float want[3][5] = {{1, 4, 0, 11, 6}, {2, 5, 0, 0, 7}, {3, 0, 0, 0, 8}};
+  ASSERT_EQ(f.nCases, 3);
+  const float want[3][4] = {{1, 4, 11, 6}, {2, 5, NAN, 7}, {3, NAN, NAN, 8}};
   for (int c = 1; c <= 3; ++c)
-    for (int k = 0; k <= 4; ++k) EXPECT_EQ(f.channels[size_t(c)][size_t(k)], want[c - 1][k]) << c << " " << k;
-  for (int k = 0; k <= 4; ++k) EXPECT_EQ(f.channels[0][size_t(k)], 0.0f) << k;
+    for (int k = 0; k <= 3; ++k) EXPECT_TRUE(sameSample(f.channels[size_t(c)][size_t(k)], want[c - 1][k])) << c << " " << k;
+  for (int k = 0; k <= 3; ++k) EXPECT_EQ(f.channels[0][size_t(k)], 0.0f) << k;
+  EXPECT_EQ(got.textCellCount(), 0);
+
+  r.labelLine = 0, r.firstDataLine = 1, r.load = {false, true};
+  const ImportResult blanks = stageImport(bytesOf("1\n\n2\n3\r\n\n \t\r\n\n"), r);
+  ASSERT_TRUE(blanks.file);
+  EXPECT_EQ(blanks.file->nCases, 2);
+  EXPECT_EQ(blanks.file->channels[1][2], 3.0f);
+  EXPECT_FALSE(stageImport(bytesOf("1\n\n\n"), r).file);
+}
+
+// What a cell holds, whatever tool wrote it: the gaps of pandas (nothing), R (NA), a
+// spreadsheet (#N/A) and C (-nan); infinities; numbers in every form the runtime reads; text,
+// a number with a unit or a time after it included, is no number.
+TEST(TextImport, EveryCellIsANumberAGapOrText) {
+  const struct {
+    const char* cell;
+    bool decimalComma;
+    CellKind kind;
+    float value;
+  } cases[] = {
+      {"", false, CellKind::Empty, NAN},        {"  ", false, CellKind::Empty, NAN},
+      {"NA", false, CellKind::Gap, NAN},        {"na", false, CellKind::Gap, NAN},
+      {"NaN", false, CellKind::Gap, NAN},       {" NAN", false, CellKind::Gap, NAN},
+      {"nan", false, CellKind::Gap, NAN},       {"-nan", false, CellKind::Gap, NAN},
+      {"#N/A", false, CellKind::Gap, NAN},      {"\"NA\"", false, CellKind::Gap, NAN},
+      {"inf", false, CellKind::Number, INFINITY}, {"Inf", false, CellKind::Number, INFINITY},
+      {"-Inf", false, CellKind::Number, -INFINITY}, {" INF", false, CellKind::Number, INFINITY},
+      {" 1.5 ", false, CellKind::Number, 1.5f}, {"+5", false, CellKind::Number, 5},
+      {"\"3\"", false, CellKind::Number, 3},    {"-0", false, CellKind::Number, -0.0f},
+      {"3.25e-2", false, CellKind::Number, 3.25e-2f}, {"1D3", false, CellKind::Number, 1000},
+      {"0x10", false, CellKind::Number, 16},    {"-7e-46", false, CellKind::Number, -0.0f},
+      {"20,9", true, CellKind::Number, 20.9f},  {"-1,5e3", true, CellKind::Number, -1500},
+      {"20,9", false, CellKind::Text, NAN},     {"1e40", false, CellKind::Text, NAN},
+      {"6 V", false, CellKind::Text, NAN},      {"12:30:05", false, CellKind::Text, NAN},
+      {"05/14/2024", false, CellKind::Text, NAN}, {"abc", false, CellKind::Text, NAN},
+      {"#DIV/0!", false, CellKind::Text, NAN},  {"1,2,3", true, CellKind::Text, NAN},
+  };
+  for (const auto& c : cases) {
+    float v = 0;
+    EXPECT_EQ(readCell(c.cell, c.decimalComma, v), c.kind) << "\"" << c.cell << "\"";
+    if (c.kind == CellKind::Number || c.kind == CellKind::Gap) {
+      EXPECT_TRUE(sameSample(v, c.value)) << "\"" << c.cell << "\": " << v;
+    }
+  }
+
+  // In a file: every gap a gap, every text cell a gap the window counts by column.
+  const std::string text = "t,O2,CO2\n0,20.9,0.04\n1,,NA\n2,n/a?,-nan\n3,#N/A,0.05\n4,x,y\n5,20.7,0.06\n";
+  const ImportResult got = importedAsOffered(text);
+  ASSERT_TRUE(got.file) << got.refusal;
+  const DataFile& f = *got.file;
+  ASSERT_EQ(f.nChannels, 3);
+  const float o2[] = {20.9f, NAN, NAN, NAN, NAN, 20.7f}, co2[] = {0.04f, NAN, NAN, 0.05f, NAN, 0.06f};
+  for (int k = 0; k <= 5; ++k) {
+    EXPECT_TRUE(sameSample(f.channels[2][size_t(k)], o2[k])) << k;
+    EXPECT_TRUE(sameSample(f.channels[3][size_t(k)], co2[k])) << k;
+  }
+  EXPECT_EQ(got.textCells, (std::vector<std::pair<int, int64_t>>{{2, 2}, {3, 1}}));
+  EXPECT_EQ(textCellsMessage(got),
+            (std::vector<std::string>{"3 cells were not a number and will be gaps:", "columns 2 (2), 3 (1)."}));
+}
+
+// The separator of a file and its decimal mark, from its lines: a comma in a label or a text
+// cell of a TAB file stays in its field; a European csv (semicolons, decimal commas) and a
+// TAB file with decimal commas read right; a comma csv with a semicolon in a text cell stays
+// a comma csv.
+TEST(TextImport, SeparatorAndDecimalMarkFromTheLines) {
+  const struct {
+    const char* what;
+    std::string text;
+    char separator;
+    bool decimalComma;
+    std::vector<std::string> labels;
+    std::vector<std::vector<float>> samples;  // per channel, entries 0..
+  } cases[] = {
+      {"TAB with commas", "Time\tnote\tTemp, \u00B0C\tO2\n0\tok, fine\t21.5\t20.9\n1\tx\t21.6\t20.8\n", '\t', false,
+       {"Time", "Temp, \u00B0C", "O2"}, {{0, 1}, {21.5f, 21.6f}, {20.9f, 20.8f}}},
+      {"European csv", "Zeit;O2;CO2\n0;20,9;0,04\n1;20,85;0,05\n", ';', true, {"Zeit", "O2", "CO2"},
+       {{0, 1}, {20.9f, 20.85f}, {0.04f, 0.05f}}},
+      {"TAB, decimal comma", "t\tO2\n0,5\t20,9\n1,5\t20,8\n", '\t', true, {"t", "O2"}, {{0.5f, 1.5f}, {20.9f, 20.8f}}},
+      {"comma csv, semicolon in a note", "t,O2,note\n0,20.9,a;b\n1,20.8,c;d\n", ',', false, {"t", "O2"},
+       {{0, 1}, {20.9f, 20.8f}}},
+      {"compacted data", "Time (sec) \tO2" + std::string(28, ' ') + "\tS.D.\n 5\t 20.9\t 0.1\t\n 15\t 20.8\t 0\t\n",
+       '\t', false, {"Time (sec)", "O2", "S.D."}, {{5, 15}, {20.9f, 20.8f}, {0.1f, 0}}},
+  };
+  for (const auto& c : cases) {
+    const TextLayout layout = detectLayout(bytesOf(c.text));
+    EXPECT_EQ(layout.separator, c.separator) << c.what;
+    EXPECT_EQ(layout.decimalComma, c.decimalComma) << c.what;
+    const ImportResult got = importedAsOffered(c.text);
+    ASSERT_TRUE(got.file) << c.what << ": " << got.refusal;
+    ASSERT_EQ(size_t(got.file->nChannels), c.labels.size()) << c.what;
+    EXPECT_EQ(got.textCellCount(), 0) << c.what;
+    for (size_t ch = 0; ch < c.labels.size(); ++ch) {
+      EXPECT_EQ(rt::trimRight(got.file->meta.labels[ch + 1]), c.labels[ch]) << c.what;
+      for (size_t k = 0; k < c.samples[ch].size(); ++k)
+        EXPECT_FLOAT_EQ(got.file->channels[ch + 1][k], c.samples[ch][k]) << c.what << " channel " << ch + 1;
+    }
+  }
 }
 
 // The export and the import of a file whose label holds a line end and whose samples hold a
@@ -262,44 +387,64 @@ TEST(TextImport, ReadsBackTheExportOfAGapAndOfALabelHoldingALineEnd) {
   EXPECT_EQ(stageImport(bytesOf("\"open,1\n2\n3\n"), in).file->nCases, 2);
 }
 
-// Lines whose fields turn from bare numbers to quoted, blank, unit-suffixed or out-of-range
-// ones part way: every field reads as it does alone.
 // The program's own export, imported with the choices the window offers before the user
 // changes any: every case from entry 0 on and every channel come back, a column of one-digit
-// values and a gap included, whichever header the export wrote.
+// values and a gap included, whichever header the export wrote, and whatever the labels are:
+// labels that are numbers are still the header.
 TEST(TextImport, TheExportComesBackWholeWithTheDefaultChoices) {
-  MadeFile m(24, 3);
-  for (int32_t k = 0; k <= 24; ++k) m.f.channels[1][size_t(k)] = float(k % 10);  // "5", "0" on line 10
-  m.f.channels[3][7] = NAN;
-  for (int16_t mode : {kCsvLabelsOnly, kCsvIntervalLine, kCsvTimeColumns}) {
-    CsvRequest out;
-    out.first = 0, out.last = 24, out.headerMode = mode, out.channels = {1, 2, 3};
-    const std::string text = csvText(m.view(), out);
-    const ImportPreview p = previewImport(bytesOf(text));
-    ImportRequest in = defaultImportRequest(p);
-    const ImportResult got = stageImport(bytesOf(text), in);
-    ASSERT_TRUE(got.file) << mode << ": " << got.refusal;
-    const DataFile& f = *got.file;
-    const int skipped = mode == kCsvTimeColumns ? 2 : 0;  // elapsed time and time of day come in as channels
-    ASSERT_EQ(f.nChannels, 3 + skipped) << mode;
-    ASSERT_EQ(f.nCases, 24) << mode;
-    for (int c = 1; c <= 3; ++c) {
-      EXPECT_EQ(rt::trimRight(f.meta.labels[size_t(c + skipped)]), "chan " + std::to_string(c)) << mode;
-      for (int32_t k = 0; k <= 24; ++k) {
-        const float want = m.f.channels[size_t(c)][size_t(k)], x = f.channels[size_t(c + skipped)][size_t(k)];
-        if (std::isnan(want)) {
-          EXPECT_TRUE(std::isnan(x)) << mode << " " << c << " " << k;
-        } else {
-          EXPECT_EQ(x, want) << mode << " " << c << " " << k;
-        }
+  for (const bool numbered : {false, true}) {
+    MadeFile m(24, 3);
+    for (int32_t k = 0; k <= 24; ++k) m.f.channels[1][size_t(k)] = float(k % 10);  // "5", "0" on line 10
+    m.f.channels[3][7] = NAN;
+    auto label = [&](int c) { return numbered ? std::to_string(c) : "chan " + std::to_string(c); };
+    for (int c = 1; c <= 3; ++c) m.f.meta.labels[size_t(c)] = label(c);
+    for (int16_t mode : {kCsvLabelsOnly, kCsvIntervalLine, kCsvTimeColumns}) {
+      CsvRequest out;
+      out.first = 0, out.last = 24, out.headerMode = mode, out.channels = {1, 2, 3};
+      const std::string text = csvText(m.view(), out);
+      const ImportResult got = importedAsOffered(text);
+      const std::string what = std::to_string(mode) + (numbered ? " numbered" : "");
+      ASSERT_TRUE(got.file) << what << ": " << got.refusal;
+      const DataFile& f = *got.file;
+      const int skipped = mode == kCsvTimeColumns ? 2 : 0;  // elapsed time and time of day come in as channels
+      ASSERT_EQ(f.nChannels, 3 + skipped) << what;
+      ASSERT_EQ(f.nCases, 24) << what;
+      for (int c = 1; c <= 3; ++c) {
+        EXPECT_EQ(rt::trimRight(f.meta.labels[size_t(c + skipped)]), label(c)) << what;
+        for (int32_t k = 0; k <= 24; ++k)
+          EXPECT_TRUE(sameSample(f.channels[size_t(c + skipped)][size_t(k)], m.f.channels[size_t(c)][size_t(k)]))
+              << what << " " << c << " " << k;
       }
     }
   }
 }
 
-// The preview's choices: the first line holding data (not one of titles or labels), every
-// column holding numbers (not a flag or a date), counted on the last line holding data.
-TEST(TextImport, ThePreviewChoosesTheFirstDataLineAndTheNumberColumns) {
+// A forty-channel recording exported with its date, time, counter and interpolation columns
+// (45 columns) comes back with its forty channels: the export's own time columns are the ones
+// left for the limit of forty.
+TEST(TextImport, AFortyChannelExportWithItsTimeColumnsComesBackWhole) {
+  MadeFile m(30, 40);
+  float flags[31] = {};
+  CsvRequest out;
+  out.first = 0, out.last = 30, out.dateColumn = true, out.dateKind = 1, out.timeCounter = true;
+  out.interpolation = true, out.interpolationFlags = flags, out.markerColumn = true;
+  for (int16_t c = 1; c <= 40; ++c) out.channels.push_back(c);
+  const std::string text = csvText(m.view(), out);
+  const ImportPreview p = previewImport(bytesOf(text));
+  EXPECT_EQ(p.columns, 46);
+  const ImportResult got = stageImport(bytesOf(text), defaultImportRequest(p));
+  ASSERT_TRUE(got.file) << got.refusal;
+  ASSERT_EQ(got.file->nChannels, 40);
+  for (int c = 1; c <= 40; ++c) {
+    EXPECT_EQ(rt::trimRight(got.file->meta.labels[size_t(c)]), "chan " + std::to_string(c));
+    EXPECT_EQ(got.file->channels[size_t(c)][30], float(c * 30)) << c;
+  }
+}
+
+// The preview's choices: the first line holding data (not one of titles, labels or units),
+// the line of names above them, every column holding numbers or gaps (not a flag or a date),
+// counted on the lines holding data.
+TEST(TextImport, ThePreviewChoosesTheFirstDataLineTheNamesAndTheNumberColumns) {
   const struct {
     const char* text;
     int firstDataLine, labelLine, columns;
@@ -310,6 +455,11 @@ TEST(TextImport, ThePreviewChoosesTheFirstDataLineAndTheNumberColumns) {
       {"1,2\n3,4\n", 1, 0, 2, {true, true}},                          // no header
       {"05/14/2024,1,2\n05/15/2024,3,NaN\n", 1, 0, 3, {false, true, true}},
       {"a\nb\n", 1, 0, 1, {false}},                                    // no data: from line 1
+      {"time,O2,CO2\ns,%,ppm\n0,20.9,400\n1,20.8,NA\n", 3, 1, 3, {true, true, true}},  // names, then units
+      {"a,b,c\n1,NA,3\n4,NA,6\n", 2, 1, 3, {true, true, true}},      // a column of R's gaps
+      {"x,y\n\n1,2\n3,4\n", 3, 1, 2, {true, true}},                  // a blank line under the names
+      {"\"1\",\"2\"\n0.5,1.5\n2.5,3.5\n", 2, 1, 2, {true, true}},    // quoted names that are numbers
+      {"1,2\n 0.5, 1.5\n 2.5, 3.5\n", 2, 1, 2, {true, true}},        // the export's numbers under number labels
   };
   for (const auto& c : cases) {
     const ImportPreview p = previewImport(bytesOf(c.text));
@@ -321,37 +471,14 @@ TEST(TextImport, ThePreviewChoosesTheFirstDataLineAndTheNumberColumns) {
     EXPECT_FALSE(r.load[c.ticked.size() + 1]) << c.text;
   }
   EXPECT_EQ(previewImport(bytesOf("a\nb\n")).firstDataLine, 0);
-}
 
-TEST(TextImport, FieldsAfterAnAwkwardOneReadAsAlone) {
-  ImportRequest r;
-  r.firstDataLine = 1, r.labelLine = 0;
-  for (int c = 1; c <= 8; ++c) r.load[size_t(c)] = true;
-  const ImportResult got = stageImport(bytesOf(" 1.5 ,-2\t\"3\",6 V,,+5,7,\n"
-                                               "8,\"a,b\",11\n"
-                                               "1e3,NaN, -0 ,12x,3.25e-2  ,1e40,0x10,-7e-46\n"),
-                                       r);
-  ASSERT_TRUE(got.file) << got.refusal;
-  const DataFile& f = *got.file;
-  ASSERT_EQ(f.nCases, 2);
-  const float want[3][8] = {{1.5f, -2, 3, 6, 0, 5, 7, 0}, {8, 0, 11, 0, 0, 0, 0, 0},
-                            {1000, NAN, -0.0f, 12, 3.25e-2f, 0, 16, -0.0f}};
-  for (int k = 0; k <= 2; ++k)
-    for (int c = 1; c <= 8; ++c) {
-      const float x = f.channels[size_t(c)][size_t(k)], w = want[k][c - 1];
-      if (std::isnan(w)) EXPECT_TRUE(std::isnan(x)) << k << " " << c;
-      else EXPECT_TRUE(x == w && std::signbit(x) == std::signbit(w)) << k << " " << c << ": " << x;
-    }
-}
-
-TEST(TextImport, BlankLinesAtTheEndAreNoCases) {
-  ImportRequest r;
-  r.firstDataLine = 1, r.labelLine = 0, r.load[1] = true;
-  const ImportResult got = stageImport(bytesOf("1\n\n2\n3\r\n\n \t\r\n\n"), r);
-  ASSERT_TRUE(got.file);
-  EXPECT_EQ(got.file->nCases, 3);  // the blank line inside stays a case
-  EXPECT_EQ(got.file->channels[1][3], 3.0f);
-  EXPECT_FALSE(stageImport(bytesOf("1\n\n\n"), r).file);
+  // Sixteen columns named a to p: each named so and ticked.
+  std::string names, row;
+  for (char c = 'a'; c <= 'p'; ++c) names += std::string(c > 'a' ? "," : "") + c, row += c > 'a' ? ",1" : "1";
+  const ImportResult urchins = importedAsOffered(names + "\n" + row + "\n" + row + "\n");
+  ASSERT_TRUE(urchins.file);
+  ASSERT_EQ(urchins.file->nChannels, 16);
+  EXPECT_EQ(rt::trimRight(urchins.file->meta.labels[16]), "p");
 }
 
 TEST(TextImport, AWildLastValueOnlyIsReplaced) {

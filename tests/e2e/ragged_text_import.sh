@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A ragged text file imported (rows shorter and longer than the header, a blank row, CR line
-# ends; the last row, whose fields the import window counts as the columns, is whole), then
-# saved in the own text format: every field a row leaves out must read 0 and the fields it
-# has must keep their values.
+# ends), every column of its rows chosen, then saved in the own text format: every field a row
+# leaves out is a gap (pandas and R read a missing field as NA, not as 0), the blank row is no
+# case, and the fields a row has keep their values.
 source "$(dirname "$0")/lib.sh" "$@"
 
 EXAMPLE="$(cd "$(dirname "$0")/../.." && pwd)/resources/examples/respirometry-run.KXdata"
@@ -33,15 +33,19 @@ lines = open(sys.argv[1], "rb").read().decode("mac_roman").split("\r")
 count, _, n = [s.strip() for s in lines[0].split(",")]
 markers = int(lines[3 + int(n) + 1].strip())
 first = 3 + int(n) + 2 + markers
-# Entry 0 holds the first data row (1,2,3) and is not saved; cases 1.. follow.
-want = [[4, 5, 0], [0, 0, 0], [11, 0, 0], [6, 7, 8], [12, 13, 14], [15, 0, 0], [16, 17, 0], [18, 19, 20]]
-if (int(count), int(n)) != (len(want), 3):
+# Entry 0 holds the first data row (1,2,3) and is not saved; cases 1.. follow, the blank row
+# none of them. The longest row gives the file five columns.
+g = None
+want = [[4, 5, g, g, g], [11, g, g, g, g], [6, 7, 8, 9, 10], [12, 13, 14, g, g], [15, g, g, g, g],
+        [16, 17, g, g, g], [18, 19, 20, g, g]]
+if (int(count), int(n)) != (len(want), 5):
     sys.exit("FAIL: %s cases, %s channels" % (count, n))
 for k, row in enumerate(want, 1):
     got = [float(v) for v in lines[first + k - 1].split(",") if v.strip()]
+    got = [None if v != v else v for v in got]
     if got != row:
         sys.exit("FAIL: case %d is %s, expected %s" % (k, got, row))
-print("ragged rows: missing fields read 0")
+print("ragged rows: missing fields are gaps, the blank row no case")
 PY
 
 finish

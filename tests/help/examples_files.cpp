@@ -139,7 +139,8 @@ QV_HELP_EXAMPLE(text_import) {
   ImportRequest r;
   r.firstDataLine = in.integer("first data line");
   r.labelLine = in.has("label row") ? in.integer("label row") : 0;
-  for (int16_t c : channelsOf(in)) r.load[size_t(c)] = true;
+  for (int16_t c : channelsOf(in)) r.setLoad(c, true);
+  r.layout = detectLayout(bytes);
   const auto interval = importInterval(in.text("interval"));
   if (!interval) throw ExampleInputError{"no interval"};
   r.interval = *interval;

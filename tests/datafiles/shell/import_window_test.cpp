@@ -1,5 +1,6 @@
 // File > Import > Text driven as the user drives it: window 14 set up, the file committed
 // through the open road, the file-data editor after it; a cancel or a refusal changes nothing.
+#include <cmath>
 #include <string>
 
 #include "app/dispatcher.h"
@@ -114,6 +115,50 @@ TEST_F(OpenRoad, FortyFiveColumnsOfferFortyBoxesEachWithItsText) {
   EXPECT_EQ(rt::controlRect(61).width(), 0);
   EXPECT_EQ(rt::editTextIn(14, 317), "1709");
   EXPECT_EQ(rt::editTextIn(14, 340), "4009");
+}
+
+// Any of a file's columns may be loaded, the limit of forty being on the columns chosen: the
+// boxes past the fortieth are on the next page of boxes.
+TEST_F(OpenRoad, ColumnsPastTheFortiethAreChosenOnTheNextPage) {
+  std::string t;
+  for (int k = 0; k < 12; ++k) {
+    for (int c = 1; c <= 46; ++c) t += std::to_string(100 * c + k) + (c < 46 ? "," : "\n");
+  }
+  // Forty are ticked at first; the first is unticked, the next page shows 41 to 46, and 46 is
+  // ticked; a forty-first tick is refused at OK, then taken back.
+  qvtest::script({("open " + writeText("wide.csv", t)).c_str(), "click 21", "click 98", "click 26", "click 25",
+                  "click 19", "click 1", "click 25", "click 19", "key 13"});
+  DoMENU(74, 2);
+  EXPECT_EQ(rt::script::pendingCount(), 0u);
+  const int f = TheFileInUse;
+  ASSERT_TRUE(slotIsOpen(f));
+  EXPECT_EQ(nChannels[f], 40);
+  EXPECT_EQ(GetDatum(f, 1, 0), 200.0f);
+  EXPECT_EQ(GetDatum(f, 39, 0), 4000.0f);
+  EXPECT_EQ(GetDatum(f, 40, 11), 4611.0f);
+}
+
+// A European spreadsheet's csv: semicolons between the fields, decimal commas in the numbers.
+// The window says so and reads it right; with the decimal comma unticked the numbers are text,
+// and the window says how many cells were not numbers before anything is kept.
+TEST_F(OpenRoad, SemicolonsDecimalCommasAndTextCellsAreReadOrReported) {
+  openThroughMenu(writeRecording("run.KXdata", 200, 2));
+  const TablePicture before = pictureOfTable();
+  const std::string path = writeText("euro.csv", "Zeit;O2;CO2\n0;20,9;0,04\n1;20,85;0,05\n2;NA;0,06\n");
+  qvtest::script({("open " + path).c_str(), "click 15", "click 19", "click 2"});  // the question: Cancel
+  DoMENU(74, 2);
+  EXPECT_EQ(rt::script::pendingCount(), 0u);
+  EXPECT_TRUE(pictureOfTable() == before);
+
+  qvtest::script({("open " + path).c_str(), "click 19", "key 13"});
+  DoMENU(74, 2);
+  EXPECT_EQ(rt::script::pendingCount(), 0u);
+  const int f = TheFileInUse;
+  ASSERT_EQ(nChannels[f], 3);
+  EXPECT_EQ(RetrieveLabelOf(f, 2).substr(0, 3), "O2 ");
+  EXPECT_FLOAT_EQ(GetDatum(f, 2, 1), 20.85f);
+  EXPECT_FLOAT_EQ(GetDatum(f, 3, 2), 0.06f);
+  EXPECT_TRUE(std::isnan(GetDatum(f, 2, 2)));
 }
 
 }  // namespace
