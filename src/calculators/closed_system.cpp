@@ -1,5 +1,7 @@
 #include "calculators/closed_system.h"
 
+#include "core/closed_chamber.h"
+#include "respirometry/constant_volume.h"
 #include "respirometry/water_vapour.h"
 
 namespace qv {
@@ -7,8 +9,15 @@ namespace qv {
 namespace {
 
 constexpr double kTorrPerHPa = 0.750062;
-// This tool's own absolute-temperature offset.
-constexpr double kKelvinOffset = 273.3;
+
+// The chamber as the constant-volume window describes it, over one minute: its dry gas at STP
+// is the same number there and here.
+ChamberDescription chamberOf(const ClosedSystemInputs& in) {
+  ChamberDescription c;
+  c.volume = in.volume, c.minutes = 1.0f, c.pressure = in.pressure, c.celsius = in.temperature;
+  c.humidity = in.humidity;
+  return c;
+}
 
 }  // namespace
 
@@ -18,24 +27,16 @@ double closedSystemVapourTorr(const ClosedSystemInputs& in) {
 
 ClosedSystemResults ClosedSystemRespCalc(const ClosedSystemInputs& in, bool absorbed, bool useRQ) {
   ClosedSystemResults r;
-  const double fio2 = double(in.fio2) * 0.01, fico2 = double(in.fico2) * 0.01;
+  const ChamberGas g{double(in.fio2) * 0.01, double(in.fico2) * 0.01, double(in.rq)};
   const float minutes = in.hours * 60.0f + in.minutes;
-  // The water vapour's share of the initial volume: its pressure over the chamber's.
-  const double vapourFraction = closedSystemVapourTorr(in) / double(in.pressure);
-  r.vstp = float(double(in.volume) * (1.0 - vapourFraction) * kKelvinOffset / (double(in.temperature) + kKelvinOffset) *
-                 double(in.pressure) / 760.0);
-  const double vstp = r.vstp, dO2 = in.dO2, dCO2 = in.dCO2, rq = in.rq;
+  r.vstp = float(dryVolumeAtSTP(chamberOf(in)));
+  const double vstp = r.vstp, dO2 = double(in.dO2) * 0.01, dCO2 = double(in.dCO2) * 0.01;
   if (in.dO2 > 0.0f) {
-    const float feo2 = float(fio2 - dO2 * 0.01);
-    if (absorbed) r.vo2 = float(dO2 * vstp * 0.01 / (1.0 - feo2));
-    else if (useRQ) r.vo2 = float(dO2 * vstp * 0.01 / (1.0 - (1.0 - rq) * feo2));
-    else r.vo2 = float(vstp * 0.01 * (dO2 - feo2 * dCO2) / (1.0 - feo2));
+    const ChamberCO2 co2 = absorbed ? ChamberCO2::Absorbed : useRQ ? ChamberCO2::FromRQ : ChamberCO2::Measured;
+    r.vo2 = float(chamberO2Uptake(vstp, dO2, dCO2, co2, g));
   }
-  if (in.dCO2 > 0.0f) {
-    const float feco2 = float(fico2 + dCO2 * 0.01);
-    if (in.dO2 > 0.0f) r.vco2 = float((vstp * 0.01 * dCO2 - feco2 * double(r.vo2)) / (1.0 - feco2));
-    else r.vco2 = float(vstp * 0.01 * dCO2 / (1.0 - (1.0 - 1.0 / rq) * feco2));
-  }
+  if (in.dCO2 > 0.0f)
+    r.vco2 = float(in.dO2 > 0.0f ? chamberCO2OutputWithO2(vstp, dCO2, r.vo2, g) : chamberCO2OutputFromRQ(vstp, dCO2, g));
   r.vo2Rate = r.vo2 / minutes;
   r.vco2Rate = r.vco2 / minutes;
   return r;

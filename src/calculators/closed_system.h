@@ -24,7 +24,9 @@ struct ClosedSystemResults {
 // The pressure of the chamber's initial water vapour, torr.
 double closedSystemVapourTorr(const ClosedSystemInputs& in);
 
-// CO2 absorbed from the chamber; else the RQ or the measured rise of CO2 corrects the O2 drop.
+// CO2 absorbed from the chamber; else the RQ or the measured rise of CO2 corrects the O2 drop
+// (the closed chamber's balance). The dry gas at STP is the chamber volume less its initial
+// water vapour, at 0 degrees C (273.15 K) and 760 torr.
 ClosedSystemResults ClosedSystemRespCalc(const ClosedSystemInputs& in, bool absorbed, bool useRQ);
 
 }  // namespace qv

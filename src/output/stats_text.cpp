@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/closed_chamber.h"
 #include "core/filetable.h"
 #include "core/prefs.h"
 #include "core/respirometry_settings.h"
@@ -100,16 +101,15 @@ IntegratedTotal integratedTotal(double sumOfValues, int32_t n, const ResultScali
 
 std::optional<double> closedSystemRate(double mean, const ClosedSystem& gas) {
   const double m = mean * 0.01;
-  double denominator;
+  const ChamberGas g{double(gas.FiO2) * 0.01, double(gas.FiCO2) * 0.01, double(gas.RQ)};
+  double q;
   if (gas.gasType == 1)
-    denominator = gas.absorbCO2upstream ? 1.0 - (double(gas.FiO2) * 0.01 - m)
-                                        : 1.0 - (double(gas.RQ) - 1.0) * m;
+    q = chamberO2Uptake(gas.STPfactor, m, 0.0, gas.absorbCO2upstream ? ChamberCO2::Absorbed : ChamberCO2::FromRQ, g);
   else if (gas.RQ != 0.0f)
-    denominator = 1.0 - (1.0 - 1.0 / double(gas.RQ)) * m;
+    q = chamberCO2OutputFromRQ(gas.STPfactor, m, g);
   else
     return std::nullopt;
-  const double q = double(gas.STPfactor) * m / denominator;
-  if (denominator == 0.0 || !std::isfinite(q)) return std::nullopt;
+  if (!std::isfinite(q)) return std::nullopt;
   return q;
 }
 
@@ -183,6 +183,7 @@ StatsTextInput publishedStatsTextInput(int slot, int channel) {
     gas.gasType = GasType;
     gas.absorbCO2upstream = AbsorbCO2upstream != 0;
     gas.FiO2 = FiO2;
+    gas.FiCO2 = FiCO2;
     gas.RQ = RQ;
     gas.STPfactor = STPfactor[0];
     in.closedSystem = gas;

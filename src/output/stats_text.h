@@ -49,13 +49,15 @@ IntegratedTotal integratedTotal(double sumOfValues, int32_t n, const ResultScali
 IntegratedTotal scaleIntegratedTotal(double unscaledTotal, int32_t n, const ResultScaling& scaling,
                                      double intervalSeconds, int16_t unit);
 
-// Closed-system display: the mean converted to a rate in ml/min.
+// Closed-system display: the mean change of the gas's fraction (%) converted to a rate in
+// ml/min by the closed chamber's balance, STPfactor being its dry gas at STP per minute.
 struct ClosedSystem {
   int16_t gasType = 1;  // 1 oxygen
   bool absorbCO2upstream = true;
   float FiO2 = 20.95f;  // percent
   float RQ = 0.85f;
   float STPfactor = 1.0f;
+  float FiCO2 = 0.038f;  // percent
 };
 std::optional<double> closedSystemRate(double mean, const ClosedSystem& gas);
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "respirometry/water_fraction.h"
 #include "respirometry/water_vapour.h"
 
 namespace qv {
@@ -19,7 +20,8 @@ std::optional<std::string> chamberProblem(const ChamberDescription& c) {
   if (bad(c.volume) || c.volume <= 0.0f) return "The chamber volume must be a number of ml greater than 0.";
   if (bad(c.minutes) || c.minutes <= 0.0f) return "The elapsed time must be a number of minutes greater than 0.";
   if (bad(c.pressure) || c.pressure <= 0.0f) return "The barometric pressure must be a number of torr greater than 0.";
-  if (bad(c.celsius) || c.celsius <= -273.16f) return "The ambient temperature must be a number of \u00B0C above -273.16.";
+  if (bad(c.celsius) || c.celsius <= -kKelvinAtZeroCelsius)
+    return "The ambient temperature must be a number of \u00B0C above -273.15.";
   if (bad(c.humidity) || c.humidity < 0.0f || c.humidity > 100.0f)
     return "The initial R.H. must be a number of per cent from 0 to 100.";
   return std::nullopt;
@@ -31,11 +33,11 @@ double dryChamberVolume(const ChamberDescription& c) {
   return double(c.volume) * (double(c.pressure) - vapour) / double(c.pressure);
 }
 
-float stpFactor(const ChamberDescription& c) {
-  const float dry = float(dryChamberVolume(c));
-  const float atZero = dry * 273.16f / (c.celsius + 273.16f);
-  const float atOneAtmosphere = atZero * (c.pressure / 760.0f);
-  return atOneAtmosphere / c.minutes;
+double dryVolumeAtSTP(const ChamberDescription& c) {
+  const double kelvin = kKelvinAtZeroCelsius;
+  return dryChamberVolume(c) * kelvin / (double(c.celsius) + kelvin) * (double(c.pressure) / 760.0);
 }
+
+float stpFactor(const ChamberDescription& c) { return float(dryVolumeAtSTP(c) / double(c.minutes)); }
 
 }  // namespace qv

@@ -24,6 +24,9 @@ std::optional<std::string> chamberProblem(const ChamberDescription& c);
 // share of the pressure is h % of the saturation pressure at the chamber temperature.
 double dryChamberVolume(const ChamberDescription& c);
 
+// The dry volume at 0 degrees C (273.15 K) and 760 torr, ml.
+double dryVolumeAtSTP(const ChamberDescription& c);
+
 // The dry volume at 0 degrees and 760 torr per minute of elapsed time (ml/min).
 float stpFactor(const ChamberDescription& c);
 

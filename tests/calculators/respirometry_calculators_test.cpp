@@ -97,15 +97,15 @@ TEST(ClosedSystem, VolumesAndRates) {
     bool absorbed, useRQ;
     double vstp, vo2, vo2Rate, vco2, vco2Rate;
   } cases[] = {
-      {"absorbed", defaults, true, false, 931.81, 5.8568, 0.071424, 4.6526, 0.056739},
-      {"use RQ", defaults, false, true, 931.81, 4.8065, NAN, NAN, NAN},
-      {"use [CO2]", defaults, false, false, 931.81, 4.6591, NAN, NAN, NAN},
-      {"no O2 drop", [] { ClosedSystemInputs in; in.dO2 = 0; return in; }(), true, true, 931.81, 0, 0, 4.6546, NAN},
-      {"no CO2 rise", [] { ClosedSystemInputs in; in.dCO2 = 0; return in; }(), true, true, 931.81, 5.8568, NAN, 0, 0},
-      {"saturated at 20", [] { ClosedSystemInputs in; in.humidity = 100; return in; }(), true, false, 910.32, 5.7217,
+      {"absorbed", defaults, true, false, 931.78, 5.8565, 0.071421, 4.6524, 0.056737},
+      {"use RQ", defaults, false, true, 931.78, 4.8063, NAN, NAN, NAN},
+      {"use [CO2]", defaults, false, false, 931.78, 4.6589, 0.056816, 4.6589, NAN},
+      {"no O2 drop", [] { ClosedSystemInputs in; in.dO2 = 0; return in; }(), true, true, 931.78, 0, 0, 4.6545, NAN},
+      {"no CO2 rise", [] { ClosedSystemInputs in; in.dCO2 = 0; return in; }(), true, true, 931.78, 5.8565, NAN, 0, 0},
+      {"saturated at 20", [] { ClosedSystemInputs in; in.humidity = 100; return in; }(), true, false, 910.28, 5.7214,
        NAN, NAN, NAN},
       {"saturated at 37", [] { ClosedSystemInputs in; in.humidity = 100; in.temperature = 37; return in; }(), true,
-       false, 826.21, 5.1930, NAN, NAN, NAN},
+       false, 826.15, 5.1927, NAN, NAN, NAN},
   };
   for (const auto& c : cases) {
     const ClosedSystemResults r = ClosedSystemRespCalc(c.in, c.absorbed, c.useRQ);

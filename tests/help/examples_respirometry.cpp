@@ -318,6 +318,7 @@ QV_HELP_EXAMPLE(constant_volume) {
     gas.gasType = in.text("gas species") == "Oxygen" ? 1 : 2;
     gas.absorbCO2upstream = exampleYes(in, "absorbed", true);
     gas.FiO2 = float(numberOr(in, "FiO2", 20.95));
+    gas.FiCO2 = float(numberOr(in, "FiCO2", 0.038));
     gas.RQ = float(numberOr(in, "RQ", 0.85));
     gas.STPfactor = stpFactor(c);
     const auto q = closedSystemRate(in.number("mean"), gas);

@@ -245,8 +245,8 @@ TEST_F(RateAndPressureWindows, ClosedSystemOpensAtTheGasSettingsAndKeepsThem) {
   qvtest::script({"click 2"});
   ClosedSystemRespirometry();
   EXPECT_NEAR(number(seen.back()[212]), 5.8568, 1e-3);
-  EXPECT_NEAR(number(seen.back()[215]), 0.056739, 1e-5);
-  EXPECT_NEAR(LastCalculatorResult, 0.056739, 1e-6);
+  EXPECT_NEAR(number(seen.back()[215]), 0.056737, 1e-5);
+  EXPECT_NEAR(LastCalculatorResult, 0.056737, 1e-6);
   // The RQ, then no O2 drop; no CO2 rise forces the RQ.
   qvtest::script({"click 4", "click 6", "click 2"});
   ClosedSystemRespirometry();
