@@ -52,13 +52,16 @@ void readoutControls(const FftSession& s) {
   rt::removeControl(kPlacingField);
   rt::eraseRect(kReadoutArea);
   FFTfrequencyPopup(kUnitMenu);
-  rt::FBAppearanceButton(kUnitPopup, 1, s.unit, kUnitMenu, 0, "", {10, 132, 170, 152}, rt::kControlPopupButton);
-  GrayBOX(1, 10, 164, 170, 186);
+  rt::FBAppearanceButton(kUnitPopup, 1, s.unit, kUnitMenu, 0, "", {10, 124, 170, 144}, rt::kControlPopupButton);
+  GrayBOX(1, 10, 149, 170, 169);
+  GrayBOX(1, 10, 174, 170, 194);
   SetTextStyle(KestrixFont, 12, 0);
-  PrintAt(20, 180, "magnitude");
+  PrintAt(20, 164, "magnitude");
+  PrintAt(20, 189, "amplitude");
   EFForeColor = EFBackColor = 1;
-  buildef(1, kFrequencyField, "", 178, 132, 312, 152, 7, 2);
-  buildef(1, kStatusField, "", 178, 166, 312, 186, 7, 2);
+  buildef(1, kFrequencyField, "", 178, 124, 312, 144, 7, 2);
+  buildef(1, kStatusField, "", 178, 149, 312, 169, 7, 2);
+  buildef(1, kAmplitudeField, "", 178, 174, 312, 194, 7, 2);
 }
 
 void pristineToWork(const FftSession& s) {
@@ -118,7 +121,6 @@ void doTransform(FftSession& s) {
   FileSHORTS[f][kBlockStateWord] = 0;
   ActiveChannel = 0;
   s.shown = s.n / 4 - 1;
-  s.spacing = fftElementSpacing(s.n, FileInfoFLOATS[f][1]);
   s.smooth = false;
   s.spectrumShown = true;
   s.intervalChosen = false;
@@ -140,9 +142,14 @@ void followPointer(FftSession& s) {
   const int32_t c = fftElementUnder(plotView(s.f), p.x);
   if (c < 1 || !rt::controlExistsIn(kWindow, kStatusField)) return;
   rt::setEditTextIn(kWindow, kStatusField, rt::PSstr(GetDatum(s.f, 0, c)));
-  const float hz = s.spacing * float(c - 1);
+  // The real and the imaginary element of a harmonic name its one frequency; the amplitude is
+  // the harmonic's, from both parts of the transform as it came (not smoothed).
+  const float hz = fftElementFrequency(c, s.n, FileInfoFLOATS[s.f][1]);
   if (rt::controlExistsIn(kWindow, kFrequencyField))
     rt::setEditTextIn(kWindow, kFrequencyField, rt::PSstr(fftInUnit(s.unit, hz)));
+  const float* b = BackupCacheRow(kPristineRow);
+  if (b && rt::controlExistsIn(kWindow, kAmplitudeField))
+    rt::setEditTextIn(kWindow, kAmplitudeField, rt::PSstr(fftHarmonicAmplitude({b, size_t(s.n) + 1}, c)));
 }
 
 void toggleSmooth(FftSession& s) {
@@ -234,6 +241,7 @@ void backToChoosing(FftSession& s) {
   rt::removeControl(kUnitPopup);
   rt::removeControl(kFrequencyField);
   rt::removeControl(kStatusField);
+  rt::removeControl(kAmplitudeField);
   rt::eraseRect(kReadoutArea);
   statusField();
   EFForeColor = EFBackColor = 1;

@@ -21,7 +21,7 @@ constexpr int kWindow = 4;
 // Controls of window 4 (the size buttons are 7 .. 18, the length's power of two).
 constexpr int kSmooth = 20, kCopyChannel = 21, kZoomOut = 22, kZoomIn = 23, kSave = 24, kDoFft = 25, kExit = 26,
               kNewInterval = 27, kHistogram = 28, kUnitPopup = 62, kStatusField = 102, kFrequencyField = 103,
-              kPlacingField = 104;
+              kPlacingField = 104, kAmplitudeField = 105;
 constexpr int kUnitMenu = 1101;
 constexpr int kHeaderField = 17;  // the plot window's header field for the interval
 constexpr int kFirstSizeRowBottom = 57;
@@ -37,7 +37,6 @@ struct FftSession {
   bool intervalChosen = false, spectrumShown = false, smooth = false;
   int unit = 1;
   int32_t shown = 0;   // elements of the spectrum on the plot
-  float spacing = 0;   // Hz between elements
   int lastX = -32768;  // the pointer column of the last readout
 };
 

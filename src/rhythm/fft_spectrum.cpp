@@ -35,7 +35,17 @@ bool fftMagnitudes(std::span<float> work, int32_t n, const std::function<void(in
   return true;
 }
 
-float fftElementSpacing(int32_t n, float dt) { return float(1.0 / (double(n) * double(dt + dt))); }
+int32_t fftHarmonicOf(int32_t element) { return element >= 1 ? (element - 1) / 2 : 0; }
+
+float fftElementFrequency(int32_t element, int32_t n, float dt) {
+  return float(double(fftHarmonicOf(element)) / (double(n) * double(dt)));
+}
+
+float fftHarmonicAmplitude(std::span<const float> s, int32_t element) {
+  const size_t re = size_t(2 * fftHarmonicOf(element) + 1);
+  if (element < 1 || re + 1 >= s.size()) return std::numeric_limits<float>::quiet_NaN();
+  return float(std::hypot(double(s[re]), double(s[re + 1])));
+}
 
 float fftInUnit(int unit, float hz) {
   switch (unit) {
@@ -116,11 +126,10 @@ std::string fftResultsText(std::span<const float> spectrum, int32_t n, float dt,
   std::string out(fftUnitHeading(unit));
   out += separator;
   out += "magnitude\n";
-  const float spacing = fftElementSpacing(n, dt);
   const int d = std::max(digits, 5);
   char cell[2 * rt::kNumberCharsMax + 4];
   for (int32_t r = 0; r < n && size_t(r) + 1 < spectrum.size(); ++r) {
-    char* p = rt::numberChars(cell, fftInUnit(unit, spacing * float(r)), d);
+    char* p = rt::numberChars(cell, fftInUnit(unit, fftElementFrequency(r + 1, n, dt)), d);
     *p++ = separator;
     p = rt::numberChars(p, spectrum[size_t(r) + 1], d);
     *p++ = '\n';

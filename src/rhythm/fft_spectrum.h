@@ -22,9 +22,17 @@ constexpr int kFftFirstPower = 7, kFftLastPower = 18;
 // False (work untouched) for any other n or a short work span.
 bool fftMagnitudes(std::span<float> work, int32_t n, const std::function<void(int)>& onPass = {});
 
-// The spacing of the spectrum's elements in Hz: 1 / (2 n dt), as a float; element c stands
-// for (c - 1) times it.
-float fftElementSpacing(int32_t n, float dt);
+// The harmonic an element of the spectrum belongs to: elements 2k + 1 (real part) and 2k + 2
+// (imaginary part) are both harmonic k; elements 1 and 2 are harmonic 0. Both parts of a
+// harmonic stand for its one frequency k / (n dt): no spectrum holds anything between two
+// harmonics.
+int32_t fftHarmonicOf(int32_t element);
+// The frequency in Hz of the element's harmonic, k / (n dt), as a float.
+float fftElementFrequency(int32_t element, int32_t n, float dt);
+// The amplitude of the element's harmonic from the magnitude spectrum s (s[2k+1] = |Re| x 2/n,
+// s[2k+2] = |Im| x 2/n): sqrt(s[2k+1]^2 + s[2k+2]^2), the amplitude of a cosine of that
+// frequency whatever its phase. A gap when the elements lie outside s.
+float fftHarmonicAmplitude(std::span<const float> s, int32_t element);
 
 // Readout units (the popup's items): 1 Hz, 2 mHz, 3 KHz, 4 (separator) Hz, 5 period in msec,
 // 6 sec, 7 min, 8 hours. A frequency in Hz shown in a unit; a period of frequency 0 is
@@ -65,8 +73,8 @@ FftPlacement fftPlacement(const FftPlotView& v, int x, int32_t n);
 int32_t fftElementUnder(const FftPlotView& v, int x);
 
 // The results file: the unit's heading, the separator, "magnitude"; then for r = 0 .. n - 1
-// the frequency r * spacing in the unit, the separator and spectrum[r + 1]. Numbers as the
-// delimited exports write samples (digits at least 5); line feeds.
+// the frequency of element r + 1's harmonic in the unit, the separator and spectrum[r + 1].
+// Numbers as the delimited exports write samples (digits at least 5); line feeds.
 std::string fftResultsText(std::span<const float> spectrum, int32_t n, float dt, int unit, char separator,
                            int digits);
 

@@ -60,7 +60,10 @@ assert rows[0][0].strip() == "INF", rows[0]
 def near(a, b, tol):
     return abs(float(a) - b) <= tol
 assert near(rows[16][0], 64, 1e-4) and near(rows[16][1], 3, 1e-5), rows[16]
-assert near(rows[81][0], 12.641975, 1e-5) and near(rows[81][1], 1.5, 1e-5), rows[81]
+# Row 81 is element 82, the imaginary part of harmonic 40: the sine's own period, 1024 x 0.5 / 40
+# = 12.8 s (not the 12.64 s of half a harmonic above it, which no spectrum holds).
+assert near(rows[81][0], 12.8, 1e-5) and near(rows[81][1], 1.5, 1e-5), rows[81]
+assert near(rows[80][0], 12.8, 1e-5) and near(rows[17][0], 64, 1e-4), (rows[80], rows[17])
 big = [r for i, r in enumerate(rows) if i not in (16, 81) and float(r[1]) >= 1e-6]
 assert not big, big[:5]
 PY

@@ -143,7 +143,6 @@ QV_HELP_EXAMPLE(fft) {
   if (n > exampleCases()) throw ExampleInputError{"the recording is shorter than N"};
   std::vector<float> work(v.begin(), v.begin() + n + 1);
   if (!fftMagnitudes(work, n)) throw ExampleInputError{"N is no power of two from 4"};
-  const float spacing = fftElementSpacing(n, exampleInterval());
   const int unit = periodUnit(in.text("unit"));
   const int32_t shown = n / 4 - 1;
   int32_t best = 1;
@@ -151,12 +150,14 @@ QV_HELP_EXAMPLE(fft) {
     if (work[size_t(c)] > work[size_t(best)]) best = c;
   ExampleResults out{{"largest element", double(best)},
                      {"largest magnitude", rt::PSstr(work[size_t(best)])},
-                     {"largest at", rt::PSstr(fftInUnit(unit, spacing * float(best - 1)))}};
+                     {"largest at", rt::PSstr(fftInUnit(unit, fftElementFrequency(best, n, exampleInterval())))},
+                     {"largest amplitude", rt::PSstr(fftHarmonicAmplitude(work, best))}};
   if (in.has("element")) {
     const int32_t c = in.integer("element");
     if (c < 1 || c > n) throw ExampleInputError{"no element " + in.text("element")};
     out["magnitude"] = rt::PSstr(work[size_t(c)]);
-    out["at"] = rt::PSstr(fftInUnit(unit, spacing * float(c - 1)));
+    out["at"] = rt::PSstr(fftInUnit(unit, fftElementFrequency(c, n, exampleInterval())));
+    out["amplitude"] = rt::PSstr(fftHarmonicAmplitude(work, c));
   }
   return out;
 }

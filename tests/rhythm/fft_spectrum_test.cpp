@@ -58,12 +58,35 @@ TEST(FftSpectrum, TwoTonesLandOnTheirElementsAndNothingElse) {
     if (c == 17 || c == 42) continue;
     EXPECT_LT(x[size_t(c)], 3e-7) << "element " << c;
   }
-  // Element c is (c - 1) * 1 / (2 n dt): the readout of 17 and 42 at 0.5 s a sample.
-  const float df = fftElementSpacing(n, 0.5f);
-  EXPECT_FLOAT_EQ(fftInUnit(1, df * 16), 0.0625f);
-  EXPECT_FLOAT_EQ(fftInUnit(2, df * 16), 62.5f);
-  EXPECT_FLOAT_EQ(fftInUnit(6, df * 16), 16.0f);
-  EXPECT_FLOAT_EQ(fftInUnit(1, df * 41), 0.16015625f);
+  // Both elements of harmonic k stand for k / (n dt): the readout of 17 (harmonic 8, its real
+  // part) and 42 (harmonic 20, its imaginary part) at 0.5 s a sample.
+  EXPECT_FLOAT_EQ(fftInUnit(1, fftElementFrequency(17, n, 0.5f)), 0.0625f);
+  EXPECT_FLOAT_EQ(fftInUnit(2, fftElementFrequency(17, n, 0.5f)), 62.5f);
+  EXPECT_FLOAT_EQ(fftInUnit(6, fftElementFrequency(17, n, 0.5f)), 16.0f);
+  EXPECT_FLOAT_EQ(fftInUnit(1, fftElementFrequency(42, n, 0.5f)), 0.15625f);
+  EXPECT_FLOAT_EQ(fftInUnit(6, fftElementFrequency(42, n, 0.5f)), 6.4f);
+}
+
+// A cosine of any phase: its harmonic's two elements both read its frequency and period, and
+// the amplitude from both parts is the cosine's amplitude.
+TEST(FftSpectrum, BothElementsOfAHarmonicNameItsFrequencyAndAmplitude) {
+  const int32_t n = 128;
+  for (double phase : {0.0, 0.7, 1.5707963, 2.9}) {
+    std::vector<float> x = run(n, [phase](int32_t j) { return 0.6 * std::cos(kTwoPi * 4 * j / 128 + phase); });
+    ASSERT_TRUE(fftMagnitudes(x, n));
+    for (int32_t c : {9, 10}) {
+      EXPECT_EQ(fftHarmonicOf(c), 4);
+      EXPECT_FLOAT_EQ(fftElementFrequency(c, n, 1.0f), 0.03125f) << c;
+      EXPECT_FLOAT_EQ(fftInUnit(6, fftElementFrequency(c, n, 1.0f)), 32.0f) << c;
+      EXPECT_NEAR(fftHarmonicAmplitude(x, c), 0.6f, 2e-6) << phase << " " << c;
+    }
+    EXPECT_NEAR(fftHarmonicAmplitude(x, 11), 0.0f, 2e-6);
+  }
+  std::vector<float> x(size_t(n) + 1, 0.0f);
+  EXPECT_EQ(fftElementFrequency(1, n, 1.0f), 0.0f);
+  EXPECT_EQ(fftElementFrequency(2, n, 1.0f), 0.0f);
+  EXPECT_EQ(fftElementFrequency(3, n, 1.0f), 1.0f / 128);
+  EXPECT_TRUE(std::isnan(fftHarmonicAmplitude(x, n + 1)));  // past the spectrum
 }
 
 TEST(FftSpectrum, UnitWavesOnEachHarmonicAndAConstant) {
@@ -204,9 +227,12 @@ TEST(FftResults, HeadingRowsAndSeparators) {
   spectrum[2] = 0.0f;
   spectrum[3] = 1.25f;
   const std::string csv = fftResultsText(spectrum, 128, 0.5f, 6, ',', 5);
-  // Rows r = 0 .. 127 at r / 128 Hz: periods INF, 128, 64, ...
-  EXPECT_TRUE(csv.starts_with("period (sec) ,magnitude\n INF, 0\n 128, 0\n 64, 1.25\n")) << csv.substr(0, 80);
+  // Rows r = 0 .. 127 are elements r + 1: two rows a harmonic, each at its k / 64 Hz, so the
+  // periods run INF, INF, 64, 64, 32, 32 ...
+  EXPECT_TRUE(csv.starts_with("period (sec) ,magnitude\n INF, 0\n INF, 0\n 64, 1.25\n 64, 0\n 32, 0\n"))
+      << csv.substr(0, 80);
   EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 129);
   const std::string xls = fftResultsText(spectrum, 128, 0.5f, 1, '\t', 5);
-  EXPECT_TRUE(xls.starts_with("frequency (Hz) \tmagnitude\n 0\t 0\n 0.0078125\t 0\n")) << xls.substr(0, 80);
+  EXPECT_TRUE(xls.starts_with("frequency (Hz) \tmagnitude\n 0\t 0\n 0\t 0\n 0.015625\t 1.25\n 0.015625\t 0\n"))
+      << xls.substr(0, 80);
 }

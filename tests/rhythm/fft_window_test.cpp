@@ -24,6 +24,7 @@
 #include "rhythm/commands.h"
 #include "rhythm/fft_session.h"
 #include "rhythm/fft_spectrum.h"
+#include "runtime/numtext.h"
 #include "runtime/scripted.h"
 #include "runtime/sound.h"
 #include "runtime/windows.h"
@@ -281,4 +282,42 @@ TEST_F(FftWindow, ZoomInComesBackAfterZoomOut) {
   EXPECT_EQ(rt::script::pendingCount(), 0u);
   ASSERT_FALSE(zoomIn.empty());
   EXPECT_EQ(zoomIn.back(), 0) << "a step of 9 pixels or more after Zoom In";
+}
+
+// The pointer over either element of harmonic 4 of 0.6 cos(2 pi 4 j/128 + 0.7) at 0.5 s reads
+// that harmonic's frequency, 4 / 64 s = 0.0625 Hz (period 16 s), and its amplitude, 0.6; each
+// element keeps its own magnitude.
+TEST_F(FftWindow, TheReadoutNamesTheHarmonicOfEitherElementAndItsAmplitude) {
+  recording(128, 600, [](int32_t k) { return 10 + 0.6 * std::cos(kTwoPi * 4 * (k - 1) / 128 + 0.7); });
+  std::vector<std::string> s = {"click 7"};
+  for (const std::string& l : plotClick(300)) s.push_back(l);
+  s.insert(s.end(), {"click 25", "popup 62 6"});
+  script(s);
+  struct Read { std::string frequency, magnitude, amplitude; };
+  std::vector<Read> reads;
+  std::vector<int32_t> elements = {9, 10, 11};
+  size_t next = 0;
+  rt::script::setWaitHook([&](rt::script::Wanted, rt::RecordKind) {
+    if (next > 0)
+      reads.push_back({rt::editTextIn(4, fftwin::kFrequencyField), rt::editTextIn(4, fftwin::kStatusField),
+                       rt::editTextIn(4, fftwin::kAmplitudeField)});
+    if (next == elements.size()) {
+      script({"click 26"});
+      return;
+    }
+    const int x = elements[next++] * Xstep + Xstep / 2;
+    const std::string at = " " + std::to_string(x) + " 200 1000";
+    script({"mouse down" + at, "mouse up" + at});
+  });
+  FFT();
+  rt::script::setWaitHook(nullptr);
+  const float* b = BackupCacheRow(1);
+  ASSERT_EQ(reads.size(), 3u);
+  for (size_t k = 0; k < 2; ++k) {
+    EXPECT_EQ(reads[k].frequency, " 16") << elements[k];
+    EXPECT_EQ(reads[k].amplitude, " 0.6") << elements[k];
+    EXPECT_EQ(reads[k].magnitude, rt::PSstr(b[size_t(elements[k])])) << elements[k];
+  }
+  EXPECT_NE(reads[0].magnitude, reads[1].magnitude) << "cosine and sine parts of a phase of 0.7";
+  EXPECT_EQ(reads[2].frequency, " 12.8") << "harmonic 5, element 11";
 }
