@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace qv {
 
@@ -22,10 +23,10 @@ void shiftChannel(std::span<float> x, int32_t n) {
   float* c = x.data();
   if (n > 0) {
     std::copy(c + 1 + d, c + N + 1, c + 1);
-    std::fill(c + N - d + 1, c + N + 1, 0.0f);
+    std::fill(c + N - d + 1, c + N + 1, std::numeric_limits<float>::quiet_NaN());
   } else {
     std::copy_backward(c + 1, c + N - d + 1, c + N + 1);
-    std::fill(c + 1, c + d + 1, 0.0f);
+    std::fill(c + 1, c + d + 1, std::numeric_limits<float>::quiet_NaN());
   }
 }
 

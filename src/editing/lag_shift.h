@@ -17,7 +17,9 @@ std::optional<int32_t> lagInCases(float seconds, float interval);
 bool lagFitsFile(int32_t n, int32_t nCases);
 
 // Shifts cases 1..N of x (x has N + 1 entries, entry 0 untouched): n > 0 moves later samples
-// to earlier cases, n < 0 delays; the vacated cases become 0. The caller checks lagFitsFile.
+// to earlier cases, n < 0 delays. The vacated cases become gaps (NaN): nothing was measured
+// for them, and a 0 there would be taken as a measurement by every later computation (a
+// baseline or a mean over the end of the file). The caller checks lagFitsFile.
 void shiftChannel(std::span<float> x, int32_t n);
 
 }  // namespace qv

@@ -17,6 +17,7 @@
 #include "editing/best_lag.h"
 #include "editing/commands.h"
 #include "editing/lag_search_window.h"
+#include "editing/baseline_math.h"
 #include "editing/lag_shift.h"
 #include "plot/plot_state.h"
 #include "runtime/windows.h"
@@ -66,14 +67,15 @@ TEST(LagShift, AdvanceDelayAndTheHalfFileLimit) {
   auto x = ramp(100);
   shiftChannel(x, 10);
   for (int i = 1; i <= 90; ++i) ASSERT_EQ(x[size_t(i)], float(i + 10)) << i;
-  for (int i = 91; i <= 100; ++i) ASSERT_EQ(x[size_t(i)], 0.0f) << i;
+  // The vacated cases hold no sample: gaps, not zeros.
+  for (int i = 91; i <= 100; ++i) ASSERT_TRUE(std::isnan(x[size_t(i)])) << i;
   EXPECT_EQ(x[0], 0.0f);
 
   // One entry past the channel guards against writes beyond case 100.
   std::vector<float> y = ramp(101);
   y[101] = -7;
   shiftChannel(std::span<float>(y.data(), 101), -10);
-  for (int i = 1; i <= 10; ++i) ASSERT_EQ(y[size_t(i)], 0.0f) << i;
+  for (int i = 1; i <= 10; ++i) ASSERT_TRUE(std::isnan(y[size_t(i)])) << i;
   for (int i = 11; i <= 100; ++i) ASSERT_EQ(y[size_t(i)], float(i - 10)) << i;
   EXPECT_EQ(y[101], -7.0f);
 
@@ -92,7 +94,22 @@ TEST(LagShift, AdvanceDelayAndTheHalfFileLimit) {
   shiftChannel(big, 40000);
   EXPECT_EQ(big[1], 40001.0f);
   EXPECT_EQ(big[60000], 100000.0f);
-  for (int32_t i = 60001; i <= 100000; ++i) ASSERT_EQ(big[size_t(i)], 0.0f) << i;
+  for (int32_t i = 60001; i <= 100000; ++i) ASSERT_TRUE(std::isnan(big[size_t(i)])) << i;
+}
+
+// The help's own order, lag then an automatic baseline at the end of the file: the cases the lag
+// left behind are no measurement, and the baseline is the level of the samples measured there.
+TEST(LagShift, TheVacatedCasesStayOutOfABaselineAtTheEndOfTheFile) {
+  std::vector<float> x(1001, 20.95f);
+  for (int32_t i = 1; i <= 700; ++i) x[size_t(i)] = 20.5f;  // the animal, then the reference air
+  shiftChannel(x, 10);
+  const auto line = autoBaselineLine(x, 100, kEndOfFile);
+  ASSERT_TRUE(line);
+  EXPECT_FLOAT_EQ(line->a, 20.95f);
+  EXPECT_EQ(line->b, 0.0f);
+  const auto mean = meanOfCases(x, 901, 1000);
+  ASSERT_TRUE(mean);
+  EXPECT_FLOAT_EQ(float(*mean), 20.95f);
 }
 
 TEST(BestLag, FindsADelayAnAdvanceAndBreaksTiesByScanOrder) {
@@ -184,7 +201,7 @@ TEST_F(LagWindow, ATypedLagShiftsLogsAndKeepsItsSecondsInTheStep) {
   qvtest::script({"type 111 10", "click 1"});
   LAGTIME(0, 0);
   EXPECT_EQ(GetDatum(0, 1, 1), 1011.0f);
-  EXPECT_EQ(GetDatum(0, 1, 1991), 0.0f);
+  EXPECT_TRUE(std::isnan(GetDatum(0, 1, 1991))) << "a vacated case is a gap";
   EXPECT_EQ(CommentContainer[0], "\r   \u2206  Channel 1, chan 1:  Lag correction =  10 sec");
   EXPECT_EQ(ScriptCOUNT, 1);
   EXPECT_EQ(ScriptSequenceArray[1][1], 2.0f);
@@ -265,7 +282,7 @@ TEST_F(LagWindow, TheBestFitSearchFillsTheLagFieldAndTheShiftLinesTheChannelsUp)
                   "click 1"});
   LAGTIME(0, 0);
   for (int32_t i = 1; i <= 1963; ++i) ASSERT_EQ(GetDatum(0, 1, i), y[size_t(i)]) << i;
-  for (int32_t i = 1964; i <= 2000; ++i) ASSERT_EQ(GetDatum(0, 1, i), 0.0f) << i;
+  for (int32_t i = 1964; i <= 2000; ++i) ASSERT_TRUE(std::isnan(GetDatum(0, 1, i))) << i;
   EXPECT_EQ(ScriptSequenceArray[1][2], 37.0f);
   EXPECT_FALSE(rt::windowExists(40));
   EXPECT_FALSE(rt::windowExists(10));
