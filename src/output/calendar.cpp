@@ -105,9 +105,9 @@ std::string MakeDateString(std::string_view startDate, double startSeconds, doub
   if (!start) return {};
   const std::optional<CivilDate> at = dateAtCase(*start, startSeconds, intervalSeconds, kase);
   if (!at) return {};
-  if (!dayNumberOnly) return monthDayYearText(*at);
-  const double days = std::floor((intervalSeconds * kase + startSeconds) / 86400.0);
-  return std::to_string(dayOfYear(*start) + int64_t(days));
+  // The day of the year of the date reached: it turns over at New Year (1 on 1 January), as
+  // the date column and the spreadsheet's "Day of year" say.
+  return dayNumberOnly ? std::to_string(dayOfYear(*at)) : monthDayYearText(*at);
 }
 
 }  // namespace qv
