@@ -15,6 +15,7 @@
 #include "core/typed_number.h"
 #include "core/undo.h"
 #include "core/view_state.h"
+#include "core/shown_case.h"
 #include "editing/block_values.h"
 #include "editing/commands.h"
 #include "editing/edit_frame.h"
@@ -82,7 +83,7 @@ bool rescale(double upper, double lower, bool blockOnly, int16_t step, bool& bac
 
 void logScale(bool blockOnly, const std::string& upper, const std::string& lower) {
   const int f = TheFileInUse;
-  const std::string where = blockOnly ? " from" + rt::PSstrLong(BeginBlock[f]) + " to" + rt::PSstrLong(EndBlock[f])
+  const std::string where = blockOnly ? " from" + rt::PSstrLong(shownCase(BeginBlock[f])) + " to" + rt::PSstrLong(shownCase(EndBlock[f]))
                                       : std::string(" (entire file) ");
   logEdit(0, ActiveChannel, "Block scale" + where + "; scale " + upper + " to " + lower);
 }
@@ -209,8 +210,8 @@ void BLOCKSCALE(int16_t mode, int16_t step) {
   run.setWord(5, mode);
   if (mode == 1) {
     if (!rescale(100, 0, true, 0, backedUp)) return;
-    logEdit(0, ActiveChannel, "Block scale from" + rt::PSstrLong(BeginBlock[f]) + " to" +
-                                  rt::PSstrLong(EndBlock[f]) + "; scale 0 to 100 (%) ");
+    logEdit(0, ActiveChannel, "Block scale from" + rt::PSstrLong(shownCase(BeginBlock[f])) + " to" +
+                                  rt::PSstrLong(shownCase(EndBlock[f])) + "; scale 0 to 100 (%) ");
     run.setWord(6, 100);
     run.setWord(7, 0);
     run.setWord(8, 1);

@@ -12,6 +12,7 @@
 #include "core/typed_number.h"
 #include "core/undo.h"
 #include "core/view_state.h"
+#include "core/shown_case.h"
 #include "editing/baseline.h"
 #include "editing/baseline_points.h"
 #include "editing/block_values.h"
@@ -87,7 +88,8 @@ void apply(int f, const std::vector<CaseWindow>& blocks, float v, bool remembere
   for (const CaseWindow& b : blocks) {
     setBlockValue(channel, b.first, b.last, v);
     logEdit(0, ActiveChannel,
-            "block from" + rt::PSstrLong(b.first) + " to" + rt::PSstrLong(b.last) + " changed to" + rt::PSstr(v));
+            "block from" + rt::PSstrLong(shownCase(b.first)) + " to" + rt::PSstrLong(shownCase(b.last)) +
+                " changed to" + rt::PSstr(v));
   }
   if (remembered) {
     BeginBlock[f] = kept.first;

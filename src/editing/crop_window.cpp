@@ -15,6 +15,7 @@
 #include "core/undo.h"
 #include "core/view_state.h"
 #include "core/warning.h"
+#include "core/shown_case.h"
 #include "editing/commands.h"
 #include "editing/edit_frame.h"
 #include "editing/slot_reshape.h"
@@ -74,8 +75,8 @@ void CROPFILE() {
     CLEARBLOCK();
     FileSHORTS[f][kBlockStateWord] = 0;
     BeginBlock[f] = EndBlock[f] = 0;
-    logEdit(0, ActiveChannel, "channel" + rt::PSstrLong(ActiveChannel) + " was cropped to cases" + rt::PSstrLong(b) +
-                                  " to" + rt::PSstrLong(e));
+    logEdit(0, ActiveChannel, "channel" + rt::PSstrLong(ActiveChannel) + " was cropped to cases" + rt::PSstrLong(shownCase(b)) +
+                                  " to" + rt::PSstrLong(shownCase(e)));
     redrawAfterReshape(f, true);
     rt::setCursor(rt::Cursor::Arrow);
     if (done.startTimeUnread)

@@ -21,6 +21,7 @@
 #include "core/undo.h"
 #include "core/view_state.h"
 #include "core/warning.h"
+#include "core/shown_case.h"
 #include "editing/commands.h"
 #include "editing/edit_frame.h"
 #include "editing/smoothing.h"
@@ -276,8 +277,8 @@ void writeStepWords(const EditRun& run, int16_t step, const Settings& s) {
 void logSmoothing(const Settings& s) {
   const CaseRange r = rangeOf(s);
   logEdit(0, ActiveChannel, "smoothed" + rt::PSstrLong(smoothingWidth(s.button)) + " points by" +
-                                rt::PSstrLong(s.cycles) + " cycles, from" + rt::PSstrLong(r.first) + " to" +
-                                rt::PSstrLong(r.last));
+                                rt::PSstrLong(s.cycles) + " cycles, from" + rt::PSstrLong(shownCase(r.first)) + " to" +
+                                rt::PSstrLong(shownCase(r.last)));
 }
 
 // The waveform analysis's form: the block, 3 samples, 3 cycles, behind a blank window 44; the

@@ -23,6 +23,7 @@
 #include "core/undo.h"
 #include "core/view_state.h"
 #include "core/warning.h"
+#include "core/shown_case.h"
 #include "editing/commands.h"
 #include "editing/edit_frame.h"
 #include "editing/single_plot.h"
@@ -97,7 +98,8 @@ void noteChanged(Session& s, int16_t ch) {
 
 std::string blockWords(const std::string& what, const Extent& e) {
   if (!e.block) return "";
-  return "\r             " + what + " within block from" + rt::PSstrLong(e.from) + " to" + rt::PSstrLong(e.to);
+  return "\r             " + what + " within block from" + rt::PSstrLong(shownCase(e.from)) + " to" +
+         rt::PSstrLong(shownCase(e.to));
 }
 
 std::optional<float> fieldNumber(int field, const std::string& what) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/shown_case.h"
 #include "runtime/large_pages.h"
 #include "runtime/numtext.h"
 
@@ -89,8 +90,8 @@ std::string eventDetailsText(std::span<const float> v, std::span<const TimedEven
   s += "EVENT COUNTER OUTPUT\n";
   s += "Source file: '" + f.fileName + "'     " + rt::PSstrLong(f.nCases) + " cases," + rt::PSstrLong(f.nChannels) +
        " channels; " + f.today + "      sample interval" + rt::PSstr(f.interval, digits) + " sec\n";
-  s += "channel" + rt::PSstrLong(f.channel) + ":  " + f.label + "  includes cases" + rt::PSstrLong(f.first) + " to" +
-       rt::PSstrLong(f.last) + "\n";
+  s += "channel" + rt::PSstrLong(f.channel) + ":  " + f.label + "  includes cases" + rt::PSstrLong(shownCase(f.first)) +
+       " to" + rt::PSstrLong(shownCase(f.last)) + "\n";
   s += "upper event trigger:" + rt::PSstr(f.upper, digits) + "     lower event trigger:" + rt::PSstr(f.lower, digits) +
        "\n";
   s += std::string("direction") + d + "duration (sec) " + d + "start CASE" + d + "start time (h) " + d + "mean" + d +
@@ -121,7 +122,7 @@ std::string eventDetailsText(std::span<const float> v, std::span<const TimedEven
     s += d;
     durationText.append(s, e.duration);
     s += d;
-    rt::appendPSstrLong(s, e.start);
+    rt::appendPSstrLong(s, shownCase(e.start));
     s += d;
     hourText.append(s, t);
     s += d;

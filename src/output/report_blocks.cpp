@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/output_state.h"
+#include "core/shown_case.h"
 #include "output/result_text.h"
 #include "output/stats_text.h"
 
@@ -27,7 +28,7 @@ std::string PrintHeading(const ReportInputs& in, bool withChannel, std::string_v
   s += "\n";
   if (clickedPoints(in.AnalysisCode)) return s;
   const int64_t first = in.BeginBlock, last = in.EndBlock;
-  s += "    Cases" + wholeNumber(first + 1) + " to" + wholeNumber(last + 1) + " (total" +
+  s += "    Cases" + wholeNumber(shownCase(first)) + " to" + wholeNumber(shownCase(last)) + " (total" +
        wholeNumber(last - first + 1) + "): " + " elapsed time";
   const double t = double(last - first) * in.interval;
   if (std::isfinite(t) && t > 600.0)

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/output_state.h"
+#include "core/shown_case.h"
 #include "output/report_blocks.h"
 #include "output/result_text.h"
 #include "output/area_integral.h"
@@ -14,7 +15,7 @@ namespace {
 
 std::string limitsLine(const ReportInputs& in) {
   if (in.BeginAverage == in.BeginBlock && in.EndAverage == in.EndBlock) return "";
-  return "begin at:" + wholeNumber(in.BeginAverage) + "    end at:" + wholeNumber(in.EndAverage) +
+  return "begin at:" + wholeNumber(shownCase(in.BeginAverage)) + "    end at:" + wholeNumber(shownCase(in.EndAverage)) +
          "   N = " + wholeNumber(int64_t(in.EndAverage) - in.BeginAverage + 1) + "\n";
 }
 
@@ -31,8 +32,8 @@ const char* scanTitle(int16_t code) {
 std::string scanReport(const ReportInputs& in) {
   const int d = in.significantFigures;
   std::string s = PrintHeading(in, true, scanTitle(in.AnalysisCode));
-  s += " at cases" + wholeNumber(int64_t(in.MMLBegin) + 1) + " to" +
-       wholeNumber(int64_t(in.MMLBegin) + in.MMLpoints) + " (" +
+  s += " at cases" + wholeNumber(shownCase(in.MMLBegin)) + " to" +
+       wholeNumber(shownCase(int64_t(in.MMLBegin) + in.MMLpoints - 1)) + " (" +
        reportNumber(in.interval * (double(in.MMLpoints) - 1.0), d) + " sec )  \n";
   s += "    Scan is based on channel" + blankedNumber(in.InCH) + ":  ";
   return s + PRINTbSTATS(in) + PRINTLINE();

@@ -4,8 +4,9 @@
 #include <cmath>
 #include <vector>
 
-#include "output/calendar.h"
 #include "core/output_state.h"
+#include "core/shown_case.h"
+#include "output/calendar.h"
 #include "output/result_text.h"
 #include "runtime/utf8.h"
 #include "output/area_integral.h"
@@ -85,24 +86,37 @@ struct RowContext {
   std::string lineEnd() const { return !multiple || lastOfLine ? "\n" : std::string(1, sep); }
 };
 
+// The stored cases a report's row speaks of: the statistics window's and the area
+// integration's own limits, the window a scan found, else the block (the clicked-point tools
+// and the waveform leave no range of their own). Its date, clock times, hour, elapsed time,
+// duration and case numbers all name these cases, so that a date and time built from the row
+// is the time the plot's readout gives its first case.
+struct CaseRange {
+  int64_t first = 0, last = 0;
+};
+CaseRange resultCases(const ReportInputs& in) {
+  const int16_t code = in.AnalysisCode;
+  if (code == kCodeDescriptiveStats || code == kCodeAreaIntegration) return {in.BeginAverage, in.EndAverage};
+  if (isScan(code)) return {in.MMLBegin, int64_t(in.MMLBegin) + std::max(in.MMLpoints, int32_t(1)) - 1};
+  return {in.BeginBlock, in.EndBlock};
+}
+
 std::string dateCell(const RowContext& r) {
   const ReportInputs& in = r.in;
   const auto start = parseStartDate(in.StartDate);
   const auto seconds = parseStartTimeSeconds(in.StartTime);
   if (!start || !seconds) return "";
-  const auto date = dateAtCase(*start, *seconds, in.interval, in.BeginBlock);
+  const auto date = dateAtCase(*start, *seconds, in.interval, double(resultCases(in).first));
   if (!date) return "";
   return r.o.dateColumn == 1 ? wholeNumber(dayOfYear(*date)) : monthDayYearText(*date);
 }
 
+// The hour of the day, 0 up to 24: midnight is hour 0 of the date the date column gives.
 std::string hourCell(const RowContext& r) {
-  double t = clockMinutes(r.in.x1float, r.in.interval, r.in.startMinutes);
+  double t = clockMinutes(double(resultCases(r.in).first), r.in.interval, r.in.startMinutes);
   if (!std::isfinite(t)) return "";
-  // Past a day the hour starts again; a whole day stays 24.
-  if (t > 1440.0) {
-    t = std::fmod(t, 1440.0);
-    if (t == 0.0) t = 1440.0;
-  }
+  t = std::fmod(t, 1440.0);
+  if (t < 0.0) t += 1440.0;
   return r.number(t / 60.0);
 }
 
@@ -122,32 +136,19 @@ std::string basicRow(const RowContext& r) {
   c.push_back(r.number(s.level(in.ma)));
   c.push_back(r.text(in.label(in.ch)));
   if (on(o.tabMode)) c.push_back(r.text(analysisName(code)));
+  const CaseRange cases = resultCases(in);
   if (on(o.dateColumn)) c.push_back(dateCell(r));
   if (on(o.hourColumn)) c.push_back(hourCell(r));
-  if (on(o.elapsedColumn)) c.push_back(r.number(double(in.BeginBlock) * in.interval / 60.0));
+  if (on(o.elapsedColumn)) c.push_back(r.number(double(cases.first) * in.interval / 60.0));
   if (on(o.tabTime)) {
-    c.push_back(r.clock(in.x1float));
-    c.push_back(code == kCodeRunningAverage ? " " : r.clock(in.SecondXvalue));
+    c.push_back(r.clock(double(cases.first)));
+    c.push_back(code == kCodeRunningAverage ? " " : r.clock(double(cases.last)));
   }
-  if (on(o.deltatime)) {
-    const double d = code == kCodeDescriptiveStats ? double(in.EndAverage) - in.BeginAverage
-                     : isScan(code)                 ? double(in.MMLpoints) - 1.0
-                                                    : double(in.EndBlock) - in.BeginBlock;
-    c.push_back(r.number(in.interval * d));
-  }
+  if (on(o.deltatime)) c.push_back(r.number(in.interval * double(cases.last - cases.first)));
   if (on(o.tabmass) && r.firstOfLine) c.push_back(r.number(in.mass));
   if (on(o.tabStart)) {
-    int64_t first = in.BeginBlock, last = in.EndBlock;
-    if (code == kCodeDescriptiveStats) {
-      first = in.BeginAverage;
-      last = in.EndAverage;
-    } else if (isScan(code)) {
-      // The window's own last case, as the duration and end-time columns count it.
-      first = in.MMLBegin;
-      last = int64_t(in.MMLBegin) + std::max(in.MMLpoints, int32_t(1)) - 1;
-    }
-    c.push_back(wholeNumber(first));
-    c.push_back(wholeNumber(last));
+    c.push_back(wholeNumber(shownCase(cases.first)));
+    c.push_back(wholeNumber(shownCase(cases.last)));
   }
   if (on(o.tabChan)) {
     c.push_back(wholeNumber(in.ch));
@@ -175,14 +176,15 @@ std::string waveformRow(const RowContext& r, bool firstRow) {
     t = r.number(in.meanValue) + S + r.number(in.StandardDeviation) + S + wholeNumber(in.REnd);
   t += S + r.text(in.label(in.ch)) + S;
   if (on(o.tabMode)) t += r.text(analysisName(in.AnalysisCode, firstRow ? 1 : 2)) + S;
-  if (on(o.tabTime)) t += r.text(r.clock(in.x1float) + "-" + r.clock(in.SecondXvalue)) + S;
+  const CaseRange cases = resultCases(in);
+  if (on(o.tabTime)) t += r.text(r.clock(double(cases.first)) + "-" + r.clock(double(cases.last))) + S;
   if (on(o.tabmass)) {
     if (!firstRow || !r.multiple)
       t += r.number(in.mass) + S;
     else if (r.firstOfLine)
       t += S + r.number(in.mass) + S;
   }
-  if (on(o.tabStart)) t += S + wholeNumber(in.BeginBlock) + S + wholeNumber(in.EndBlock);
+  if (on(o.tabStart)) t += S + wholeNumber(shownCase(cases.first)) + S + wholeNumber(shownCase(cases.last));
   if (on(o.tabChan)) t += S + wholeNumber(in.ch) + S + r.text(in.fileName);
   return t + r.lineEnd();
 }

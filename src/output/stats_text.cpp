@@ -10,14 +10,13 @@
 #include "core/output_state.h"
 #include "runtime/numtext.h"
 #include "core/stats_state.h"
+#include "plot/data_bar_texts.h"
 
 namespace qv {
 
 namespace {
 
 std::string numberText(double x) { return std::isfinite(x) ? rt::PSstr(x) : "**"; }
-
-std::string twoDigits(int64_t v) { return (v < 10 ? "0" : "") + std::to_string(v); }
 
 // Interval over the unit's seconds: the factor from a sum of samples to the total.
 std::optional<double> unitFactor(double intervalSeconds, int16_t unit) {
@@ -34,17 +33,10 @@ double clockMinutes(double kase, double intervalSeconds, double startMinutes) {
 
 std::string MakeTimeString(double minutes) {
   if (!std::isfinite(minutes)) return "**";
-  double t = minutes;
-  // A whole day stays 24:00:00; anything past it (or before midnight) wraps into the day.
-  if (t > 1440.0 || t < 0.0) {
-    t = std::fmod(t, 1440.0);
-    if (t <= 0.0) t += 1440.0;
-  }
-  // Seconds are cut; the allowance keeps a time that is a whole second up to the rounding of
-  // the case arithmetic from reading one second early.
-  const int64_t seconds = int64_t(std::floor(t * 60.0 + 1e-6));
-  const int64_t h = seconds / 3600, m = seconds / 60 % 60, s = seconds % 60;
-  return rt::PSstrLong(h) + ":" + twoDigits(m) + ":" + twoDigits(s) + "  ";
+  // The clock the data bar shows for the same time, so that a report or a row names the time
+  // the plot's readout gives: midnight is 0:00:00 of the next day, never 24:00:00 of the day
+  // before. Whole days are taken off first, so that any time of a long recording has its clock.
+  return plot::clockText(std::fmod(minutes, 1440.0)) + "  ";
 }
 
 double unitSeconds(int16_t unit) {

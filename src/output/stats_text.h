@@ -14,9 +14,10 @@ namespace qv {
 // Minutes after midnight at a case: start + case x interval / 60, exactly.
 double clockMinutes(double kase, double intervalSeconds, double startMinutes);
 
-// Clock text of minutes after midnight: the hours as number text (with its leading blank),
-// ":", two-digit minutes, ":", two-digit seconds (cut, not rounded), then two blanks. Times
-// past a day wrap (1500 minutes read as 60); "**" for a time that is not a number.
+// Clock text of minutes after midnight, as the data bar writes it: the hours 0 to 23 as number
+// text (with its leading blank), ":", two-digit minutes, ":", two-digit seconds (cut, not
+// rounded), then two blanks. Times past a day wrap (1500 minutes read as 60, 1440 as 0:00:00);
+// "**" for a time that is not a number.
 std::string MakeTimeString(double minutes);
 
 // Seconds of a unit button (65, 66, 67, 228); 0 for "None" (68 and 225). Any other id is

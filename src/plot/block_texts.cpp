@@ -21,7 +21,7 @@ std::string dragCaseText(int64_t kase, double interval) {
 }
 
 std::string dragTimeOfDayText(int64_t kase, double interval, double startMinutes) {
-  return clockText(double(kase) * interval * 0.0166667 + startMinutes);
+  return clockText(double(kase) * interval / 60.0 + startMinutes);
 }
 
 std::string blockWidthText(double seconds) {

@@ -9,12 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "core/shown_case.h"
+
 namespace qv {
 
 constexpr int32_t kMaxSteppedBlocks = 12000;
-
-// The case number the user sees for a channel entry.
-constexpr int64_t shownCase(int64_t entry) { return entry + 1; }
 
 struct SteppedLayout {
   int32_t blockN = 0, skipN = 0, step = 0;

@@ -17,6 +17,7 @@
 #include "core/stats_state.h"
 #include "core/text_format.h"
 #include "core/warning.h"
+#include "core/shown_case.h"
 #include "output/image_print.h"
 #include "plot/plot.h"
 #include "plot/plot_state.h"
@@ -182,8 +183,8 @@ void printHeader(const State& s, int y) {
   PrintAt(40, y, "Source file: " + FileName[f] + ",  channel" + rt::PSstrLong(chanB) + ": " + RetrieveLabel(ActiveChannel));
   PrintAt(40, y + 16, "# wave cycles:" + rt::PSstrLong(NumberOfWavePeaks) + "     bar width:" +
                           num((s.range.hi - s.range.lo) / s.bars()) + "     sample duration:" + num(d.value) + d.unit);
-  PrintAt(40, y + 32, "Source data:  cases" + rt::PSstrLong(first) + " to" + rt::PSstrLong(last) + " (N =" +
-                          rt::PSstrLong(last - first) + ")    sample interval" + num(dt) + " sec");
+  PrintAt(40, y + 32, "Source data:  cases" + rt::PSstrLong(shownCase(first)) + " to" + rt::PSstrLong(shownCase(last)) +
+                          " (N =" + rt::PSstrLong(last - first + 1) + ")    sample interval" + num(dt) + " sec");
 }
 
 void printGraph(const State& s) {

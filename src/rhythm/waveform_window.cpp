@@ -24,6 +24,7 @@
 #include "core/typed_number.h"
 #include "core/warning.h"
 #include "core/waveform_state.h"
+#include "core/shown_case.h"
 #include "fitting/trigger_pick.h"
 #include "output/output.h"
 #include "plot/plot.h"
@@ -376,7 +377,7 @@ void showResults(const WaveformResult& r, const WaveformRecord& w) {
   if (r.stoppedAtCase > 0) {
     rt::foreColor(RGBred);
     PrintAt(6, 232, "The peak table is full:");
-    PrintAt(6, 248, "the scan stopped at case" + rt::PSstrLong(r.stoppedAtCase) + ".");
+    PrintAt(6, 248, "the scan stopped at case" + rt::PSstrLong(shownCase(r.stoppedAtCase)) + ".");
     rt::foreColor(RGBblack);
   }
   const bool shapeOffered = r.method == WaveMethod::Normal && w.nPeaks >= 3 && w.dn > 0;

@@ -27,6 +27,7 @@
 #include "stats/block_value_range.h"
 #include "stats/histogram.h"
 #include "core/stats_state.h"
+#include "core/shown_case.h"
 
 namespace qv {
 
@@ -133,8 +134,8 @@ void buildLargeWindow(int32_t begin, int32_t end) {
   const rt::Rect screen = rt::screenRect();
   const int left = std::min(plot.left + 330, std::max(0, screen.right - 600));
   const int top = std::min(plot.top + 40, std::max(0, screen.bottom - 380));
-  const std::string title = "Histogram of Channel" + rt::PSstrLong(ch) + "; case" + rt::PSstrLong(begin) + " to" +
-                            rt::PSstrLong(end) + "     N  = " +
+  const std::string title = "Histogram of Channel" + rt::PSstrLong(ch) + "; case" + rt::PSstrLong(shownCase(begin)) +
+                            " to" + rt::PSstrLong(shownCase(end)) + "     N  = " +
                             rt::PSstrLong(finiteCases(samplesOf(f, ch), begin, end));
   BuildWINDOW(kLargeHistogramWindow, title, int16_t(left), int16_t(top), int16_t(left + 600), int16_t(top + 380), 6);
   SetTextStyle(KestrixFont, 12, 0);

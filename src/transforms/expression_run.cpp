@@ -15,6 +15,7 @@
 #include "core/sounds.h"
 #include "core/undo.h"
 #include "core/view_state.h"
+#include "core/shown_case.h"
 #include "editing/copy_channel.h"
 #include "editing/edit_frame.h"
 #include "plot/plot.h"
@@ -68,7 +69,7 @@ std::string completionText(const expr::NonFinite& bad) {
   std::string s = bad.count == 0 ? "   transform completed without errors."
                                  : "   transform completed;" + rt::PSstrLong(int64_t(bad.count)) +
                                        (bad.count == 1 ? " case gave" : " cases gave") + " no finite value (first: case" +
-                                       rt::PSstrLong(int64_t(bad.first)) + ").";
+                                       rt::PSstrLong(shownCase(int64_t(bad.first))) + ").";
   // A recorded script has no step for this run, so its replay would not repeat it.
   if (RecordSCRIPT) s += " It is not recorded in the script.";
   return s;

@@ -104,8 +104,9 @@ for line, (s, j, side) in zip(lines, events):
     cells = line.split(",")
     values = [v[k] for k in range(s, j)]
     sums[side] += (j - s) * (sum(values) / len(values)) / 60
-    if cells[0] != side or int(cells[2]) != s or abs(float(cells[1]) - (j - s)) > 1e-6:
-        sys.exit("FAIL: line %r, expected %s from case %d for %d s" % (line, side, s, j - s))
+    # The start case as the report's cases line and the windows number it: stored + 1.
+    if cells[0] != side or int(cells[2]) != s + 1 or abs(float(cells[1]) - (j - s)) > 1e-6:
+        sys.exit("FAIL: line %r, expected %s from case %d for %d s" % (line, side, s + 1, j - s))
     expect(float(cells[8]), sums["positive"], "sum positive at case %d" % s)
     expect(float(cells[9]), sums["negative"], "sum negative at case %d" % s)
 

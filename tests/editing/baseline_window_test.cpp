@@ -480,7 +480,7 @@ TEST_F(BlockEdits, ChangeBlocksSetsTheSelectedAndPickedBlocksOnce) {
   BLOCKSET();
   for (int32_t i = 1; i <= 1000; ++i)
     ASSERT_EQ(GetDatum(0, 1, i), i >= 120 && i <= 340 ? 5.0f : before[size_t(i)]) << i;
-  EXPECT_EQ(CommentContainer[0], "\r   \u2206  Channel 1, chan 1:  block from 120 to 340 changed to 5");
+  EXPECT_EQ(CommentContainer[0], "\r   \u2206  Channel 1, chan 1:  block from 121 to 341 changed to 5");
   EXPECT_EQ(FileSHORTS[0][2], 2);
   EXPECT_EQ(BeginBlock[0], 120);
   EXPECT_EQ(EndBlock[0], 340);

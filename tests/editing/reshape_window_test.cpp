@@ -262,7 +262,7 @@ TEST_F(ReshapeWindows, CroppingKeepsTheBlockItsMarkersAndMovesTheStart) {
   EXPECT_EQ(StartTime[0], "10: 3:20");
   EXPECT_FLOAT_EQ(FileInfoFLOATS[0][8], 603.0f + 20.0f / 60.0f);
   EXPECT_FLOAT_EQ(FileInfoFLOATS[0][8] + FileInfoFLOATS[0][1] * 1 / 60.0f, 600.0f + 201.0f / 60.0f);
-  EXPECT_NE(CommentContainer[0].find("was cropped to cases 201 to 300"), std::string::npos);
+  EXPECT_NE(CommentContainer[0].find("was cropped to cases 202 to 301"), std::string::npos);
   EXPECT_EQ(FileSHORTS[0][kBlockStateWord], 0);
 
   // A start time that does not read: it stays, and the user is told.

@@ -189,7 +189,7 @@ TEST_F(SmoothingWindow, SmoothAllRecordsItsWordsAndLogsTheCasesWritten) {
   EXPECT_EQ(GetDatum(0, 2, 50), 3.0f);
   EXPECT_EQ(GetDatum(0, 2, 0), 0.0f);
   EXPECT_EQ(prefsArray[69], 0);
-  EXPECT_EQ(CommentContainer[0], "\r   \u2206  Channel 2, chan 2:  smoothed 3 points by 2 cycles, from 1 to 5000");
+  EXPECT_EQ(CommentContainer[0], "\r   \u2206  Channel 2, chan 2:  smoothed 3 points by 2 cycles, from 2 to 5001");
   ASSERT_EQ(ScriptCOUNT, 1);
   EXPECT_EQ(ScriptSequenceArray[1][1], 6.0f);
   EXPECT_EQ(ScriptSequenceArray[1][4], 1.0f);

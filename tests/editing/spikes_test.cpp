@@ -200,7 +200,7 @@ TEST_F(SpikeWindow, TrimAndAbsoluteValueWithinTheBlock) {
   EXPECT_EQ(GetDatum(0, 1, 100), 50.0f);
   EXPECT_EQ(GetDatum(0, 1, 300), -1.0f);
   EXPECT_EQ(UpTrimLimit, 10.0f);
-  EXPECT_NE(CommentContainer[0].find("Trim, limits:  >  10 (replace with 10), <-2 (replace with-2)\r             Trim within block from 400 to 600"),
+  EXPECT_NE(CommentContainer[0].find("Trim, limits:  >  10 (replace with 10), <-2 (replace with-2)\r             Trim within block from 401 to 601"),
             std::string::npos)
       << CommentContainer[0];
   EXPECT_NE(CommentContainer[0].find("Absolute Value"), std::string::npos);

@@ -365,7 +365,8 @@ TEST(EventDetails, OneLinePerTimedEventInCaseOrder) {
   ASSERT_EQ(r.size(), 9u);
   EXPECT_EQ(r[0][0], "EVENT COUNTER OUTPUT");
   EXPECT_EQ(r[1][0], "Source file: 'E'      12 cases");
-  EXPECT_EQ(r[2][0], "channel 1:  flow  includes cases 1 to 12");
+  // Cases as the windows number them (the block window's title, the data bar): stored + 1.
+  EXPECT_EQ(r[2][0], "channel 1:  flow  includes cases 2 to 13");
   EXPECT_NE(text.find("\nupper event trigger: 5     lower event trigger: 1\n"), std::string::npos);
   EXPECT_EQ(r[4], (std::vector<std::string>{"direction", "duration (sec) ", "start CASE", "start time (h) ", "mean", "SD",
                                             "maximum", "minimum", "sum postive (/min) ", "sum negative (/min) "}));
@@ -376,10 +377,10 @@ TEST(EventDetails, OneLinePerTimedEventInCaseOrder) {
     double max, min, sumP, sumN;
   };
   const Line want[] = {
-      {"negative", 2, 1, 23.999167, 1, " ", 1, 1, 0, 0.0333333},
-      {"positive", 6, 2, 23.999722, 7, " 0.816497", 8, 6, 0.7, 0.0333333},
-      {"negative", 4, 5, 0.001389, 0.25, " ", 0.5, 0, 0.7, 0.05},
-      {"positive", 4, 8, 0.003056, 6, " ", 6, 6, 1.1, 0.05},
+      {"negative", 2, 2, 23.999167, 1, " ", 1, 1, 0, 0.0333333},
+      {"positive", 6, 3, 23.999722, 7, " 0.816497", 8, 6, 0.7, 0.0333333},
+      {"negative", 4, 6, 0.001389, 0.25, " ", 0.5, 0, 0.7, 0.05},
+      {"positive", 4, 9, 0.003056, 6, " ", 6, 6, 1.1, 0.05},
   };
   for (size_t k = 0; k < 4; ++k) {
     const auto& cells = r[5 + k];

@@ -130,23 +130,44 @@ TEST(Spreadsheet, OptionColumns) {
        {{"Mean", " 20.5"}, {"SD", " 0.25"}, {"N", "300"}, {"Analysis", "Basic stats"},
         {"Day of year", "61"}, {"Hour", " 10.055"}, {"elapsed time @ start (min) ", " 3.3"},
         {"StrtTime", " 10:03:18  "}, {"EndTime", " 10:13:16  "}, {"Duration", " 598"},
-        {"mass", " 35.2"}, {"start", "99"}, {"end", "398"}, {"Channel", "1"}, {"File", "run1.KXdata"}}},
+        {"mass", " 35.2"}, {"start", "100"}, {"end", "399"}, {"Channel", "1"}, {"File", "run1.KXdata"}}},
+      // Cases are numbered as the windows show them: stored cases 99..398 are 100..399.
       {"area integration", 28, [](ReportInputs&, SpreadsheetOptions&) {},
-       {{"SD", " "}, {"Analysis", "integral"}, {"Duration", " 598"}, {"start", "99"}, {"end", "398"}}},
-      // A window of 30 cases from case 200 ends at case 229, 58 s after its start.
+       {{"SD", " "}, {"Analysis", "integral"}, {"Duration", " 598"}, {"start", "100"}, {"end", "399"}}},
+      // A window of 30 cases from stored case 200 ends at stored case 229, 58 s after its start.
       {"scan", 13, [](ReportInputs&, SpreadsheetOptions&) {},
-       {{"Analysis", "mean minimum"}, {"Duration", " 58"}, {"start", "200"}, {"end", "229"}}},
+       {{"Analysis", "mean minimum"}, {"Duration", " 58"}, {"start", "201"}, {"end", "230"},
+        {"StrtTime", " 10:06:40  "}, {"elapsed time @ start (min) ", " 6.66667"}}},
       {"point-to-point scan", 47, [](ReportInputs&, SpreadsheetOptions&) {},
-       {{"Analysis", "most variable (point-to-point)"}, {"Duration", " 58"}, {"start", "200"}, {"end", "229"}}},
-      {"running average", 43, [](ReportInputs&, SpreadsheetOptions&) {},
-       {{"Analysis", "run.average"}, {"EndTime", " "}}},
+       {{"Analysis", "most variable (point-to-point)"}, {"Duration", " 58"}, {"start", "201"}, {"end", "230"}}},
+      // The clicked points leave no range of their own: the row's date and time are the block's,
+      // not the file's start with the block's date.
+      {"running average", 43,
+       [](ReportInputs& in, SpreadsheetOptions&) {
+         in.x1float = in.SecondXvalue = 0;
+         in.StartTime = "23:55:00";
+         in.startMinutes = 1435;
+       },
+       {{"Analysis", "run.average"}, {"StrtTime", " 23:58:18  "}, {"EndTime", " "}, {"Day of year", "61"},
+        {"start", "100"}}},
       {"hour past midnight", 12,
        [](ReportInputs& in, SpreadsheetOptions&) {
          in.startMinutes = 1380;  // 23:00 + 60 cases of 2 minutes: 1500 minutes
          in.interval = 120;
-         in.x1float = 60;
+         in.BeginAverage = 60;
        },
        {{"Hour", " 1"}}},
+      // A block that starts exactly at midnight: hour 0 and 0:00:00 of the new day, so that a
+      // date and time built from the row is the block's.
+      {"block at midnight", 12,
+       [](ReportInputs& in, SpreadsheetOptions& o) {
+         o.dateColumn = 2;
+         in.StartTime = "23:00:00";
+         in.startMinutes = 1380;
+         in.interval = 120;
+         in.BeginAverage = 30;
+       },
+       {{"Hour", " 0"}, {"StrtTime", " 0:00:00  "}, {"Date", "03/02/2024"}}},
       {"date as text", 12,
        [](ReportInputs& in, SpreadsheetOptions& o) {
          o.dateColumn = 2;
@@ -265,7 +286,7 @@ TEST(Spreadsheet, WaveformAndPairDifferenceRows) {
   // The items after the label end with a separator; the cases begin with one.
   o.tabMode = o.tabStart = o.tabmass = 1;
   EXPECT_EQ(PRINTTABFILE(in, o, {}, "F").text,
-            " 24, 0.96,10,O2 (%),frequency/min, 35.2,,99,398\n");
+            " 24, 0.96,10,O2 (%),frequency/min, 35.2,,100,399\n");
 
   // No period and no amplitude: empty cells, the columns kept.
   in.P = 0;

@@ -40,14 +40,16 @@ void openWithNotes(int count) {
 }  // namespace
 
 TEST(Notes, ListAndFileTexts) {
-  EXPECT_EQ(plot::noteTitle(2, kTwo[1]), "Note # 2, Sample5500:  10:43:40");
+  // Notes keep their stored cases (5, 5500); they are listed as the windows number cases.
+  EXPECT_EQ(plot::noteTitle(2, kTwo[1]), "Note # 2, Sample5501:  10:43:40");
   const std::string list = plot::notesListText(kTwo, 2);
   EXPECT_EQ(list,
-            "note # 1     sample5     time 09:12:05\nstart\n" + std::string(34, '_') +
-                "\nnote # 2     sample5500     time 10:43:40\nlights off\n");
+            "note # 1     sample6     time 09:12:05\nstart\n" + std::string(34, '_') +
+                "\nnote # 2     sample5501     time 10:43:40\nlights off\n");
   // The last note has no rule after it; a count beyond the table stops at the table.
   EXPECT_EQ(plot::notesListText(kTwo, 9), list);
-  EXPECT_EQ(plot::notesListText(kTwo, 1), "note # 1     sample5     time 09:12:05\nstart\n");
+  EXPECT_EQ(plot::notesListText(kTwo, 1), "note # 1     sample6     time 09:12:05\nstart\n");
+  EXPECT_EQ(plot::noteTitle(1, {"end", "10:00:00", "x"}), "Note # 1, Sampleend:  10:00:00");
   EXPECT_EQ(plot::notesListText(kTwo, 0), "");
   EXPECT_EQ(plot::notesFileText(""), std::string(39, '_') + "\n \n\n");
   EXPECT_EQ(plot::notesFileText(list), std::string(39, '_') + "\n \n" + list + "\n");

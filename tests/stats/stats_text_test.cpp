@@ -19,8 +19,9 @@ TEST(ClockText, MakeTimeStringOnATable) {
       {61.5, " 1:01:30  "},
       {605.25, " 10:05:15  "},
       {59.99, " 0:59:59  "},    // seconds are cut, not rounded
-      {1440, " 24:00:00  "},    // a whole day does not wrap
-      {2880, " 24:00:00  "},
+      {1440, " 0:00:00  "},     // midnight starts the next day, as the data bar shows it
+      {2880, " 0:00:00  "},
+      {1440 - 1e-9, " 0:00:00  "},  // a rounding error short of midnight is midnight
       {1440 * 400 + 75, " 1:15:00  "},
       {-30, " 23:30:00  "},
       {std::nan(""), "**"},

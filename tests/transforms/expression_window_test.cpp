@@ -145,7 +145,7 @@ TEST_F(ExpressionWindowTest, ResultsThatAreNoFiniteNumberAreCountedAndARunApplie
   EXPECT_FLOAT_EQ(c[4], 2.484907f);
   EXPECT_FLOAT_EQ(c[5], 3.044522f);
   EXPECT_EQ(seen.back()[333],
-            "   transform completed; 2 cases gave no finite value (first: case 1). It is not recorded in the script.");
+            "   transform completed; 2 cases gave no finite value (first: case 2). It is not recorded in the script.");
   EXPECT_NE(CommentContainer[0].find("LOG(x-4); X chan = 1"), std::string::npos);
 
   // An edit that does not compile runs nothing.

@@ -86,7 +86,8 @@ TEST_F(AverageWindowTest, AChannelKeyALimitAndTheReportKey) {
   const std::string report = closedReports(path);
   // The cases line of the block is left open, and the range analysed continues it.
   EXPECT_EQ(report.rfind("  BASIC STATS, CHANNEL 2:  chan 2\n    Cases101 to200 (total100): ", 0), 0u) << report;
-  EXPECT_NE(report.find(" sec" "begin at:150    end at:199   N = 50\n"), std::string::npos) << report;
+  // The range's cases as the window and the cases line number them: stored 150..199.
+  EXPECT_NE(report.find(" sec" "begin at:151    end at:200   N = 50\n"), std::string::npos) << report;
   EXPECT_NE(report.find("     Mean =  350     N = 50\n"), std::string::npos) << report;
   EXPECT_EQ(report.find('\r'), std::string::npos);
 }
