@@ -203,7 +203,9 @@ void blockOnly(int16_t menu, int16_t item) {
   if (fileHasBlock()) set(menu, item);
 }
 
-// The open, append and stack buttons ask for the file type first.
+// The open, append and stack buttons ask for the file type first. Append and stack queue the
+// "Append or Stack" item of the type chosen: the File menu's Open would load the file into a
+// slot of its own instead of merging it.
 void chooseAndOpen(int16_t id) {
   MergeThisFile = id == 563 ? 0 : 1;
   if (id != 563) appendONLY = 1;
@@ -218,10 +220,14 @@ void chooseAndOpen(int16_t id) {
     else set(0, 0);
     return;
   }
-  if (t == 1 || t == 5) MenuIDENTIFIER = 1;
+  if (t == 1 || t == 5) set(75, 1);
   else if (t == 4) set(75, 2);
   else if (id == 596 && t == 7) set(75, 3);
-  else MergeThisFile = 0;
+  else {
+    // Nothing chosen: no merge is under way, and the next one asks how to merge again.
+    set(0, 0);
+    MergeThisFile = appendONLY = stackONLY = 0;
+  }
 }
 
 void toggleCompressedView() {

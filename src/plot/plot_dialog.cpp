@@ -18,7 +18,7 @@ namespace qv {
 
 namespace {
 
-constexpr int kPageChange = -kPlotSlider, kCommentsWindow = 3;
+constexpr int kPageChange = -kPlotSlider, kCommentsWindow = 3, kStackButton = 596;
 
 int plotWindowOf(int f) { return plot::kPlotWindowBase + f; }
 bool multiChannel(int f) { return FileSHORTS[f][7] != 0; }
@@ -108,7 +108,7 @@ void stripLabelClicked(int f, int channel) {
 void highButton(int f, int id) {
   if (id >= 601 && id <= 640) {
     MultiChanSelectorButtonClicked = int16_t(id);
-  } else if (id >= 551 && id <= 589) {
+  } else if ((id >= 551 && id <= 589) || id == kStackButton) {
     SetMenuButton(int16_t(id));
   } else if (id >= 701 && id <= 798) {
     stripLabelClicked(f, id - 700);
@@ -128,7 +128,7 @@ void highButton(int f, int id) {
         HelpSubject = 266;
         OpenHelpBook();
         break;
-      default: break;  // 596 and 597: nothing
+      default: break;
     }
   }
   clearEvent();

@@ -50,6 +50,33 @@ assert math.isnan(rows[300][5]) and math.isnan(rows[10799][6])
 PY
 [ -s "$WORK/stack.png" ] || { echo "FAIL: no picture of the stack window"; FAILS=$((FAILS + 1)); }
 
+# The tool bar's Stack asks for the file type and goes straight to the stack window: the same
+# file as the menu's stack. Its Append, with "Kestrix Only", goes to the append window.
+cat > "$WORK/bar.events" <<EVENTS
+click 596
+click 1
+open $WORK/second.txt
+click 444
+click 351
+click 4
+click 6
+menu 1 7
+click 233
+click 2
+click 7
+save $WORK/bar.txt
+quit
+alert 2
+EVENTS
+run_events bar "$WORK/respirometry-run.KXdata"
+expect_status 0 "the tool bar's Stack, then save as text"
+cmp -s "$WORK/merged.txt" "$WORK/bar.txt" || { echo "FAIL: the tool bar's Stack did not stack as the menu does"; FAILS=$((FAILS + 1)); }
+printf 'click 564\nclick 1\nopen %s\nclick 352\nmenu 1 7\nclick 234\nsave %s\nquit\n' \
+  "$WORK/second.txt" "$WORK/appended.KXdata" > "$WORK/append.events"
+run_events append "$WORK/respirometry-run.KXdata"
+expect_status 0 "the tool bar's Append to its append window, cancelled there"
+cmp -s "$EXAMPLE" "$WORK/appended.KXdata" || { echo "FAIL: a cancelled Append changed the recording"; FAILS=$((FAILS + 1)); }
+
 sed '1s/^100, 2, 2/100, 0, 2/' "$WORK/second.txt" > "$WORK/zero.txt"
 # Each way of giving up a merge: window 18's Cancel, the append window's Cancel, and "Cancel
 # Load" of window 99 for a second file that gives no interval.

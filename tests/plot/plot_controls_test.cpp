@@ -162,7 +162,7 @@ TEST(PlotControls, PagingKeysWrapAndButtonsReachTheirCommands) {
     EXPECT_EQ(MenuIDENTIFIER, b.menu) << b.id;
     EXPECT_EQ(MenuItem, b.item) << b.id;
   }
-  for (int id : {596, 597}) {
+  for (int id : {597}) {
     PlotDialogMode = 0;
     action = 1;
     eventID = int16_t(id);
