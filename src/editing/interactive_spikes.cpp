@@ -53,7 +53,8 @@ constexpr int kToolWindow = 4, kWarningWindow = 1166, kPageChange = -kPlotSlider
 constexpr int kSpikeModeRadio = 41, kLinearModeRadio = 42, kMarkersBox = 43, kConserveBox = 44;
 constexpr int kPassPopup = 45, kDoneButton = 46, kHelpButton = 47, kCountField = 101;
 constexpr int kPassMenu = 60, kUndoItem = 1;
-constexpr int kDeleteKey = 8, kReturnKey = 13, kLeftKey = 28, kRightKey = 29, kUpKey = 30, kDownKey = 31;
+// The window asks for the DELETE key: Backspace or Delete, whichever the keyboard names so.
+constexpr int kDeleteKey = 8, kForwardDeleteKey = 127, kReturnKey = 13, kLeftKey = 28, kRightKey = 29, kUpKey = 30, kDownKey = 31;
 constexpr int16_t kHelpOfWindow = 182, kHelpOfButton = 258;
 constexpr int32_t kOpenSpan = 200, kCloseSpan = 199;
 constexpr rt::Rect kIconBefore{8, 160, 140, 240}, kIconAfter{182, 160, 314, 240};
@@ -285,6 +286,7 @@ void SpikeKeys() {
   const int code = rt::editKeyCode();
   switch (code) {
     case kDeleteKey:
+    case kForwardDeleteKey:
     case kReturnKey:
     case kLeftKey:
     case kRightKey:
@@ -457,7 +459,7 @@ void runLoop(Session& s) {
       PlotDialogMode = 0;
       leaveAction({a, id});
       HandlePlotDIALOG();
-    } else if (a == 16 && id == kDeleteKey) {
+    } else if (a == 16 && (id == kDeleteKey || id == kForwardDeleteKey)) {
       rejectLast(s);
     } else if (a == 16 && (id == kUpKey || id == kDownKey)) {
       stepChannel(id == kUpKey ? 1 : -1);

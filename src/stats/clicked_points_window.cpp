@@ -40,7 +40,8 @@ namespace {
 
 constexpr int kResultsWindow = 4, kTimeWindow = 6, kLabelStrip = 966, kDoneButton = 700, kTotalField = 8;
 constexpr int kToolsHelp = 185;
-constexpr int kDelete = 8, kReturn = 13, kLeftArrow = 28, kRightArrow = 29;
+// The window asks for 'DELETE': the key so named on either keyboard, Backspace or Delete.
+constexpr int kDelete = 8, kForwardDelete = 127, kReturn = 13, kLeftArrow = 28, kRightArrow = 29;
 constexpr rt::RGB kGreenText{0, 0x8000, 0};
 
 enum class Tool { Running, Pairs };
@@ -330,7 +331,7 @@ bool handle(Session& s, int a, int id) {
     case 16:
       if (id == 'P' || id == 'p') report(s);
       else if (id == kLeftArrow || id == kRightArrow) page(s, id);
-      else if (id == kDelete) reject(s);
+      else if (id == kDelete || id == kForwardDelete) reject(s);
       else if (id == kReturn) return false;
       else if (id == '/' || id == '?') {
         OpenHelpBook();

@@ -93,12 +93,16 @@ class InteractiveSpikes : public ::testing::Test {
 }  // namespace
 
 TEST_F(InteractiveSpikes, ClicksRepairInsideTheFileAndDeleteRejectsOnce) {
-  PutDatum(0, 1, 3, 50.0f);
-  run(join({click(3), {"key 8", "key 8"}, click(1), click(1000), click(1100), {"key 13"}}));
-  EXPECT_EQ(GetDatum(0, 1, 3), 50.0f) << "Delete put it back";
-  EXPECT_EQ(GetDatum(0, 1, 1), 1.0f);
-  EXPECT_EQ(GetDatum(0, 1, 1000), 1000.0f);
-  EXPECT_FALSE(rt::windowExists(4));
+  // The DELETE key of either keyboard: Backspace (8) or Delete (127).
+  for (const std::string del : {"key 8", "key 127"}) {
+    SCOPED_TRACE(del);
+    PutDatum(0, 1, 3, 50.0f);
+    run(join({click(3), {del, del}, click(1), click(1000), click(1100), {"key 13"}}));
+    EXPECT_EQ(GetDatum(0, 1, 3), 50.0f) << "Delete put it back";
+    EXPECT_EQ(GetDatum(0, 1, 1), 1.0f);
+    EXPECT_EQ(GetDatum(0, 1, 1000), 1000.0f);
+    EXPECT_FALSE(rt::windowExists(4));
+  }
 
   PutDatum(0, 1, 10, 50.0f);
   PutDatum(0, 1, 20, 50.0f);

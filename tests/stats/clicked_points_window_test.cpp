@@ -67,14 +67,18 @@ TEST_F(ClickedPointsTest, RunningAverageOfThreeClicksAndItsReport) {
 }
 
 TEST_F(ClickedPointsTest, TwoClicksShowNoSpreadAndDeleteTakesBackOneAtATime) {
-  // Three clicks, Delete, Delete (one rejection): two values, no S.D. shown.
-  script(clicks({1, 2, 6}) + std::vector<std::string>{"key 8", "key 8"});
-  script({"dialog 21 4"});  // nothing more: the run ends on the exhausted input
-  EXPECT_EQ(qvtest::exitStatusOf([] { RUNAVERAGE(); }), 3);
-  EXPECT_EQ(nrPoints, 2);
-  EXPECT_DOUBLE_EQ(meanValue, 1.5);
-  EXPECT_EQ(rt::editTextIn(4, kSDField), "");
-  EXPECT_EQ(rt::editTextIn(4, 8), rt::PSstr(3.0f));  // the total
+  // Three clicks, Delete, Delete (one rejection): two values, no S.D. shown. The window's
+  // 'DELETE' is the key of either keyboard: Backspace (8) or Delete (127).
+  for (const std::string del : {"key 8", "key 127"}) {
+    SCOPED_TRACE(del);
+    script(clicks({1, 2, 6}) + std::vector<std::string>{del, del});
+    script({"dialog 21 4"});  // nothing more: the run ends on the exhausted input
+    EXPECT_EQ(qvtest::exitStatusOf([] { RUNAVERAGE(); }), 3);
+    EXPECT_EQ(nrPoints, 2);
+    EXPECT_DOUBLE_EQ(meanValue, 1.5);
+    EXPECT_EQ(rt::editTextIn(4, kSDField), "");
+    EXPECT_EQ(rt::editTextIn(4, 8), rt::PSstr(3.0f));  // the total
+  }
 }
 
 TEST_F(ClickedPointsTest, TheTwoHundredAndFirstClickIsRefused) {
@@ -89,7 +93,7 @@ TEST_F(ClickedPointsTest, TheTwoHundredAndFirstClickIsRefused) {
 TEST_F(ClickedPointsTest, PairsDifferencesTimesAndTheirReport) {
   const std::string path = openTextRoute();
   // (100, 150); a reversed pair (400, 300); 850 waits and is cancelled by Delete; (700, 720).
-  script(clicks({100, 150, 400, 300, 850}) + std::vector<std::string>{"key 8"} + clicks({700, 700, 720}) +
+  script(clicks({100, 150, 400, 300, 850}) + std::vector<std::string>{"key 127"} + clicks({700, 700, 720}) +
          std::vector<std::string>{"key 80", "key 13"});
   PairsDIFFERENCE();
   EXPECT_EQ(rt::script::pendingCount(), 0u);
