@@ -57,7 +57,9 @@ std::string PRINTbSTATS(const ReportInputs& in) {
 
   const bool any = in.nrPoints > 0;
   const double level = sc.level(in.meanValue);
-  s += "     Mean = " + (any ? reportNumber(float(level), d) : std::string("no valid cases")) +
+  // The mean as the window shows it: rounded once, from the double, not first to the nearest
+  // single (2450.33508 would print 2450.33 here and 2450.34 in the window).
+  s += "     Mean = " + (any ? reportNumber(level, d) : std::string("no valid cases")) +
        "     N = " + wholeNumber(any ? in.nrPoints : 0) + "\n";
 
   if (in.nrPoints > 2) {

@@ -170,10 +170,11 @@ float maximumR2(const std::vector<LagRegression>& r) {
 int32_t bestRegression(const std::vector<LagRegression>& r) {
   const float m = maximumR2(r);
   if (!(m > 0.0f)) return -1;
-  int32_t best = -1;
+  // A period's multiples fit as well as the period itself: of the intervals at the maximum the
+  // shortest is the period.
   for (size_t k = 0; k < r.size(); ++k)
-    if (std::isfinite(r[k].r2) && std::fabs(r[k].r2 * 50.0f / m) > 49.999f) best = int32_t(k);
-  return best;
+    if (std::isfinite(r[k].r2) && std::fabs(r[k].r2 * 50.0f / m) > 49.999f) return int32_t(k);
+  return -1;
 }
 
 float barHeight(const LagRegression& r, float maxR2) {

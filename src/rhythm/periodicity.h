@@ -36,8 +36,8 @@ std::vector<LagRegression> periodicityByFft(std::span<const float> y, int32_t be
 
 // The largest r² (0 when none has one).
 float maximumR2(const std::vector<LagRegression>& r);
-// The regression named as the period: the last whose r² scaled to the maximum (r² x 50 / max)
-// reaches 49.999, so among equal maxima the later wins; -1 when none has an r².
+// The regression named as the period: the first whose r² scaled to the maximum (r² x 50 / max)
+// reaches 49.999, so among equal maxima the shortest interval; -1 when none has an r².
 int32_t bestRegression(const std::vector<LagRegression>& r);
 // Bar height in chart pixels: r² x 50 / max, negative for a negative slope; 0 without r².
 float barHeight(const LagRegression& r, float maxR2);

@@ -191,7 +191,7 @@ void drawBars(const Pass& p, const std::vector<LagRegression>& r, float maxR2) {
     rt::moveTo(px, zero);
     rt::lineTo(px, py);
     pts.push_back({double(px), double(py)});
-    if (std::fabs(h) > 49.999f) bestX = px, bestY = py;
+    if (bestX < 0 && std::fabs(h) > 49.999f) bestX = px, bestY = py;
   }
   if (pts.size() > 1) rt::strokePolyline(pts.data(), pts.size(), 1.0, RGBblack, false);
   if (bestX >= 0) {

@@ -77,7 +77,8 @@ TEST(Periodicity, LagAndStepBelowOneOrNotANumberAreOne) {
   EXPECT_EQ(lagOrStep(1e12), std::numeric_limits<int32_t>::max());
 }
 
-TEST(Periodicity, EqualMaximaNameTheLaterInterval) {
+// A wave of period 20 fits as well at 40: the period named is 20.
+TEST(Periodicity, EqualMaximaNameTheShortestInterval) {
   std::vector<float> y(301);
   for (int i = 0; i <= 300; ++i) {
     const double th = 2 * std::numbers::pi * i / 20;
@@ -86,7 +87,7 @@ TEST(Periodicity, EqualMaximaNameTheLaterInterval) {
   const auto r = periodicityRegressions(y, 1, 300, 1, 1, 50, 1.0f);
   EXPECT_NEAR(r[18].r2, 1.0f, 1e-6);
   EXPECT_NEAR(r[38].r2, 1.0f, 1e-6);
-  EXPECT_EQ(r[size_t(bestRegression(r))].interval, 40.0f);
+  EXPECT_EQ(r[size_t(bestRegression(r))].interval, 20.0f);
   EXPECT_NEAR(r[8].r2, 0.2211, 5e-5);
 }
 

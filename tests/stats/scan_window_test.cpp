@@ -13,6 +13,7 @@
 #include "core/script_state.h"
 #include "core/shell_hooks.h"
 #include "output/report_inputs.h"
+#include "output/report_writer.h"
 #include "core/respirometry_settings.h"
 #include "respirometry/commands.h"
 #include "runtime/scripted.h"
@@ -75,6 +76,25 @@ TEST_F(ScanWindowTest, MinimumFindsItsWindowAndSetBlockMakesItTheBlock) {
   EXPECT_EQ(EndBlock.inUse(), 160);
   EXPECT_EQ(FileSHORTS[0][2], 2);
   EXPECT_EQ(rt::script::pendingCount(), 0u);
+}
+
+// The mean the window shows is the mean the report prints, rounded once from the same value:
+// 2450.33508... is 2450.34 in both, not 2450.33 in the report by way of the nearest single.
+TEST_F(ScanWindowTest, TheReportPrintsTheMeanTheWindowShows) {
+  statstest::recordingWithBlock(
+      1000, {[](int32_t k) {
+        if (k < 101 || k > 160) return 10.0f;
+        return k % 2 ? 2450.3349609375f : 2450.335205078125f;  // neighbouring singles
+      }},
+      50, 400);
+  script({kSixtyCases, "click 124", "dialog 3 1000"});
+  Minimum_Maximum_Level(14);
+  ASSERT_EQ(nrPoints, 60);
+  EXPECT_DOUBLE_EQ(meanValue, 2450.3350830078125);
+  const std::string shown = rt::editTextIn(4, 111);
+  EXPECT_EQ(shown, " 2450.34");
+  const std::string report = textReport(publishedReportInputs(0, 1));
+  EXPECT_NE(report.find("Mean = " + shown + " "), std::string::npos) << shown << "\n" << report;
 }
 
 // Rescan on: another channel is scanned anew and named. "C.V.R. Data..." asks for its
