@@ -16,6 +16,9 @@ OpenPanelRequest openPanelFor(int16_t typeOfFile) {
     case 2:
     case 5:
     case 6: return {"Kestrix-format file (with .extension) to open:", {"KXdata", "kxda", "kxsc"}};
+    // A text to import: no prompt of the program's (the desktop's own title for choosing a
+    // file), and any file, as text comes under many names.
+    case 3: return {"", {}};
     default: return {"Sable or Kestrix-format file to open:", {}};
   }
 }

@@ -267,7 +267,8 @@ void GASEXCHANGE(int16_t step) {
   if (go && !replay) {
     prefsArray[54] = 1;
     Item1 = 1;
-    OpenResultsWindow(0, 0, GasType == 2 ? runTitle() : "", 0);
+    // The second window keeps the run's title: untitled, it would show only the program's name.
+    OpenResultsWindow(0, 0, runTitle(), 0);
     DestinationChannel = MainDataChannel;
     drawGasSecondWindow();
     for (;;) {

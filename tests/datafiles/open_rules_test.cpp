@@ -22,7 +22,7 @@ TEST(OpenRules, ThePanelOffersTheExtensionsOfTheRequest) {
       {5, "Kestrix-format file (with .extension) to open:", own},
       {6, "Kestrix-format file (with .extension) to open:", own},
       {7, "Sable or Kestrix-format file to open:", {}},
-      {3, "Sable or Kestrix-format file to open:", {}},
+      {3, "", {}},  // a text to import: the panel is the desktop's own, with no prompt
       {0, "Sable or Kestrix-format file to open:", {}},
   };
   for (const auto& c : cases) {

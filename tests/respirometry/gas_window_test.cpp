@@ -96,6 +96,29 @@ TEST_F(GasWindow, NewChannelWithItsLabelChangeMarkAndLogLine) {
   EXPECT_EQ(FlowRateChannel, 0);
 }
 
+// The second window keeps the run's title: a window with none shows the program's name.
+TEST_F(GasWindow, TheSecondWindowIsTitledByItsGas) {
+  struct Case {
+    int16_t gas;
+    std::initializer_list<const char*> toSecondWindow;
+    const char* title;
+  } cases[] = {
+      {1, {"click 1", "click 3", "click 1", "click 135", "click 6"}, "Oxygen Consumption (VO\u2082) "},
+      {3, {"click 1", "click 3", "click 1", "click 135", "click 13", "click 15", "click 13", "click 15"},
+       "Evaporative Water Loss (EWL) "},
+  };
+  for (const Case& c : cases) {
+    GasType = c.gas;
+    qvtest::script(c.toSecondWindow);
+    // The input ends while the second window waits: the run stops there, the window up.
+    EXPECT_EQ(qvtest::exitStatusOf([] { GASEXCHANGE(0); }), 3);
+    ASSERT_TRUE(rt::windowExists(4));
+    EXPECT_TRUE(rt::controlExistsIn(4, 32)) << "not the second window";
+    EXPECT_EQ(rt::windowTitle(4), c.title);
+    qvtest::resetRuntime();
+  }
+}
+
 TEST_F(GasWindow, OverwriteThenUndoRestoresSamplesAndLabel) {
   prefsArray[6] = 0;
   for (int32_t k = 0; k <= 50; ++k) PutDatum(0, 1, k, 1.0f + 0.001f * float(k));
