@@ -1,6 +1,7 @@
 #include "core/unsaved_changes.h"
 
 #include <algorithm>
+#include <string>
 
 #include "core/colors.h"
 #include "core/event_state.h"
@@ -9,6 +10,7 @@
 #include "core/prefs.h"
 #include "core/saved_handlers.h"
 #include "core/sounds.h"
+#include "core/warning_layout.h"
 #include "runtime/sound.h"
 #include "runtime/windows.h"
 
@@ -17,29 +19,55 @@ namespace qv {
 namespace {
 
 constexpr int16_t kQuestionWindow = 67;
+constexpr int kPlotWindowBase = 1000;
+constexpr int kWidth = 385, kHeight = 125, kMostWidth = 700;
 
 constexpr const char* kQuestion = "Do you want to save it before continuing?";
 
+// The question stands over the plot of the file it asks about, which is brought in front of
+// the others: with several files changed, the person sees which one is meant. Without a plot
+// window it stands where it always stood.
+rt::Point placeOver(int16_t slot) {
+  const int plot = kPlotWindowBase + slot;
+  if (!rt::windowExists(plot)) return {55, 110};
+  rt::bringWindowForward(plot);
+  const rt::Rect r = rt::windowContentRect(plot);
+  return {r.left + 55, r.top + 110};
+}
+
 // A floating window with a close box (kind 5): on a desktop the window manager gives every
-// window one, and it must answer as Cancel does.
-void buildQuestion() {
-  BuildWINDOW(kQuestionWindow, "Data Loss Warning", 55, 110, 440, 215, 5);
-  // The window grows when the question is wider in the desktop's font than it was drawn for.
+// window one, and it must answer as Cancel does. It names the file, under the first line.
+void buildQuestion(int16_t slot) {
+  const rt::Point at = placeOver(slot);
+  BuildWINDOW(kQuestionWindow, "Data Loss Warning", int16_t(at.x), int16_t(at.y), int16_t(at.x + kWidth),
+              int16_t(at.y + kHeight), 5);
+  // The window grows when the question or the name is wider in the desktop's font than it was
+  // drawn for.
+  SetTextStyle(KestrixFont, 15, rt::kBold);
+  const std::string name = fitWithEllipsis(FileName[slot], kMostWidth - 65 - 14,
+                                           [](std::string_view t) { return rt::stringWidth(t); });
+  const int nameWidth = rt::stringWidth(name);
   SetTextStyle(KestrixFont, 15, 0);
-  const int width = std::max(385, 65 + rt::stringWidth(kQuestion) + 14);
-  if (width > 385) BuildWINDOW(kQuestionWindow, "Data Loss Warning", 55, 110, int16_t(55 + width), 215, 5);
+  const int width = std::max({kWidth, 65 + rt::stringWidth(kQuestion) + 14, 65 + nameWidth + 14});
+  if (width > kWidth)
+    BuildWINDOW(kQuestionWindow, "Data Loss Warning", int16_t(at.x), int16_t(at.y), int16_t(at.x + width),
+                int16_t(at.y + kHeight), 5);
   WARNINGSTRIPES(1, 10, 33, 5);
   rt::foreColor(RGBblack);
   SetTextStyle(KestrixFont, 20, 0);
   PrintAt(75, 29, "This file has been changed.");
+  SetTextStyle(KestrixFont, 15, rt::kBold);
+  rt::foreColor(RGBblue);
+  PrintAt(65, 50, name);
+  rt::foreColor(RGBblack);
   SetTextStyle(KestrixFont, 15, 0);
-  PrintAt(65, 49, kQuestion);
+  PrintAt(65, 69, kQuestion);
   DrawIcon(129, 15, 48);
-  GrayBOX(1, 10, 56, int16_t(width - 10), 90);
-  rt::FBButton(1, 1, "Save...", {17, 62, 105, 82}, 4);
-  rt::FBButton(2, 1, "Do Not Save", {117, 62, 222, 82}, 1);
-  rt::FBButton(3, 1, "Cancel", {width - 100, 62, width - 15, 82}, 1);
-  DrawIcon(130, 228, 89);
+  GrayBOX(1, 10, 76, int16_t(width - 10), 110);
+  rt::FBButton(1, 1, "Save...", {17, 82, 105, 102}, 4);
+  rt::FBButton(2, 1, "Do Not Save", {117, 82, 222, 102}, 1);
+  rt::FBButton(3, 1, "Cancel", {width - 100, 82, width - 15, 102}, 1);
+  DrawIcon(130, 228, 109);
 }
 
 }  // namespace
@@ -50,7 +78,7 @@ CheckDumpAnswer CHECKDUMP(int16_t slot) {
 
   SavedHandlers saved;
   const int savedOutput = rt::outputWindow();
-  buildQuestion();
+  buildQuestion(slot);
   installModalHandlers();
   // The three buttons and Return end the question; the close box and Escape are its Cancel,
   // which closes nothing, quits nothing and saves nothing.

@@ -13,6 +13,7 @@
 #include "core/unsaved_changes.h"
 #include "runtime/events.h"
 #include "runtime/sound.h"
+#include "runtime/window_fit.h"
 #include "runtime/windows.h"
 #include "support/qvtest.h"
 
@@ -109,6 +110,40 @@ TEST_F(UnsavedChanges, TheQuestionFitsItsWindow) {
   BuildWINDOW(20, "measure", 10, 40, 400, 200, 6);
   SetTextStyle(KestrixFont, 15, 0);
   EXPECT_LE(65 + rt::stringWidth("Do you want to save it before continuing?"), img.width() - 10);
+}
+
+// With several files open, the question names the file it asks about and stands over that
+// file's plot, brought in front of the others; a name too long for the widest window is cut
+// short, marked so.
+TEST_F(UnsavedChanges, TheQuestionNamesItsFileAndStandsOverItsPlot) {
+  const std::string longName = std::string(300, 'x') + ".KXdata";
+  for (const std::string& name : {std::string("second recording.KXdata"), longName}) {
+    SCOPED_TRACE(name.size());
+    qvtest::resetRuntime();
+    rt::recordDrawing(true);
+    FileName[2] = name;
+    rt::openWindow(1002, name, {300, 200, 1100, 700}, rt::kDocumentWindowClass, 0);
+    rt::openWindow(1001, "first", {20, 40, 820, 540}, rt::kDocumentWindowClass, 0);
+    ASSERT_EQ(rt::frontWindow(), 1001);
+    qvtest::script({});
+    EXPECT_EQ(qvtest::exitStatusOf([] { CHECKDUMP(2); }), 3);  // the question is up, unanswered
+    EXPECT_EQ(rt::frontWindow(), 1002);
+    const rt::Rect plot = rt::windowContentRect(1002), q = rt::windowContentRect(67);
+    EXPECT_TRUE(q.left >= plot.left && q.top >= plot.top && q.right <= plot.right && q.bottom <= plot.bottom)
+        << q.left << "," << q.top << " " << q.right << "," << q.bottom;
+    if (name == longName) {
+      bool cut = false;
+      for (const auto& t : qvtest::drawnTexts(67))
+        cut |= t.text.starts_with(std::string(40, 'x')) && t.text.ends_with("\u2026");
+      std::string all;
+      for (const auto& t : qvtest::drawnTexts(67)) all += "[" + t.text + "] ";
+      EXPECT_TRUE(cut) << "the name's start is not shown, cut short: " << all;
+      EXPECT_LE(q.right - q.left, 700);
+    } else {
+      EXPECT_TRUE(qvtest::drawnText(67, name));
+    }
+  }
+  FileName[2].clear();
 }
 
 TEST(TextSizeWarning, EndsOnItsButtonReturnOrCloseBox) {

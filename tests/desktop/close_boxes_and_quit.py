@@ -51,7 +51,7 @@ def body(d):
 
     d.key("ctrl+q")
     warning = d.wait_window(r"^Data Loss Warning")
-    d.click_in(warning, 170, 72)                      # "Do Not Save"
+    d.click_in(warning, 170, 92)                      # "Do Not Save"
     status = qv.wait_exit("the program to quit")
     check(status == 0, "the program ended with status %d" % status)
     check(filecmp.cmp(rec, desk.EXAMPLE, shallow=False), "the recording was changed")
