@@ -51,7 +51,8 @@ def body(d):
     d.click_in(ewl, 60, 228)                          # a constant FeO2
     d.field(ewl, 285, 229, "0.005")                   # FiH2O
     d.key("Return")
-    second = d.wait_window(r"^Quorvelant$")           # window 4 again, without a title of its own
+    d.wait_gone(r"^Evaporative Water Loss$")
+    second = d.wait_window(r"^Evaporative Water Loss \(EWL\) $")  # window 4 again, with its title
     d.field(second, 270, 21, "220")                   # flow, ml/min
     d.key("Return")
     desk.wait_for("the EWL channel", lambda: steps.channels(d, 1) == 4)

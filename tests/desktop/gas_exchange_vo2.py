@@ -31,9 +31,9 @@ def body(d):
     d.click_in(config, 525, 220)               # Mode 3
     d.key("Return")
     d.wait_gone(r"^Flow Configuration")
-    # The second window (window 4 again, without a title of its own for VO2): flow correction
-    # and flow settings.
-    second = d.wait_window(r"^Quorvelant$")
+    # The second window (window 4 again, with the run's title): flow correction and flow
+    # settings.
+    second = d.wait_window(r"^Oxygen Consumption \(VO.\) $")
     d.click_in(second, 40, 57)                 # Instantaneous
     d.field(second, 270, 21, "250")            # flow, ml/min
     d.field(second, 270, 85, "740")            # barometric pressure, torr
