@@ -1,4 +1,6 @@
 // The Edit menu with its submenus Respirometry, Compact & Average and Change or Remove.
+#include <array>
+
 #include "core/channel_selection.h"
 #include "core/commands.h"
 #include "core/popups.h"
@@ -14,6 +16,8 @@
 #include "datafiles/binary_format.h"
 #include "datafiles/datafiles.h"
 #include "editing/commands.h"
+#include "editing/file_reshape.h"
+#include "editing/slot_reshape.h"
 #include "output/commands.h"
 #include "core/output_state.h"
 #include "plot/plot.h"
@@ -66,6 +70,18 @@ void autoRepeatAfterEdit() {
   if (prefsArray[14] && AutoSS && hasBlock()) AUTO_REPEAT();
 }
 
+// Undo took away the channel an edit had added: the channel roles and the block window leave
+// it, and the plot goes back to the channel that was active before it came.
+void afterAddedChannelRemoved(int f, const RemovedByUndo& r) {
+  std::array<bool, kMaxChannels + 1> gone{};
+  gone[size_t(r.channel)] = true;
+  const bool blockShowedIt = chanB == r.channel;
+  followChannels(f, reshape::mapAfterDeletion(r.channel, gone));
+  ActiveChannel = ActiveChannelArray[f] = int16_t(LastChan);
+  if (blockShowedIt) chanB = FileSHORTS[f][kBlockChannelWord] = int16_t(LastChan);
+  MakeChannelSelectionsPopUp();
+}
+
 bool gasExchange(int16_t gas) {
   GasType = gas;
   if (DoSMOOTH) SMOOTHING(0);
@@ -85,7 +101,8 @@ bool editMenu(uint16_t item) {
       // Nothing to undo in a file without changes, unless it was saved after its undo copy
       // was made: the saved file then holds the edit that Undo takes back.
       if (FileSHORTS[f][10] == 0 && !UndoCopySavedSince()) return false;
-      UNDO();
+      if (!UNDO()) return true;
+      if (LastUndoRemoval().channel != 0) afterAddedChannelRemoved(f, LastUndoRemoval());
       if (multiChannelView()) {
         DrawALLCHANNELS(0);
         RefreshPLOTBLOCK(0);

@@ -61,10 +61,14 @@ bool MakeOneNewChannel() {
   if (!a) return false;
   // Nothing of what the memory held before: a maker that leaves an entry alone leaves 0 there.
   std::fill_n(a.get(), size_t(nCases[f]) + 1, 0.0f);
+  const int16_t markBefore = FileSHORTS[f][kChangeMarkWord];
+  const uint64_t before = ChangeMoment();
   gPointersToFileData[f][n] = std::move(a);
   nChannels[f] = int16_t(n);
   MarkFileChanged(f, n);
   raiseDataGeneration(f);
+  // Undo takes the channel away again, whatever the edit then writes into it.
+  KeepAddedChannelForUndo(int16_t(f), int16_t(n), markBefore, before);
   return true;
 }
 

@@ -4,9 +4,11 @@
 
 #include "core/backup_cache.h"
 #include "core/change_mark.h"
+#include "core/channel_selection.h"
 #include "core/filetable.h"
 #include "core/prefs.h"
 #include "core/samples_in_flight.h"
+#include "core/view_state.h"
 #include "core/warning.h"
 #include "runtime/bulk_copy.h"
 #include "runtime/sound.h"
@@ -23,6 +25,9 @@ namespace {
 struct UndoRecord {
   bool valid = false;
   UndoLoss lost = UndoLoss::NothingSaved;
+  // An added channel: Undo takes `channel` away; the backup row is not this record's.
+  bool added = false;
+  int16_t activeBefore = 0;
   int16_t slot = -1;
   int32_t cases = 0;
   int16_t channel = 0;
@@ -34,6 +39,9 @@ struct UndoRecord {
 };
 
 UndoRecord gUndo;
+// While gUndo is an added channel: the record of the copy in the backup row from before it.
+UndoRecord gBeforeAdd;
+RemovedByUndo gRemoved;
 
 bool channelExists(int slot, int channel) {
   return slot >= 0 && slot < kSlots && channel >= 1 && channel <= nChannels[slot] &&
@@ -42,8 +50,8 @@ bool channelExists(int slot, int channel) {
 
 // The copy of `channel` is `before` (nCases + 1 entries), or the channel itself when empty.
 bool saveChannel(int slot, int channel, std::string label, std::span<const float> before = {}) {
-  gUndo.valid = false;
-  gUndo.lost = UndoLoss::NothingSaved;
+  gUndo = {};
+  gBeforeAdd = {};
   if (!channelExists(slot, channel)) return false;
   const int32_t n = nCases[slot];
   if (n < 0 || n > kMaxCases) return false;
@@ -51,11 +59,37 @@ bool saveChannel(int slot, int channel, std::string label, std::span<const float
   float* row = UndoRowForBackup();
   if (!row) return false;
   rt::copyBulk(row, before.empty() ? channelData(slot, channel) : before.data(), (size_t(n) + 1) * sizeof(float));
-  gUndo = {true,          UndoLoss::None,
-           int16_t(slot), n,
-           int16_t(channel), std::move(label),
-           int16_t(FileSHORTS[slot][kChangeMarkWord] != 0 ? 1 : 0), ChangeMoment()};
+  gUndo.valid = true;
+  gUndo.lost = UndoLoss::None;
+  gUndo.slot = int16_t(slot);
+  gUndo.cases = n;
+  gUndo.channel = int16_t(channel);
+  gUndo.label = std::move(label);
+  gUndo.markBefore = int16_t(FileSHORTS[slot][kChangeMarkWord] != 0 ? 1 : 0);
+  gUndo.moment = ChangeMoment();
   return true;
+}
+
+// The added channel leaves the file, with what the views hold of it; the record of the copy
+// from before it is put back (`restoreCopy`) or given up.
+void removeAddedChannel(bool restoreCopy) {
+  const UndoRecord added = gUndo;
+  const UndoRecord before = gBeforeAdd;
+  const int f = added.slot;
+  DeleteChannel(f, added.channel);
+  for (int row = 0; row < 4; ++row) overlayFlag(f, row, added.channel) = 0;
+  // Back as the channel found the file, unless a save or another change came after it.
+  const bool stillChanged = added.markBefore != 0 || SavedSince(f, added.moment) ||
+                            ChangedElsewhereSince(f, added.moment, added.channel);
+  FileSHORTS[f][kChangeMarkWord] = int16_t(stillChanged ? 1 : 0);
+  raiseDataGeneration(f);
+  gBeforeAdd = {};
+  if (restoreCopy) {
+    gUndo = before;
+  } else {
+    gUndo = {};
+    gUndo.lost = UndoLoss::AddedChannelRemoved;
+  }
 }
 
 }  // namespace
@@ -84,6 +118,30 @@ bool MAKEBACKUPOf(int16_t channel, std::span<const float> before) {
   return saved;
 }
 
+void KeepAddedChannelForUndo(int16_t slot, int16_t channel, int16_t markBefore, uint64_t before) {
+  if (!gUndo.added) gBeforeAdd = gUndo;
+  gUndo = {};
+  gUndo.valid = true;
+  gUndo.lost = UndoLoss::None;
+  gUndo.added = true;
+  gUndo.activeBefore = ActiveChannel;
+  gUndo.slot = slot;
+  gUndo.cases = nCases[slot];
+  gUndo.channel = channel;
+  gUndo.markBefore = int16_t(markBefore != 0 ? 1 : 0);
+  gUndo.moment = before;
+}
+
+bool TakeBackAddedChannel(int16_t slot, int16_t channel) {
+  if (!gUndo.valid || !gUndo.added || gUndo.slot != slot || gUndo.channel != channel ||
+      !channelExists(slot, channel) || nChannels[slot] != channel)
+    return false;
+  removeAddedChannel(true);
+  return true;
+}
+
+RemovedByUndo LastUndoRemoval() { return gRemoved; }
+
 void KeepLoadedChannelForUndo(int16_t slot) {
   if (!awaitSamples(slot, 1)) return;
   if (!saveChannel(slot, 1, RetrieveLabelOf(slot, 1))) return;
@@ -103,12 +161,15 @@ std::string UndoRefusalText() {
       case UndoLoss::FileReshaped:
         return "The file was cropped, re-arranged, read again or had channels deleted since the copy was saved.";
       case UndoLoss::ByteOrderFixed: return "The byte order was fixed since the copy was saved.";
+      case UndoLoss::AddedChannelRemoved: return "Undo has taken away the channel the last change added already.";
       default: return "There is no saved copy of a channel to restore.";
     }
   }
   if (gUndo.slot != f) return "The saved copy belongs to another file (" + FileName[gUndo.slot] + ").";
   if (nCases[f] != gUndo.cases || !channelExists(f, gUndo.channel))
     return "The file has changed its size since the copy was saved.";
+  if (gUndo.added && nChannels[f] != gUndo.channel)
+    return "Channels came after the one the last change added.";
   return {};
 }
 
@@ -125,10 +186,20 @@ bool UNDO() {
   const int f = TheFileInUse;
   const int c = gUndo.channel;
   LastChan = c;
+  gRemoved = {};
   if (prefsArray[44]) {
     GetChanLABEL(0, int16_t(c));
     EditRecord += "UNDO last change";
     CommentContainer[f] += EditRecord;
+  }
+  if (gUndo.added) {
+    // The edit made a channel: Undo takes it away. The copy kept from before it stays aside:
+    // one level of undo, the channel's own.
+    gRemoved = {int16_t(c), gUndo.activeBefore};
+    removeAddedChannel(false);
+    LastChan = gRemoved.activeBefore >= 1 && gRemoved.activeBefore <= nChannels[f] ? gRemoved.activeBefore : 1;
+    if (prefsArray[7]) rt::playSound("droplet.mp3");
+    return true;
   }
   // Back as the copy found the file, unless a save or another change came after the copy:
   // then the file differs from what is on disk.
@@ -143,19 +214,27 @@ bool UNDO() {
 }
 
 void InvalidateUndo(UndoLoss why) {
+  // An added channel needs nothing of the backup row: the row used as scratch loses only the
+  // copy kept aside.
+  if (gUndo.added && why == UndoLoss::RowReused) {
+    gBeforeAdd.valid = false;
+    gBeforeAdd.lost = why;
+    return;
+  }
+  gBeforeAdd = {};
   if (!gUndo.valid) return;
   gUndo.valid = false;
   gUndo.lost = why;
 }
 
 void InvalidateUndoOfSlot(int16_t slot, UndoLoss why) {
+  if (gBeforeAdd.valid && gBeforeAdd.slot == slot) gBeforeAdd = {};
   if (gUndo.valid && gUndo.slot == slot) InvalidateUndo(why);
 }
 
 void InvalidateUndoOfSlot(int16_t slot) {
-  if (gUndo.valid && gUndo.slot == slot)
-    InvalidateUndo(nCases[slot] == 0 || FileSHORTS[slot][kInUseWord] == 0 ? UndoLoss::FileClosed
-                                                                         : UndoLoss::FileReshaped);
+  InvalidateUndoOfSlot(slot, nCases[slot] == 0 || FileSHORTS[slot][kInUseWord] == 0 ? UndoLoss::FileClosed
+                                                                                   : UndoLoss::FileReshaped);
 }
 
 }  // namespace qv

@@ -28,19 +28,36 @@ bool MAKEBACKUP(int16_t channel, std::string_view labelBefore);
 // before it. The copy remembers the change mark as it stands now.
 bool MAKEBACKUPOf(int16_t channel, std::span<const float> before);
 
+// An edit added `channel` as the last channel of `slot`: Undo takes it away again. The file's
+// change mark as it was before the channel came (markBefore, at moment `before`) is what Undo
+// puts back. The undo copy in the backup row is kept aside, untouched: a channel taken back
+// by its own tool (TakeBackAddedChannel) brings it back as the undo copy.
+void KeepAddedChannelForUndo(int16_t slot, int16_t channel, int16_t markBefore, uint64_t before);
+// The tool that added the last channel gives it up without keeping it (its window cancelled):
+// the channel goes, and the undo copy and change mark are again those from before it came.
+// False (nothing done) when that channel is not the last one added.
+bool TakeBackAddedChannel(int16_t slot, int16_t channel);
+// What the last UNDO took away: the channel an edit had added (0 when Undo restored a copy),
+// and the channel that was active when it was added (the view goes back to it).
+struct RemovedByUndo {
+  int16_t channel = 0, activeBefore = 0;
+};
+RemovedByUndo LastUndoRemoval();
+
 // Reading a file leaves its channel 1 as the undo copy (entry nCases + 1 of the row set to 0);
 // the change mark is not touched.
 void KeepLoadedChannelForUndo(int16_t slot);
 
 // Restores the copy into its channel of the file in use: log line (when edits are recorded),
-// samples, the channel's label, "droplet" sound. The change mark goes back to what it was
+// samples, the channel's label, "droplet" sound. After an edit that added a channel, takes
+// that channel away instead. The change mark goes back to what it was
 // when the copy was made, unless the file was saved or changed elsewhere since: then it
 // stays set, as the file then differs from what is on disk.
 // A copy that no longer fits is refused in a warning window; false then.
 bool UNDO();
 
 // Why a copy was given up.
-enum class UndoLoss { None, NothingSaved, RowReused, FileClosed, FileReshaped, ByteOrderFixed };
+enum class UndoLoss { None, NothingSaved, RowReused, FileClosed, FileReshaped, ByteOrderFixed, AddedChannelRemoved };
 
 // Whether UNDO would restore now (the copy is valid, of the file in use, with its case count,
 // and its channel still exists).

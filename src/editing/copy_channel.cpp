@@ -65,7 +65,7 @@ void COPYCHAN(int16_t redraw) {
   logEdit(1, source, "copy to new channel" + rt::PSstrLong(d));
   run.complete();
   if (redraw) redrawAfterCopy(f);
-  MarkFileChanged(f);
+  MarkFileChanged(f, d);
   FBMenu(kViewMenu, 9, 1);
   FBMenu(kViewMenu, 12, 1, "Show Multiple Channels...");
   MakeChannelSelectionsPopUp();

@@ -126,8 +126,11 @@ bool runPass(int16_t step, int16_t wordStep, const WaterPass& p) {
   if (p.newChannel && nChannels[f] < kMaxChannels) {
     if (!newChannelOrRefuse(step, kTitle)) return false;
     destination = int16_t(nChannels[f]);
+  } else {
+    // Into the O2 channel itself: its undo copy first. A new channel is Undo's to take away.
+    MAKEBACKUP(source);
+    LastChan = source;
   }
-  MAKEBACKUP(source);
   SetChannelLabel(f, destination, fixedLabel(p.label));
   if (p.c.open) {
     const std::span<const float> flow = p.c.flowFromChannel ? std::span<const float>(channelSamples(f, p.flowChannel))
@@ -144,7 +147,6 @@ bool runPass(int16_t step, int16_t wordStep, const WaterPass& p) {
   keepSettings(p);
   logEdit(0, destination, "VO2 in water");
   writeWords(wordStep, p);
-  LastChan = source;
   ActiveChannel = destination;
   finishEdit(destination);
   bup();

@@ -209,7 +209,7 @@ void copySpectrum(FftSession& s) {
   fileVariableArray[f][d][1] += 100.0f;
   const std::string label = "FFT: channel" + rt::PSstrLong(s.entryChannel) + ";" + rt::PSstrLong(s.n) + " points    ";
   SetChannelLabel(f, d, label.substr(0, kLabelWidth));
-  MarkFileChanged(f);
+  MarkFileChanged(f, d);
   raiseDataGeneration(f);
   FBMenu(kViewMenu, 9, 1);
   FBMenu(kViewMenu, 12, 1, "Show Multiple Channels...");

@@ -285,7 +285,7 @@ void CostWindow::store() {
   for (int32_t k = 0; k <= nCases[f]; ++k) out[k] = k == 0 ? 0.0f : std::max(buffer[size_t(k)], 0.0f);
   SetChannelLabel(f, c, label);
   DestinationChannel = lastStored = c;
-  MarkFileChanged(f);
+  MarkFileChanged(f, c);
   raiseDataGeneration(f);
   logEdit(1, c, "thermoregulatory costs");
   stored = true;

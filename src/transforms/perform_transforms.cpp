@@ -249,12 +249,12 @@ int16_t PerformTransforms(const TransformRequest& r) {
     return 0;
   }
   // A refused run leaves the change mark and the undo copy as they were; this one marks the
-  // file with its backup.
-  MAKEBACKUP(x);
+  // file: with the channel it adds, which Undo takes away, or with the backup of X it writes.
   if (MakeNewChan != 0 && nChannels[f] < kMaxChannels && MakeOneNewChannel()) {
     DestinationChannel = nChannels[f];
     NewChannelExists = 1;
   } else {
+    MAKEBACKUP(x);
     LastChan = x;
   }
   writeStepWords(r.wordsStep, s, r.customNumber);

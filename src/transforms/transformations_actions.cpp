@@ -107,7 +107,8 @@ void dropPendingNewChannel(TransformWindow& w) {
   if (!w.pendingNewChannel) return;
   w.pendingNewChannel = false;
   const bool deleted = NewChannelExists && DestinationChannel == nChannels[w.f];
-  if (deleted) DeleteChannel(w.f, DestinationChannel);
+  // The channel goes, and the undo copy and change mark are again those from before it came.
+  if (deleted && !TakeBackAddedChannel(w.f, DestinationChannel)) DeleteChannel(w.f, DestinationChannel);
   NewChannelExists = 0;
   DestinationChannel = MainDataChannel;
   // The list loses the channel's row.

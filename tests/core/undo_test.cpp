@@ -11,6 +11,7 @@
 #include "core/filetable.h"
 #include "core/prefs.h"
 #include "core/undo.h"
+#include "core/view_state.h"
 #include "core_files.h"
 #include "runtime/scripted.h"
 #include "runtime/sound.h"
@@ -164,7 +165,6 @@ TEST_F(Undo, PutsBackTheMarkItsCopyWasMadeWith) {
       {"one edit", [] {}, false, 0},
       {"an edit of another channel before", [] {}, true, 1},
       {"a save after the copy", [] { MarkFileSaved(0); }, false, 1},
-      {"a new channel after the copy", [] { ASSERT_TRUE(MakeOneNewChannel()); }, false, 1},
       {"comments changed after the copy", [] { MarkFileChanged(0); }, false, 1},
       {"the same channel changed again", [] { MarkFileChanged(0, 1); }, false, 0},
   };
@@ -182,4 +182,77 @@ TEST_F(Undo, PutsBackTheMarkItsCopyWasMadeWith) {
     EXPECT_EQ(GetDatum(0, 1, 4), 1004.0f) << k.what;
     EXPECT_EQ(FileSHORTS[0][kChangeMarkWord], k.markAfter) << k.what;
   }
+}
+
+// An edit that adds a channel is undone by taking the channel away, with the change mark it
+// found: the file is as it was, unless a save, an earlier edit or another change stands.
+TEST_F(Undo, TakesAwayTheChannelAnEditAdded) {
+  struct Case {
+    const char* what;
+    void (*before)();  // what happens before the channel is added
+    void (*after)();   // and after
+    int16_t markAfter;
+  } cases[] = {
+      {"the only change", [] {}, [] {}, 0},
+      {"an edit of channel 1 before", [] { ASSERT_TRUE(MAKEBACKUP(1)); PutDatum(0, 1, 4, -1.0f); }, [] {}, 1},
+      {"a save after it", [] {}, [] { MarkFileSaved(0); }, 1},
+      {"comments changed after it", [] {}, [] { MarkFileChanged(0); }, 1},
+      {"the backup row used as scratch", [] {}, [] { InvalidateUndo(UndoLoss::RowReused); }, 0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    coretest::makeFile(0, 3, 50);
+    ActiveChannel = 2;
+    k.before();
+    const std::vector<float> one = channel(0, 1);
+    ASSERT_TRUE(MakeOneNewChannel());
+    ASSERT_EQ(nChannels[0], 4);
+    SetChannelLabel(0, 4, "made");
+    PutDatum(0, 4, 7, 3.0f);
+    MarkFileChanged(0, 4);  // the edit writing its result
+    ActiveChannel = 4;
+    k.after();
+    ASSERT_TRUE(UNDO());
+    EXPECT_EQ(nChannels[0], 3);
+    EXPECT_EQ(gPointersToFileData[0][4], nullptr);
+    EXPECT_EQ(RetrieveLabelOf(0, 4), std::string(30, ' '));
+    EXPECT_EQ(LastUndoRemoval().channel, 4);
+    EXPECT_EQ(LastUndoRemoval().activeBefore, 2);
+    EXPECT_TRUE(sameBytes(channel(0, 1), one)) << "an earlier edit stands";
+    EXPECT_EQ(FileSHORTS[0][kChangeMarkWord], k.markAfter);
+    // One level: the channel is gone, and so is the undo.
+    FileSHORTS[0][kChangeMarkWord] = 1;
+    expectRefused(0, 1);
+    EXPECT_EQ(nChannels[0], 3);
+  }
+}
+
+// Undo takes away the last channel added only: after another one came, that one; and never in
+// another file.
+TEST_F(Undo, TakesAwayOnlyTheLastChannelAddedInItsFile) {
+  ASSERT_TRUE(MakeOneNewChannel());
+  ASSERT_TRUE(MakeOneNewChannel());
+  TheFileInUse = 1;
+  expectRefused(1, 3);
+  EXPECT_EQ(nChannels[1], 3);
+  TheFileInUse = 0;
+  ASSERT_TRUE(UNDO());
+  EXPECT_EQ(nChannels[0], 4);
+  EXPECT_EQ(LastUndoRemoval().channel, 5);
+}
+
+// A tool that gives up the channel it added (its window cancelled) leaves the undo copy and the
+// change mark as they were before: Undo still restores the edit before it.
+TEST_F(Undo, AChannelTakenBackByItsToolLeavesTheUndoAsItWas) {
+  ASSERT_TRUE(MAKEBACKUP(1));
+  PutDatum(0, 1, 4, -1.0f);
+  MarkFileSaved(0);
+  ASSERT_TRUE(MakeOneNewChannel());
+  EXPECT_FALSE(TakeBackAddedChannel(0, 3)) << "not the channel added";
+  ASSERT_TRUE(TakeBackAddedChannel(0, 4));
+  EXPECT_EQ(nChannels[0], 3);
+  EXPECT_EQ(FileSHORTS[0][kChangeMarkWord], 0);
+  ASSERT_TRUE(UNDO());
+  EXPECT_EQ(GetDatum(0, 1, 4), 1004.0f);
+  EXPECT_EQ(FileSHORTS[0][kChangeMarkWord], 1) << "the saved file holds the edit Undo took back";
 }
