@@ -33,10 +33,10 @@ bool in(int16_t m, std::initializer_list<int> set) {
 
 int16_t vo2Page(int16_t u, int16_t m) {
   if (u == 0) {
-    if (in(m, {1, 6, 7})) return 146;
+    if (in(m, {1, 6})) return 146;
     if (m == 3) return 147;
     if (m == 2) return 148;
-    if (in(m, {4, 9})) return 149;
+    if (in(m, {4, 7, 9})) return 149;
     if (in(m, {5, 8})) return 156;
     if (m == 10) return 157;
   } else if (u == 1 || u == 2) {

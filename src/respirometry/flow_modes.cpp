@@ -26,4 +26,19 @@ bool flowMeterSeesWater(int16_t gasType, int16_t mode, bool dryAir) {
   return alwaysHumid || !dryAir;
 }
 
+FlowSetUp flowSetUpOf(int16_t gasType, int16_t mode) {
+  if (gasType == 2) {
+    if (mode == 1) return {Meter::Incurrent, false};
+    if (mode == 3 || mode == 7) return {Meter::BehindCO2Scrubber, false};
+    return {Meter::Excurrent, false};
+  }
+  switch (mode) {
+    case 1: case 6: return {Meter::Incurrent, true};
+    case 2: return {Meter::Incurrent, false};
+    case 3: return {Meter::BehindCO2Scrubber, true};
+    case 4: case 7: case 9: return {Meter::Excurrent, true};
+    default: return {Meter::Excurrent, false};
+  }
+}
+
 }  // namespace qv

@@ -23,4 +23,23 @@ bool flowNeedsHumidity(int16_t gasType, int16_t mode);
 // 1) when the incurrent air is not dry.
 bool flowMeterSeesWater(int16_t gasType, int16_t mode, bool dryAir);
 
+// Where a set-up's flow meter sits: on the incurrent air (push), on the dried excurrent air with
+// its CO2 (pull), or on the excurrent air behind a CO2 scrubber (pull).
+enum class Meter : int8_t { Incurrent, Excurrent, BehindCO2Scrubber };
+
+// What the gas-exchange balance needs to know of a configuration, read off its picture: the
+// meter's place, and whether the O2 analyser sees the sample after its CO2 was scrubbed (every
+// CO2 picture draws its O2 analyser ahead of any CO2 scrubber).
+struct FlowSetUp {
+  Meter meter;
+  bool o2Scrubbed;
+};
+
+// VO2: Modes 1 and Mask Mode 1 push into a scrubbed O2 analyser, Mode 2 push without a scrubber,
+// Mode 3 meters behind both scrubbers, Mode 4 and Mask Modes 2 and 4 meter the excurrent air and
+// scrub the O2 analyser's sub-sample, Mode 5 and Mask Modes 3 and 5 scrub no CO2. VCO2: Mode 1
+// pushes, Modes 2 and 4 and Mask Modes 1 and 3 meter the excurrent air, Mode 3 and Mask Mode 2
+// meter it behind a CO2 scrubber (a VCO2 mode no window offers counts as the excurrent air).
+FlowSetUp flowSetUpOf(int16_t gasType, int16_t mode);
+
 }  // namespace qv

@@ -175,10 +175,17 @@ bool computeRun(int16_t step, const Fractions& fr, bool replay) {
     refuseEdit(step, "Gas exchange", {text, "Nothing was computed."});
     return false;
   }
+  const CompanionUnit companionUnit = GasType != 3 && UseVCO2 == 1
+                                          ? companionUnitOf(RetrieveLabelOf(f, VCO2channel), FileInfoFLOATS[f][6])
+                                          : CompanionUnit{};
+  if (!companionUnit.refusal.empty()) {
+    const std::string text = "The companion channel" + rt::PSstrLong(VCO2channel) + " " + companionUnit.refusal;
+    refuseEdit(step, "Gas exchange", {step >= 1 ? "Word [24]: " + text : text, "Nothing was computed."});
+    return false;
+  }
   if (GasType == 3) WATERCON();
   GASLABELS(gasWord());
   std::string label = (prefsArray[38] ? "i" : "") + GasResultLabel;
-  flowcon = stpScaledFactor(flowcon, FileInfoFLOATS[f][4], FileInfoFLOATS[f][3]);
   const bool fresh = MakeNewChan != 0 && nChannels[f] < kMaxChannels;
   if (fresh) {
     if (!newChannelOrRefuse(step, "Gas exchange")) return false;
@@ -194,7 +201,11 @@ bool computeRun(int16_t step, const Fractions& fr, bool replay) {
   if ((DryAir == 0 && GasType < 3) || (GasType == 1 && FlowMode > 8) || (GasType == 2 && FlowMode == 8)) WATERCON();
   rt::setCursor(rt::Cursor::Wait);
   const std::span<float> out(channelData(f, DestinationChannel), size_t(nCases[f]) + 1);
-  const int32_t undiluted = computeGasExchange(kernelSettings(f, fr), kernelInputs(f), out);
+  GasKernelSettings settings = kernelSettings(f, fr);
+  setUnitAtSTP(settings, GasType == 3 ? VH2OUnitFactor : flowcon, FileInfoFLOATS[f][4], FileInfoFLOATS[f][3]);
+  if (GasType != 3) flowcon = settings.flowcon;
+  settings.companionUnit = companionUnit.mlPerMin;
+  const int32_t undiluted = computeGasExchange(settings, kernelInputs(f), out);
   tempFloat = out.back();
   skid();
   if (fresh) ActiveChannel = DestinationChannel;

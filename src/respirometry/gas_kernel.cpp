@@ -16,7 +16,7 @@ namespace {
 
 // What stays the same over a run.
 struct RunConstants {
-  float k, O, C, Ce, RQ, invRQ, oneMinusO, oneMinusC;
+  float k, O, Ce, RQ, invRQ, oneMinusO, oneMinusCe, oneMinusRQ;
   float delta;           // washout exponent per ml/min of flow
   double typedE;         // washout of the typed flow
   bool dilution;         // incurrent water vapour reduces the dry flow
@@ -26,12 +26,12 @@ RunConstants constantsOf(const GasKernelSettings& s) {
   RunConstants r{};
   r.k = s.positive ? 0.01f : -0.01f;
   r.O = s.O;
-  r.C = s.C;
   r.Ce = s.absorbCO2 ? 0.0f : s.C;
   r.RQ = s.RQ;
   r.invRQ = 1.0f / s.RQ;
   r.oneMinusO = 1.0f - s.O;
-  r.oneMinusC = 1.0f - s.C;
+  r.oneMinusCe = 1.0f - r.Ce;
+  r.oneMinusRQ = 1.0f - s.RQ;
   r.delta = s.sampleInterval * 0.0166667f / s.effectiveVolume;
   const float typedF = s.litres ? s.flow * 1000.0f : s.flow;
   r.typedE = std::exp(-double(r.delta * typedF));
@@ -50,53 +50,66 @@ float incurrentWater(const GasKernelSettings& s, const GasKernelInputs& in, size
   return sensorVapourTorr(u, reading, celsius) / s.realBP;
 }
 
-// The chamber or mask equation of mode M with companion U, as templates so that each
-// (mode, companion) pair is one branch-free loop over a chunk.
-template <int m, int u>
-float vo2Term(const RunConstants& r, float x, float d, float Fd, float c) {
-  const float O = r.O, RQ = r.RQ;
-  if (m == 1 || m == 6) x = x / (r.oneMinusO + d);
-  if (u == 0) {
-    if (m == 2 || m == 5 || m == 7) x = x / (1.0f - (O - d) * (1.0f - RQ));
-    else if (m == 3) x = x / r.oneMinusO;
-    else if (m == 4 || m == 9) x = x / (RQ * d + r.oneMinusO);
-    else if (m == 8) x = x / (1.0f - (O - (O - d) * RQ));
-    else if (m == 10) x = x / (1.0f - O * (1.0f - RQ));
-  } else if (u == 1) {
-    if (m == 2) x = (Fd * x - (O - x) * c) / (r.oneMinusO + x);
-    else if (m == 4 || m == 7 || m == 9) x = (Fd * x - x * c) / r.oneMinusO;
-    else if (m == 5 || m == 8 || m == 10) x = (Fd * x - c * O) / r.oneMinusO;
-  } else {
-    if (m == 2) x = Fd * (x - (O - x) * c) / (r.oneMinusO + x);
-    else if (m == 4 || m == 7 || m == 9) x = ((O - x) * c + (x - O * c)) * Fd / r.oneMinusO;
-    else if (m == 5 || m == 8 || m == 10) x = (x - c * O) * Fd / r.oneMinusO;
-  }
-  return x;
+// Whether the set-up's VO2 or VCO2 needs the other gas at all: a scrubbed O2 analyser with the
+// meter on the incurrent air or behind the scrubbers gives VO2 from the N2 balance alone.
+constexpr bool needsCompanion(int gas, Meter meter, bool o2Scrubbed) {
+  return gas == 2 || !o2Scrubbed || meter == Meter::Excurrent;
 }
 
-// VCO2 from the balances of CO2 and of the whole flow. Constant-RQ Mode 1, the VO2 channel
-// downstream (Modes 2, 4, 6, 8) and both companion channels behind a CO2 scrubber (Modes 3, 7)
-// hold the incurrent CO2 Ce in the balance itself. Behind the scrubber the flow meter sees the
-// excurrent flow without its CO2: FRe = FR / (1 - FeCO2), FeCO2 = Ce + d. The flow conversions
-// read the deflection as recorded, as VO2 Mode 1 does.
-template <int m, int u>
-float vco2Term(const RunConstants& r, float x, float d, float Fd, float c) {
-  const float C = r.C, Ce = r.Ce, RQ = r.RQ;
-  if (u == 0) {
-    if (m == 1) x = x / (1.0f - (1.0f - r.invRQ) * (Ce + d));
-    else if (m == 2 || m == 4 || m == 6) x = x / (1.0f - (1.0f - r.invRQ) * C);
-    else if (m == 3 || m == 7) x = x / ((1.0f - d) + C / RQ);
-    else if (m == 8) x = x / (1.0f + (r.invRQ + 1.0f) * C);
-  } else if (u == 1) {
-    if (m == 1) x = (Fd * x - c * (Ce + x)) / (1.0f - (Ce + x));
-    else if (m == 2 || m == 4 || m == 6 || m == 8) x = (Fd * x - Ce * c) / (1.0f - Ce);
-    else if (m == 3 || m == 7) x = (Fd * x / (1.0f - (Ce + d)) - Ce * c) / (1.0f - Ce);
+// The dry-N2 balance FRi (1 - FiO2 - FiCO2) = FRe (1 - FeO2 - FeCO2), with the O2 and CO2
+// balances, solved for the set-up: where the meter sits and what the O2 analyser sees. Fd is the
+// dry flow at the meter, x the deflection (dO2 = FiO2 - FeO2 in the O2 analyser's frame, or dCO2
+// = FeCO2 - FiCO2), O that analyser's baseline, Ce the incurrent CO2 (0 when absorbed). The
+// companion c is the other gas's rate at the meter's conditions (u 1) or its deflection (u 2:
+// dCO2 for VO2, dO2 for VCO2, with FeO2 = O - c). With a rate the balance reads
+// V = (Fd P - c Q) / R; the constant RQ is that form with c = RQ V (VO2) or V / RQ (VCO2) solved
+// for V, and returns V / Fd. Where a form was exact before it keeps its operations, so that its
+// numbers keep their bits.
+template <int gas, Meter meter, bool o2Scrubbed, int u>
+float balance(const RunConstants& r, float x, float Fd, float c) {
+  const float O = r.O, C = r.Ce, RQ = r.RQ;
+  if constexpr (gas == 1) {
+    if constexpr (meter == Meter::Incurrent && o2Scrubbed) {
+      // The CO2-free incurrent flow Fd (1 - Ce) carries the analyser's frame.
+      return x / (r.oneMinusO + x) * r.oneMinusCe;
+    } else if constexpr (meter == Meter::BehindCO2Scrubber) {
+      return x / r.oneMinusO;
+    } else if constexpr (meter == Meter::Incurrent) {
+      const float Oe = O - x;  // FeO2
+      if constexpr (u == 0) return x / (1.0f - Oe * r.oneMinusRQ);
+      if constexpr (u == 1) return (Fd * x - Oe * c) / (r.oneMinusO + x);
+      const float CeE = C + c;  // FeCO2
+      return Fd * (x * (1.0f - CeE) - Oe * c) / ((r.oneMinusO + x) - CeE);
+    } else if constexpr (o2Scrubbed) {
+      // The excurrent air's CO2, which the scrubbed analyser no longer sees, comes in as k.
+      const float k = C * (r.oneMinusO + x) / r.oneMinusCe;
+      if constexpr (u == 0) return x / ((RQ * x + r.oneMinusO) + k);
+      if constexpr (u == 1) return (Fd * x - x * c) / (r.oneMinusO + k);
+      // (O - x) c + (x - O c) is x (1 - dCO2), as it was written before incurrent CO2 counted.
+      return ((O - x) * c + (x - O * c) - C * x) * Fd / r.oneMinusO;
+    } else {
+      if constexpr (u == 0) return x / (1.0f - O * r.oneMinusRQ);
+      if constexpr (u == 1) return (Fd * x - c * O) / r.oneMinusO;
+      return ((x - c * O) - C * x) * Fd / (r.oneMinusO - C);
+    }
   } else {
-    if (m == 1) x = Fd * (x - c * (Ce + x)) / (1.0f - (Ce + x));
-    else if (m == 2 || m == 4 || m == 6 || m == 8) x = (Ce * c + x) * Fd / (1.0f + Ce);
-    else if (m == 3 || m == 7) x = Fd * (x - Ce * (c - x) / (r.oneMinusO - Ce)) / (1.0f - (Ce + d));
+    const float CeE = C + x;  // FeCO2
+    if constexpr (meter == Meter::Incurrent) {
+      if constexpr (u == 0) return x / (1.0f - (1.0f - r.invRQ) * CeE);
+      if constexpr (u == 1) return (Fd * x - c * CeE) / (1.0f - CeE);
+      const float Oe = O - c;  // FeO2
+      return Fd * (x * (1.0f - Oe) - CeE * c) / ((1.0f - Oe) - CeE);
+    } else if constexpr (meter == Meter::Excurrent) {
+      if constexpr (u == 0) return x / (1.0f - (1.0f - r.invRQ) * C);
+      if constexpr (u == 1) return (Fd * x - C * c) / (1.0f - C);
+      return (x - C * (c - x) / (r.oneMinusO - C)) * Fd;
+    } else {
+      // Behind the scrubber the meter sees the excurrent flow without its CO2: FRe (1 - FeCO2).
+      if constexpr (u == 0) return x / ((1.0f - CeE) * (1.0f - (1.0f - r.invRQ) * C));
+      if constexpr (u == 1) return (Fd * x / (1.0f - CeE) - C * c) / (1.0f - C);
+      return Fd * (x - C * (c - x) / (r.oneMinusO - C)) / (1.0f - CeE);
+    }
   }
-  return x;
 }
 
 // Cases are taken a chunk at a time: the reads, the scalar parts (humidity, washout
@@ -109,28 +122,37 @@ struct Chunk {
   float d[kChunk], F[kChunk], D[kChunk], x[kChunk], c[kChunk], pred[kChunk];
 };
 
-using TermLoop = void (*)(const RunConstants&, Chunk&);
+using TermLoop = void (*)(const RunConstants&, float flowcon, Chunk&);
 
-template <int gas, int m, int u>
-void termLoop(const RunConstants& r, Chunk& k) {
-  for (size_t j = 0; j < kChunk; ++j) {
-    const float Fd = k.F[j] * k.D[j];
-    k.x[j] = gas == 1 ? vo2Term<m, u>(r, k.x[j], k.d[j], Fd, k.c[j]) : vco2Term<m, u>(r, k.x[j], k.d[j], Fd, k.c[j]);
+// One set-up's balance over a chunk, ending in the result: with the RQ the balance gives the
+// rate per unit of dry flow, with a companion the rate itself.
+template <int gas, Meter meter, bool o2Scrubbed, int u>
+void termLoop(const RunConstants& r, float flowcon, Chunk& k) {
+  if constexpr (u != 0 && !needsCompanion(gas, meter, o2Scrubbed)) {
+    termLoop<gas, meter, o2Scrubbed, 0>(r, flowcon, k);
+  } else {
+    for (size_t j = 0; j < kChunk; ++j) {
+      const float Fd = k.F[j] * k.D[j];
+      const float v = balance<gas, meter, o2Scrubbed, u>(r, k.x[j], Fd, k.c[j]);
+      k.x[j] = u == 0 ? k.F[j] * v * flowcon * k.D[j] : flowcon * v;
+    }
   }
 }
 
-template <int gas, int u, int... m>
-constexpr std::array<TermLoop, sizeof...(m)> modeLoops(std::integer_sequence<int, m...>) {
-  return {termLoop<gas, m + 1, u>...};
+template <int gas, int u>
+constexpr std::array<TermLoop, 6> setUpLoops() {
+  return {termLoop<gas, Meter::Incurrent, false, u>,         termLoop<gas, Meter::Incurrent, true, u>,
+          termLoop<gas, Meter::Excurrent, false, u>,         termLoop<gas, Meter::Excurrent, true, u>,
+          termLoop<gas, Meter::BehindCO2Scrubber, false, u>, termLoop<gas, Meter::BehindCO2Scrubber, true, u>};
 }
 
-TermLoop termLoopOf(int gas, int mode, int companion) {
-  using Modes = std::make_integer_sequence<int, 10>;
-  static constexpr std::array<std::array<TermLoop, 10>, 3> vo2 = {modeLoops<1, 0>(Modes{}), modeLoops<1, 1>(Modes{}),
-                                                                  modeLoops<1, 2>(Modes{})};
-  static constexpr std::array<std::array<TermLoop, 10>, 3> vco2 = {
-      modeLoops<2, 0>(Modes{}), modeLoops<2, 1>(Modes{}), modeLoops<2, 2>(Modes{})};
-  return (gas == 1 ? vo2 : vco2)[size_t(companion)][size_t(mode - 1)];
+TermLoop termLoopOf(int gas, FlowSetUp setUp, int companion) {
+  static constexpr std::array<std::array<TermLoop, 6>, 3> vo2 = {setUpLoops<1, 0>(), setUpLoops<1, 1>(),
+                                                                 setUpLoops<1, 2>()};
+  static constexpr std::array<std::array<TermLoop, 6>, 3> vco2 = {setUpLoops<2, 0>(), setUpLoops<2, 1>(),
+                                                                  setUpLoops<2, 2>()};
+  const size_t at = size_t(setUp.meter) * 2 + (setUp.o2Scrubbed ? 1 : 0);
+  return (gas == 1 ? vo2 : vco2)[size_t(companion)][at];
 }
 
 template <class Count>
@@ -140,14 +162,6 @@ void scaledCopy(float* __restrict to, const float* __restrict from, float factor
 
 void padChunk(float* a, size_t len) {
   for (size_t j = len; j < kChunk; ++j) a[j] = a[len - 1];
-}
-
-void scaleChunk(float* a, float factor) {
-  for (size_t j = 0; j < kChunk; ++j) a[j] = a[j] * factor;
-}
-
-void divideChunk(float* a, float divisor) {
-  for (size_t j = 0; j < kChunk; ++j) a[j] = a[j] / divisor;
 }
 
 // The washout correction of the chunk starting at case `first`; `p` carries the previous
@@ -180,14 +194,9 @@ int32_t computeRespiratory(const GasKernelSettings& s, const GasKernelInputs& in
   const bool flowChannel = !in.flow.empty(), companion = !in.companion.empty();
   const bool humid = r.dilution && (s.humidityUnits != 0 || !in.temperature.empty());
   const float litreFactor = s.litres ? 1000.0f : 1.0f;
-  const float companionScale = s.useVCO2 == 2 ? 0.01f : 1.0f;
-  const int m = s.flowMode;
-  const bool vo2 = s.gasType == 1;
-  // The VCO2 formulas that hold the incurrent CO2 in their own balance take no second term for it.
-  const bool balanced = s.gasType == 2 && ((s.useVCO2 == 0 && m == 1) || (s.useVCO2 != 0 && m == 3));
-  const bool absorbEnd = !s.absorbCO2 && (m == 1 || m == 3) && !balanced, maskEnd = m == 6 || m == 8;
-  const float endDivisor = absorbEnd ? 1.0f - (1.0f - r.invRQ) * r.C : maskEnd ? r.oneMinusC : 1.0f;
-  const TermLoop term = termLoopOf(s.gasType, m, s.useVCO2);
+  // A rate companion is read in ml/min at STP and brought to the flow's own conditions.
+  const float companionScale = s.useVCO2 == 2 ? 0.01f : s.companionUnit / s.stp;
+  const TermLoop term = termLoopOf(s.gasType, flowSetUpOf(s.gasType, s.flowMode), s.useVCO2);
   float w = 0.0f;
   int32_t outside = 0;
   float p = r.k * (n ? in.gas[0] : 0.0f);
@@ -224,27 +233,25 @@ int32_t computeRespiratory(const GasKernelSettings& s, const GasKernelInputs& in
     // one of them.
     if (s.instantaneous) washout(r, flowChannel, first, len, p, k);
     else std::copy(k.d, k.d + kChunk, k.x);
-    term(r, k);
-    if (vo2 && !s.absorbCO2 && (m == 1 || m == 3)) scaleChunk(k.x, r.oneMinusC);
-    if (vo2 && m >= 7) divideChunk(k.x, r.oneMinusC);
-    if (absorbEnd || maskEnd) divideChunk(k.x, endDivisor);
-    float* o = out.data() + first;
-    if (s.useVCO2 == 0) {
-      for (size_t j = 0; j < kChunk; ++j) k.x[j] = k.F[j] * k.x[j] * s.flowcon * k.D[j];
-    } else {
-      scaleChunk(k.x, s.flowcon);
-    }
-    std::copy(k.x, k.x + len, o);
+    term(r, s.flowcon, k);
+    std::copy(k.x, k.x + len, out.data() + first);
   }
   return outside;
 }
 
+// Water loss from the balance of the dry gas: the N2 that enters leaves, so the dry excurrent
+// flow is FR (1 - FiO2 - FiCO2) / (1 - FeO2 - FeCO2), FR the dry incurrent flow; water leaves
+// with FeH2O / (1 - FeH2O) of it and enters with FiH2O / (1 - FiH2O) of FR (the water
+// fractions of the humid gas, the O2 and CO2 fractions of the dried gas). Where the excurrent
+// CO2 comes from the RQ, VCO2 = RQ VO2 makes that flow ratio (1 - FiO2 (1 - RQ)) /
+// (1 - FeO2 (1 - RQ)), with no CO2 fraction at all.
 void computeWaterLoss(const GasKernelSettings& s, const GasKernelInputs& in, std::span<float> out) {
   const size_t n = in.gas.size();
-  const double O = s.O, C = s.C;
+  const double O = s.O, C = s.absorbCO2 ? 0.0 : double(s.C), RQ = s.RQ;
   const bool flowChannel = !in.flow.empty(), temperatureChannel = !in.temperature.empty();
   const float litreFactor = s.litres ? 1000.0f : 1.0f;
   const bool unitRead = s.humidityUnits >= 1 && s.humidityUnits <= 4;
+  const double fi = s.FiH2O, incurrentWater = fi / (1.0 - fi);
   float W = 0.0f;
   for (size_t i = 0; i < n; ++i) {
     const float sample = in.gas[i];
@@ -252,13 +259,15 @@ void computeWaterLoss(const GasKernelSettings& s, const GasKernelInputs& in, std
     if (unitRead)
       W = waterLossVapourTorr(s.humidityUnits, sample, temperatureChannel ? in.temperature[i] : s.RHtemperature);
     const double FeH2O = double(W / s.filePressure);
-    double FeO2 = s.constantFeO2, FeCO2 = 0;
-    if (s.ewlCompensation == 1 || s.ewlCompensation == 2) FeO2 = O - 0.01 * double(in.ewlO2[i]);
-    if (s.ewlCompensation == 1) FeCO2 = C + 0.01 * double(in.ewlCO2[i]);
-    else FeCO2 = C + (O - FeO2) * double(s.RQ);
-    const double fi = s.FiH2O;
-    const double r = (((1.0 - O - C) - fi) * FeH2O / ((1.0 - FeO2 - FeCO2) - FeH2O) - fi) * double(F) *
-                     double(s.waterFactor);
+    double dryRatio;  // dry excurrent flow / dry incurrent flow
+    if (s.ewlCompensation == 1) {
+      const double FeO2 = O - 0.01 * double(in.ewlO2[i]), FeCO2 = C + 0.01 * double(in.ewlCO2[i]);
+      dryRatio = (1.0 - O - C) / (1.0 - FeO2 - FeCO2);
+    } else {
+      const double FeO2 = s.ewlCompensation == 2 ? O - 0.01 * double(in.ewlO2[i]) : double(s.constantFeO2);
+      dryRatio = (1.0 - O * (1.0 - RQ)) / (1.0 - FeO2 * (1.0 - RQ));
+    }
+    const double r = (FeH2O / (1.0 - FeH2O) * dryRatio - incurrentWater) * double(F) * double(s.waterFactor);
     out[i] = float(r);
   }
 }

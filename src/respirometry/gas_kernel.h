@@ -22,7 +22,11 @@ struct GasKernelSettings {
   float flow = 100.0f;         // typed flow, used when there is no flow channel
   float sampleInterval = 1.0f, effectiveVolume = 1000.0f;  // s, ml
   float flowcon = 1.0f;         // unit factor times STP factor (VO2, VCO2)
-  float waterFactor = 0.8036f;  // unit factor of water loss
+  float waterFactor = 0.8036f;  // unit factor times STP factor (EWL)
+  // The STP factor of the flow (its pressure / 760 x 273.15 / its temperature in kelvin), and
+  // the ml/min at STP that one unit of a rate companion channel stands for (1 / 60 for ml/hr):
+  // the companion is brought to the flow's own conditions, which flowcon takes back to STP.
+  float stp = 1.0f, companionUnit = 1.0f;
   // Humidity of the incurrent air (VO2, VCO2) or of the analysed air (EWL).
   int16_t humidityUnits = 0;  // 0 none, 1 %RH, 2 dew point, 3 kPa, 4 ug/ml
   float compRH = 20.0f;       // %RH when there is no humidity channel
@@ -32,6 +36,20 @@ struct GasKernelSettings {
   int16_t ewlCompensation = 3;  // 1 O2 and CO2 channels, 2 O2 channel and RQ, other constant FeO2
   float constantFeO2 = 0.2050f, FiH2O = 0.0f;
 };
+
+// The STP factor of a flow read at `torr` and `celsius`: torr / 760 x 273.15 / (celsius +
+// 273.15), so that the flow counts at 0 deg C (273.15 K) and 760 torr; exactly 1 there, so a
+// flow already at STP is corrected no further.
+inline float stpFactor(float torr, float celsius) {
+  return float(double(torr) / 760.0 * (273.15 / (double(celsius) + 273.15)));
+}
+
+// Sets the run's output factor, the unit factor times the STP factor of a flow read at `torr`
+// and `celsius` (flowcon for VO2 and VCO2, waterFactor for EWL), and that STP factor.
+inline void setUnitAtSTP(GasKernelSettings& s, float unitFactor, float torr, float celsius) {
+  s.stp = stpFactor(torr, celsius);
+  (s.gasType == 3 ? s.waterFactor : s.flowcon) = unitFactor * s.stp;
+}
 
 // Channels of cases 0..n; an empty span is a channel not used. `gas` is the analyser channel
 // (for EWL the humidity reading), `humidity` the humidity channel of VO2/VCO2.

@@ -116,6 +116,33 @@ std::string gasLabelSuffix(std::string_view label) {
   return n != 0 ? " #" + rt::PSstrLong(n) : "";
 }
 
+CompanionUnit companionUnitOf(std::string_view label, float mass) {
+  const size_t end = label.find_last_not_of(' ');
+  const std::string_view text = end == std::string_view::npos ? std::string_view{} : label.substr(0, end + 1);
+  const auto endsWith = [&](std::string_view tail) {
+    return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
+  };
+  CompanionUnit c;
+  for (int unit = 1; unit <= 20; ++unit) {
+    const UnitRow& row = kUnitText[size_t(unit)];
+    const std::string_view gasEnd = row.gasEnd, unitName = gasEnd.substr(2);
+    if (unit <= 11 && endsWith(row.waterEnd) && !endsWith(gasEnd)) {
+      c.refusal = "is in " + std::string(row.waterEnd).substr(2) + ", a water loss: it must hold the other gas's rate.";
+      return c;
+    }
+    if (!endsWith(gasEnd)) continue;
+    if (unit >= 12) {
+      c.refusal = "is in " + std::string(unitName) + ", an energy: it must hold the other gas's rate.";
+    } else if (unitIsPerMass(unit) && !(mass > 0)) {
+      c.refusal = "is in " + std::string(unitName) + ", per body mass: the body mass must be greater than 0 g.";
+    } else {
+      c.mlPerMin = float(1.0 / double(gasFactor(unit, mass, 1.0f)));
+    }
+    return c;
+  }
+  return c;
+}
+
 GasUnit gasUnit(int unit, int gasType, float mass, float H, float latentHeat, std::string_view channelLabel) {
   GasUnit u;
   if (unit < 1 || unit > 20) {

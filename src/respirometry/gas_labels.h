@@ -19,12 +19,15 @@ struct GasUnit {
 // latent the latent heat of vaporisation (J/g); channelLabel the gas channel's label.
 GasUnit gasUnit(int unit, int gasType, float mass, float H, float latent, std::string_view channelLabel);
 
-// The unit factor brought to the flow as measured: times the file's barometric pressure
-// (torr) and over its flow temperature (deg C) + 273.15, with 0.359211 = 273/760, so that a
-// flow read at that pressure and temperature counts at 0 deg C and 760 torr.
-inline float stpScaledFactor(float unitFactor, float torr, float celsius) {
-  return unitFactor * torr * 0.359211f / (celsius + 273.15f);
-}
+// What the label of a rate companion channel says of its unit: the ml/min at STP that one unit
+// of it stands for (the units of the output-unit popup, as a run of the other gas writes them;
+// a label in none of them counts as ml/min), or why the channel holds no gas rate (an energy or
+// water unit, or a unit per body mass with no mass).
+struct CompanionUnit {
+  float mlPerMin = 1.0f;
+  std::string refusal;  // empty when the channel can be read
+};
+CompanionUnit companionUnitOf(std::string_view label, float mass);
 
 // " #" and the channel number a label ends in (its last one or two characters), or "".
 std::string gasLabelSuffix(std::string_view channelLabel);

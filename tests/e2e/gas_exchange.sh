@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Compute VO2 from the menu on a 2-channel recording whose O2 channel deflects 1 % at every
 # case, with a typed flow of 100 ml/min at 0 degrees C and 760 torr, dry air, CO2 absorbed,
-# chamber mode 1: every case of the new channel 3 is 100 x 0.01 / (0.7905 + 0.01) x the STP
-# factor 0.359211 x 760 / 273.15 = 1.24853 ml/min. The file is then saved as text.
+# chamber mode 1: every case of the new channel 3 is 100 x 0.01 / (0.7905 + 0.01) = 1.24922
+# ml/min (the STP factor is 1 at 0 C and 760 torr). The file is then saved as text.
 source "$(dirname "$0")/lib.sh" "$@"
 
 RECORDING="$WORK/o2.KXdata"
@@ -54,7 +54,7 @@ cases = [r for r in rows if len(r) == 3 and r[:2] == [1.0, 100.0]]
 assert len(cases) == 120, ("cases", len(cases))
 values = [r[2] for r in cases]
 for v in values:
-    assert abs(v - 1.24853) < 2e-5, v
+    assert abs(v - 1.24922) < 2e-5, v
 print("channel 3: %d cases of %.5f" % (len(values), values[-1]))
 PY
 finish

@@ -2,8 +2,8 @@
 # VO2 with a wet incurrent flow (Mode 1, constant 50 %RH at a sensor temperature of 20 C,
 # 760 torr, flow meter at 0 C) and its equation window, then EWL from a kPa channel with a
 # constant FeO2 of 0.2050, RQ 0.85 and FiH2O 0.005; the file is saved as binary and read back.
-# Flow 100 ml/min at 0 C and 760 torr: VO2 is 1.24853 x (1 - 0.0115242) = 1.23414 ml/min at
-# every case, EWL 0.395552 mg/min.
+# Flow 100 ml/min at 0 C and 760 torr: VO2 is 1.24922 x (1 - 0.0115242) = 1.23482 ml/min at
+# every case, EWL 0.396620 mg/min.
 source "$(dirname "$0")/lib.sh" "$@"
 
 RECORDING="$WORK/wet.KXdata"
@@ -79,7 +79,7 @@ start = at + 2 + 4 * markers
 def channel(c):
     raw = data[start + (c - 1) * block: start + c * block]
     return struct.unpack(">%df" % n, raw[4:])
-for c, want in ((3, 1.23414), (4, 0.395552)):
+for c, want in ((3, 1.23482), (4, 0.396620)):
     values = channel(c)
     bad = [v for v in values if abs(v - want) > want * 2e-5]
     assert not bad, ("channel %d" % c, want, bad[:3])

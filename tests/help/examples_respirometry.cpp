@@ -112,8 +112,7 @@ GasUnit unitOf(const ExampleInputs& in, int16_t gas) {
 }
 
 void scaleToFlow(const ExampleInputs& in, GasKernelSettings& s, float unitFactor) {
-  if (s.gasType == 3) s.waterFactor = unitFactor;
-  else s.flowcon = stpScaledFactor(unitFactor, float(numberOr(in, "B.P.", 760)), float(numberOr(in, "flow temp", 0)));
+  setUnitAtSTP(s, unitFactor, float(numberOr(in, "B.P.", 760)), float(numberOr(in, "flow temp", 0)));
 }
 
 // One case of each channel (entry 0 holds the same), through the kernel.
@@ -162,10 +161,16 @@ QV_HELP_EXAMPLE(gas_exchange) {
   GasKernelSettings s = gasSettings(in);
   const GasUnit u = unitOf(in, s.gasType);
   scaleToFlow(in, s, u.factor);
+  // A rate companion in the unit its label names, as a run of the other gas writes it.
+  if (in.has("companion label")) {
+    const CompanionUnit c = companionUnitOf(in.text("companion label"), float(numberOr(in, "mass", 0)));
+    if (!c.refusal.empty()) throw ExampleInputError{"the companion channel " + c.refusal};
+    s.companionUnit = c.mlPerMin;
+  }
   int32_t undiluted = 0;
   const float r = oneCase(s, in, &undiluted);
   ExampleResults out{{"result", double(r)}, {"label", u.label}, {"undiluted", double(undiluted)}};
-  if (s.gasType != 3) out["STP factor"] = double(stpScaledFactor(1.0f, s.filePressure, float(numberOr(in, "flow temp", 0))));
+  out["STP factor"] = double(s.stp);
   if (s.humidityUnits != 0 && s.useVCO2 == 0 && s.gasType != 3) {
     // With a constant RQ the result is proportional to the dry fraction 1 - w of the flow.
     GasKernelSettings dry = s;

@@ -18,7 +18,9 @@ namespace {
 
 std::vector<Example> allExamples() {
   std::vector<Example> all;
-  for (const std::string& page : bookPages()) {
+  std::vector<std::string> pages = bookPages();
+  for (const std::string& page : equationPages()) pages.push_back(page);
+  for (const std::string& page : pages) {
     auto found = examplesOf(page, readPage(page));
     all.insert(all.end(), found.begin(), found.end());
   }

@@ -28,6 +28,16 @@ std::vector<std::string> bookPages() {
   return pages;
 }
 
+std::vector<std::string> equationPages() {
+  std::vector<std::string> pages;
+  for (const auto& e : fs::directory_iterator(fs::path(qv::rt::resourcePath("RTFfiles", "")))) {
+    if (e.is_regular_file() && e.path().extension() == ".html")
+      pages.push_back("../RTFfiles/" + e.path().filename().generic_string());
+  }
+  std::sort(pages.begin(), pages.end());
+  return pages;
+}
+
 std::string readPage(const std::string& relativePath) {
   std::ifstream in(fs::path(helpFolder()) / relativePath, std::ios::binary);
   std::stringstream s;

@@ -10,6 +10,9 @@ namespace helptest {
 
 // Every page of the book: paths relative to the help folder, '/' between folders.
 std::vector<std::string> bookPages();
+// The program's equation pages (its RTFfiles folder), as paths from the help folder
+// ("../RTFfiles/O2m3.html"); they carry worked examples too.
+std::vector<std::string> equationPages();
 std::string helpFolder();
 std::string readPage(const std::string& relativePath);
 

@@ -1,5 +1,6 @@
 // The gas-exchange kernel against a plain case-by-case reference: every mode, companion and
-// humidity road over a few thousand varied cases must give the same bits.
+// humidity road over a few thousand varied cases must give the same bits; and the set-ups whose
+// equations were already their exact balance give the bits they gave before.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "respirometry/flow_modes.h"
 #include "respirometry/gas_kernel.h"
 
 using namespace qv;
@@ -60,62 +62,109 @@ float incurrentWater(const GasKernelSettings& s, const GasKernelInputs& in, size
   }
 }
 
-float vo2Term(const GasKernelSettings& s, const RunConstants& r, float x, float d, float Fd, float c) {
-  const int m = s.flowMode;
-  const float O = r.O, RQ = r.RQ;
-  if (m == 1 || m == 6) x = x / (r.oneMinusO + d);
-  if (s.useVCO2 == 0) {
-    if (m == 2 || m == 5 || m == 7) x = x / (1.0f - (O - d) * (1.0f - RQ));
-    else if (m == 3) x = x / r.oneMinusO;
-    else if (m == 4 || m == 9) x = x / (RQ * d + r.oneMinusO);
-    else if (m == 8) x = x / (1.0f - (O - (O - d) * RQ));
-    else if (m == 10) x = x / (1.0f - O * (1.0f - RQ));
-  } else if (s.useVCO2 == 1) {
-    if (m == 2) x = (Fd * x - (O - x) * c) / (r.oneMinusO + x);
-    else if (m == 4 || m == 7 || m == 9) x = (Fd * x - x * c) / r.oneMinusO;
-    else if (m == 5 || m == 8 || m == 10) x = (Fd * x - c * O) / r.oneMinusO;
+// One case's result from its deflection as recorded (d) and as corrected (x), its flow, dry
+// fraction and companion.
+using CaseResult = float (*)(const GasKernelSettings&, const RunConstants&, float x, float d, float F, float D, float c);
+
+// The balance of each set-up, as the equation pages write it.
+float balanceCase(const GasKernelSettings& s, const RunConstants& r, float x, float, float F, float D, float c) {
+  const FlowSetUp setUp = flowSetUpOf(s.gasType, s.flowMode);
+  const float O = r.O, C = s.absorbCO2 ? 0.0f : s.C, RQ = r.RQ, Fd = F * D;
+  const bool incurrent = setUp.meter == Meter::Incurrent, scrubbedMeter = setUp.meter == Meter::BehindCO2Scrubber;
+  int u = s.useVCO2;
+  float v;
+  if (s.gasType == 1) {
+    if (setUp.o2Scrubbed && !(setUp.meter == Meter::Excurrent)) u = 0;
+    if (incurrent && setUp.o2Scrubbed) v = x / (r.oneMinusO + x) * (1.0f - C);
+    else if (scrubbedMeter) v = x / r.oneMinusO;
+    else if (incurrent) {
+      const float Oe = O - x, CeE = C + c;
+      v = u == 0   ? x / (1.0f - Oe * (1.0f - RQ))
+          : u == 1 ? (Fd * x - Oe * c) / (r.oneMinusO + x)
+                   : Fd * (x * (1.0f - CeE) - Oe * c) / ((r.oneMinusO + x) - CeE);
+    } else if (setUp.o2Scrubbed) {
+      const float k = C * (r.oneMinusO + x) / (1.0f - C);
+      v = u == 0   ? x / ((RQ * x + r.oneMinusO) + k)
+          : u == 1 ? (Fd * x - x * c) / (r.oneMinusO + k)
+                   : ((O - x) * c + (x - O * c) - C * x) * Fd / r.oneMinusO;
+    } else {
+      v = u == 0   ? x / (1.0f - O * (1.0f - RQ))
+          : u == 1 ? (Fd * x - c * O) / r.oneMinusO
+                   : ((x - c * O) - C * x) * Fd / (r.oneMinusO - C);
+    }
   } else {
-    if (m == 2) x = Fd * (x - (O - x) * c) / (r.oneMinusO + x);
-    else if (m == 4 || m == 7 || m == 9) x = ((O - x) * c + (x - O * c)) * Fd / r.oneMinusO;
-    else if (m == 5 || m == 8 || m == 10) x = (x - c * O) * Fd / r.oneMinusO;
+    const float CeE = C + x, Oe = O - c;
+    if (incurrent)
+      v = u == 0   ? x / (1.0f - (1.0f - r.invRQ) * CeE)
+          : u == 1 ? (Fd * x - c * CeE) / (1.0f - CeE)
+                   : Fd * (x * (1.0f - Oe) - CeE * c) / ((1.0f - Oe) - CeE);
+    else if (!scrubbedMeter)
+      v = u == 0   ? x / (1.0f - (1.0f - r.invRQ) * C)
+          : u == 1 ? (Fd * x - C * c) / (1.0f - C)
+                   : (x - C * (c - x) / (r.oneMinusO - C)) * Fd;
+    else
+      v = u == 0   ? x / ((1.0f - CeE) * (1.0f - (1.0f - r.invRQ) * C))
+          : u == 1 ? (Fd * x / (1.0f - CeE) - C * c) / (1.0f - C)
+                   : Fd * (x - C * (c - x) / (r.oneMinusO - C)) / (1.0f - CeE);
   }
-  if (!s.absorbCO2 && (m == 1 || m == 3)) x = x * r.oneMinusC;
-  if (m >= 7) x = x / r.oneMinusC;
-  return x;
+  return u == 0 ? F * v * s.flowcon * D : s.flowcon * v;
 }
 
-float vco2Term(const GasKernelSettings& s, const RunConstants& r, float x, float d, float Fd, float c) {
+// The equations as they stood before each set-up had its own balance: a formula per mode,
+// incurrent CO2 counted by divisions at the end, and the recorded deflection in some terms.
+float formerCase(const GasKernelSettings& s, const RunConstants& r, float x, float d, float F, float D, float c) {
   const int m = s.flowMode;
-  const float C = r.C, Ce = r.Ce, RQ = r.RQ;
-  if (s.useVCO2 == 0) {
-    if (m == 1) x = x / (1.0f - (1.0f - r.invRQ) * (Ce + d));
-    else if (m == 2 || m == 4 || m == 6) x = x / (1.0f - (1.0f - r.invRQ) * C);
-    else if (m == 3 || m == 7) x = x / ((1.0f - d) + C / RQ);
-    else if (m == 8) x = x / (1.0f + (r.invRQ + 1.0f) * C);
-  } else if (s.useVCO2 == 1) {
-    if (m == 1) x = (Fd * x - c * (Ce + x)) / (1.0f - (Ce + x));
-    else if (m == 2 || m == 4 || m == 6 || m == 8) x = (Fd * x - Ce * c) / (1.0f - Ce);
-    else if (m == 3 || m == 7) x = (Fd * x / (1.0f - (Ce + d)) - Ce * c) / (1.0f - Ce);
+  const float O = r.O, C = s.C, Ce = s.absorbCO2 ? 0.0f : s.C, RQ = r.RQ, Fd = F * D, oneMinusC = 1.0f - C;
+  if (s.gasType == 1) {
+    if (m == 1 || m == 6) x = x / (r.oneMinusO + d);
+    if (s.useVCO2 == 0) {
+      if (m == 2 || m == 5 || m == 7) x = x / (1.0f - (O - d) * (1.0f - RQ));
+      else if (m == 3) x = x / r.oneMinusO;
+      else if (m == 4 || m == 9) x = x / (RQ * d + r.oneMinusO);
+      else if (m == 8) x = x / (1.0f - (O - (O - d) * RQ));
+      else if (m == 10) x = x / (1.0f - O * (1.0f - RQ));
+    } else if (s.useVCO2 == 1) {
+      if (m == 2) x = (Fd * x - (O - x) * c) / (r.oneMinusO + x);
+      else if (m == 4 || m == 7 || m == 9) x = (Fd * x - x * c) / r.oneMinusO;
+      else if (m == 5 || m == 8 || m == 10) x = (Fd * x - c * O) / r.oneMinusO;
+    } else {
+      if (m == 2) x = Fd * (x - (O - x) * c) / (r.oneMinusO + x);
+      else if (m == 4 || m == 7 || m == 9) x = ((O - x) * c + (x - O * c)) * Fd / r.oneMinusO;
+      else if (m == 5 || m == 8 || m == 10) x = (x - c * O) * Fd / r.oneMinusO;
+    }
+    if (!s.absorbCO2 && (m == 1 || m == 3)) x = x * oneMinusC;
+    if (m >= 7) x = x / oneMinusC;
   } else {
-    if (m == 1) x = Fd * (x - c * (Ce + x)) / (1.0f - (Ce + x));
-    else if (m == 2 || m == 4 || m == 6 || m == 8) x = (Ce * c + x) * Fd / (1.0f + Ce);
-    else if (m == 3 || m == 7) x = Fd * (x - Ce * (c - x) / (r.oneMinusO - Ce)) / (1.0f - (Ce + d));
+    if (s.useVCO2 == 0) {
+      if (m == 1) x = x / (1.0f - (1.0f - r.invRQ) * (Ce + d));
+      else if (m == 2 || m == 4 || m == 6) x = x / (1.0f - (1.0f - r.invRQ) * C);
+      else if (m == 3 || m == 7) x = x / ((1.0f - d) + C / RQ);
+      else if (m == 8) x = x / (1.0f + (r.invRQ + 1.0f) * C);
+    } else if (s.useVCO2 == 1) {
+      if (m == 1) x = (Fd * x - c * (Ce + x)) / (1.0f - (Ce + x));
+      else if (m == 2 || m == 4 || m == 6 || m == 8) x = (Fd * x - Ce * c) / (1.0f - Ce);
+      else if (m == 3 || m == 7) x = (Fd * x / (1.0f - (Ce + d)) - Ce * c) / (1.0f - Ce);
+    } else {
+      if (m == 1) x = Fd * (x - c * (Ce + x)) / (1.0f - (Ce + x));
+      else if (m == 2 || m == 4 || m == 6 || m == 8) x = (Ce * c + x) * Fd / (1.0f + Ce);
+      else if (m == 3 || m == 7) x = Fd * (x - Ce * (c - x) / (r.oneMinusO - Ce)) / (1.0f - (Ce + d));
+    }
   }
-  return x;
+  const bool balanced = s.gasType == 2 && ((s.useVCO2 == 0 && m == 1) || (s.useVCO2 != 0 && m == 3));
+  if (!s.absorbCO2 && (m == 1 || m == 3) && !balanced) x = x / (1.0f - (1.0f - r.invRQ) * C);
+  else if (m == 6 || m == 8) x = x / oneMinusC;
+  return s.useVCO2 == 0 ? F * x * s.flowcon * D : s.flowcon * x;
 }
 
 // Returns the count of cases 1..n with a gas sample whose water fraction was no fraction.
-int32_t referenceRespiratory(const GasKernelSettings& s, const GasKernelInputs& in, std::span<float> out) {
+int32_t referenceRespiratory(const GasKernelSettings& s, const GasKernelInputs& in, std::span<float> out,
+                             CaseResult result = balanceCase) {
   const RunConstants r = constantsOf(s);
   const size_t n = in.gas.size();
   const bool flowChannel = !in.flow.empty(), companion = !in.companion.empty();
   const bool humid = r.dilution && (s.humidityUnits != 0 || !in.temperature.empty());
   const float litreFactor = s.litres ? 1000.0f : 1.0f;
-  const float companionScale = s.useVCO2 == 2 ? 0.01f : 1.0f;
-  const int m = s.flowMode;
-  const bool balanced = s.gasType == 2 && ((s.useVCO2 == 0 && m == 1) || (s.useVCO2 != 0 && m == 3));
-  const bool absorbEnd = !s.absorbCO2 && (m == 1 || m == 3) && !balanced, maskEnd = m == 6 || m == 8;
-  const float endDivisor = absorbEnd ? 1.0f - (1.0f - r.invRQ) * r.C : maskEnd ? r.oneMinusC : 1.0f;
+  const float companionScale = s.useVCO2 == 2 ? 0.01f : s.companionUnit / s.stp;
   float w = 0.0f, D = 1.0f;
   int32_t outside = 0;
   float p = r.k * (n ? in.gas[0] : 0.0f);
@@ -138,10 +187,7 @@ int32_t referenceRespiratory(const GasKernelSettings& s, const GasKernelInputs& 
       p = d;
     }
     const float c = companion ? in.companion[i] * companionScale : 0.0f;
-    const float Fd = F * D;
-    x = s.gasType == 1 ? vo2Term(s, r, x, d, Fd, c) : vco2Term(s, r, x, d, Fd, c);
-    if (absorbEnd || maskEnd) x = x / endDivisor;
-    out[i] = s.useVCO2 == 0 ? F * x * s.flowcon * D : s.flowcon * x;
+    out[i] = result(s, r, x, d, F, D, c);
   }
   return outside;
 }
@@ -197,6 +243,34 @@ void expectSameBits(const std::vector<float>& want, const std::vector<float>& go
 
 }  // namespace
 
+namespace {
+
+// Four ways through a run: 0 plain, 1 Instantaneous with humid incurrent air, 2 incurrent CO2
+// not absorbed with negative-going deflections and a typed flow, 3 both, in litres, with a
+// rate companion in ml/hr at a file's pressure and temperature.
+GasKernelSettings variantSettings(int gasType, int useVCO2, int mode, int variant) {
+  GasKernelSettings s;
+  s.gasType = int16_t(gasType);
+  s.flowMode = int16_t(mode);
+  s.useVCO2 = int16_t(useVCO2);
+  s.flowcon = 0.9993f;
+  s.instantaneous = variant & 1;
+  s.absorbCO2 = variant < 2;
+  s.positive = variant != 2;
+  s.litres = variant == 3;
+  s.flow = variant == 3 ? 0.35f : 350.0f;
+  s.dryAir = variant != 1;
+  s.humidityUnits = int16_t(variant == 1 ? 1 : 0);
+  if (variant == 3) s.stp = 0.8761f, s.companionUnit = 1.0f / 60.0f;
+  return s;
+}
+
+GasKernelInputs variantInputs(const Channels& c, int useVCO2, int variant) {
+  return c.inputs(variant != 2, useVCO2 != 0, variant == 1, variant == 1);
+}
+
+}  // namespace
+
 TEST(GasKernelReference, EveryModeAndCompanionBitForBit) {
   for (int gasType : {1, 2})
     for (int useVCO2 : {0, 1, 2})
@@ -204,26 +278,54 @@ TEST(GasKernelReference, EveryModeAndCompanionBitForBit) {
         for (int variant = 0; variant < 4; ++variant) {
           SCOPED_TRACE(testing::Message() << "gas " << gasType << " companion " << useVCO2 << " mode " << mode
                                           << " variant " << variant);
-          GasKernelSettings s;
-          s.gasType = int16_t(gasType);
-          s.flowMode = int16_t(mode);
-          s.useVCO2 = int16_t(useVCO2);
-          s.flowcon = 0.9993f;
-          s.instantaneous = variant & 1;
-          s.absorbCO2 = variant < 2;
-          s.positive = variant != 2;
-          s.litres = variant == 3;
-          s.flow = variant == 3 ? 0.35f : 350.0f;
-          s.dryAir = variant != 1;
-          s.humidityUnits = int16_t(variant == 1 ? 1 : 0);
+          const GasKernelSettings s = variantSettings(gasType, useVCO2, mode, variant);
           const Channels c = channels(gasType, useVCO2);
-          const bool flowChannel = variant != 2;
-          const GasKernelInputs in = c.inputs(flowChannel, useVCO2 != 0, variant == 1, variant == 1);
+          const GasKernelInputs in = variantInputs(c, useVCO2, variant);
           std::vector<float> want(c.gas.size()), got(c.gas.size());
           const int32_t outside = referenceRespiratory(s, in, want);
           EXPECT_EQ(computeGasExchange(s, in, got), outside);
           expectSameBits(want, got);
         }
+}
+
+// Without incurrent CO2, every set-up and companion that the configuration windows offer gives
+// the numbers it gave when each mode had its own formula, except the forms that were not their
+// set-up's balance: VO2 Mode 2 from a %CO2 channel, Mode 5 and Mask Modes 2 and 3 with a
+// constant RQ, VCO2 Mode 1 from a %O2 channel. With Instantaneous the forms that read the
+// recorded deflection beside the corrected one now read the corrected one only.
+TEST(GasKernelReference, TheSetUpsThatWereExactKeepTheirBits) {
+  const auto mended = [](int gas, int u, int m) {
+    if (gas == 1) return (u == 2 && m == 2) || (u == 0 && (m == 5 || m == 7 || m == 8));
+    return u == 2 && m == 1;
+  };
+  const auto readRecorded = [](int gas, int u, int m) {
+    if (gas == 1) return m == 1 || m == 6 || (u == 0 && m != 3 && m != 10);
+    return m == 3 || m == 7 || (u == 0 && m == 1);
+  };
+  int kept = 0;
+  for (int gasType : {1, 2})
+    for (int useVCO2 : {0, 1, 2})
+      for (int mode = 1; mode <= 10; ++mode) {
+        const bool offered = gasType == 1 ? useVCO2 == 0 || (mode != 1 && mode != 3 && mode != 6)
+                                          : mode != 5 && mode < 9;
+        if (!offered || mended(gasType, useVCO2, mode)) continue;
+        for (int variant = 0; variant < 4; ++variant) {
+          if ((variant & 1) && readRecorded(gasType, useVCO2, mode)) continue;
+          SCOPED_TRACE(testing::Message() << "gas " << gasType << " companion " << useVCO2 << " mode " << mode
+                                          << " variant " << variant);
+          GasKernelSettings s = variantSettings(gasType, useVCO2, mode, variant);
+          s.C = 0.0f;
+          s.stp = 1.0f, s.companionUnit = 1.0f;
+          const Channels c = channels(gasType, useVCO2);
+          const GasKernelInputs in = variantInputs(c, useVCO2, variant);
+          std::vector<float> before(c.gas.size()), now(c.gas.size());
+          referenceRespiratory(s, in, before, formerCase);
+          computeGasExchange(s, in, now);
+          expectSameBits(before, now);
+          ++kept;
+        }
+      }
+  EXPECT_EQ(kept, 136);
 }
 
 TEST(GasKernelReference, HumidityUnitsBitForBit) {

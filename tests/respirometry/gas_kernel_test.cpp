@@ -75,9 +75,9 @@ TEST(GasKernel, TableOfCases) {
   const Case cases[] = {
       {"VO2 mode 3", vo2(3), 1.0f, {}, 1.26433},
       {"VO2 mode 1", vo2(1), 1.0f, {}, 1.24853},
-      {"VO2 mode 1, CO2 not absorbed", wetCO2, 1.0f, {}, 1.24798},
+      {"VO2 mode 1, CO2 not absorbed", wetCO2, 1.0f, {}, 1.24806},
       {"VO2 mode 2", vo2(2), 1.0f, {}, 1.03028},
-      {"VO2 mode 8, (1 - C) twice", vo2(8), 1.0f, {}, 1.04181},
+      {"VO2 Mask Mode 3, pull without a scrubber", vo2(8), 1.0f, {}, 1.03188},
       {"VO2 mode 4, VCO2 channel", rateCO2, 1.0f, {0.8f}, 1.25421},
       {"VO2 mode 5, %CO2 channel", pctCO2, 1.0f, {0.8f}, 1.05243},
       {"VCO2 mode 1", vco2(1), 0.8f, {}, 0.798435},
@@ -153,7 +153,7 @@ TEST(GasKernel, AFlowMeterThatSeesHumidAirIsCorrectedWhateverTheDryAnswer) {
   };
   GasKernelSettings co2Mode4 = humid(2, 4), dryMode2 = base(2);
   dryMode2.flowMode = 2;
-  const double mode2 = 100 * 0.0075 / (1 - 0.00038 * (1 - 1 / 0.85)) * kSTP;
+  const double mode2 = 100 * 0.0075 * kSTP;  // the incurrent CO2 is absorbed
   near(one(dryMode2, 0.75f), mode2);
   near(one(co2Mode4, 0.75f), mode2 * (1 - 0.0115242));
   const struct {
@@ -208,21 +208,38 @@ TEST(GasKernel, IncurrentHumidityScalesWithPressureOnce) {
   near(one(s, 1.0f), 1.24853);
 }
 
+// Water loss is the water the dry flow carries out less what it brings in: FeH2O / (1 - FeH2O)
+// of the dry excurrent flow, FR (1 - FiO2 (1 - RQ)) / (1 - FeO2 (1 - RQ)) when the CO2 comes from
+// the RQ, or FR (1 - FiO2 - FiCO2) / (1 - FeO2 - FeCO2) from an O2 and a CO2 channel.
 TEST(GasKernel, WaterLoss) {
   GasKernelSettings s = base(3);
-  s.humidityUnits = 3;
+  const auto loss = [](double torr, double FeO2Ratio, double FiH2O) {
+    const double Fe = torr / 760;
+    return (Fe / (1 - Fe) * FeO2Ratio - FiH2O / (1 - FiH2O)) * 100 * 0.8036;
+  };
+  const auto byRQ = [](double FeO2) { return (1 - 0.2095 * 0.15) / (1 - FeO2 * 0.15); };
+  s.humidityUnits = 3;  // 1 kPa is 7.50062 torr
   s.ewlCompensation = 3;
   s.constantFeO2 = 0.2095f;
-  near(one(s, 1.0f), 0.803124);
+  near(one(s, 1.0f), loss(7.500617, 1, 0));
+  near(one(s, 1.0f), 0.800997);
   s.constantFeO2 = 0.2050f;
-  near(one(s, 1.0f), 0.802430);
+  near(one(s, 1.0f), loss(7.500617, byRQ(0.2050), 0));
   s.constantFeO2 = 0.2095f;
   s.humidityUnits = 2;
-  near(one(s, 20.0f), 1.91001);
+  near(one(s, 20.0f), loss(GetSaturationWaterVaporContent(20.0f), 1, 0));
   // An unknown unit leaves W at 0: only the incurrent water remains.
   s.humidityUnits = 0;
   s.FiH2O = 0.01f;
-  near(one(s, 20.0f), -0.01 * 100 * 0.8036);
+  near(one(s, 20.0f), -0.01 / 0.99 * 100 * 0.8036);
+  // The dry fractions of an O2 and a CO2 channel: the example of the balance, FR 500.
+  s.humidityUnits = 3, s.FiH2O = 0, s.flow = 500, s.ewlCompensation = 1, s.C = 0, s.waterFactor = 1;
+  const std::vector<float> gas(2, 0.01f * 760 / 7.500617f), o2(2, 0.5f), co2(2, 0.425f);
+  std::vector<float> out(2);
+  GasKernelInputs in;
+  in.gas = gas, in.ewlO2 = o2, in.ewlCO2 = co2;
+  computeGasExchange(s, in, out);
+  near(out[1], 5.045718);
 }
 
 TEST(GasKernel, InstantaneousRecoversAWashedOutStep) {
@@ -246,21 +263,23 @@ TEST(GasKernel, InstantaneousRecoversAWashedOutStep) {
   }
 }
 
-TEST(GasKernel, InstantaneousModeOneDividesByTheRawDeflection) {
-  const double e = std::exp(-double(1.0f * 0.0166667f / 1000.0f * 500.0f));
-  std::vector<float> d = {0.0f, 0.2f, 0.5f, 0.8f}, out(4);
+// The corrected deflection stands for FiO2 - FeO2 in the whole balance: FR 500, effective
+// volume 1200 ml, 1 s, 0.5 % then 0.502 %.
+TEST(GasKernel, InstantaneousUsesTheCorrectedDeflectionThroughout) {
   GasKernelSettings s = base(1);
   s.instantaneous = true;
   s.flow = 500.0f;
+  s.effectiveVolume = 1200.0f;
   s.flowcon = 1.0f;
+  const std::vector<float> d = {0.5f, 0.5f, 0.502f};
+  std::vector<float> out(3);
   GasKernelInputs in;
   in.gas = d;
   computeGasExchange(s, in, out);
-  for (size_t i = 2; i < d.size(); ++i) {
-    const double di = 0.01 * d[i], dp = 0.01 * d[i - 1];
-    const double x = (di - dp) / (1 - e) + dp;
-    EXPECT_NEAR(out[i], 500.0 * x / (0.7905 + di), 1e-4 * std::abs(500.0 * x / (0.7905 + di)));
-  }
+  const double e = std::exp(-double(1.0f * 0.0166667f / 1200.0f * 500.0f));
+  const double x = 0.005 + 0.00002 / (1 - e);
+  near(out[2], 500 * x / (0.7905 + x));
+  near(out[2], 4.941198);
 }
 
 TEST(WaterVapour, SaturationFunctions) {

@@ -48,121 +48,105 @@ std::string plainPage(int16_t page) {
 
 std::string modeName(int16_t mode) { return mode > 5 ? "Mask Mode " + std::to_string(mode - 5) : "Mode " + std::to_string(mode); }
 
-// One run's numbers in the pages' symbols. d is the deflection (dO2 for VO2, dCO2 for VCO2) as a
-// fraction; c the companion channel in the unit the page gives it (a rate in ml/min, or a
-// deflection as a fraction); C the FiCO2 typed, Ce the FiCO2 of the balance (0 when absorbed).
+// One run's numbers in the pages' symbols. FR is the flow at STP; d the deflection (dO2 for VO2,
+// dCO2 for VCO2) as a fraction; c the companion channel in the unit the page gives it (a rate in
+// ml/min at STP, or a deflection as a fraction); C the FiCO2 typed, Ce the FiCO2 of the balance
+// (0 when absorbed).
 struct GasRun {
-  double F = 100, k = 0.359211 * 760 / 273.15, d = 0, O = 0.2095, C = 0.004, Ce = 0, RQ = 0.85, c = 0;
-  double E() const { return 1 - C * (1 - 1 / RQ); }  // "(1 - FiCO2 x (1 - 1/RQ))"
+  double F = 100, k = 630.0 / 760 * 273.15 / 298.15, d = 0, O = 0.2095, C = 0.004, Ce = 0, RQ = 0.85, c = 0;
   bool absorbed() const { return Ce == 0; }
 };
 
-using Formula = double (*)(const GasRun&, int16_t mode);
+// The page's equation with FR at STP, before the unit factor.
+using Formula = double (*)(const GasRun&, double FR);
 
 struct PageCase {
   int16_t gas, companion, page;
   std::vector<int16_t> modes;
-  const char* equation;                // as the page prints it
-  std::vector<const char*> notes;      // the page's words for the terms of the formula
-  Formula formula;                     // before the unit and STP factor
+  const char* equation;            // as the page prints it
+  std::vector<const char*> notes;  // the page's words for the terms of the formula
+  Formula formula;
 };
 
-constexpr const char* kRoomAir = "also divided by (1 \u2212 FiCO2), with the FiCO2 you type";
-constexpr const char* kTwice = "in Mask Mode 3 it is divided by (1 \u2212 FiCO2) twice";
-constexpr const char* kNotAbsorbed =
-    "When incurrent CO2 is not absorbed in Mode 1 or Mode 3, the result is also divided by (1 \u2212 FiCO2 \u00D7 (1 \u2212 1/RQ))";
-constexpr const char* kVO2NotAbsorbed =
-    "the result is multiplied by (1 \u2212 FiCO2) and divided by (1 \u2212 FiCO2 \u00D7 (1 \u2212 1/RQ))";
-constexpr const char* kTyped = "in the RQ term FiCO2 is the incurrent CO2 you type, also when all incurrent CO2 is absorbed";
+constexpr const char* kAbsorbed = "counts as 0 when all incurrent CO2 is absorbed";
+constexpr const char* kScrubbedFrame = "as the O2 analyser reads them behind its CO2 scrubber";
 constexpr const char* kFeCO2 = "FeCO2 = FiCO2 + \u0394CO2";
-
-// Room air of the mask modes: once, or twice where the page says so.
-double roomAir(const GasRun& r, int16_t mode, bool twiceInMaskMode3 = false) {
-  if (mode < 6) return 1;
-  return twiceInMaskMode3 && mode == 8 ? (1 - r.C) * (1 - r.C) : 1 - r.C;
-}
+constexpr const char* kRateAtSTP = "in ml/min at STP as Compute";
+constexpr const char* kK = "k = FiCO2 \u00D7 (1 \u2212 FeO2) / (1 \u2212 FiCO2)";
+constexpr const char* kExact = "Exact: the dry-N2 balance of the set-up";
 
 const std::vector<PageCase>& pageCases() {
   static const std::vector<PageCase> cases = {
-      {1, 0, 146, {1, 6, 7}, "VO2 = FR \u00D7 (FiO2 \u2212 FeO2) / (1 \u2212 FeO2)",
-       {kRoomAir, kVO2NotAbsorbed,
-        "Mask Mode 2 with a constant RQ also opens this page; there the RQ term applies: VO2 = FR \u00D7 (FiO2 "
-        "\u2212 FeO2) / (1 \u2212 FeO2 \u00D7 (1 \u2212 RQ)), divided by (1 \u2212 FiCO2), with the FiCO2 you type"},
-       [](const GasRun& r, int16_t m) {
+      {1, 0, 146, {1, 6}, "VO2 = FR \u00D7 (1 \u2212 FiCO2) \u00D7 (FiO2 \u2212 FeO2) / (1 \u2212 FeO2)", {kExact, kScrubbedFrame, kAbsorbed},
+       [](const GasRun& r, double FR) { return FR * (1 - r.Ce) * r.d / (1 - (r.O - r.d)); }},
+      {1, 0, 147, {3}, "VO2 = FR \u00D7 (FiO2 \u2212 FeO2) / (1 \u2212 FiO2)", {kExact, kScrubbedFrame},
+       [](const GasRun& r, double FR) { return FR * r.d / (1 - r.O); }},
+      {1, 0, 148, {2}, "VO2 = FR \u00D7 (FiO2 \u2212 FeO2) / (1 \u2212 FeO2 \u00D7 (1 \u2212 RQ))", {kExact},
+       [](const GasRun& r, double FR) { return FR * r.d / (1 - (r.O - r.d) * (1 - r.RQ)); }},
+      {1, 0, 149, {4, 7, 9}, "VO2 = FR \u00D7 (FiO2 \u2212 FeO2) / (1 \u2212 FiO2 + RQ \u00D7 (FiO2 \u2212 FeO2) + k)",
+       {kExact, kScrubbedFrame, kK},
+       [](const GasRun& r, double FR) {
+         const double k = r.Ce * (1 - (r.O - r.d)) / (1 - r.Ce);
+         return FR * r.d / (1 - r.O + r.RQ * r.d + k);
+       }},
+      {1, 0, 156, {5, 8}, "VO2 = FR \u00D7 (FiO2 \u2212 FeO2) / (1 \u2212 FiO2 \u00D7 (1 \u2212 RQ))", {kExact},
+       [](const GasRun& r, double FR) { return FR * r.d / (1 - r.O * (1 - r.RQ)); }},
+      {1, 0, 157, {10}, "VO2 = FR \u00D7 (FiO2 \u2212 FeO2) / (1 \u2212 FiO2 \u00D7 (1 \u2212 RQ))", {kExact},
+       [](const GasRun& r, double FR) { return FR * r.d / (1 - r.O * (1 - r.RQ)); }},
+      {1, 1, 158, {2}, "VO2 = (FR \u00D7 (FiO2 \u2212 FeO2) \u2212 FeO2 \u00D7 VCO2) / (1 \u2212 FeO2)", {kExact, kRateAtSTP},
+       [](const GasRun& r, double FR) {
          const double FeO2 = r.O - r.d;
-         double v = m == 7 ? r.F * r.d / (1 - FeO2 * (1 - r.RQ)) : r.F * r.d / (1 - FeO2);
-         if (m == 1 && !r.absorbed()) v = v * (1 - r.C) / r.E();
-         return v / roomAir(r, m);
+         return (FR * r.d - FeO2 * r.c) / (1 - FeO2);
        }},
-      {1, 0, 147, {3}, "VO2 = FR \u00D7 (FiO2 \u2212 FeO2) / (1 \u2212 FiO2)", {kVO2NotAbsorbed},
-       [](const GasRun& r, int16_t) {
-         const double v = r.F * r.d / (1 - r.O);
-         return r.absorbed() ? v : v * (1 - r.C) / r.E();
+      {1, 1, 159, {4, 7, 9}, "VO2 = (FR \u2212 VCO2) \u00D7 (FiO2 \u2212 FeO2) / (1 \u2212 FiO2 + k)", {kExact, kScrubbedFrame, kK, kRateAtSTP},
+       [](const GasRun& r, double FR) {
+         const double k = r.Ce * (1 - (r.O - r.d)) / (1 - r.Ce);
+         return (FR - r.c) * r.d / (1 - r.O + k);
        }},
-      {1, 0, 148, {2}, "VO2 = FR \u00D7 (FiO2 \u2212 FeO2) / (1 \u2212 FeO2 \u00D7 (1 \u2212 RQ))", {},
-       [](const GasRun& r, int16_t) { return r.F * r.d / (1 - (r.O - r.d) * (1 - r.RQ)); }},
-      {1, 0, 149, {4, 9}, "VO2 = FR \u00D7 (FiO2 \u2212 FeO2) / (1 \u2212 FiO2 + RQ \u00D7 (FiO2 \u2212 FeO2))", {kRoomAir},
-       [](const GasRun& r, int16_t m) { return r.F * r.d / (1 - r.O + r.RQ * r.d) / roomAir(r, m); }},
-      {1, 0, 156, {5, 8}, "Mode 5: VO2 = FR \u00D7 (FiO2 \u2212 FeO2) / (1 \u2212 FeO2 \u00D7 (1 \u2212 RQ))",
-       {"Mask Mode 3: VO2 = FR \u00D7 (FiO2 \u2212 FeO2) / (1 \u2212 FiO2 + RQ \u00D7 FeO2), divided by (1 \u2212 FiCO2) "
-        "twice for the room air, with the FiCO2 you type"},
-       [](const GasRun& r, int16_t m) {
-         const double FeO2 = r.O - r.d;
-         if (m == 5) return r.F * r.d / (1 - FeO2 * (1 - r.RQ));
-         return r.F * r.d / (1 - r.O + r.RQ * FeO2) / roomAir(r, m, true);
+      {1, 1, 160, {5, 8, 10}, "VO2 = (FR \u00D7 (FiO2 \u2212 FeO2) \u2212 FiO2 \u00D7 VCO2) / (1 \u2212 FiO2)", {kExact, kRateAtSTP},
+       [](const GasRun& r, double FR) { return (FR * r.d - r.O * r.c) / (1 - r.O); }},
+      {1, 2, 161, {2}, "VO2 = FR \u00D7 (\u0394O2 \u00D7 (1 \u2212 FeCO2) \u2212 FeO2 \u00D7 \u0394CO2) / (1 \u2212 FeO2 \u2212 FeCO2)",
+       {kExact, kFeCO2, kAbsorbed},
+       [](const GasRun& r, double FR) {
+         const double FeO2 = r.O - r.d, FeCO2 = r.Ce + r.c;
+         return FR * (r.d * (1 - FeCO2) - FeO2 * r.c) / (1 - FeO2 - FeCO2);
        }},
-      {1, 0, 157, {10}, "VO2 = FR \u00D7 (FiO2 \u2212 FeO2) / (1 \u2212 FiO2 \u00D7 (1 \u2212 RQ))", {kRoomAir},
-       [](const GasRun& r, int16_t m) { return r.F * r.d / (1 - r.O * (1 - r.RQ)) / roomAir(r, m); }},
-      {1, 1, 158, {2}, "VO2 = (FR \u00D7 (FiO2 \u2212 FeO2) \u2212 FeO2 \u00D7 VCO2) / (1 \u2212 FeO2)", {},
-       [](const GasRun& r, int16_t) {
-         const double FeO2 = r.O - r.d;
-         return (r.F * r.d - FeO2 * r.c) / (1 - FeO2);
+      {1, 2, 162, {4, 7, 9}, "VO2 = FR \u00D7 (FiO2 \u2212 FeO2) \u00D7 (1 \u2212 FeCO2) / (1 \u2212 FiO2)", {kExact, kScrubbedFrame, kFeCO2},
+       [](const GasRun& r, double FR) { return FR * r.d * (1 - r.Ce - r.c) / (1 - r.O); }},
+      {1, 2, 163, {5, 8, 10}, "VO2 = FR \u00D7 (\u0394O2 \u00D7 (1 \u2212 FiCO2) \u2212 FiO2 \u00D7 \u0394CO2) / (1 \u2212 FiO2 \u2212 FiCO2)",
+       {kExact, kAbsorbed},
+       [](const GasRun& r, double FR) { return FR * (r.d * (1 - r.Ce) - r.O * r.c) / (1 - r.O - r.Ce); }},
+      {2, 0, 164, {1}, "VCO2 = FR \u00D7 \u0394CO2 / (1 \u2212 FeCO2 \u00D7 (1 \u2212 1/RQ))", {kExact, kFeCO2, kAbsorbed},
+       [](const GasRun& r, double FR) { return FR * r.d / (1 - (r.Ce + r.d) * (1 - 1 / r.RQ)); }},
+      {2, 0, 165, {2, 4, 6}, "VCO2 = FR \u00D7 \u0394CO2 / (1 \u2212 FiCO2 \u00D7 (1 \u2212 1/RQ))", {kExact, kAbsorbed},
+       [](const GasRun& r, double FR) { return FR * r.d / (1 - r.Ce * (1 - 1 / r.RQ)); }},
+      {2, 0, 166, {3, 7}, "VCO2 = FR \u00D7 \u0394CO2 / ((1 \u2212 FeCO2) \u00D7 (1 \u2212 FiCO2 \u00D7 (1 \u2212 1/RQ)))", {kExact, kFeCO2},
+       [](const GasRun& r, double FR) { return FR * r.d / ((1 - r.Ce - r.d) * (1 - r.Ce * (1 - 1 / r.RQ))); }},
+      {2, 0, 167, {8}, "VCO2 = FR \u00D7 \u0394CO2 / (1 \u2212 FiCO2 \u00D7 (1 \u2212 1/RQ))", {kExact, kAbsorbed},
+       [](const GasRun& r, double FR) { return FR * r.d / (1 - r.Ce * (1 - 1 / r.RQ)); }},
+      {2, 1, 168, {1}, "VCO2 = (FR \u00D7 \u0394CO2 \u2212 VO2 \u00D7 FeCO2) / (1 \u2212 FeCO2)", {kExact, kFeCO2, kRateAtSTP},
+       [](const GasRun& r, double FR) {
+         const double Fe = r.Ce + r.d;
+         return (FR * r.d - r.c * Fe) / (1 - Fe);
        }},
-      {1, 1, 159, {4, 7, 9}, "VO2 = (FR \u2212 VCO2) \u00D7 (FiO2 \u2212 FeO2) / (1 \u2212 FiO2)", {kRoomAir},
-       [](const GasRun& r, int16_t m) { return (r.F - r.c) * r.d / (1 - r.O) / roomAir(r, m); }},
-      {1, 1, 160, {5, 8, 10}, "VO2 = (FR \u00D7 (FiO2 \u2212 FeO2) \u2212 FiO2 \u00D7 VCO2) / (1 \u2212 FiO2)", {kRoomAir, kTwice},
-       [](const GasRun& r, int16_t m) { return (r.F * r.d - r.O * r.c) / (1 - r.O) / roomAir(r, m, true); }},
-      {1, 2, 161, {2}, "VO2 = FR \u00D7 (\u0394O2 \u2212 FeO2 \u00D7 \u0394CO2) / (1 \u2212 FeO2)", {},
-       [](const GasRun& r, int16_t) {
-         const double FeO2 = r.O - r.d;
-         return r.F * (r.d - FeO2 * r.c) / (1 - FeO2);
-       }},
-      {1, 2, 162, {4, 7, 9}, "VO2 = FR \u00D7 (FiO2 \u2212 FeO2) \u00D7 (1 \u2212 \u0394CO2) / (1 \u2212 FiO2)", {kRoomAir},
-       [](const GasRun& r, int16_t m) { return r.F * r.d * (1 - r.c) / (1 - r.O) / roomAir(r, m); }},
-      {1, 2, 163, {5, 8, 10}, "VO2 = FR \u00D7 (\u0394O2 \u2212 FiO2 \u00D7 \u0394CO2) / (1 \u2212 FiO2)", {kRoomAir, kTwice},
-       [](const GasRun& r, int16_t m) { return r.F * (r.d - r.O * r.c) / (1 - r.O) / roomAir(r, m, true); }},
-      {2, 0, 164, {1}, "VCO2 = FR \u00D7 \u0394CO2 / (1 \u2212 FeCO2 \u00D7 (1 \u2212 1/RQ))", {kFeCO2},
-       [](const GasRun& r, int16_t) { return r.F * r.d / (1 - (r.Ce + r.d) * (1 - 1 / r.RQ)); }},
-      {2, 0, 165, {2, 4, 6}, "VCO2 = FR \u00D7 \u0394CO2 / (1 \u2212 FiCO2 \u00D7 (1 \u2212 1/RQ))", {kTyped, kRoomAir},
-       [](const GasRun& r, int16_t m) { return r.F * r.d / (1 - r.C * (1 - 1 / r.RQ)) / roomAir(r, m); }},
-      {2, 0, 166, {3, 7}, "VCO2 = FR \u00D7 \u0394CO2 / (1 \u2212 \u0394CO2 + FiCO2 / RQ)", {kTyped, kNotAbsorbed},
-       [](const GasRun& r, int16_t m) {
-         const double v = r.F * r.d / (1 - r.d + r.C / r.RQ);
-         return m == 3 && !r.absorbed() ? v / r.E() : v;
-       }},
-      {2, 0, 167, {8}, "VCO2 = FR \u00D7 \u0394CO2 / (1 + FiCO2 \u00D7 (1 + 1/RQ))", {kTyped, kRoomAir},
-       [](const GasRun& r, int16_t m) { return r.F * r.d / (1 + r.C * (1 + 1 / r.RQ)) / roomAir(r, m); }},
-      {2, 1, 168, {1}, "VCO2 = (FR \u00D7 \u0394CO2 \u2212 VO2 \u00D7 FeCO2) / (1 \u2212 FeCO2)", {kFeCO2, kNotAbsorbed},
-       [](const GasRun& r, int16_t) {
-         const double Fe = r.Ce + r.d, v = (r.F * r.d - r.c * Fe) / (1 - Fe);
-         return r.absorbed() ? v : v / r.E();
-       }},
-      {2, 1, 169, {2, 4, 6, 8}, "VCO2 = (FR \u00D7 \u0394CO2 \u2212 FiCO2 \u00D7 VO2) / (1 \u2212 FiCO2)", {kRoomAir},
-       [](const GasRun& r, int16_t m) { return (r.F * r.d - r.Ce * r.c) / (1 - r.Ce) / roomAir(r, m); }},
-      {2, 1, 170, {3, 7}, "VCO2 = (FR \u00D7 \u0394CO2 / (1 \u2212 FeCO2) \u2212 FiCO2 \u00D7 VO2) / (1 \u2212 FiCO2)", {kFeCO2},
-       [](const GasRun& r, int16_t) { return (r.F * r.d / (1 - (r.Ce + r.d)) - r.Ce * r.c) / (1 - r.Ce); }},
+      {2, 1, 169, {2, 4, 6, 8}, "VCO2 = (FR \u00D7 \u0394CO2 \u2212 FiCO2 \u00D7 VO2) / (1 \u2212 FiCO2)", {kExact, kAbsorbed, kRateAtSTP},
+       [](const GasRun& r, double FR) { return (FR * r.d - r.Ce * r.c) / (1 - r.Ce); }},
+      {2, 1, 170, {3, 7}, "VCO2 = (FR \u00D7 \u0394CO2 / (1 \u2212 FeCO2) \u2212 FiCO2 \u00D7 VO2) / (1 \u2212 FiCO2)", {kExact, kFeCO2, kRateAtSTP},
+       [](const GasRun& r, double FR) { return (FR * r.d / (1 - (r.Ce + r.d)) - r.Ce * r.c) / (1 - r.Ce); }},
       {2, 2, 171, {3, 7},
-       "VCO2 = FR \u00D7 (\u0394CO2 \u2212 FiCO2 \u00D7 (\u0394O2 \u2212 \u0394CO2) / (1 \u2212 FiO2 \u2212 FiCO2)) / (1 \u2212 FeCO2)",
-       {kFeCO2},
-       [](const GasRun& r, int16_t) {
-         return r.F * (r.d - r.Ce * (r.c - r.d) / (1 - r.O - r.Ce)) / (1 - (r.Ce + r.d));
+       "VCO2 = FR \u00D7 (\u0394CO2 \u00D7 (1 \u2212 FiO2) \u2212 FiCO2 \u00D7 \u0394O2) / ((1 \u2212 FeCO2) \u00D7 (1 \u2212 FiO2 \u2212 FiCO2))",
+       {kExact, kFeCO2},
+       [](const GasRun& r, double FR) {
+         return FR * (r.d * (1 - r.O) - r.Ce * r.c) / ((1 - r.Ce - r.d) * (1 - r.O - r.Ce));
        }},
-      {2, 2, 172, {2, 4, 6, 8}, "VCO2 = FR \u00D7 (\u0394CO2 + FiCO2 \u00D7 \u0394O2) / (1 + FiCO2)", {kRoomAir},
-       [](const GasRun& r, int16_t m) { return r.F * (r.d + r.Ce * r.c) / (1 + r.Ce) / roomAir(r, m); }},
-      {2, 2, 173, {1}, "VCO2 = FR \u00D7 (\u0394CO2 \u2212 \u0394O2 \u00D7 FeCO2) / (1 \u2212 FeCO2)", {kFeCO2, kNotAbsorbed},
-       [](const GasRun& r, int16_t) {
-         const double Fe = r.Ce + r.d, v = r.F * (r.d - r.c * Fe) / (1 - Fe);
-         return r.absorbed() ? v : v / r.E();
+      {2, 2, 172, {2, 4, 6, 8}, "VCO2 = FR \u00D7 (\u0394CO2 \u00D7 (1 \u2212 FiO2) \u2212 FiCO2 \u00D7 \u0394O2) / (1 \u2212 FiO2 \u2212 FiCO2)",
+       {kExact, kAbsorbed},
+       [](const GasRun& r, double FR) { return FR * (r.d * (1 - r.O) - r.Ce * r.c) / (1 - r.O - r.Ce); }},
+      {2, 2, 173, {1}, "VCO2 = FR \u00D7 (\u0394CO2 \u00D7 (1 \u2212 FeO2) \u2212 FeCO2 \u00D7 \u0394O2) / (1 \u2212 FeO2 \u2212 FeCO2)",
+       {kExact, kFeCO2},
+       [](const GasRun& r, double FR) {
+         const double FeO2 = r.O - r.c, FeCO2 = r.Ce + r.d;
+         return FR * (r.d * (1 - FeO2) - FeCO2 * r.c) / (1 - FeO2 - FeCO2);
        }},
   };
   return cases;
@@ -178,12 +162,12 @@ const PageCase* caseOf(int16_t gas, int16_t companion, int16_t mode) {
 
 bool offered(int16_t gas, int16_t mode) { return gas == 1 || (mode != 5 && mode < 9); }
 
-// The kernel's number for one case of a dry-air run.
+// The kernel's number for one case of a dry-air run, its flow read at the file's conditions.
 float computed(int16_t gas, int16_t companion, int16_t mode, const GasRun& r) {
   GasKernelSettings s;
   s.gasType = gas, s.flowMode = mode, s.useVCO2 = companion;
   s.O = float(r.O), s.C = float(r.C), s.RQ = float(r.RQ), s.absorbCO2 = r.absorbed();
-  s.flow = float(r.F), s.flowcon = float(r.k);
+  s.flow = float(r.F), s.flowcon = float(r.k), s.stp = float(r.k);
   const std::vector<float> gasChannel(2, float(r.d * 100));
   const std::vector<float> companionChannel(2, float(companion == 2 ? r.c * 100 : r.c));
   std::vector<float> out(2);
@@ -217,13 +201,14 @@ TEST(EquationPages, EachPageShowsWhatIsComputedInEveryConfiguration) {
     ASSERT_FALSE(text.empty());
     EXPECT_NE(text.find(p.equation), std::string::npos) << p.equation << "\n" << text;
     for (const char* note : p.notes) EXPECT_NE(text.find(note), std::string::npos) << note << "\n" << text;
+    EXPECT_EQ(text.find("divided by (1 \u2212 FiCO2)"), std::string::npos) << "no set-up divides by the room air's CO2 again";
     for (int16_t m : p.modes)
       for (bool absorbed : {true, false}) {
         GasRun r;
         r.Ce = absorbed ? 0 : r.C;
         r.d = p.gas == 1 ? 0.01 : 0.008;
         r.c = p.gas == 1 ? (p.companion == 1 ? 0.7 : 0.007) : (p.companion == 1 ? 0.9 : 0.009);
-        const double want = r.k * p.formula(r, m);
+        const double want = p.formula(r, r.F * r.k);
         EXPECT_NEAR(computed(p.gas, p.companion, m, r), want, std::abs(want) * 2e-6)
             << modeName(m) << (absorbed ? ", CO2 absorbed" : ", CO2 not absorbed");
       }

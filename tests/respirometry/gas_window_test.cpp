@@ -87,7 +87,7 @@ TEST_F(GasWindow, NewChannelWithItsLabelChangeMarkAndLogLine) {
   runFromMenu();
   ASSERT_EQ(nChannels[0], 3);
   EXPECT_EQ(RetrieveLabelOf(0, 3), "VO2 # 2; ml/min               ");
-  for (float v : channel(3)) EXPECT_NEAR(v, 1.24853f, 1.24853f * 1e-5);
+  for (float v : channel(3)) EXPECT_NEAR(v, 1.24922f, 1.24922f * 1e-5);
   EXPECT_EQ(channel(1), std::vector<float>(51, 1.0f));
   EXPECT_EQ(FileSHORTS[0][kChangeMarkWord], 1);
   const std::string& log = CommentContainer[0];
@@ -137,7 +137,7 @@ TEST_F(GasWindow, FortyChannelsReplaceTheGasChannel) {
   makeO2File(40);
   runFromMenu();
   EXPECT_EQ(nChannels[0], 40);
-  EXPECT_NEAR(GetDatum(0, 1, 7), 1.24853f, 1e-5);
+  EXPECT_NEAR(GetDatum(0, 1, 7), 1.24922f, 1e-5);
 }
 
 TEST_F(GasWindow, RecordedStepReplaysToTheSameChannel) {
@@ -199,7 +199,7 @@ TEST_F(GasWindow, WaterLossFromTheMenuRunsItsHumidityChain) {
   EXPECT_EQ(EWLO2CO2compensation, 3);
   EXPECT_NEAR(RQ, 0.85f, 1e-6) << "the window shows the current RQ";
   EXPECT_NEAR(latent, 2429.839f, 1e-3);
-  for (float v : channel(3)) EXPECT_NEAR(v, 0.395552f, 0.395552f * 2e-5);
+  for (float v : channel(3)) EXPECT_NEAR(v, 0.396620f, 0.396620f * 2e-5);
 }
 
 TEST_F(GasWindow, AWetMode1RunAsksTheSensorTemperatureOfAConstantRH) {
@@ -211,7 +211,7 @@ TEST_F(GasWindow, AWetMode1RunAsksTheSensorTemperatureOfAConstantRH) {
   ASSERT_EQ(nChannels[0], 3);
   EXPECT_EQ(HumidityUnits, 1);
   EXPECT_EQ(WaterDataChannel, 123);
-  for (float v : channel(3)) EXPECT_NEAR(v, 1.23414f, 2e-5);
+  for (float v : channel(3)) EXPECT_NEAR(v, 1.23482f, 2e-5);
 }
 
 TEST_F(GasWindow, TheFlowChainKeepsTheRQOfTheCompanionWindow) {
@@ -223,7 +223,7 @@ TEST_F(GasWindow, TheFlowChainKeepsTheRQOfTheCompanionWindow) {
   GASEXCHANGE(0);
   ASSERT_EQ(nChannels[0], 3);
   EXPECT_NEAR(RQ, 0.72f, 1e-6);
-  for (float v : channel(3)) EXPECT_NEAR(v, 1.04639f, 2e-5);
+  for (float v : channel(3)) EXPECT_NEAR(v, 1.04696f, 2e-5);
 }
 
 TEST_F(GasWindow, ClosingTheChamberWindowCancelsTheRun) {
@@ -353,7 +353,7 @@ TEST_F(GasWindow, AReplayInAFreshRunKeepsTheHumiditySensorTemperature) {
   RecordSCRIPT = 0;
   ASSERT_EQ(ScriptCOUNT, 1);
   const std::vector<float> recorded = channel(1);
-  EXPECT_NEAR(recorded[7], 1.23414f, 2e-5);
+  EXPECT_NEAR(recorded[7], 1.23482f, 2e-5);
 
   makeO2File(2);
   freshSettings();
@@ -368,7 +368,7 @@ TEST_F(GasWindow, AReplayInAFreshRunKeepsTheHumiditySensorTemperature) {
   ScriptSequenceArray[1][3] = 1.0f;
   GASEXCHANGE(1);
   const double w37 = humidityDensity(37.5f) * 0.5 * 946.369 / 760.0 * (310.65 / 273.15);
-  EXPECT_NEAR(GetDatum(0, 1, 7), 1.24853 * (1 - w37), 2e-5);
+  EXPECT_NEAR(GetDatum(0, 1, 7), 1.24922 * (1 - w37), 2e-5);
 }
 
 TEST_F(GasWindow, AHumiditySpikeIsComputedUndilutedCountedAndWarnedOutsideReplay) {
@@ -385,8 +385,8 @@ TEST_F(GasWindow, AHumiditySpikeIsComputedUndilutedCountedAndWarnedOutsideReplay
   ASSERT_EQ(rt::script::pendingCount(), 0u);
   const std::vector<float> recorded = channel(1);
   const double w = 2.0 * 7.50062 / 760.0;
-  EXPECT_NEAR(recorded[9], 1.24853 * (1 - w), 2e-5);
-  EXPECT_NEAR(recorded[10], 1.24853, 2e-5) << "the spike's case is computed without the correction";
+  EXPECT_NEAR(recorded[9], 1.24922 * (1 - w), 2e-5);
+  EXPECT_NEAR(recorded[10], 1.24922, 2e-5) << "the spike's case is computed without the correction";
   const std::string& log = CommentContainer[0];
   EXPECT_NE(log.find("; 1 cases without the humidity correction"), std::string::npos) << log;
 
@@ -434,4 +434,46 @@ TEST_F(GasWindow, WithShowEquationTheWaterLossPageOpensAfterTheHumidityWindows) 
   EXPECT_TRUE(std::filesystem::exists(shot)) << "window 14 was not open after the humidity windows";
   EXPECT_EQ(rt::script::pendingCount(), 0u);
   EXPECT_EQ(nChannels[0], 3);
+}
+
+// A VO2 step of Mode 5 with channel 2 as its VCO2 companion, replayed.
+static void replayMode5WithACompanion() {
+  float* w = ScriptSequenceArray[1];
+  w[1] = 8, w[3] = 1, w[4] = 1, w[5] = 0, w[9] = 5, w[12] = 1, w[14] = 1, w[15] = 0.85f, w[16] = 760;
+  w[17] = 0.2095f, w[18] = 0.00038f, w[21] = 1, w[22] = 1, w[23] = 1, w[24] = 2, w[25] = 1;
+  autoscript = ScriptRunOnce = 1;
+  ScriptStepFailed = 0;
+  GASEXCHANGE(1);
+  autoscript = ScriptRunOnce = 0;
+}
+
+TEST_F(GasWindow, ARateCompanionIsReadInTheUnitItsLabelNames) {
+  // 0.85 ml/min of CO2 from a 30 g animal, as each unit writes it; the flow is at STP.
+  const double want = (100 * 0.01 - 0.2095 * 0.85) / (1 - 0.2095);
+  const struct {
+    const char* label;
+    float value;
+  } units[] = {{"VCO2 # 1; ml/min", 0.85f}, {"iVCO2; ml/hr", 51.0f}, {"VCO2; L/hr", 0.051f},
+               {"VCO2; ml/[g hr]", 1.7f}, {"CO2 production", 0.85f}};
+  for (const auto& u : units) {
+    SCOPED_TRACE(u.label);
+    makeO2File(2);
+    for (int32_t k = 0; k <= 50; ++k) PutDatum(0, 2, k, u.value);
+    SetChannelLabel(0, 2, u.label);
+    replayMode5WithACompanion();
+    EXPECT_EQ(ScriptStepFailed, 0) << ScriptFailureText;
+    EXPECT_NEAR(GetDatum(0, 1, 7), want, want * 2e-6);
+  }
+  // Energy holds no gas volume; a rate per gram needs the mass.
+  for (const char* label : {"VCO2; watts", "VCO2; ml/[g hr]"}) {
+    SCOPED_TRACE(label);
+    makeO2File(2);
+    SetChannelLabel(0, 2, label);
+    if (std::string(label).find("[g") != std::string::npos) FileInfoFLOATS[0][6] = 0;
+    qvtest::script({"click 1"});
+    replayMode5WithACompanion();
+    EXPECT_EQ(ScriptStepFailed, 1);
+    EXPECT_NE(ScriptFailureText.find("Word [24]: The companion channel 2 is in"), std::string::npos) << ScriptFailureText;
+    EXPECT_EQ(channel(1), std::vector<float>(51, 1.0f));
+  }
 }

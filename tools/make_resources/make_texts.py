@@ -30,34 +30,365 @@ dCO2 = "&Delta;CO<sub>2</sub>"
 X = " &times; "
 M = " &minus; "
 
+
+import re
+
+# The pages' text is written with plain names (FiO2, dCO2, " x ", " - ") and marked up here.
+MARKUP = {
+    "FiO2": FiO2, "FeO2": FeO2, "FiCO2": FiCO2, "FeCO2": FeCO2, "VCO2": VCO2, "VO2": VO2,
+    "dCO2": dCO2, "dO2": dO2, "FiH2O": FiH2O, "FeH2O": FeH2O, "VH2O": VH2O, "H2O": H2O, "N2": "N<sub>2</sub>",
+    "CO2": CO2, "O2": O2, " x ": X, " - ": M, "deg C": "&deg;C",
+}
+MARKUP_RE = re.compile("|".join(re.escape(k) for k in sorted(MARKUP, key=len, reverse=True)))
+
+
+def mark(text):
+    return MARKUP_RE.sub(lambda m: MARKUP[m.group(0)], text)
+
+
+# How a rate companion is read.
+RATE_UNIT = (", in ml/min at STP as Compute {} writes it (labelled in another unit of the list, ml/hr ..., it is read "
+             "in that unit; an energy unit is refused)")
+
 SYMBOLS = {
-    "FR": "flow rate through the system, corrected to STP (0 &deg;C, 760 torr) and, where humidity data are given, to dry air",
-    "FiO2": f"incurrent and excurrent fractional {O2} concentrations ({FiO2} = 0.2095 for dry outdoor air)",
-    "FiCO2": f"incurrent and excurrent fractional {CO2} concentrations; "
-    f"{FiCO2} counts as 0 when all incurrent {CO2} is absorbed",
-    "FiCO2typed": f"incurrent and excurrent fractional {CO2} concentrations; in the RQ term {FiCO2} is the "
-    f"incurrent {CO2} you type, also when all incurrent {CO2} is absorbed",
-    "dO2": f"{FiO2}{M}{FeO2}: the {O2} deflection of the analyser channel, as a fraction "
-    "(a reading of 0.5 % is 0.005)",
-    "dCO2": f"{FeCO2}{M}{FiCO2}: the {CO2} deflection of the analyser channel, as a fraction",
-    "dCO2c": f"the %{CO2} channel, read as a fraction; zero it against incurrent air first "
-    f"so that it holds {FeCO2}{M}{FiCO2}",
-    "dO2c": f"the %{O2} channel, read as a fraction; zero it against incurrent air first "
-    f"so that it holds {FiO2}{M}{FeO2}",
-    "RQ": f"respiratory quotient, {VCO2} / {VO2}, assumed constant (0.85 unless you type another value)",
-    "VCO2c": f"the {CO2} production channel, in ml/min (the unit of the flow rate)",
-    "VO2c": f"the {O2} consumption channel, in ml/min (the unit of the flow rate)",
+    "FR": ("FR", "flow at STP (0 deg C = 273.15 K, 760 torr), of dry air where humidity data are given"),
+    "O2plain": ("FiO2, FeO2", "O2 fractions of the dried sample with its CO2 (FiO2: the analyser's reading of incurrent air)"),
+    "O2scrubbed": ("FiO2, FeO2", "O2 fractions as the O2 analyser reads them behind its CO2 scrubber (FiO2: its reading "
+                   "of incurrent air)"),
+    "CO2": ("FiCO2, FeCO2", "CO2 fractions of the dried sample; FiCO2 counts as 0 when all incurrent CO2 is absorbed; "
+            "FeCO2 = FiCO2 + dCO2"),
+    "CO2i": ("FiCO2", "incurrent CO2 fraction; it counts as 0 when all incurrent CO2 is absorbed"),
+    "dO2": ("dO2", "FiO2 - FeO2, the O2 channel as a fraction"),
+    "dO2c": ("dO2", "the %O2 channel as a fraction, zeroed on incurrent air: FiO2 - FeO2"),
+    "dCO2": ("dCO2", "FeCO2 - FiCO2, the CO2 channel as a fraction"),
+    "dCO2c": ("dCO2", "the %CO2 channel as a fraction, zeroed on incurrent air: FeCO2 - FiCO2"),
+    "RQ": ("RQ", "respiratory quotient VCO2 / VO2, assumed"),
+    "VCO2c": ("VCO2", "the CO2 production channel" + RATE_UNIT.format("VCO2")),
+    "VO2c": ("VO2", "the O2 consumption channel" + RATE_UNIT.format("VO2")),
+    "k": ("k", "FiCO2 x (1 - FeO2) / (1 - FiCO2), the incurrent CO2 the scrubbed analyser does not see (0 when absorbed)"),
 }
 
-INSTANT = (
-    "<p>With the <i>Instantaneous</i> flow correction each sample is first corrected for the washout "
-    "of the chamber: x<sub>inst</sub> = (x(t)" + M + "x(t" + M + "&Delta;t)) / (1" + M
-    + "e<sup>&minus;FR&nbsp;&Delta;t / V</sup>) + x(t" + M + "&Delta;t), with V the effective volume.</p>"
-)
 
-NOT_ABSORBED = (
-    f"<li>When incurrent {CO2} is not absorbed in Mode 1 or Mode 3, the result is also divided by "
-    f"(1{M}{FiCO2}{X}(1{M}1/RQ)).</li>"
+def dry_flow(which):
+    """The set-ups of a page whose flow meter sees water vapour, and when ("Mode 1 when the incurrent air is
+    not dry", "Mask Mode 4 always"): the humidity data asked for after the set-up is chosen correct the flow
+    there, and only there."""
+    return (f"<li><b>Dry flow</b> ({which}): FR is the measured flow{X}(1{M}w), w the water-vapour fraction of "
+            f"your humidity data; a case whose w is not from 0 to below 1 is computed without it.</li>")
+
+
+EXACT = "Exact: the dry-N2 balance of the set-up, FRi x (1 - FiO2 - FiCO2) = FRe x (1 - FeO2 - FeCO2){}."
+BY_RQ = " with VCO2 = RQ x VO2"
+# With the Instantaneous correction the corrected deflection stands for the recorded one everywhere.
+def instantaneous(gas):
+    deflection, fraction = (dO2, f"{FeO2} = {FiO2}{M}x") if gas == 1 else (dCO2, f"{FeCO2} = {FiCO2} + x")
+    return (f"<p><i>Instantaneous</i>: each deflection is first corrected for the washout, x(t) = (d(t){M}d(t{M}"
+            f"&Delta;t)) / (1{M}e<sup>&minus;FR&nbsp;&Delta;t / V</sup>) + d(t{M}&Delta;t), V the effective volume; x "
+            f"then stands for {deflection} throughout, {fraction} included.</p>")
+
+
+def example(ex):
+    """One sentence of inputs and the result, each value in a span the help tests recompute (gas_exchange)."""
+    head = {name: value for _, name, value, _ in ex["in"]}
+    what = f'<span data-in="gas">{head["gas"]}</span>, <span data-in="mode">{head["mode"]}</span>'
+    if "companion" in head:
+        what += f', <span data-in="companion">{head["companion"]}</span>'
+    parts = []
+    for label, name, value, unit in ex["in"]:
+        if name in ("gas", "mode", "companion"):
+            continue
+        if name == "absorbed":
+            parts.append(f'incurrent {CO2} absorbed: <span data-in="absorbed">{value}</span>')
+            continue
+        parts.append(f'{mark(label)} <span data-in="{name}">{value}</span>' + (f" {mark(unit)}" if unit else ""))
+    return (f'<table data-example="gas_exchange" cellspacing="0" cellpadding="0"><tr><td><b>Example</b> ({what}): '
+            f'{", ".join(parts)} gives {mark(ex["name"])} = <span data-out="result">{ex["result"]}</span> '
+            f'{mark(ex["unit"])}.</td></tr></table>')
+
+
+def eq_page(gas, title, setup, eq, notes, keys, ex):
+    body = [f"<p><b>Set-up:</b> {mark(setup)}</p>", f'<p align="center" style="font-size:large"><b>{mark(eq)}</b></p>']
+    if notes:
+        body.append("<ul>" + "".join(n if n.startswith("<li>") else f"<li>{mark(n)}</li>" for n in notes) + "</ul>")
+    rows = "".join(f'<tr><td valign="top"><b>{mark(SYMBOLS[k][0])}</b></td><td>{mark(SYMBOLS[k][1])}</td></tr>'
+                   for k in keys)
+    body.append('<p><b>Symbols</b></p>\n<table cellspacing="2" cellpadding="2">' + rows + "</table>")
+    body.append(instantaneous(gas))
+    body.append(example(ex))
+    return page(mark(title), "\n".join(body))
+
+
+def run(gas, mode, deflection, flow, more=(), companion=None):
+    rows = [("gas", "gas", gas, ""), ("set-up", "mode", mode, "")]
+    if companion:
+        rows.append(("companion", "companion", companion, ""))
+    rows += list(more)
+    return rows + [("the deflection", "deflection", deflection, "%"), ("FR", "flow", flow, "ml/min")]
+
+
+def result(rows, name, value, unit):
+    return {"in": rows, "name": name, "result": value, "unit": unit}
+
+
+FIO2 = ("FiO2", "FiO2", "20.95", "%")
+RQ85 = ("RQ", "RQ", "0.85", "")
+
+
+def room_co2(percent):
+    return [("FiCO2", "FiCO2", percent, "%"), ("", "absorbed", "No", "")]
+
+
+def rate(value, unit="ml/min"):
+    return ("the companion channel", "companion value", value, unit)
+
+
+# Each set-up described one way, as its configuration picture draws it.
+M4 = ("Mode 4, Mask Mode 2 and Mask Mode 4 (pull: flow meter on dry air with its CO2, humid air in Mask Mode 4; "
+      "CO2 scrubbed from the O2 analyser's sub-sample only)")
+M5 = "Mode 5, Mask Mode 3 and Mask Mode 5 (pull: flow meter on dry air, humid air in Mask Mode 5; no CO2 scrubber)"
+C2 = ("Mode 2, Mode 4, Mask Mode 1 and Mask Mode 3 of the CO2 set-ups (pull: flow meter downstream on the air with "
+      "its CO2, humid air in Mode 4 and Mask Mode 3; the analysed sub-sample is dried)")
+C3 = "Mode 3 and Mask Mode 2 of the CO2 set-ups (pull: CO2 analyser, then a CO2 scrubber ahead of the flow meter)"
+C1 = "Mode 1 of the CO2 set-ups (push: flow meter upstream; H2O scrubbed before the CO2 analyser)"
+M2 = "Mode 2 (push: as Mode 1, but CO2 left in the sample)"
+
+
+def equation_pages():
+    """One page per equation of gas exchange (the viewer's page numbers map to these stems). Each equation is
+    the exact dry-N2 balance of its set-up; each page carries a worked example that tests/help recomputes."""
+    p = {}
+    # ---- VO2 with a constant RQ (or none needed)
+    p["O2mm1"] = eq_page(
+        1, "VO2: flow meter upstream, CO2 scrubbed",
+        "Mode 1 and Mask Mode 1 (push: metered air into the chamber or mask; H2O and CO2 scrubbed before the O2 "
+        "analyser). No RQ is needed: the N2 balance alone gives VO2.",
+        "VO2 = FR x (1 - FiCO2) x (FiO2 - FeO2) / (1 - FeO2)",
+        [EXACT.format(""), "FR x (1 - FiCO2) is the incurrent flow without its CO2, the air the scrubbed O2 analyser "
+         "describes.", dry_flow("Mode 1 when the incurrent air is not dry")],
+        ["FR", "O2scrubbed", "CO2i"],
+        result(run("VO2", "Mode 1", "1", "100", [FIO2] + room_co2("0.04")), "VO2", "1.24872",
+               "ml/min, the file at 760 torr and 0 deg C"))
+    p["O2m3"] = eq_page(
+        1, "VO2: flow meter downstream, after the scrubbers",
+        "Mode 3 (pull: flow meter downstream, after the H2O and CO2 scrubbers). No RQ is needed: the flow meter sees "
+        "the air the scrubbed O2 analyser describes.",
+        "VO2 = FR x (FiO2 - FeO2) / (1 - FiO2)",
+        [EXACT.format("")],
+        ["FR", "O2scrubbed", "CO2i"],
+        result(run("VO2", "Mode 3", "1", "100", [FIO2]), "VO2", "1.265022",
+               "ml/min = 100 x 0.01 / (1 - 0.2095), the file at 760 torr and 0 deg C"))
+    p["O2m2"] = eq_page(
+        1, "VO2: flow meter upstream, CO2 not scrubbed",
+        M2 + ". The O2 analyser sees the CO2 the animal adds; the assumed RQ accounts for it.",
+        "VO2 = FR x (FiO2 - FeO2) / (1 - FeO2 x (1 - RQ))",
+        [EXACT.format(BY_RQ), dry_flow("Mode 2 when the incurrent air is not dry"),
+         "To use a measured CO2 channel instead of the RQ, choose <i>Use VCO2</i> or <i>Use %CO2</i>."],
+        ["FR", "O2plain", "CO2i", "RQ"],
+        result(run("VO2", "Mode 2", "1", "100", [RQ85, FIO2], "Constant RQ"), "VO2", "1.030848",
+               "ml/min = 100 x 0.01 / (1 - 0.1995 x 0.15)"))
+    p["O2m4"] = eq_page(
+        1, "VO2: flow meter downstream, CO2 scrubbed from the sub-sample",
+        M4 + ".",
+        "VO2 = FR x (FiO2 - FeO2) / (1 - FiO2 + RQ x (FiO2 - FeO2) + k)",
+        [EXACT.format(BY_RQ), "k = FiCO2 x (1 - FeO2) / (1 - FiCO2); with all incurrent CO2 absorbed k = 0.",
+         dry_flow("Mask Mode 4 always")],
+        ["FR", "O2scrubbed", "CO2i", "RQ", "k"],
+        result(run("VO2", "Mask Mode 2", "1", "100", [RQ85, FIO2], "Constant RQ"), "VO2", "1.25156",
+               "ml/min = 100 x 0.01 / (1 - 0.2095 + 0.85 x 0.01)"))
+    p["O2 m3 or mm5"] = eq_page(
+        1, "VO2: flow meter downstream, no CO2 scrubber",
+        "Mode 5 and Mask Mode 3 (pull: flow meter on dry air; no CO2 scrubber). The O2 analyser sees the CO2 the "
+        "animal adds; the assumed RQ accounts for it.",
+        "VO2 = FR x (FiO2 - FeO2) / (1 - FiO2 x (1 - RQ))",
+        [EXACT.format(BY_RQ), "To use a measured CO2 channel instead of the RQ, choose <i>Use VCO2</i> or "
+         "<i>Use %CO2</i>."],
+        ["FR", "O2plain", "CO2i", "RQ"],
+        result(run("VO2", "Mode 5", "1", "100", [RQ85, FIO2], "Constant RQ"), "VO2", "1.032445",
+               "ml/min = 100 x 0.01 / (1 - 0.2095 x 0.15)"))
+    p["O2 mm4"] = eq_page(
+        1, "VO2: mask, humid flow, no CO2 scrubber",
+        "Mask Mode 5 (as Mask Mode 3, but the flow meter sees humid air): the flow meter measures the humid air "
+        "drawn from the mask and no CO2 is scrubbed.",
+        "VO2 = FR x (FiO2 - FeO2) / (1 - FiO2 x (1 - RQ))",
+        [EXACT.format(BY_RQ), dry_flow("Mask Mode 5 always")],
+        ["FR", "O2plain", "CO2i", "RQ"],
+        result(run("VO2", "Mask Mode 5", "1", "100", [RQ85, FIO2] + room_co2("0.04"), "Constant RQ"), "VO2",
+               "1.032445", "ml/min: the incurrent CO2 does not enter"))
+    # ---- VO2 from a VCO2 channel
+    p["O2 from VCO2"] = eq_page(
+        1, "VO2 from a VCO2 channel: flow meter upstream",
+        M2 + " with a channel of CO2 production, which replaces the assumed RQ.",
+        "VO2 = (FR x (FiO2 - FeO2) - FeO2 x VCO2) / (1 - FeO2)",
+        [EXACT.format(""), dry_flow("Mode 2 when the incurrent air is not dry")],
+        ["FR", "O2plain", "VCO2c"],
+        result(run("VO2", "Mode 2", "0.5", "500", [rate("2.125"), FIO2], "Use VCO2"), "VO2", "2.596402",
+               "ml/min = (500 x 0.005 - 0.2045 x 2.125) / (1 - 0.2045)"))
+    p["O2 from VCO2 FMdownstream"] = eq_page(
+        1, "VO2 from a VCO2 channel: flow meter downstream, CO2 scrubbed from the sub-sample",
+        M4 + ", with a channel of CO2 production.",
+        "VO2 = (FR - VCO2) x (FiO2 - FeO2) / (1 - FiO2 + k)",
+        [EXACT.format(""), "k = FiCO2 x (1 - FeO2) / (1 - FiCO2); with all incurrent CO2 absorbed k = 0.",
+         dry_flow("Mask Mode 4 always")],
+        ["FR", "O2scrubbed", "CO2i", "VCO2c", "k"],
+        result(run("VO2", "Mask Mode 2", "0.5", "500", [rate("2.125"), FIO2] + room_co2("0.04"), "Use VCO2"), "VO2",
+               "3.147847", "ml/min"))
+    p["O2 from VCO2 FM DS no scrub"] = eq_page(
+        1, "VO2 from a VCO2 channel: flow meter downstream, no CO2 scrubber",
+        M5 + ", with a channel of CO2 production.",
+        "VO2 = (FR x (FiO2 - FeO2) - FiO2 x VCO2) / (1 - FiO2)",
+        [EXACT.format(""), "FR and VCO2 are both at STP: a flow of 600 ml/min read at 630 torr and 25 deg C is "
+         "455.650 ml/min at STP.", dry_flow("Mask Mode 5 always")],
+        ["FR", "O2plain", "CO2i", "VCO2c"],
+        result(run("VO2", "Mode 5", "0.5", "600", [rate("2.0", "ml/min at STP"), FIO2, ("B.P.", "B.P.", "630", "torr"),
+                                                    ("flow temp", "flow temp", "25", "deg C")], "Use VCO2"),
+               "VO2", "2.352080", "ml/min at STP"))
+    # ---- VO2 from a %CO2 channel
+    p["O2 from VCO2 FM UpS no scrub"] = eq_page(
+        1, "VO2 from a %CO2 channel: flow meter upstream",
+        M2 + " with a channel of CO2 deflection, which replaces the assumed RQ.",
+        "VO2 = FR x (dO2 x (1 - FeCO2) - FeO2 x dCO2) / (1 - FeO2 - FeCO2)",
+        [EXACT.format(""), dry_flow("Mode 2 when the incurrent air is not dry")],
+        ["FR", "dO2", "O2plain", "dCO2c", "CO2"],
+        result(run("VO2", "Mode 2", "0.5", "500", [rate("0.425", "%"), FIO2], "Use %CO2"), "VO2", "2.596919",
+               "ml/min"))
+    p["O2m4 and mm2&4"] = eq_page(
+        1, "VO2 from a %CO2 channel: flow meter downstream, CO2 scrubbed from the sub-sample",
+        M4 + ", with a channel of CO2 deflection measured before the scrubber.",
+        "VO2 = FR x (FiO2 - FeO2) x (1 - FeCO2) / (1 - FiO2)",
+        [EXACT.format(""), dry_flow("Mask Mode 4 always")],
+        ["FR", "O2scrubbed", "dCO2c", "CO2"],
+        result(run("VO2", "Mode 4", "0.5", "500", [rate("0.425", "%"), FIO2] + room_co2("0.04"), "Use %CO2"), "VO2",
+               "3.14785", "ml/min = 500 x 0.005 x (1 - 0.00465) / (1 - 0.2095)"))
+    p["VO2 from %CO2"] = eq_page(
+        1, "VO2 from a %CO2 channel: flow meter downstream, no CO2 scrubber",
+        M5 + ", with a channel of CO2 deflection.",
+        "VO2 = FR x (dO2 x (1 - FiCO2) - FiO2 x dCO2) / (1 - FiO2 - FiCO2)",
+        [EXACT.format(""), dry_flow("Mask Mode 5 always")],
+        ["FR", "dO2", "O2plain", "dCO2c", "CO2"],
+        result(run("VO2", "Mode 5", "0.5", "500", [rate("0.425", "%"), FIO2] + room_co2("0.04"), "Use %CO2"), "VO2",
+               "2.59943", "ml/min"))
+    # ---- VCO2
+    p["VCO2 constant RQ"] = eq_page(
+        2, "VCO2 with a constant RQ: flow meter upstream",
+        C1 + ". The O2 taken up and the CO2 given off change the excurrent flow by VCO2 x (1 - 1/RQ); the balance "
+        "accounts for it.",
+        "VCO2 = FR x dCO2 / (1 - FeCO2 x (1 - 1/RQ))",
+        [EXACT.format(BY_RQ), "At RQ = 1 the flow does not change and VCO2 = FR x dCO2. The result equals what this "
+         "set-up gives from a VO2 channel holding VCO2 / RQ.", dry_flow("Mode 1 when the incurrent air is not dry")],
+        ["FR", "dCO2", "CO2", "RQ"],
+        result(run("VCO2", "Mode 1", "0.8", "100", [RQ85], "Constant RQ"), "VCO2", "0.798872",
+               "ml/min = 100 x 0.008 / (1 + 0.008 x 0.17647)"))
+    p["VCO2 from RQ downstream"] = eq_page(
+        2, "VCO2 with a constant RQ: flow meter downstream",
+        "Mode 2, Mode 4 and Mask Mode 1 of the CO2 set-ups (pull: flow meter downstream on the air with its CO2, "
+        "humid air in Mode 4; the analysed sub-sample is dried).",
+        "VCO2 = FR x dCO2 / (1 - FiCO2 x (1 - 1/RQ))",
+        [EXACT.format(BY_RQ), "With all incurrent CO2 absorbed, VCO2 = FR x dCO2.", dry_flow("Mode 4 always")],
+        ["FR", "dCO2", "CO2", "RQ"],
+        result(run("VCO2", "Mode 2", "0.8", "100", [RQ85] + room_co2("0.04"), "Constant RQ"), "VCO2", "0.799944",
+               "ml/min = 100 x 0.008 / (1 + 0.0004 x 0.17647)"))
+    p["VCO2 from RQ downstream B"] = eq_page(
+        2, "VCO2 with a constant RQ: flow meter behind a CO2 scrubber",
+        C3 + ". The flow meter sees the excurrent air without its CO2, FRe x (1 - FeCO2).",
+        "VCO2 = FR x dCO2 / ((1 - FeCO2) x (1 - FiCO2 x (1 - 1/RQ)))",
+        [EXACT.format(BY_RQ)],
+        ["FR", "dCO2", "CO2", "RQ"],
+        result(run("VCO2", "Mode 3", "0.8", "100", [RQ85], "Constant RQ"), "VCO2", "0.806452",
+               "ml/min = 100 x 0.008 / (1 - 0.008)"))
+    p["VCO2 from RQ downstream scrub"] = eq_page(
+        2, "VCO2 with a constant RQ: mask, humid flow",
+        "Mask Mode 3 of the CO2 set-ups (pull: the flow meter sees humid air; the analysed sub-sample is dried).",
+        "VCO2 = FR x dCO2 / (1 - FiCO2 x (1 - 1/RQ))",
+        [EXACT.format(BY_RQ), "With all incurrent CO2 absorbed, VCO2 = FR x dCO2.", dry_flow("Mask Mode 3 always")],
+        ["FR", "dCO2", "CO2", "RQ"],
+        result(run("VCO2", "Mask Mode 3", "0.8", "100", [RQ85] + room_co2("0.04"), "Constant RQ"), "VCO2",
+               "0.799944", "ml/min"))
+    p["VCO2 from VO2 not scrubbed"] = eq_page(
+        2, "VCO2 from a VO2 channel: flow meter upstream",
+        C1 + " with a channel of O2 consumption, which replaces the assumed RQ.",
+        "VCO2 = (FR x dCO2 - VO2 x FeCO2) / (1 - FeCO2)",
+        [EXACT.format(""), dry_flow("Mode 1 when the incurrent air is not dry")],
+        ["FR", "dCO2", "CO2", "VO2c"],
+        result(run("VCO2", "Mode 1", "0.8", "100", [rate("0.94")], "Use VO2"), "VCO2", "0.798871",
+               "ml/min = (0.8 - 0.94 x 0.008) / (1 - 0.008)"))
+    p["VCO2 from VO2 downstream"] = eq_page(
+        2, "VCO2 from a VO2 channel: flow meter downstream",
+        C2 + ", with a channel of O2 consumption.",
+        "VCO2 = (FR x dCO2 - FiCO2 x VO2) / (1 - FiCO2)",
+        [EXACT.format(""), "With all incurrent CO2 absorbed the VO2 channel drops out: VCO2 = FR x dCO2.",
+         dry_flow("Mode 4 always; Mask Mode 3 always")],
+        ["FR", "dCO2", "CO2", "VO2c"],
+        result(run("VCO2", "Mode 2", "0.8", "100", [rate("1.0")] + room_co2("0.038"), "Use VO2"), "VCO2", "0.799924",
+               "ml/min = (0.8 - 0.00038 x 1.0) / (1 - 0.00038)"))
+    p["VCO2 from VO2 dnstream scrub B"] = eq_page(
+        2, "VCO2 from a VO2 channel: flow meter behind a CO2 scrubber",
+        C3 + " with a channel of O2 consumption. The flow meter sees the excurrent air without its CO2, "
+        "FRe x (1 - FeCO2).",
+        "VCO2 = (FR x dCO2 / (1 - FeCO2) - FiCO2 x VO2) / (1 - FiCO2)",
+        [EXACT.format("")],
+        ["FR", "dCO2", "CO2", "VO2c"],
+        result(run("VCO2", "Mode 3", "0.8", "100", [rate("0.94")], "Use VO2"), "VCO2", "0.806452",
+               "ml/min = 100 x 0.008 / (1 - 0.008)"))
+    p["VCO2 from %O2 dnstream"] = eq_page(
+        2, "VCO2 from a %O2 channel: flow meter behind a CO2 scrubber",
+        C3 + " with a channel of O2 deflection measured before the scrubber.",
+        "VCO2 = FR x (dCO2 x (1 - FiO2) - FiCO2 x dO2) / ((1 - FeCO2) x (1 - FiO2 - FiCO2))",
+        [EXACT.format("")],
+        ["FR", "dCO2", "CO2", "dO2c", "O2plain"],
+        result(run("VCO2", "Mode 3", "0.8", "100", [rate("0.9", "%"), FIO2] + room_co2("0.04"), "Use %O2"), "VCO2",
+               "0.806726", "ml/min"))
+    p["VCO2 from %O2 dnstream no scrub"] = eq_page(
+        2, "VCO2 from a %O2 channel: flow meter downstream",
+        C2 + ", with a channel of O2 deflection.",
+        "VCO2 = FR x (dCO2 x (1 - FiO2) - FiCO2 x dO2) / (1 - FiO2 - FiCO2)",
+        [EXACT.format(""), "With all incurrent CO2 absorbed, VCO2 = FR x dCO2.",
+         dry_flow("Mode 4 always; Mask Mode 3 always")],
+        ["FR", "dCO2", "CO2", "dO2c", "O2plain"],
+        result(run("VCO2", "Mode 2", "0.425", "500", [rate("0.5", "%"), FIO2] + room_co2("0.04"), "Use %O2"), "VCO2",
+               "2.124810", "ml/min"))
+    p["VCO2 from %O2"] = eq_page(
+        2, "VCO2 from a %O2 channel: flow meter upstream",
+        C1 + " with a channel of O2 deflection.",
+        "VCO2 = FR x (dCO2 x (1 - FeO2) - FeCO2 x dO2) / (1 - FeO2 - FeCO2)",
+        [EXACT.format(""), dry_flow("Mode 1 when the incurrent air is not dry")],
+        ["FR", "dCO2", "CO2", "dO2c", "O2plain"],
+        result(run("VCO2", "Mode 1", "0.425", "500", [rate("0.5", "%"), FIO2], "Use %O2"), "VCO2", "2.122986",
+               "ml/min"))
+    p["VH2O equation"] = page(f"Evaporative water loss ({VH2O})", WATER_LOSS)
+    return p
+
+
+# Water loss: one balance of the dry gas, with its worked example (ml/min of vapour times 0.8036 mg/ml).
+WATER_LOSS = (
+    f"<p><b>Set-up:</b> a humidity sensor reads the excurrent air of a flow-through chamber; the flow meter measures "
+    f"the dry incurrent air.</p>\n"
+    + f'<p align="center" style="font-size:large"><b>{VH2O} = FR{X}[ {FeH2O} / (1{M}{FeH2O}){X}(1{M}{FiO2}{M}{FiCO2}) '
+    f"/ (1{M}{FeO2}{M}{FeCO2}){M}{FiH2O} / (1{M}{FiH2O}) ]</b></p>\n"
+    + "<ul>"
+    f"<li>Exact: the dry N<sub>2</sub> passes unchanged, so the dry air leaves at FR{X}(1{M}{FiO2}{M}{FiCO2}) / "
+    f"(1{M}{FeO2}{M}{FeCO2}), with {FeH2O} / (1{M}{FeH2O}) ml of vapour per ml.</li>"
+    f"<li>{FeH2O} = the excurrent vapour pressure / the barometric pressure, from relative humidity and the sensor "
+    f"temperature, a dew point, kPa (1 kPa = 7.50062 torr) or vapour content. {FiH2O}: typed, or "
+    f"<i>Estimate FiH2O...</i></li>"
+    f"<li>{FeO2} = {FiO2}{M}{dO2} and {FeCO2} = {FiCO2} + {dCO2} from an {O2} and a {CO2} channel. With the RQ (and "
+    f"an {O2} channel or a constant {FeO2}), {VCO2} = RQ{X}{VO2} makes the dry-air ratio (1{M}{FiO2}{X}(1{M}RQ)) / "
+    f"(1{M}{FeO2}{X}(1{M}RQ)).</li>"
+    f"<li>Vapour at STP weighs 0.8036 mg per ml; the energy units use the latent heat at the evaporating surface's "
+    f"temperature.</li>"
+    "</ul>\n"
+    + '<p><b>Symbols</b></p>\n<table cellspacing="2" cellpadding="2">'
+    f"<tr><td><b>FR</b></td><td>flow of the dry incurrent air at STP (0 &deg;C = 273.15 K, 760 torr)</td></tr>"
+    f"<tr><td><b>{FiH2O}, {FeH2O}</b></td><td>water-vapour fractions of the humid air</td></tr>"
+    f"<tr><td><b>{FiO2}, {FeO2}, {FiCO2}, {FeCO2}</b></td><td>{O2} and {CO2} fractions of the dried air; {FiCO2} "
+    f"counts as 0 when all incurrent {CO2} is absorbed</td></tr></table>\n"
+    + '<table data-example="gas_exchange" cellspacing="0" cellpadding="0"><tr><td><b>Example</b> (<span '
+    'data-in="gas">EWL</span>, <span data-in="EWL O2 and CO2">Use [O2] and [CO2]</span>): <span '
+    'data-in="reading">1.01325</span> <span data-in="humidity unit">kPa</span> '
+    f"({FeH2O} 0.01 at 760 torr), an {O2} deflection of <span data-in=\"O2 deflection\">0.5</span> %, a {CO2} "
+    f"deflection of <span data-in=\"CO2 deflection\">0.425</span> %, {FiO2} <span data-in=\"FiO2\">20.95</span> %, "
+    f"{FiCO2} <span data-in=\"FiCO2\">0</span> %, {FiH2O} <span data-in=\"FiH2O\">0</span>, FR <span "
+    f"data-in=\"flow\">500</span> ml/min give 5.04572 ml/min of vapour: {VH2O} = <span data-out=\"result\">4.05474"
+    f"</span> mg/min.</td></tr></table>"
 )
 
 
@@ -78,311 +409,6 @@ def strip_tags(s):
         elif not inside:
             out.append(ch)
     return "".join(out).replace("&Delta;", "Delta ").replace("&amp;", "&")
-
-
-def equation(text):
-    return f'<p align="center" style="font-size:large"><b>{text}</b></p>'
-
-
-def symbols(keys):
-    rows = "".join(f"<tr><td valign=\"top\"><b>{k_label(k)}</b></td><td>{SYMBOLS[k]}</td></tr>" for k in keys)
-    return '<p><b>Symbols</b></p>\n<table cellspacing="2" cellpadding="2">' + rows + "</table>"
-
-
-def k_label(k):
-    return {
-        "FR": "FR",
-        "FiO2": f"{FiO2}, {FeO2}",
-        "FiCO2": f"{FiCO2}, {FeCO2}",
-        "FiCO2typed": f"{FiCO2}, {FeCO2}",
-        "dO2": dO2,
-        "dCO2": dCO2,
-        "dCO2c": dCO2,
-        "dO2c": dO2,
-        "RQ": "RQ",
-        "VCO2c": VCO2,
-        "VO2c": VO2,
-    }[k]
-
-
-def eq_page(title, setup, eq, notes, keys):
-    body = f"<p><b>Set-up:</b> {setup}</p>\n" + equation(eq) + "\n"
-    if notes:
-        body += "<ul>" + "".join(f"<li>{n}</li>" if not n.startswith("<li>") else n for n in notes) + "</ul>\n"
-    body += symbols(keys) + "\n" + INSTANT
-    return page(title, body)
-
-
-TYPED = f"with the {FiCO2} you type"
-MASK_ROOM_AIR = (
-    f"The mask modes draw room air, which carries {CO2}: their result is also divided by (1{M}{FiCO2}), {TYPED}."
-)
-MASK_ROOM_AIR_TWICE = (
-    f"The mask modes draw room air, which carries {CO2}: their result is also divided by (1{M}{FiCO2}), {TYPED}; "
-    f"in Mask Mode 3 it is divided by (1{M}{FiCO2}) twice."
-)
-
-
-def dry_flow(not_dry=(), always=()):
-    """The set-ups of a page whose flow meter sees water vapour, and when: the humidity data asked for
-    after the set-up is chosen correct the flow there, and only there."""
-    cases = [f"{name} when the incurrent air is not dry" for name in not_dry]
-    cases += [f"{name} always" for name in always]
-    return (
-        f"<b>Dry flow</b> ({'; '.join(cases)}): the flow meter sees humid air, so FR is the measured "
-        f"flow{X}(1{M}{FiH2O}), with the water-vapour fraction {FiH2O} taken from the humidity data you give. "
-        f"A case whose fraction is not at least 0 and below 1 is computed without it (the warning and the "
-        f"comment line count them)."
-    )
-
-
-def equation_pages():
-    p = {}
-    p["O2mm1"] = eq_page(
-        f"{VO2}: flow meter upstream, {CO2} scrubbed",
-        f"Mode 1 and Mask Mode 1: air is pushed through the flow meter into the chamber or mask; water and "
-        f"{CO2} are scrubbed from the excurrent air before the {O2} analyser. This case is exact: no RQ is needed.",
-        f"{VO2} = FR{X}({FiO2}{M}{FeO2}) / (1{M}{FeO2})",
-        [
-            MASK_ROOM_AIR,
-            f"When incurrent {CO2} is not absorbed in Mode 1, the result is multiplied by (1{M}{FiCO2}) and divided "
-            f"by (1{M}{FiCO2}{X}(1{M}1/RQ)).",
-            f"Mask Mode 2 with a constant RQ also opens this page; there the RQ term applies: "
-            f"{VO2} = FR{X}({FiO2}{M}{FeO2}) / (1{M}{FeO2}{X}(1{M}RQ)), divided by (1{M}{FiCO2}), {TYPED}.",
-            dry_flow(not_dry=["Mode 1"]),
-        ],
-        ["FR", "FiO2", "FiCO2", "RQ"],
-    )
-    p["O2m3"] = eq_page(
-        f"{VO2}: flow meter downstream, after the scrubbers",
-        f"Mode 3: air is pulled through the chamber; water and {CO2} are scrubbed before the flow meter and "
-        f"the {O2} analyser, so the flow meter measures dry, {CO2}-free air. No RQ is needed.",
-        f"{VO2} = FR{X}({FiO2}{M}{FeO2}) / (1{M}{FiO2})",
-        [
-            f"When incurrent {CO2} is not absorbed, the result is multiplied by (1{M}{FiCO2}) and divided by "
-            f"(1{M}{FiCO2}{X}(1{M}1/RQ)).",
-        ],
-        ["FR", "FiO2", "FiCO2", "RQ"],
-    )
-    p["O2m2"] = eq_page(
-        f"{VO2}: flow meter upstream, {CO2} not scrubbed",
-        f"Mode 2: air is pushed through the flow meter into the chamber; water is scrubbed before the {O2} "
-        f"analyser but {CO2} is not, so {CO2} dilutes the {O2} the analyser sees. An RQ corrects for it.",
-        f"{VO2} = FR{X}({FiO2}{M}{FeO2}) / (1{M}{FeO2}{X}(1{M}RQ))",
-        [dry_flow(not_dry=["Mode 2"]),
-         f"To use a measured {CO2} channel instead of the RQ, choose <i>Use {VCO2}</i> or <i>Use %{CO2}</i>."],
-        ["FR", "FiO2", "RQ"],
-    )
-    p["O2m4"] = eq_page(
-        f"{VO2}: flow meter downstream, {CO2} scrubbed from the sub-sample",
-        f"Mode 4 and Mask Mode 4: the flow meter measures the whole excurrent stream, {CO2} included (dried in "
-        f"Mode 4; humid and corrected in Mask Mode 4); {CO2} is scrubbed only from the sub-sample that goes to "
-        f"the {O2} analyser.",
-        f"{VO2} = FR{X}({FiO2}{M}{FeO2}) / (1{M}{FiO2} + RQ{X}({FiO2}{M}{FeO2}))",
-        [MASK_ROOM_AIR, dry_flow(always=["Mask Mode 4"])],
-        ["FR", "FiO2", "FiCO2", "RQ"],
-    )
-    p["O2 m3 or mm5"] = eq_page(
-        f"{VO2}: flow meter downstream, no {CO2} scrubber",
-        f"Mode 5 and Mask Mode 3: the flow meter is downstream on dried air and no {CO2} is scrubbed anywhere; "
-        f"the {O2} analyser sees {CO2} in the sample. An RQ accounts for it.",
-        f"Mode 5: {VO2} = FR{X}({FiO2}{M}{FeO2}) / (1{M}{FeO2}{X}(1{M}RQ))",
-        [
-            f"Mask Mode 3: {VO2} = FR{X}({FiO2}{M}{FeO2}) / (1{M}{FiO2} + RQ{X}{FeO2}), "
-            f"divided by (1{M}{FiCO2}) twice for the room air, {TYPED}.",
-            f"To use a measured {CO2} channel instead of the RQ, choose <i>Use {VCO2}</i> or <i>Use %{CO2}</i>.",
-        ],
-        ["FR", "FiO2", "FiCO2", "RQ"],
-    )
-    p["O2 mm4"] = eq_page(
-        f"{VO2}: mask, humid flow, no {CO2} scrubber",
-        f"Mask Mode 5: room air is pulled past the mask; the flow meter sees humid air (corrected with your "
-        f"humidity data); no {CO2} is scrubbed before the {O2} analyser.",
-        f"{VO2} = FR{X}({FiO2}{M}{FeO2}) / (1{M}{FiO2}{X}(1{M}RQ))",
-        [MASK_ROOM_AIR, dry_flow(always=["Mask Mode 5"])],
-        ["FR", "FiO2", "FiCO2", "RQ"],
-    )
-    p["O2 from VCO2"] = eq_page(
-        f"{VO2} from a {VCO2} channel: flow meter upstream",
-        f"Mode 2 with a channel of {CO2} production: flow meter upstream, water scrubbed, {CO2} left in the "
-        f"sample. The measured {VCO2} replaces the assumed RQ.",
-        f"{VO2} = (FR{X}({FiO2}{M}{FeO2}){M}{FeO2}{X}{VCO2}) / (1{M}{FeO2})",
-        [dry_flow(not_dry=["Mode 2"])],
-        ["FR", "FiO2", "VCO2c"],
-    )
-    p["O2 from VCO2 FMdownstream"] = eq_page(
-        f"{VO2} from a {VCO2} channel: flow meter downstream, sub-sample scrubbed",
-        f"Mode 4, Mask Mode 2 and Mask Mode 4 with a channel of {CO2} production: the flow meter measures the "
-        f"excurrent stream with its {CO2}; {CO2} is scrubbed from the analysed sub-sample only.",
-        f"{VO2} = (FR{M}{VCO2}){X}({FiO2}{M}{FeO2}) / (1{M}{FiO2})",
-        [MASK_ROOM_AIR, dry_flow(always=["Mask Mode 4"])],
-        ["FR", "FiO2", "FiCO2", "VCO2c"],
-    )
-    p["O2 from VCO2 FM DS no scrub"] = eq_page(
-        f"{VO2} from a {VCO2} channel: flow meter downstream, no {CO2} scrubber",
-        f"Mode 5, Mask Mode 3 and Mask Mode 5 with a channel of {CO2} production: the flow meter is downstream "
-        f"and no {CO2} is scrubbed.",
-        f"{VO2} = (FR{X}({FiO2}{M}{FeO2}){M}{FiO2}{X}{VCO2}) / (1{M}{FiO2})",
-        [MASK_ROOM_AIR_TWICE, dry_flow(always=["Mask Mode 5"])],
-        ["FR", "FiO2", "FiCO2", "VCO2c"],
-    )
-    p["O2 from VCO2 FM UpS no scrub"] = eq_page(
-        f"{VO2} from a %{CO2} channel: flow meter upstream",
-        f"Mode 2 with a channel of {CO2} concentration: flow meter upstream, water scrubbed, {CO2} left in the "
-        f"sample and measured by a {CO2} analyser.",
-        f"{VO2} = FR{X}({dO2}{M}{FeO2}{X}{dCO2}) / (1{M}{FeO2})",
-        [dry_flow(not_dry=["Mode 2"])],
-        ["FR", "FiO2", "dO2", "dCO2c"],
-    )
-    p["O2m4 and mm2&4"] = eq_page(
-        f"{VO2} from a %{CO2} channel: flow meter downstream, sub-sample scrubbed",
-        f"Mode 4, Mask Mode 2 and Mask Mode 4 with a channel of {CO2} concentration: the flow meter measures "
-        f"the excurrent stream with its {CO2}; {CO2} is measured, then scrubbed from the sub-sample before the "
-        f"{O2} analyser.",
-        f"{VO2} = FR{X}({FiO2}{M}{FeO2}){X}(1{M}{dCO2}) / (1{M}{FiO2})",
-        [MASK_ROOM_AIR, dry_flow(always=["Mask Mode 4"])],
-        ["FR", "FiO2", "FiCO2", "dCO2c"],
-    )
-    p["VO2 from %CO2"] = eq_page(
-        f"{VO2} from a %{CO2} channel: flow meter downstream, no {CO2} scrubber",
-        f"Mode 5, Mask Mode 3 and Mask Mode 5 with a channel of {CO2} concentration: the flow meter is "
-        f"downstream and no {CO2} is scrubbed; both gases are measured.",
-        f"{VO2} = FR{X}({dO2}{M}{FiO2}{X}{dCO2}) / (1{M}{FiO2})",
-        [MASK_ROOM_AIR_TWICE, dry_flow(always=["Mask Mode 5"])],
-        ["FR", "FiO2", "FiCO2", "dO2", "dCO2c"],
-    )
-    p["VCO2 constant RQ"] = eq_page(
-        f"{VCO2} with a constant RQ: flow meter upstream",
-        f"Mode 1 of the {CO2} set-ups: air is pushed through the flow meter into the chamber; water is scrubbed "
-        f"before the {CO2} analyser. The {O2} taken up and the {CO2} given off change the excurrent flow by "
-        f"{VCO2}{X}(1{M}1/RQ); the balance of {CO2} accounts for it.",
-        f"{VCO2} = FR{X}{dCO2} / (1{M}{FeCO2}{X}(1{M}1/RQ))",
-        [
-            f"{FeCO2} = {FiCO2} + {dCO2}.",
-            f"At RQ = 1 the flow does not change and {VCO2} = FR{X}{dCO2}. The result equals what this set-up "
-            f"gives from a {VO2} channel holding {VCO2} / RQ.",
-            dry_flow(not_dry=["Mode 1"]),
-        ],
-        ["FR", "dCO2", "FiCO2", "RQ"],
-    )
-    p["VCO2 from RQ downstream"] = eq_page(
-        f"{VCO2} with a constant RQ: flow meter downstream",
-        f"Mode 2, Mode 4 and Mask Mode 1 of the {CO2} set-ups: the flow meter is downstream of the chamber "
-        f"(dried air in Modes 2 and Mask Mode 1, humid air in Mode 4).",
-        f"{VCO2} = FR{X}{dCO2} / (1{M}{FiCO2}{X}(1{M}1/RQ))",
-        [f"Mask Mode 1 draws room air: its result is also divided by (1{M}{FiCO2}), {TYPED}.",
-         dry_flow(always=["Mode 4"])],
-        ["FR", "dCO2", "FiCO2typed", "RQ"],
-    )
-    p["VCO2 from RQ downstream B"] = eq_page(
-        f"{VCO2} with a constant RQ: flow meter behind a {CO2} scrubber",
-        f"Mode 3 and Mask Mode 2 of the {CO2} set-ups: the {CO2} analyser reads the dried excurrent air, then a "
-        f"{CO2} scrubber removes the {CO2} before the flow meter.",
-        f"{VCO2} = FR{X}{dCO2} / (1{M}{dCO2} + {FiCO2} / RQ)",
-        [NOT_ABSORBED],
-        ["FR", "dCO2", "FiCO2typed", "RQ"],
-    )
-    p["VCO2 from RQ downstream scrub"] = eq_page(
-        f"{VCO2} with a constant RQ: mask, humid flow",
-        f"Mask Mode 3 of the {CO2} set-ups: room air is pulled past the mask; the flow meter sees humid air, "
-        f"corrected with your humidity data; the analysed sub-sample is dried.",
-        f"{VCO2} = FR{X}{dCO2} / (1 + {FiCO2}{X}(1 + 1/RQ))",
-        [f"The room air carries {CO2}: the result is also divided by (1{M}{FiCO2}), {TYPED}.",
-         dry_flow(always=["Mask Mode 3"])],
-        ["FR", "dCO2", "FiCO2typed", "RQ"],
-    )
-    p["VCO2 from VO2 not scrubbed"] = eq_page(
-        f"{VCO2} from a {VO2} channel: flow meter upstream",
-        f"Mode 1 of the {CO2} set-ups with a channel of {O2} consumption: flow meter upstream, water scrubbed "
-        f"before the {CO2} analyser. The measured {VO2} replaces the assumed RQ.",
-        f"{VCO2} = (FR{X}{dCO2}{M}{VO2}{X}{FeCO2}) / (1{M}{FeCO2})",
-        [f"{FeCO2} = {FiCO2} + {dCO2}.", NOT_ABSORBED, dry_flow(not_dry=["Mode 1"])],
-        ["FR", "dCO2", "FiCO2", "VO2c", "RQ"],
-    )
-    p["VCO2 from VO2 downstream"] = eq_page(
-        f"{VCO2} from a {VO2} channel: flow meter downstream",
-        f"Mode 2, Mode 4, Mask Mode 1 and Mask Mode 3 of the {CO2} set-ups with a channel of {O2} consumption: "
-        f"the flow meter is downstream of the chamber or mask.",
-        f"{VCO2} = (FR{X}{dCO2}{M}{FiCO2}{X}{VO2}) / (1{M}{FiCO2})",
-        [
-            f"With all incurrent {CO2} absorbed ({FiCO2} = 0) this is FR{X}{dCO2}.",
-            f"Mask Modes 1 and 3 draw room air: their result is also divided by (1{M}{FiCO2}), {TYPED}.",
-            dry_flow(always=["Mode 4", "Mask Mode 3"]),
-        ],
-        ["FR", "dCO2", "FiCO2", "VO2c"],
-    )
-    p["VCO2 from VO2 dnstream scrub B"] = eq_page(
-        f"{VCO2} from a {VO2} channel: flow meter behind a {CO2} scrubber",
-        f"Mode 3 and Mask Mode 2 of the {CO2} set-ups with a channel of {O2} consumption: the {CO2} analyser "
-        f"reads before a {CO2} scrubber that sits ahead of the flow meter.",
-        f"{VCO2} = (FR{X}{dCO2} / (1{M}{FeCO2}){M}{FiCO2}{X}{VO2}) / (1{M}{FiCO2})",
-        [
-            f"{FeCO2} = {FiCO2} + {dCO2}. The flow meter sees the excurrent air without its {CO2}: "
-            f"FR / (1{M}{FeCO2}) is the whole excurrent flow.",
-            f"With all incurrent {CO2} absorbed ({FiCO2} = 0) this is FR{X}{dCO2} / (1{M}{dCO2}), the same as "
-            f"with a constant RQ.",
-        ],
-        ["FR", "dCO2", "FiCO2", "VO2c"],
-    )
-    p["VCO2 from %O2 dnstream"] = eq_page(
-        f"{VCO2} from a %{O2} channel: flow meter behind a {CO2} scrubber",
-        f"Mode 3 and Mask Mode 2 of the {CO2} set-ups with a channel of {O2} concentration: the {CO2} analyser "
-        f"and the {O2} analyser read the dried air before a {CO2} scrubber that sits ahead of the flow meter.",
-        f"{VCO2} = FR{X}({dCO2}{M}{FiCO2}{X}({dO2}{M}{dCO2}) / (1{M}{FiO2}{M}{FiCO2})) / (1{M}{FeCO2})",
-        [
-            f"{FeCO2} = {FiCO2} + {dCO2}. The flow meter sees the excurrent air without its {CO2}: "
-            f"FR / (1{M}{FeCO2}) is the whole excurrent flow.",
-            f"With all incurrent {CO2} absorbed ({FiCO2} = 0) this is FR{X}{dCO2} / (1{M}{dCO2}), the same as "
-            f"with a constant RQ.",
-        ],
-        ["FR", "dCO2", "FiCO2", "FiO2", "dO2c"],
-    )
-    p["VCO2 from %O2 dnstream no scrub"] = eq_page(
-        f"{VCO2} from a %{O2} channel: flow meter downstream",
-        f"Mode 2, Mode 4, Mask Mode 1 and Mask Mode 3 of the {CO2} set-ups with a channel of {O2} "
-        f"concentration: the flow meter is downstream and no {CO2} is scrubbed.",
-        f"{VCO2} = FR{X}({dCO2} + {FiCO2}{X}{dO2}) / (1 + {FiCO2})",
-        [f"Mask Modes 1 and 3 draw room air: their result is also divided by (1{M}{FiCO2}), {TYPED}.",
-         dry_flow(always=["Mode 4", "Mask Mode 3"])],
-        ["FR", "dCO2", "FiCO2", "dO2c"],
-    )
-    p["VCO2 from %O2"] = eq_page(
-        f"{VCO2} from a %{O2} channel: flow meter upstream",
-        f"Mode 1 of the {CO2} set-ups with a channel of {O2} concentration: flow meter upstream, water scrubbed "
-        f"before the analysers.",
-        f"{VCO2} = FR{X}({dCO2}{M}{dO2}{X}{FeCO2}) / (1{M}{FeCO2})",
-        [f"{FeCO2} = {FiCO2} + {dCO2}.", NOT_ABSORBED, dry_flow(not_dry=["Mode 1"])],
-        ["FR", "dCO2", "FiCO2", "dO2c", "RQ"],
-    )
-    p["VH2O equation"] = page(
-        f"Evaporative water loss ({VH2O})",
-        f"<p><b>Set-up:</b> a humidity sensor reads the excurrent air of a flow-through chamber; the flow meter "
-        f"measures the incurrent air. The animal adds water vapour and exchanges {O2} for {CO2}, so the "
-        f"excurrent stream differs from the incurrent one; the equation keeps the dry, {CO2}-free part of the "
-        f"air constant.</p>\n"
-        + equation(
-            f"{VH2O} = FR{X}[ {FeH2O}{X}(1{M}{FiO2}{M}{FiCO2}{M}{FiH2O}) / "
-            f"(1{M}{FeO2}{M}{FeCO2}{M}{FeH2O}){M}{FiH2O} ]"
-        )
-        + "\n<ul>"
-        f"<li>{FeH2O} = water-vapour pressure of the excurrent air / barometric pressure. The vapour pressure "
-        f"comes from the humidity channel: relative humidity with the sensor temperature, dew point, vapour "
-        f"pressure in kPa, or vapour content.</li>"
-        f"<li>{FiH2O} is the incurrent water-vapour fraction (0 for dry incurrent air); "
-        f"<i>Estimate FiH2O...</i> works it out from an incurrent humidity reading.</li>"
-        f"<li>{FeO2} and {FeCO2} come from {O2} and {CO2} channels, from an {O2} channel and the RQ, or from a "
-        f"constant {FeO2}.</li>"
-        f"<li>The volume of water vapour is turned into mass with 0.8036 mg per ml; the energy units use the "
-        f"latent heat of vaporisation at the temperature of the evaporating surface.</li>"
-        "</ul>\n"
-        + '<p><b>Symbols</b></p>\n<table cellspacing="2" cellpadding="2">'
-        + f"<tr><td><b>FR</b></td><td>{SYMBOLS['FR']}</td></tr>"
-        + f"<tr><td><b>{FiH2O}, {FeH2O}</b></td><td>incurrent and excurrent water-vapour fractions</td></tr>"
-        + f"<tr><td><b>{FiO2}, {FeO2}</b></td><td>incurrent and excurrent fractional {O2} concentrations</td></tr>"
-        + f"<tr><td><b>{FiCO2}, {FeCO2}</b></td><td>incurrent and excurrent fractional {CO2} concentrations</td></tr>"
-        + "</table>",
-    )
-    return p
 
 
 # ---------------------------------------------------------------- other pages
