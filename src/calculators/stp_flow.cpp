@@ -4,6 +4,12 @@
 
 namespace qv {
 
+namespace {
+
+constexpr double kKelvinAtZero = 273.15;
+
+}  // namespace
+
 double stpTorrPerUnit(int16_t unit) {
   switch (unit) {
     case kStpPsi: return units::kPsiPa / units::kTorrPa;
@@ -18,11 +24,11 @@ double stpMeterTorr(const StpInputs& in) {
 }
 
 float STPcalc(const StpInputs& in) {
-  const float flow = in.cumulative ? in.volume * 60.0f / in.seconds : in.indicated;
-  // The meter's own absolute-temperature constant is 273 on both sides.
-  float stp = float(stpMeterTorr(in)) * flow / 760.0f * (in.calibratedT + 273.0f) / (in.meterT + 273.0f);
-  if (in.litres) stp *= 0.001f;
-  return stp;
+  const double flow = in.cumulative ? double(in.volume) * 60.0 / double(in.seconds) : double(in.indicated);
+  const double stp = in.massFlow
+                         ? flow * kKelvinAtZero / (double(in.calibratedT) + kKelvinAtZero)
+                         : flow * stpMeterTorr(in) / units::kAtmTorr * kKelvinAtZero / (double(in.meterT) + kKelvinAtZero);
+  return float(in.litres ? stp * 0.001 : stp);
 }
 
 }  // namespace qv

@@ -1,10 +1,13 @@
 // Special > STP Adjustment...: a flow meter's reading as a flow at standard temperature and
-// pressure, averaged over several readings and stored as the file's flow.
+// pressure, averaged over several readings and stored as the file's flow. The kind of meter
+// decides which fields enter: a volumetric meter's pressures and temperature, or a mass-flow
+// meter's standard temperature; the fields the other kind would read are dimmed.
 #include <cmath>
 
 #include "calculators/calculator_frame.h"
 #include "calculators/commands.h"
 #include "calculators/stp_flow.h"
+#include "core/colors.h"
 #include "core/event_state.h"
 #include "core/filetable.h"
 #include "core/help.h"
@@ -21,12 +24,12 @@ namespace {
 constexpr int16_t kHelpSubject = 205;
 constexpr int16_t kResult = 111, kIndicated = 112, kVolume = 113, kSeconds = 114, kPressure = 115, kInternal = 116,
                   kMeterT = 117, kCalibratedT = 118;
-constexpr int16_t kIndicatedMode = 1, kCumulativeMode = 2, kSccm = 9, kSlpm = 10, kShowAverage = 11, kStore = 12,
-                  kDone = 13, kAdd = 14, kCompute = 15, kHelpButton = 16;
+constexpr int16_t kIndicatedMode = 1, kCumulativeMode = 2, kVolumetric = 7, kMassFlow = 8, kSccm = 9, kSlpm = 10,
+                  kShowAverage = 11, kStore = 12, kDone = 13, kAdd = 14, kCompute = 15, kHelpButton = 16;
 
 struct StpWindow {
   int16_t unit = kStpTorr;
-  bool cumulative = false, litres = false;
+  bool cumulative = false, massFlow = false, litres = false;
   float sum = 0;  // ml/min
   int count = 0;
   bool averageShown = false;
@@ -59,28 +62,46 @@ void buildWindow() {
   inputField(kVolume, "1000", 270, 82);
   PrintAt(40, 119, "Elapsed Time, in Seconds:");
   inputField(kSeconds, "60", 270, 105);
-  PrintAt(14, 148, "B.P.");
-  inputField(kPressure, fileValueOr(4, 760.0f), 46, 135, 60);
-  PrintAt(112, 148, "torr, meter internal pressure:");
-  inputField(kInternal, "0", 296, 135, 60);
-  PrintAt(14, 176, "internal pressure:");
+  PrintAt(14, 148, "meter:");
+  rt::FBButton(kVolumetric, 2, "Volumetric", {70, 134, 170, 152}, 3);
+  rt::FBButton(kMassFlow, 1, "Mass flow (SCCM, SLPM)", {176, 134, 366, 152}, 3);
+  PrintAt(14, 174, "B.P.");
+  inputField(kPressure, fileValueOr(4, 760.0f), 46, 161, 60);
+  PrintAt(112, 174, "torr, meter internal pressure:");
+  inputField(kInternal, "0", 296, 161, 60);
+  PrintAt(14, 202, "internal pressure:");
   const char* units[] = {"torr", "PSI", "KPa", "mm H₂O"};
   for (int16_t i = 0; i < 4; ++i)
-    rt::FBButton(kStpTorr + i, i == 0 ? 2 : 1, units[i], {int16_t(130 + 56 * i), 162, int16_t(182 + 56 * i + (i == 3 ? 20 : 0)), 180}, 3);
-  PrintAt(14, 206, "Meter temp.");
-  inputField(kMeterT, calculatorNumberText(FileInfoFLOATS[TheFileInUse][3]), 96, 193, 50);
-  PrintAt(150, 206, degC + ";  calibrated for");
-  inputField(kCalibratedT, "0", 272, 193, 50);
-  PrintAt(326, 206, degC);
-  DoubleLINE(0, 372, 224);
-  rt::FBButton(kSccm, 2, "SCCM", {14, 232, 80, 250}, 3);
-  rt::FBButton(kSlpm, 1, "SLPM", {84, 232, 150, 250}, 3);
-  rt::FBButton(kAdd, 1, "Add to " + summation, {160, 232, 256, 250}, 1);
-  rt::FBButton(kShowAverage, 1, "Show Average", {262, 232, 362, 250}, 1);
-  rt::FBButton(kHelpButton, 1, "?", {14, 266, 44, 286}, 1);
-  rt::FBButton(kStore, 1, "Store", {100, 266, 170, 286}, 1);
-  rt::FBButton(kCompute, 1, "Compute", {180, 266, 270, 286}, 4);
-  rt::FBButton(kDone, 1, "Done", {280, 266, 362, 286}, 1);
+    rt::FBButton(kStpTorr + i, i == 0 ? 2 : 1, units[i], {int16_t(130 + 56 * i), 188, int16_t(182 + 56 * i + (i == 3 ? 20 : 0)), 206}, 3);
+  PrintAt(14, 232, "Meter temp.");
+  inputField(kMeterT, calculatorNumberText(FileInfoFLOATS[TheFileInUse][3]), 96, 219, 50);
+  PrintAt(150, 232, degC + ";  calibrated for");
+  inputField(kCalibratedT, "0", 272, 219, 50);
+  PrintAt(326, 232, degC);
+  DoubleLINE(0, 372, 250);
+  rt::FBButton(kSccm, 2, "SCCM", {14, 258, 80, 276}, 3);
+  rt::FBButton(kSlpm, 1, "SLPM", {84, 258, 150, 276}, 3);
+  rt::FBButton(kAdd, 1, "Add to " + summation, {160, 258, 256, 276}, 1);
+  rt::FBButton(kShowAverage, 1, "Show Average", {262, 258, 362, 276}, 1);
+  rt::FBButton(kHelpButton, 1, "?", {14, 292, 44, 312}, 1);
+  rt::FBButton(kStore, 1, "Store", {100, 292, 170, 312}, 1);
+  rt::FBButton(kCompute, 1, "Compute", {180, 292, 270, 312}, 4);
+  rt::FBButton(kDone, 1, "Done", {280, 292, 362, 312}, 1);
+}
+
+// An input field that takes typing, or one dimmed: grey on grey, and closed to the keys.
+void enableField(int16_t id, bool on) {
+  rt::setButtonState(id, on ? 1 : 0);
+  rt::setEditColors(id, on ? editColorOfCode(0, false) : gray, on ? editColorOfCode(6, true) : VeryLightGray);
+}
+
+// The fields of the kind of meter chosen take typing; those of the other kind are dimmed.
+void showKind(const StpWindow& w) {
+  rt::setButtonState(kVolumetric, w.massFlow ? 1 : 2);
+  rt::setButtonState(kMassFlow, w.massFlow ? 2 : 1);
+  for (int16_t id : {kPressure, kInternal, kMeterT}) enableField(id, !w.massFlow);
+  for (int16_t b = kStpTorr; b <= kStpMmH2O; ++b) rt::setButtonState(b, w.massFlow ? 0 : b == w.unit ? 2 : 1);
+  enableField(kCalibratedT, w.massFlow);
 }
 
 void show(StpWindow& w, float v) {
@@ -88,7 +109,8 @@ void show(StpWindow& w, float v) {
   showCalculatorResult(kResult, v);
 }
 
-// A reading that cannot be is refused, and leaves no flow to add or store.
+// A reading that cannot be is refused, and leaves no flow to add or store. Only the fields the
+// kind of meter reads are checked.
 bool possibleMeter(const StpInputs& in) {
   constexpr std::string_view kHeading = "STP flow: ";
   const LimitedField reading[] = {{kIndicated, "indicated flow rate", Limit::AboveZero},
@@ -96,9 +118,10 @@ bool possibleMeter(const StpInputs& in) {
                                   {kSeconds, "elapsed time", Limit::AboveZero}};
   const bool read = in.cumulative ? fieldsWithinLimits(kHeading, {reading[1], reading[2]})
                                   : fieldsWithinLimits(kHeading, {reading[0]});
-  if (!read || !fieldsWithinLimits(kHeading, {{kPressure, "barometric pressure", Limit::AboveZero},
-                                              {kMeterT, "meter temperature", Limit::Temperature},
-                                              {kCalibratedT, "calibration temperature", Limit::Temperature}}))
+  if (!read) return false;
+  if (in.massFlow) return fieldsWithinLimits(kHeading, {{kCalibratedT, "calibration temperature", Limit::Temperature}});
+  if (!fieldsWithinLimits(kHeading, {{kPressure, "barometric pressure", Limit::AboveZero},
+                                     {kMeterT, "meter temperature", Limit::Temperature}}))
     return false;
   const double meter = stpMeterTorr(in);
   if (withinLimit(meter, Limit::AboveZero)) return true;
@@ -118,7 +141,7 @@ void compute(StpWindow& w) {
   in.internal = calculatorField(kInternal);
   in.meterT = calculatorField(kMeterT);
   in.calibratedT = calculatorField(kCalibratedT);
-  in.unit = w.unit, in.cumulative = w.cumulative, in.litres = w.litres;
+  in.unit = w.unit, in.cumulative = w.cumulative, in.massFlow = w.massFlow, in.litres = w.litres;
   const bool possible = possibleMeter(in);
   show(w, possible ? STPcalc(in) : NAN);
   w.averageShown = false;
@@ -164,8 +187,9 @@ void STPflowAdjust() {
   HelpSubject = kHelpSubject;
   StpWindow w;
   {
-    CalculatorFrame frame("Flow System STP Converter", 250, 90, 622, 390, 4, false);
+    CalculatorFrame frame("Flow System STP Converter", 250, 90, 622, 416, 4, false);
     buildWindow();
+    showKind(w);
     compute(w);
     frame.start({calculatorMenuHandler, DoDIALOG, nullptr, CHECKRETURN}, kIndicated);
     bool done = false;
@@ -177,6 +201,10 @@ void STPflowAdjust() {
       } else if (e.kind == 1 && (id == kIndicatedMode || id == kCumulativeMode)) {
         pick(kIndicatedMode, kCumulativeMode, id);
         w.cumulative = id == kCumulativeMode;
+        compute(w);
+      } else if (e.kind == 1 && (id == kVolumetric || id == kMassFlow)) {
+        w.massFlow = id == kMassFlow;
+        showKind(w);
         compute(w);
       } else if (e.kind == 1 && id >= kStpTorr && id <= kStpMmH2O) {
         pick(kStpTorr, kStpMmH2O, id);

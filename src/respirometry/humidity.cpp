@@ -16,7 +16,7 @@ float waterLossVapourTorr(int16_t unit, float reading, float celsius) {
   switch (unit) {
     case 1: return GetSaturationWaterVaporContent(celsius) * reading * 0.01f;
     case 2: return GetSaturationWaterVaporContent(reading);
-    case 3: return reading * kTorrPerKPa;
+    case 3: return reading * kVapourTorrPerKPa;
     case 4: return vapourTorrOfDensity(reading * kGramsPerLitrePerMicrogramPerMl, celsius);
     default: return std::numeric_limits<float>::quiet_NaN();
   }

@@ -22,7 +22,7 @@ constexpr float kKelvinAtZeroCelsius = 273.15f;
 constexpr float kVapourTorrPerGramPerLitre = 946.369f;
 
 // 1 kPa in torr.
-constexpr float kTorrPerKPa = float(1000.0 / units::kTorrPa);
+constexpr float kVapourTorrPerKPa = float(1000.0 / units::kTorrPa);
 
 // A water-vapour content (ug/ml, which is mg/L or g/m^3) in g/L.
 constexpr float kGramsPerLitrePerMicrogramPerMl = 0.001f;
@@ -53,7 +53,7 @@ inline float sensorVapourTorrOf(float reading, float celsius) {
   static_assert(kUnit >= 1 && kUnit <= 4);
   if constexpr (kUnit == 1) return vapourTorrOfDensity(humidityDensity(celsius) * (reading * 0.01f), celsius);
   else if constexpr (kUnit == 2) return vapourTorrOfDensity(humidityDensity(reading), reading);
-  else if constexpr (kUnit == 3) return reading * kTorrPerKPa;
+  else if constexpr (kUnit == 3) return reading * kVapourTorrPerKPa;
   else return vapourTorrOfDensity(reading * kGramsPerLitrePerMicrogramPerMl, celsius);
 }
 

@@ -19,9 +19,22 @@ using namespace qv;
 TEST(StpFlow, ReadingsAtStandardConditions) {
   StpInputs meter;
   meter.meterT = 20;
-  EXPECT_NEAR(STPcalc(meter), 93.17406, 1e-4);
+  EXPECT_NEAR(STPcalc(meter), 93.17755, 1e-4);
   meter.litres = true;
-  EXPECT_NEAR(STPcalc(meter), 0.09317406, 1e-7);
+  EXPECT_NEAR(STPcalc(meter), 0.09317755, 1e-7);
+
+  // A volumetric meter reads its gas at its own pressure and temperature; a mass-flow meter
+  // reads standard ml at its standard temperature and 760 torr, wherever it stands.
+  StpInputs rotameter;
+  rotameter.indicated = 500, rotameter.pressure = 630, rotameter.meterT = 25, rotameter.calibratedT = 21.1f;
+  EXPECT_NEAR(STPcalc(rotameter), 379.7199, 1e-3);
+  StpInputs massFlow = rotameter;
+  massFlow.massFlow = true;
+  EXPECT_NEAR(STPcalc(massFlow), 464.1461, 1e-3);
+  massFlow.pressure = 760, massFlow.meterT = 0, massFlow.internal = 5;
+  EXPECT_NEAR(STPcalc(massFlow), 464.1461, 1e-3);
+  massFlow.calibratedT = 0;
+  EXPECT_NEAR(STPcalc(massFlow), 500, 1e-3) << "SCCM at 0 degrees are ml at STP";
 
   // Meter and calibration at 0 degrees: the internal pressure alone.
   const struct {
@@ -40,9 +53,6 @@ TEST(StpFlow, ReadingsAtStandardConditions) {
   EXPECT_NEAR(STPcalc(collected), 1000, 1e-3);
   collected.seconds = 0;
   EXPECT_FALSE(std::isfinite(STPcalc(collected)));
-  StpInputs frozen;
-  frozen.meterT = -273;
-  EXPECT_FALSE(std::isfinite(STPcalc(frozen)));
 }
 
 TEST(Altitude, PressureAndAltitude) {

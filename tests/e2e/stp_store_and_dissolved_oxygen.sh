@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A recording's flow converted to STP and stored, then the dissolved-oxygen calculator opened
 # over the stored values: it shows its defaults but writes none of them, and Save As keeps the
-# STP flow, 0 degrees, 760 torr, the volume and the mass.
+# STP flow (500 x 748 / 760 x 273.15 / 297.65), 0 degrees, 760 torr, the volume and the mass.
 source "$(dirname "$0")/lib.sh" "$@"
 
 python3 - "$WORK/run.KXdata" <<'PY'
@@ -38,6 +38,6 @@ at += 4 + int(comment) + count * 50
 flow, mass, pressure, temperature, volume = struct.unpack(">5f", data[at:at + 20])
 print("flow %.3f mass %g pressure %g temperature %g volume %g" % (flow, mass, pressure, temperature, volume))
 PY
-expect_grep "^flow 451.579 mass 30 pressure 760 temperature 0 volume 1200$" "$WORK/values.txt" "the saved flow description"
+expect_grep "^flow 451.599 mass 30 pressure 760 temperature 0 volume 1200$" "$WORK/values.txt" "the saved flow description"
 
 finish

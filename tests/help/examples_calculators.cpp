@@ -122,6 +122,7 @@ QV_HELP_EXAMPLE(stp_flow) {
   s.meterT = float(in.number("meter temp"));
   s.calibratedT = float(numberOr(in, "calibrated for", 0));
   s.litres = chosen(in, "units", "SLPM", "SCCM");
+  s.massFlow = chosen(in, "meter", "Mass flow (SCCM, SLPM)", "Volumetric");
   return {{"STP flow", result(STPcalc(s))}};
 }
 

@@ -146,7 +146,7 @@ TEST_F(ImpossibleInput, StpFlowStoresNoFlowFromAMeterThatCannotBe) {
   FileInfoFLOATS[0][2] = 500, FileInfoFLOATS[0][3] = 20, FileInfoFLOATS[0][4] = 750;
   const std::vector<std::vector<std::string>> cases = {
       {"type 112 -100"}, {"type 112 0"},     {"type 115 0"},   {"type 117 -300"},
-      {"type 118 -300"}, {"type 116 -800"},  // the meter's own pressure below none
+      {"click 8", "type 118 -300"}, {"type 116 -800"},  // the meter's own pressure below none
       {"click 2", "type 113 -5"},  {"click 2", "type 114 0"},
   };
   for (const auto& typed : cases) {

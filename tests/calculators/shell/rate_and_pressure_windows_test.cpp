@@ -142,12 +142,12 @@ void openFileWithFlow(float flow, float temperature, float pressure, float volum
 TEST_F(RateAndPressureWindows, StpFlowAveragesAndStoresOnlyAFlow) {
   qvtest::script({"type 117 20", "key 13", "click 13"});
   STPflowAdjust();
-  EXPECT_NEAR(number(seen.back()[111]), 93.174, 1e-3);
-  EXPECT_NEAR(LastCalculatorResult, 93.17406, 1e-4);
+  EXPECT_NEAR(number(seen.back()[111]), 93.1776, 1e-3);
+  EXPECT_NEAR(LastCalculatorResult, 93.17755, 1e-4);
   // Simple Math opens at the flow handed on.
   qvtest::script({"click 41"});
   SIMPLECALC();
-  EXPECT_EQ(seen.back()[111], "93.1741");
+  EXPECT_EQ(seen.back()[111], "93.1776");
 
   // 90, 100, 110 average 100; Show Average again recomputes.
   qvtest::script({"type 112 90", "key 13", "click 14", "type 112 100", "key 13", "click 14", "type 112 110",
@@ -169,11 +169,35 @@ TEST_F(RateAndPressureWindows, StpFlowAveragesAndStoresOnlyAFlow) {
   // SLPM: the file holds ml/min at 0 degrees and 760 torr, and has changes to save.
   qvtest::script({"type 112 100", "type 115 760", "type 117 20", "click 10", "click 12", "click 13"});
   STPflowAdjust();
-  EXPECT_NEAR(number(seen.back()[111]), 0.093174, 1e-6);
-  EXPECT_NEAR(FileInfoFLOATS[0][2], 93.174, 1e-3);
+  EXPECT_NEAR(number(seen.back()[111]), 0.0931776, 1e-6);
+  EXPECT_NEAR(FileInfoFLOATS[0][2], 93.1776, 1e-3);
   EXPECT_EQ(FileInfoFLOATS[0][3], 0.0f);
   EXPECT_EQ(FileInfoFLOATS[0][4], 760.0f);
   EXPECT_EQ(FileSHORTS[0][kChangeMarkWord], 1);
+}
+
+// A mass-flow meter reads standard ml at its standard temperature and 760 torr: the room's
+// pressure and the meter's temperature are dimmed, and what they hold does not enter.
+TEST_F(RateAndPressureWindows, StpFlowOfAMassFlowMeterReadsItsStandardOnly) {
+  std::vector<int> dimmed;
+  qv::rt::setSoundObserver([&](const std::string& name) {
+    if (name != "click.mp3" || !qv::rt::windowExists(8)) return;
+    seen.push_back(fields());
+    int states = 0;
+    for (int id : {115, 116, 117, 3, 4, 5, 6}) states += qv::rt::buttonStateIn(8, id) == 0;
+    dimmed.push_back(qv::rt::buttonStateIn(8, 118) == 0 ? -states : states);
+  });
+  qvtest::script({"type 112 500", "type 115 630", "type 117 25", "type 118 21.1", "click 15", "click 8", "click 15",
+                  "click 7", "click 13"});
+  STPflowAdjust();
+  // A click is heard before its button acts: each shows what the one before it left.
+  ASSERT_EQ(seen.size(), 5u);
+  EXPECT_NEAR(number(seen[1][111]), 379.72, 0.005) << "volumetric: 500 x 630 / 760 x 273.15 / 298.15";
+  EXPECT_EQ(dimmed[1], 0) << "only the calibration temperature is dimmed";
+  EXPECT_NEAR(number(seen[2][111]), 464.146, 0.005) << "mass flow: 500 x 273.15 / 294.25";
+  EXPECT_EQ(dimmed[2], 7) << "the pressures and the meter's temperature are dimmed";
+  EXPECT_NEAR(number(seen[4][111]), 379.72, 0.005);
+  EXPECT_EQ(dimmed[4], 0);
 }
 
 TEST_F(RateAndPressureWindows, AltitudeAndPressure) {
