@@ -17,6 +17,8 @@ bool finite(float v) { return std::isfinite(v); }
 std::string whyNoVt(const VentilationInputs& in, const VentilationResults& r) {
   if (in.sampGain == 0.0f || in.calDef == 0.0f) return "• no Vt: the sample gain and the calibration volts must not be 0";
   if (!finite(r.Pt) || r.Pt == 0.0f) return "• no Vt: the total pressure (pressure + delta-P) is 0";
+  if (!(r.Pt > r.Pbs && r.Pt > r.Pc))
+    return "• no Vt: the total pressure is not above the water vapour's (of the air, and at Tb)";
   if (finite(r.kP) && finite(r.kT) && r.kP * r.kT == 1.0f)
     return "• no Vt: the air is not warmed or wetted in the animal (kP × kT = 1)";
   return "• no Vt: an input gives no finite result";
@@ -26,16 +28,20 @@ std::string whyNoVt(const VentilationInputs& in, const VentilationResults& r) {
 
 VentilationResults VENTCALC(const VentilationInputs& in) {
   VentilationResults r;
-  r.kT = (in.bodyT + 273.0f) / (in.airT + 273.0f);
-  r.rhoBody = saturationVapourDensity(in.bodyT);
+  constexpr float kKelvin = 273.15f;
+  const float torrPerHPa = float(100.0 / units::kTorrPa);
+  r.kT = (in.bodyT + kKelvin) / (in.airT + kKelvin);
   r.rhoAir = saturationVapourDensity(in.rhT);
-  r.w = r.rhoBody - r.rhoAir * in.rh / 100.0f;
+  r.Pc = float(goffGratchPressure(in.rhT)) * torrPerHPa * in.rh / 100.0f;
+  r.Pbs = float(goffGratchPressure(in.bodyT)) * torrPerHPa;
   r.Pt = in.deltaP * float(units::kMmH2OPa / units::kTorrPa) + in.pressure;
-  r.kP = (r.w * 760.0f + r.Pt) / r.Pt;
+  r.kP = (r.Pt - r.Pc) / (r.Pt - r.Pbs);
   r.Vt = (in.sampDef * in.calGain * in.calVol) / (in.sampGain * in.calDef) / (r.kP * r.kT - 1.0f);
+  r.VtBTPS = r.Vt * r.kP * r.kT;
   r.Vmin = in.frequency * 60.0f * r.Vt;
-  r.EO2 = in.vo2 * 100.0f / (in.fio2 * r.Vmin * 0.01f);
-  r.VtShown = finite(r.Pt) && r.Pt != 0.0f && finite(r.kP) && finite(r.kT) && finite(r.Vt);
+  const float vminSTPD = r.Vmin * (r.Pt - r.Pc) / float(units::kAtmTorr) * kKelvin / (in.airT + kKelvin);
+  r.EO2 = in.vo2 * 100.0f / (in.fio2 * vminSTPD * 0.01f);
+  r.VtShown = finite(r.Pt) && r.Pt > r.Pbs && r.Pt > r.Pc && finite(r.kP) && finite(r.kT) && finite(r.Vt);
   r.VminShown = r.VtShown && finite(r.Vmin);
   r.EO2Shown = r.VminShown && finite(r.EO2);
   if (!r.VtShown) r.note = whyNoVt(in, r);

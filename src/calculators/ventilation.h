@@ -1,7 +1,10 @@
 #pragma once
 // Tidal volume, minute volume and oxygen extraction from open-flow (barometric) plethysmography:
 // a calibration injection of known volume and the pressure deflection of a breath, corrected
-// for the warming and humidification of the inhaled air inside the animal.
+// for the warming and humidification of the inhaled air inside the animal (Drorbaugh and Fenn).
+// A breath of chamber air (Ta, its vapour pressure Pc) becomes lung air (Tb, saturated, Pbs)
+// and grows by kT kP, kT = (Tb + 273.15) / (Ta + 273.15), kP = (Pt - Pc) / (Pt - Pbs): the
+// growth kT kP - 1 is what the chamber's pressure sees, against the calibration's volume.
 #include <string>
 
 namespace qv {
@@ -25,15 +28,18 @@ struct VentilationInputs {
 };
 
 struct VentilationResults {
-  float kT = 0, rhoBody = 0, rhoAir = 0, w = 0, Pt = 0, kP = 0;
-  float Vt = 0, Vmin = 0, EO2 = 0;
+  float kT = 0, rhoAir = 0;   // rhoAir: the saturation density at the RH's temperature, g/L
+  float Pc = 0, Pbs = 0;      // vapour pressures of the chamber air and of lung air at Tb, torr
+  float Pt = 0, kP = 0;       // the chamber's pressure, torr, and the wetting factor
+  float Vt = 0, VtBTPS = 0;   // the tidal volume as chamber air and as lung air, ml
+  float Vmin = 0, EO2 = 0;    // f x 60 x Vt (chamber air), ml/min; O2 extraction, %
   // Each result is shown only when it and everything it comes from are finite numbers.
   bool VtShown = false, VminShown = false, EO2Shown = false;
   std::string note;  // why a result is not shown; empty when all are
 };
 
-// kP follows the model (w x 760 + Pt) / Pt, which adds the density of the water taken up (mg/ml)
-// scaled as if it were a pressure, not its vapour pressure; the results keep that model.
+// Vt = (Ds Gc Vc) / (Gs Dc) / (kP kT - 1) as chamber air, Vmin = f 60 Vt, and the extraction
+// EO2 = VO2 / (FiO2 x Vmin at STPD): the minute volume brought to 0 C, 760 torr and dry, as VO2 is.
 VentilationResults VENTCALC(const VentilationInputs& in);
 
 }  // namespace qv

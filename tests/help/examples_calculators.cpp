@@ -307,7 +307,8 @@ QV_HELP_EXAMPLE(ventilation) {
   const VentilationResults r = VENTCALC(v);
   return {{"Vt", r.VtShown ? result(r.Vt) : "**"},       {"Vmin", r.VminShown ? result(r.Vmin) : "**"},
           {"EO2", r.EO2Shown ? result(r.EO2) : "**"},    {"kT", double(r.kT)},
-          {"kP", double(r.kP)},                          {"w", double(r.w)},
+          {"kP", double(r.kP)},                          {"Pc", double(r.Pc)},
+          {"Pbs", double(r.Pbs)},                        {"Vt BTPS", r.VtShown ? result(r.VtBTPS) : "**"},
           {"Pt", double(r.Pt)},                          {"note", r.note}};
 }
 

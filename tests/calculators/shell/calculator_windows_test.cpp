@@ -195,9 +195,9 @@ TEST_F(CalculatorWindows, VentilationWorkedExampleAndKeptValues) {
   qvtest::script(worked);
   VENTILATION();
   const Fields shown = seen.back();
-  EXPECT_EQ(shown.at(214), "5.203");
-  EXPECT_NEAR(number(shown.at(215)), 624.31, 0.01);
-  EXPECT_NEAR(number(shown.at(216)), 0.76457, 1e-5);
+  EXPECT_EQ(shown.at(214), "4.160");
+  EXPECT_NEAR(number(shown.at(215)), 499.24, 0.01);
+  EXPECT_EQ(shown.at(216), "1.056");
   EXPECT_FLOAT_EQ(RHtemperature, 37.5f);
   EXPECT_NEAR(RHFactor, 0.0172719, 1e-7);
   EXPECT_FLOAT_EQ(vTa, 25);
