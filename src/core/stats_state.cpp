@@ -4,6 +4,24 @@
 
 namespace qv {
 
+double integrationDivisor(int16_t unit) {
+  switch (unit) {
+    case 65: return 1.0;
+    case 67: return 3600.0;
+    case 228: return 86400.0;
+    default: return 60.0;
+  }
+}
+
+const char* integrationUnitText(int16_t unit) {
+  switch (unit) {
+    case 65: return " sec";
+    case 67: return " hr";
+    case 228: return " days";
+    default: return " min";
+  }
+}
+
 double BlockStats::se() const { return n > 0 ? double(sd) / std::sqrt(double(n)) : 0.0; }
 
 std::optional<double> BlockStats::cv() const {

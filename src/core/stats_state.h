@@ -1,6 +1,7 @@
 #pragma once
 // The last statistics of a block analysis, read by the statistics text, the histogram, the
 // results scaling, the report writer and the spreadsheet rows.
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -52,6 +53,10 @@ constexpr int16_t kUnitHours = 67;
 constexpr int16_t kUnitNone = 68;
 constexpr int16_t kUnitNoneArea = 225;  // "None" of the area integration
 constexpr int16_t kUnitDays = 228;
+// Seconds per unit of the time integration's results (time within limits, the selective sum),
+// and the unit's text after a time: 65 seconds, 67 hours, 228 days, anything else minutes.
+double integrationDivisor(int16_t unit);
+const char* integrationUnitText(int16_t unit);
 
 // Publishes a computation over begin..end. With no case included the values are zeros and
 // nrPoints is 0: nothing undefined is ever left for a report to print.
@@ -67,9 +72,16 @@ extern AreaReportValues LastAreaReport;
 
 // The event counter's results-window fields as shown (counts and statistics of the events
 // above the upper and below the lower limit).
+// One side of the count as numbers: the events the window counts, and the mean, S.D. and
+// extremes of the timed events' durations in seconds (NaN when none was timed).
+struct EventSideValues {
+  int64_t events = 0;
+  double mean = NAN, sd = NAN, min = NAN, max = NAN;
+};
 struct EventCounterFields {
   std::string positiveEvents, positiveMean, positiveSD, positiveMinimum, positiveMaximum;  // 2, 110..113
   std::string negativeEvents, negativeMean, negativeSD, negativeMinimum, negativeMaximum;  // 4, 120..123
+  EventSideValues above, below;  // positive (above the upper limit), negative (below the lower)
 };
 // What the event counter showed last.
 extern EventCounterFields LastEventFields;

@@ -78,7 +78,7 @@ std::string writeCompactedFile(const CompactedRows& r, const TextSink& sink, int
   size_t groups = 0;
   for (const auto& m : r.means) groups = std::max(groups, m.size());
   char buf[rt::kNumberCharsMax];
-  auto number = [&](double v) { out.append(buf, rt::numberChars(buf, v, std::max(digits, 5))); };
+  auto number = [&](double v) { out.append(buf, rt::delimitedNumberChars(buf, v, std::max(digits, 5))); };
   for (size_t j = 0; j < groups; ++j) {
     number((double(j) + 0.5) * r.factor * r.interval / divisor);
     for (size_t c = 0; c < r.means.size(); ++c) {

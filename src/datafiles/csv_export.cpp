@@ -130,14 +130,6 @@ const std::string& dateCell(RowContext& x, int32_t k) {
   return x.dateText;
 }
 
-// A gap as spreadsheets and data frames read one: "NaN" with no blank before it (pandas reads
-// " NaN" as text and turns the whole column into strings).
-char* sampleChars(char* p, float v, int digits) {
-  if (!std::isnan(v)) return rt::numberChars(p, v, digits);
-  std::memcpy(p, "NaN", 3);
-  return p + 3;
-}
-
 void writeRow(CsvBuffer& out, RowContext& x, int32_t k, const float* const* data, size_t n, int digits) {
   const CsvRequest& r = x.r;
   const char sep = r.separator;
@@ -157,22 +149,22 @@ void writeRow(CsvBuffer& out, RowContext& x, int32_t k, const float* const* data
   }
   if (r.headerMode == kCsvTimeColumns) {
     cellStart();
-    p = rt::numberChars(p, double(k) * x.interval / unitDivisor(r.timeUnits), digits);
+    p = rt::delimitedNumberChars(p, double(k) * x.interval / unitDivisor(r.timeUnits), digits);
     cellStart();
-    p = rt::numberChars(p, std::fmod(x.interval * k + x.startSeconds, 86400.0) / 3600.0, digits);
+    p = rt::delimitedNumberChars(p, std::fmod(x.interval * k + x.startSeconds, 86400.0) / 3600.0, digits);
   }
   if (hasCounter(r)) {
     cellStart();
     const int64_t counter = x.period > 0 ? (int64_t(k) - r.first) / x.period + 1 : 0;
-    p = rt::numberChars(p, double(counter), digits);
+    p = rt::delimitedNumberChars(p, double(counter), digits);
   }
   for (size_t i = 0; i < n; ++i) {
     cellStart();
-    p = sampleChars(p, data[i][k], digits);
+    p = rt::delimitedNumberChars(p, data[i][k], digits);
   }
   if (r.interpolation) {
     cellStart();
-    p = rt::numberChars(p, r.interpolationFlags && k >= 1 ? r.interpolationFlags[k] : 0.0, digits);
+    p = rt::delimitedNumberChars(p, r.interpolationFlags && k >= 1 ? r.interpolationFlags[k] : 0.0, digits);
   }
   if (r.markerColumn) {
     cellStart();
@@ -270,7 +262,7 @@ std::string markerListText(const std::vector<Marker>& markers, double interval, 
   const int d = std::max(digits, 5);
   auto number = [d](double v) {
     char buf[rt::kNumberCharsMax];
-    return std::string(buf, rt::numberChars(buf, v, d));
+    return std::string(buf, rt::delimitedNumberChars(buf, v, d));
   };
   std::string out = joinCells({"Case", "Elapsed time (min)", "Real time (h)", "Marker", "event type"}, sep);
   for (const Marker& m : markers) {

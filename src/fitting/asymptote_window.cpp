@@ -213,6 +213,8 @@ void plotButton(Run& r) {
 void publish(const AsymptoteFit& a) {
   LastAsymptote = a;
   if (!a.found()) return;
+  // The fit is of the active channel: its report and row name that channel.
+  ch = ActiveChannel;
   meanValue = a.r2 * 100.0;
   StandardDeviation = float(a.A);
   nrPoints = a.iterations;

@@ -206,24 +206,6 @@ void spreadAndBins(const std::vector<TimedEvent>& events, EventCount& c) {
 
 }  // namespace
 
-double integrationDivisor(int16_t unit) {
-  switch (unit) {
-    case 65: return 1.0;
-    case 67: return 3600.0;
-    case 228: return 86400.0;
-    default: return 60.0;
-  }
-}
-
-const char* integrationUnitText(int16_t unit) {
-  switch (unit) {
-    case 65: return " sec";
-    case 67: return " hr";
-    case 228: return " days";
-    default: return " min";
-  }
-}
-
 namespace {
 
 // A long count is shared between threads a stretch of cases at a time: each stretch is scanned

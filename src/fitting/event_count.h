@@ -10,12 +10,10 @@
 #include <span>
 #include <vector>
 
+#include "core/stats_state.h"
+
 namespace qv {
 
-// Seconds per unit of the time results, and the unit's text after a time: 65 seconds, 67
-// hours, 228 days, anything else minutes.
-double integrationDivisor(int16_t unit);
-const char* integrationUnitText(int16_t unit);
 
 // A run of an event: cases start..end - 1, end being the first case past it.
 struct TimedEvent {

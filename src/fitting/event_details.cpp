@@ -9,6 +9,7 @@
 
 #include "core/shown_case.h"
 #include "runtime/large_pages.h"
+#include "runtime/number_chars.h"
 #include "runtime/numtext.h"
 
 namespace qv {
@@ -30,7 +31,8 @@ class ColumnText {
     Slot& s = slot_[next_];
     next_ ^= 1;
     const size_t before = out.size();
-    rt::appendPSstr(out, x, digits_);
+    char buf[rt::kNumberCharsMax];
+    out.append(buf, rt::delimitedNumberChars(buf, x, digits_));
     const size_t length = out.size() - before;
     s.used = length <= sizeof s.text;
     if (s.used) {
@@ -132,9 +134,7 @@ std::string eventDetailsText(std::span<const float> v, std::span<const TimedEven
       double squares = 0.0;
       for (int64_t i = e.start; i < e.end; ++i) squares += (x[i] - mean) * (x[i] - double(mean));
       sdText.append(s, float(std::sqrt(squares / double(n))));
-    } else {
-      s += ' ';
-    }
+    }  // fewer than three cases have no S.D.: an empty cell
     s += d;
     hiText.append(s, hi);
     s += d;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "runtime/number_chars.h"
 #include "runtime/numtext.h"
 
 namespace qv {
@@ -222,21 +223,19 @@ std::vector<uint8_t> residualMask(const LineFit& fit, std::span<const float> y, 
 }
 
 std::string residualsText(const FitResiduals& r, char delimiter, int digits) {
-  const int keep = rt::gFBFloatMaxDigits;
-  rt::gFBFloatMaxDigits = std::max(digits, 5);
+  const int d = std::max(digits, 5);
   std::string s = std::string(r.againstTime ? "time" : "X  value") + delimiter + "Y value" + delimiter + "predicted" +
                   delimiter + "residual\n";
   for (size_t i = 0; i < r.residual.size(); ++i) {
-    s += rt::PSstr(r.x[i]);
+    s += rt::delimitedNumber(r.x[i], d);
     s += delimiter;
-    s += rt::PSstr(r.y[i]);
+    s += rt::delimitedNumber(r.y[i], d);
     s += delimiter;
-    s += rt::PSstr(r.predicted[i]);
+    s += rt::delimitedNumber(r.predicted[i], d);
     s += delimiter;
-    s += rt::PSstr(r.residual[i]);
+    s += rt::delimitedNumber(r.residual[i], d);
     s += '\n';
   }
-  rt::gFBFloatMaxDigits = keep;
   return s;
 }
 

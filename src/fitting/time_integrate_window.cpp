@@ -265,6 +265,14 @@ void showEvents(const TimeIntRecord& rec, bool countAll) {
   };
   side(c.positive, e.positiveMean, e.positiveSD, e.positiveMinimum, e.positiveMaximum);
   side(c.negative, e.negativeMean, e.negativeSD, e.negativeMinimum, e.negativeMaximum);
+  auto values = [countAll](const EventSide& s) {
+    EventSideValues v;
+    v.events = countAll ? s.all : s.count();
+    if (!s.timed.empty()) v.mean = s.mean, v.sd = s.sd, v.min = s.min, v.max = s.max;
+    return v;
+  };
+  e.above = values(c.positive);
+  e.below = values(c.negative);
   setField(102, e.positiveEvents);
   setField(104, e.negativeEvents);
   const std::string* texts[] = {&e.positiveMean, &e.positiveSD, &e.positiveMinimum, &e.positiveMaximum,

@@ -15,6 +15,7 @@
 #include "core/route_state.h"
 #include "output/route_texts.h"
 #include "plot/plot_state.h"
+#include "runtime/files.h"
 #include "runtime/windows.h"
 
 namespace qv {
@@ -81,6 +82,10 @@ void DRAFTPRINT(std::string_view text) {
     writeFailed();
     return;
   }
+  // A line left open for more results is ended when the file closes, whenever that is: the
+  // file's last line then has its line end as every other one.
+  if (PortForResultsOutput == kRouteSpreadsheet && !out.text.empty())
+    rt::setClosingText(PortForResultsOutput, out.lineOpen ? "\n" : "");
   EndBeep();
   Nresults = out.count.Nresults;
   NResultsPrinted = out.NResultsPrinted;

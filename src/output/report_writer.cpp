@@ -266,6 +266,7 @@ DraftPrintOutcome draftPrint(const ReportInputs& in, int16_t route, std::string_
       lineComplete = row.lineComplete;
       out.text = std::move(row.text);
       out.NResultsPrinted = row.line.NResultsPrinted;
+      out.lineOpen = written && !lineComplete;
       if (written) out.icon = ReportIcon::Disk;
       break;
     }

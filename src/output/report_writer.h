@@ -41,6 +41,7 @@ struct DraftPrintOutcome {
   std::string text;            // appended to the route's file
   ResultCount count;
   int16_t NResultsPrinted = 0;  // the spreadsheet line's state after the report
+  bool lineOpen = false;        // the spreadsheet line waits for more results
 };
 
 // Everything DRAFTPRINT does but the writing, drawing and sounds: `route` is

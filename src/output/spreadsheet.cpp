@@ -1,6 +1,7 @@
 #include "output/spreadsheet.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -39,6 +40,28 @@ std::string join(const std::vector<std::string>& cells, char sep) {
   return out;
 }
 
+// The captions of the values that are no mean, S.D., count or extreme of a channel's
+// values: the limits of the time integration, the event count and the selective sum, their
+// results, and the asymptote's. Every group of a line has them after its option columns, so
+// that every analysis writes each of its values under a caption that says what it is.
+enum AnalysisColumn : size_t {
+  kLowerLimit,
+  kUpperLimit,
+  kTimeWithin,
+  kSumWithin,
+  kPercentWithin,
+  kAsymptote,
+  kDetermination,
+  kLnSlope,
+  kChange,
+  kTimeForChange,
+  kAnalysisColumns
+};
+constexpr const char* kAnalysisCaptions[kAnalysisColumns] = {
+    "lower limit",       "upper limit", "time within limits (sec)", "sum within limits (x sec)",
+    "% within limits",   "asymptote",   "C.D. (%)",                 "slope of ln (per sec)",
+    "change (%)",        "time for change (sec)"};
+
 // The columns after Variable that every group of a line has, captioned as the header
 // writes them (later groups keep their own time and duration captions).
 void appendTrailingCaptions(std::vector<std::string>& c, const SpreadsheetOptions& o,
@@ -61,6 +84,7 @@ void appendTrailingCaptions(std::vector<std::string>& c, const SpreadsheetOption
     c.push_back("Channel");
     c.push_back("File");
   }
+  for (const char* caption : kAnalysisCaptions) c.push_back(caption);
 }
 
 // What one report writes, with the line's place it takes.
@@ -72,6 +96,8 @@ struct RowContext {
   bool firstOfLine;
   bool lastOfLine;
 
+  // A number that is not defined (a division by zero, a statistic of too few values) is an
+  // empty cell, which pandas and R read as missing.
   std::string number(double x) const {
     return std::isfinite(x) ? reportNumber(x, in.significantFigures) : std::string();
   }
@@ -84,6 +110,13 @@ struct RowContext {
     return std::isfinite(m) ? MakeTimeString(m) : std::string();
   }
   std::string lineEnd() const { return !multiple || lastOfLine ? "\n" : std::string(1, sep); }
+};
+
+// The values of one row of a report, each a cell's text ("" where the analysis has none).
+struct RowValues {
+  std::string mean, sd, n, minimum, maximum;
+  std::string name;  // of the "Analysis" column
+  std::array<std::string, kAnalysisColumns> analysis{};
 };
 
 // The stored cases a report's row speaks of: the statistics window's and the area
@@ -120,29 +153,20 @@ std::string hourCell(const RowContext& r) {
   return r.number(t / 60.0);
 }
 
-std::string basicRow(const RowContext& r) {
+// One group of a line: the values, the label, the option columns and the analysis columns.
+std::string groupText(const RowContext& r, const RowValues& v) {
   const ReportInputs& in = r.in;
   const SpreadsheetOptions& o = r.o;
   const int16_t code = in.AnalysisCode;
-  const ResultScaling& s = in.scaling;
-  std::vector<std::string> c;
-  c.push_back(r.number(code == kCodeAreaIntegration
-                           ? scaledIntegral(in.meanValue, in.nrPoints, s, in.IntegrationMode,
-                                            in.IntegrationUnit, in.interval)
-                           : s.level(in.meanValue)));
-  c.push_back(code == kCodeAreaIntegration ? " " : r.number(s.spread(in.StandardDeviation)));
-  c.push_back(wholeNumber(in.nrPoints > 0 ? in.nrPoints : 0));
-  c.push_back(r.number(s.level(in.mi)));
-  c.push_back(r.number(s.level(in.ma)));
-  c.push_back(r.text(in.label(in.ch)));
-  if (on(o.tabMode)) c.push_back(r.text(analysisName(code)));
+  std::vector<std::string> c{v.mean, v.sd, v.n, v.minimum, v.maximum, r.text(in.label(in.ch))};
+  if (on(o.tabMode)) c.push_back(r.text(v.name));
   const CaseRange cases = resultCases(in);
   if (on(o.dateColumn)) c.push_back(dateCell(r));
   if (on(o.hourColumn)) c.push_back(hourCell(r));
   if (on(o.elapsedColumn)) c.push_back(r.number(double(cases.first) * in.interval / 60.0));
   if (on(o.tabTime)) {
     c.push_back(r.clock(double(cases.first)));
-    c.push_back(code == kCodeRunningAverage ? " " : r.clock(double(cases.last)));
+    c.push_back(code == kCodeRunningAverage ? std::string() : r.clock(double(cases.last)));
   }
   if (on(o.deltatime)) c.push_back(r.number(in.interval * double(cases.last - cases.first)));
   if (on(o.tabmass) && r.firstOfLine) c.push_back(r.number(in.mass));
@@ -154,39 +178,97 @@ std::string basicRow(const RowContext& r) {
     c.push_back(wholeNumber(in.ch));
     c.push_back(r.text(in.fileName));
   }
+  for (const std::string& cell : v.analysis) c.push_back(cell);
   return join(c, r.sep) + r.lineEnd();
 }
 
-// A frequency or time row (first) or an amplitude row of codes 15 and 44: three numbers,
-// the label, then the items of the options.
-std::string waveformRow(const RowContext& r, bool firstRow) {
+// The statistics of a block (descriptive statistics, scans, integrals, running averages),
+// scaled as the results scaling asks.
+RowValues statisticsRow(const RowContext& r) {
   const ReportInputs& in = r.in;
-  const SpreadsheetOptions& o = r.o;
-  const bool waveform = in.AnalysisCode == kCodeWaveform;
-  const std::string S(1, r.sep);
-  std::string t;
-  if (waveform && firstRow)
-    t = r.number(60.0 / in.P) + S + r.number(60.0 * in.StandardDeviation / (in.P * in.P)) + S +
-        r.count(in.dn);
-  else if (waveform)
-    t = r.number(in.dw / in.dn) + S + r.number(in.dxx) + S + r.count(in.dn);
-  else if (firstRow)
-    t = r.number(in.tmFloat) + S + r.number(in.ts) + S + wholeNumber(in.REnd);
-  else
-    t = r.number(in.meanValue) + S + r.number(in.StandardDeviation) + S + wholeNumber(in.REnd);
-  t += S + r.text(in.label(in.ch)) + S;
-  if (on(o.tabMode)) t += r.text(analysisName(in.AnalysisCode, firstRow ? 1 : 2)) + S;
-  const CaseRange cases = resultCases(in);
-  if (on(o.tabTime)) t += r.text(r.clock(double(cases.first)) + "-" + r.clock(double(cases.last))) + S;
-  if (on(o.tabmass)) {
-    if (!firstRow || !r.multiple)
-      t += r.number(in.mass) + S;
-    else if (r.firstOfLine)
-      t += S + r.number(in.mass) + S;
+  const int16_t code = in.AnalysisCode;
+  const ResultScaling& s = in.scaling;
+  RowValues v;
+  if (code == kCodeAreaIntegration) {
+    v.mean = r.number(scaledIntegral(in.meanValue, in.nrPoints, s, in.IntegrationMode, in.IntegrationUnit,
+                                     in.interval));
+  } else {
+    v.mean = r.number(s.level(in.meanValue));
+    // Fewer than three values have no S.D., as the report and the window show none.
+    if (in.nrPoints > 2) v.sd = r.number(s.spread(in.StandardDeviation));
   }
-  if (on(o.tabStart)) t += S + wholeNumber(shownCase(cases.first)) + S + wholeNumber(shownCase(cases.last));
-  if (on(o.tabChan)) t += S + wholeNumber(in.ch) + S + r.text(in.fileName);
-  return t + r.lineEnd();
+  v.n = wholeNumber(in.nrPoints > 0 ? in.nrPoints : 0);
+  v.minimum = r.number(s.level(in.mi));
+  v.maximum = r.number(s.level(in.ma));
+  v.name = analysisName(code);
+  return v;
+}
+
+// Time within limits and the selective sum: the count of samples, the limits and the result in
+// seconds (the window's unit is the user's choice of the moment, the caption's is fixed).
+RowValues withinLimitsRow(const RowContext& r) {
+  const ReportInputs& in = r.in;
+  const double seconds = integrationDivisor(in.IntegrationUnit);
+  RowValues v;
+  v.n = wholeNumber(in.nrPoints > 0 ? in.nrPoints : 0);
+  v.name = analysisName(in.AnalysisCode);
+  v.analysis[kLowerLimit] = r.number(in.mi);
+  v.analysis[kUpperLimit] = r.number(in.ma);
+  v.analysis[in.AnalysisCode == kCodeTimeIntegration ? kTimeWithin : kSumWithin] = r.number(in.meanValue * seconds);
+  v.analysis[kPercentWithin] = r.number(in.StandardDeviation);
+  return v;
+}
+
+// One side of the event count: the events and the statistics of their durations.
+RowValues eventsRow(const RowContext& r, bool above) {
+  const EventSideValues& e = above ? r.in.events.above : r.in.events.below;
+  RowValues v;
+  v.mean = r.number(e.mean);
+  v.sd = r.number(e.sd);
+  v.n = wholeNumber(e.events);
+  v.minimum = r.number(e.min);
+  v.maximum = r.number(e.max);
+  v.name = analysisName(kCodeEventCounter, above ? 1 : 2);
+  v.analysis[kLowerLimit] = r.number(r.in.mi);
+  v.analysis[kUpperLimit] = r.number(r.in.ma);
+  return v;
+}
+
+// The asymptote: the cases fitted, the level found, how well the line fits, its slope and the
+// time it gives for the chosen change, per second.
+RowValues asymptoteRow(const RowContext& r) {
+  const ReportInputs& in = r.in;
+  static const char* const kPercent[] = {"", "1", "5", "10", "25", "33", "50", "67", "75", "90", "95"};
+  const double kPerSecond = in.interval > 0.0 ? double(in.ValueOfB) / in.interval : NAN;
+  RowValues v;
+  v.n = wholeNumber(in.nPoints > 0 ? in.nPoints : 0);
+  v.name = analysisName(kCodeAsymptote);
+  v.analysis[kAsymptote] = r.number(in.sumy2);
+  v.analysis[kDetermination] = r.number(in.meanValue);
+  v.analysis[kLnSlope] = r.number(kPerSecond);
+  v.analysis[kChange] = in.SlopeID >= 1 && in.SlopeID <= 10 ? kPercent[in.SlopeID] : "99";
+  v.analysis[kTimeForChange] = r.number(kPerSecond != 0.0 ? double(in.slope) / kPerSecond : NAN);
+  return v;
+}
+
+// The frequency (or time) row and the amplitude row of a waveform analysis and of the pair
+// differences, no results scaling.
+RowValues waveformRow(const RowContext& r, bool firstRow) {
+  const ReportInputs& in = r.in;
+  RowValues v;
+  if (in.AnalysisCode == kCodeWaveform) {
+    v.mean = firstRow ? r.number(60.0 / in.P) : r.number(in.dw / in.dn);
+    v.sd = firstRow ? r.number(60.0 * in.StandardDeviation / (in.P * in.P)) : r.number(in.dxx);
+    v.n = r.count(in.dn);
+  } else {
+    v.mean = r.number(firstRow ? in.tmFloat : in.meanValue);
+    if (in.nrPoints > 2) v.sd = r.number(firstRow ? in.ts : in.StandardDeviation);
+    v.n = wholeNumber(in.REnd);
+    v.minimum = r.number(firstRow ? in.tmi : in.mi);
+    v.maximum = r.number(firstRow ? in.tma : in.ma);
+  }
+  v.name = analysisName(in.AnalysisCode, firstRow ? 1 : 2);
+  return v;
 }
 
 bool selectorIs(std::string_view selector, char letter) {
@@ -306,6 +388,11 @@ std::string analysisName(int16_t code, int row) {
     case kCodeRunningAverage: return "run.average";
     case kCodeWaveform: return row == 1 ? "frequency/min" : "amplitude";
     case kCodePairDifferences: return row == 1 ? "time (seconds; P.D.) " : "amplitude (P.D.) ";
+    case kCodeTimeIntegration: return "time within limits";
+    case kCodeSelectiveIntegration: return "sum within limits";
+    case kCodeEventCounter:
+      return row == 1 ? "events above upper limit (durations, sec)" : "events below lower limit (durations, sec)";
+    case kCodeAsymptote: return "asymptote";
     default: return "";
   }
 }
@@ -323,27 +410,41 @@ SpreadsheetRow PRINTTABFILE(const ReportInputs& in, const SpreadsheetOptions& o,
   row.line = line;
   if (!spreadsheetWritesRow(in.AnalysisCode)) return row;
 
+  // The rows of the report: two for the waveform, the pair differences and the event count
+  // (the selector "A" keeps the second only, "F" the first only), one for the others.
+  const int16_t code = in.AnalysisCode;
+  const bool twoRows = code == kCodeWaveform || code == kCodePairDifferences || code == kCodeEventCounter;
+  std::vector<bool> rows;  // true: the first row
+  if (!twoRows) rows = {true};
+  else {
+    if (!selectorIs(selector, 'A')) rows.push_back(true);
+    if (!selectorIs(selector, 'F')) rows.push_back(false);
+  }
+
+  // Each row takes its own place on the line, as its own group of columns.
   const bool multiple = on(o.UseMultipleResults);
   const int16_t perLine = resultsPerLine(line);
-  int16_t place = 1;
-  if (multiple) {
-    place = int16_t(line.NResultsPrinted + 1);
-    if (place > perLine || place < 1) place = 1;
-    row.line.NResultsPrinted = place;
-  }
-  const RowContext r{in, o, spreadsheetSeparator(o), multiple, place == 1, place == perLine};
-
   std::string t;
-  if (r.firstOfLine && firstNoteOn(o)) t += TabFileCommentsText(o, notes);
-  if (in.AnalysisCode == kCodeWaveform || in.AnalysisCode == kCodePairDifferences) {
-    if (!selectorIs(selector, 'A')) t += waveformRow(r, true);
-    if (!selectorIs(selector, 'F')) t += waveformRow(r, false);
-  } else {
-    t += basicRow(r);
+  for (const bool first : rows) {
+    int16_t place = 1;
+    if (multiple) {
+      place = int16_t(row.line.NResultsPrinted + 1);
+      if (place > perLine || place < 1) place = 1;
+      row.line.NResultsPrinted = place;
+    }
+    const RowContext r{in, o, spreadsheetSeparator(o), multiple, place == 1, place == perLine};
+    if (r.firstOfLine && firstNoteOn(o)) t += TabFileCommentsText(o, notes);
+    const RowValues v = code == kCodeWaveform || code == kCodePairDifferences ? waveformRow(r, first)
+                        : code == kCodeEventCounter                             ? eventsRow(r, first)
+                        : code == kCodeAsymptote                                ? asymptoteRow(r)
+                        : code == kCodeTimeIntegration || code == kCodeSelectiveIntegration
+                            ? withinLimitsRow(r)
+                            : statisticsRow(r);
+    t += groupText(r, v);
+    row.lineComplete = !multiple || r.lastOfLine;
   }
   row.written = true;
   row.text = std::move(t);
-  row.lineComplete = !multiple || r.lastOfLine;
   return row;
 }
 

@@ -129,9 +129,9 @@ std::string fftResultsText(std::span<const float> spectrum, int32_t n, float dt,
   const int d = std::max(digits, 5);
   char cell[2 * rt::kNumberCharsMax + 4];
   for (int32_t r = 0; r < n && size_t(r) + 1 < spectrum.size(); ++r) {
-    char* p = rt::numberChars(cell, fftInUnit(unit, fftElementFrequency(r + 1, n, dt)), d);
+    char* p = rt::delimitedNumberChars(cell, fftInUnit(unit, fftElementFrequency(r + 1, n, dt)), d);
     *p++ = separator;
-    p = rt::numberChars(p, spectrum[size_t(r) + 1], d);
+    p = rt::delimitedNumberChars(p, spectrum[size_t(r) + 1], d);
     *p++ = '\n';
     out.append(cell, p);
   }

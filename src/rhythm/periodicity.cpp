@@ -244,7 +244,7 @@ std::string periodicityExportText(const PeriodicityExport& e, const std::vector<
   const int digits = std::max(e.digits, 5);
   char buf[rt::kNumberCharsMax];
   const auto cell = [&](double v, int dg) {
-    char* p = rt::numberChars(buf, v, dg);
+    char* p = rt::delimitedNumberChars(buf, v, dg);
     const char* s = buf;
     while (s < p && *s == ' ') ++s;
     return std::string(s, size_t(p - s));

@@ -145,7 +145,7 @@ std::string waveformDataLine(const PeakTable& t, int32_t k, char delimiter, int 
   char buf[rt::kNumberCharsMax];
   for (int r = 0; r < kPeakRows; ++r) {
     if (r > 0) line += delimiter;
-    line.append(buf, rt::numberChars(buf, t.at(r, k), std::max(digits, 5)));
+    line.append(buf, rt::delimitedNumberChars(buf, t.at(r, k), std::max(digits, 5)));
   }
   return line + "\n";
 }

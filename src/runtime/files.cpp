@@ -12,6 +12,7 @@ namespace {
 std::map<int, std::FILE*> gFiles;
 std::map<int, std::string> gPaths;
 std::map<int, bool> gFailed;
+std::map<int, std::string> gClosing;
 
 }  // namespace
 
@@ -103,9 +104,18 @@ bool writeToFile(int number, std::string_view bytes) {
   return true;
 }
 
+void setClosingText(int number, std::string_view text) {
+  if (gFiles.count(number) == 0 || text.empty()) gClosing.erase(number);
+  else gClosing[number] = std::string(text);
+}
+
 bool closeFile(int number) {
   auto it = gFiles.find(number);
   if (it == gFiles.end()) return true;
+  if (auto closing = gClosing.find(number); closing != gClosing.end()) {
+    writeToFile(number, closing->second);
+    gClosing.erase(closing);
+  }
   bool ok = !gFailed[number];
   if (std::fclose(it->second) != 0) ok = false;
   gFiles.erase(it);

@@ -34,6 +34,9 @@ bool isFileOpen(int number);
 std::string openFilePath(int number);
 bool writeToFile(int number, std::string_view bytes);
 bool closeFile(int number);  // flushes; false when a write failed
+// Text written to an open output file when it is closed, however that comes (closeFile, the
+// program's end): a writer that leaves a line open for more ends it so. "" for none.
+void setClosingText(int number, std::string_view text);
 void closeAllFiles();
 
 }  // namespace qv::rt

@@ -119,4 +119,16 @@ char* numberChars(char* out, double x, int digits) {
   return end;
 }
 
+char* delimitedNumberChars(char* out, double x, int digits) {
+  if (std::isnan(x)) return static_cast<char*>(std::memcpy(out, "NaN", 3)) + 3;
+  if (std::isinf(x)) return x > 0 ? static_cast<char*>(std::memcpy(out, "Inf", 3)) + 3
+                                   : static_cast<char*>(std::memcpy(out, "-Inf", 4)) + 4;
+  return numberChars(out, x, digits);
+}
+
+std::string delimitedNumber(double x, int digits) {
+  char buf[kNumberCharsMax];
+  return std::string(buf, delimitedNumberChars(buf, x, digits));
+}
+
 }  // namespace qv::rt

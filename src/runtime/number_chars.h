@@ -3,6 +3,7 @@
 // writers that put out millions of numbers: the same bytes as PSstr, with no string made
 // for each number.
 #include <cstddef>
+#include <string>
 
 namespace qv::rt {
 
@@ -13,5 +14,11 @@ constexpr size_t kNumberCharsMax = 48;
 // takes gFBFloatMaxDigits) at `out`, which has room for kNumberCharsMax characters.
 // Returns the end of the text.
 char* numberChars(char* out, double x, int digits);
+
+// A number in a file made for other programs (csv exports, spreadsheets, data frames): as
+// numberChars, but a gap is "NaN" and an infinity "Inf" or "-Inf", with no blank before them,
+// as pandas and R read them (" NAN" would make the whole column text to them).
+char* delimitedNumberChars(char* out, double x, int digits);
+std::string delimitedNumber(double x, int digits);
 
 }  // namespace qv::rt

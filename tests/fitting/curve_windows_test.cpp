@@ -56,10 +56,12 @@ struct CurveWindows : ::testing::Test {
 TEST_F(CurveWindows, AsymptoteStepRecordsAndReplaysTheChangeChosen) {
   RecordSCRIPT = 1;
   ScriptCOUNT = 10;
+  ch = 3;  // the channel of an analysis before
   script({"popup 50 9", "click 2"});
   ASYMPTOTE();
   ASSERT_TRUE(LastAsymptote.found()) << LastAsymptote.refused;
   EXPECT_NEAR(LastAsymptote.A, 10.0, 1e-4);
+  EXPECT_EQ(ch, 1) << "the report and the row name the channel fitted";
   EXPECT_FALSE(rt::windowExists(250));
   ASSERT_EQ(ScriptCOUNT, 11);
   const float* w = ScriptSequenceArray[11];

@@ -377,10 +377,10 @@ TEST(EventDetails, OneLinePerTimedEventInCaseOrder) {
     double max, min, sumP, sumN;
   };
   const Line want[] = {
-      {"negative", 2, 2, 23.999167, 1, " ", 1, 1, 0, 0.0333333},
+      {"negative", 2, 2, 23.999167, 1, "", 1, 1, 0, 0.0333333},
       {"positive", 6, 3, 23.999722, 7, " 0.816497", 8, 6, 0.7, 0.0333333},
-      {"negative", 4, 6, 0.001389, 0.25, " ", 0.5, 0, 0.7, 0.05},
-      {"positive", 4, 9, 0.003056, 6, " ", 6, 6, 1.1, 0.05},
+      {"negative", 4, 6, 0.001389, 0.25, "", 0.5, 0, 0.7, 0.05},
+      {"positive", 4, 9, 0.003056, 6, "", 6, 6, 1.1, 0.05},
   };
   for (size_t k = 0; k < 4; ++k) {
     const auto& cells = r[5 + k];
@@ -389,7 +389,8 @@ TEST(EventDetails, OneLinePerTimedEventInCaseOrder) {
     EXPECT_EQ(cells[0], w.direction) << k;
     const double numbers[] = {w.sec, w.start, w.hour, w.mean};
     for (int i = 0; i < 4; ++i) EXPECT_NEAR(rt::PSval(cells[size_t(1 + i)]), numbers[i], 1e-5) << k << " " << i;
-    if (w.sd[0] == ' ' && w.sd[1] == 0) EXPECT_EQ(cells[5], " ") << k;
+    // Fewer than three cases have no S.D.: an empty cell, which pandas and R read as missing.
+    if (w.sd[0] == 0) EXPECT_EQ(cells[5], "") << k;
     else EXPECT_NEAR(rt::PSval(cells[5]), 0.816497, 1e-5) << k;
     const double rest[] = {w.max, w.min, w.sumP, w.sumN};
     for (int i = 0; i < 4; ++i) EXPECT_NEAR(rt::PSval(cells[size_t(6 + i)]), rest[i], 1e-6) << k << " " << i;

@@ -144,6 +144,8 @@ float gap(int32_t) { return std::numeric_limits<float>::quiet_NaN(); }
 float zero(int32_t) { return 0.0f; }
 
 // The cells of the spreadsheet rows after the header.
+std::string unblanked(std::string s) { return s.erase(0, s.find_first_not_of(' ')); }
+
 std::vector<std::vector<std::string>> rowsOf(const std::string& text) {
   std::vector<std::vector<std::string>> rows;
   std::istringstream in(text);
@@ -201,12 +203,24 @@ TEST_F(EventWindow, ReportsAndRowsSayWhatTheWindowShows) {
     TIMEINTEGRATE(mode);
   }
   closeRouteAndFiles();
+  // The event count writes its events above and below the triggers on rows of their own,
+  // each with the count of its events and the statistics of their durations.
   const auto rows = rowsOf(readText(path));
-  ASSERT_EQ(rows.size(), 3u);
-  EXPECT_EQ(rows[0][2], "10");  // the cases of the block
-  EXPECT_EQ(rows[1][2], "10");
-  EXPECT_EQ(rows[2][2], "10");
-  EXPECT_EQ(rows[1][1], "");  // the negative events' S.D. the window shows as "**"
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[0][2], "10");  // the samples of the block
+  EXPECT_EQ(rows[3][2], "10");
+  EXPECT_EQ(rows[1][2], unblanked(LastEventFields.positiveEvents));
+  EXPECT_EQ(rows[2][2], unblanked(LastEventFields.negativeEvents));
+  EXPECT_EQ(rows[2][1], "");  // the negative events' S.D. the window shows as "**"
+  // The limits under their own captions, not under minimum and maximum.
+  const std::string header = readText(path).substr(0, readText(path).find('\n'));
+  auto column = [&](const std::string& caption) {
+    const size_t at = header.find(caption);
+    return at == std::string::npos ? size_t(99) : size_t(std::count(header.begin(), header.begin() + std::ptrdiff_t(at), ','));
+  };
+  EXPECT_EQ(rows[0][3], "");
+  EXPECT_EQ(rows[0].at(column("lower limit")), " 4");
+  EXPECT_EQ(rows[0].at(column("upper limit")), " 6");
 }
 
 // The upper trigger's line is magenta, the lower one's green, as the two requests name them.

@@ -84,18 +84,37 @@ ReportInputs basicStats() {
   return in;
 }
 
-// The cells of one report under the header's captions.
-std::map<std::string, std::string> cellsByCaption(const ReportInputs& in, const SpreadsheetOptions& o) {
+const std::string kAnalysisCaptions =
+    ",lower limit,upper limit,time within limits (sec),sum within limits (x sec),% within limits,asymptote,"
+    "C.D. (%),slope of ln (per sec),change (%),time for change (sec)";
+const std::string kNoAnalysisCells = ",,,,,,,,,,";
+
+using Cells = std::map<std::string, std::string>;
+
+// The cells of each row of one report under the header's captions.
+std::vector<Cells> rowsByCaption(const ReportInputs& in, const SpreadsheetOptions& o, std::string_view selector = " ") {
   const char sep = spreadsheetSeparator(o);
-  const SpreadsheetRow row = PRINTTABFILE(in, o, {}, " ");
+  const SpreadsheetRow row = PRINTTABFILE(in, o, {}, selector);
   const std::vector<Record> r = parseDelimited(spreadsheetHeader(o, 2) + row.text, sep);
-  std::map<std::string, std::string> cells;
-  if (r.size() != 2 || r[0].size() != r[1].size()) {
-    ADD_FAILURE() << "header and row do not align:\n" << spreadsheetHeader(o, 2) << row.text;
-    return cells;
+  std::vector<Cells> rows;
+  for (size_t k = 1; k < r.size(); ++k) {
+    if (r[0].size() != r[k].size()) {
+      ADD_FAILURE() << "header and row do not align:\n" << spreadsheetHeader(o, 2) << row.text;
+      return rows;
+    }
+    rows.emplace_back();
+    for (size_t i = 0; i < r[0].size(); ++i) rows.back()[r[0][i]] = r[k][i];
   }
-  for (size_t i = 0; i < r[0].size(); ++i) cells[r[0][i]] = r[1][i];
-  return cells;
+  return rows;
+}
+
+Cells cellsByCaption(const ReportInputs& in, const SpreadsheetOptions& o) {
+  const std::vector<Cells> rows = rowsByCaption(in, o);
+  if (rows.size() != 1) {
+    ADD_FAILURE() << rows.size() << " rows";
+    return {};
+  }
+  return rows[0];
 }
 
 }  // namespace
@@ -105,13 +124,23 @@ TEST(Spreadsheet, StatisticsRowWithNoOption) {
   in.nrPoints = 290;  // filters left out ten cases of the range
   in.labels[1] = "O2 (%), dry";
   SpreadsheetOptions o;
-  EXPECT_EQ(spreadsheetHeader(o, 2), "Mean,SD,N,minimum,maximum,Variable\n");
+  EXPECT_EQ(spreadsheetHeader(o, 2), "Mean,SD,N,minimum,maximum,Variable" + kAnalysisCaptions + "\n");
   SpreadsheetRow row = PRINTTABFILE(in, o, {}, " ");
   EXPECT_TRUE(row.written);
-  EXPECT_EQ(row.text, " 20.5, 0.25,290, 19.75, 21.125,\"O2 (%), dry\"\n");
+  EXPECT_EQ(row.text, " 20.5, 0.25,290, 19.75, 21.125,\"O2 (%), dry\"" + kNoAnalysisCells + "\n");
   o.UseExcelFormat = 1;
-  EXPECT_EQ(spreadsheetHeader(o, 2), "Mean\tSD\tN\tminimum\tmaximum\tVariable\n");
-  EXPECT_EQ(PRINTTABFILE(in, o, {}, " ").text, " 20.5\t 0.25\t290\t 19.75\t 21.125\tO2 (%), dry\n");
+  auto tabbed = [](std::string s) {
+    std::replace(s.begin(), s.end(), ',', '\t');
+    return s;
+  };
+  EXPECT_EQ(spreadsheetHeader(o, 2), "Mean\tSD\tN\tminimum\tmaximum\tVariable" + tabbed(kAnalysisCaptions) + "\n");
+  EXPECT_EQ(PRINTTABFILE(in, o, {}, " ").text,
+            " 20.5\t 0.25\t290\t 19.75\t 21.125\tO2 (%), dry" + tabbed(kNoAnalysisCells) + "\n");
+
+  // Two values have no S.D.: the report leaves it out, the row leaves its cell empty.
+  o = {};
+  in.nrPoints = 2;
+  EXPECT_EQ(cellsByCaption(in, o)["SD"], "");
 }
 
 TEST(Spreadsheet, OptionColumns) {
@@ -133,7 +162,7 @@ TEST(Spreadsheet, OptionColumns) {
         {"mass", " 35.2"}, {"start", "100"}, {"end", "399"}, {"Channel", "1"}, {"File", "run1.KXdata"}}},
       // Cases are numbered as the windows show them: stored cases 99..398 are 100..399.
       {"area integration", 28, [](ReportInputs&, SpreadsheetOptions&) {},
-       {{"SD", " "}, {"Analysis", "integral"}, {"Duration", " 598"}, {"start", "100"}, {"end", "399"}}},
+       {{"SD", ""}, {"Analysis", "integral"}, {"Duration", " 598"}, {"start", "100"}, {"end", "399"}}},
       // A window of 30 cases from stored case 200 ends at stored case 229, 58 s after its start.
       {"scan", 13, [](ReportInputs&, SpreadsheetOptions&) {},
        {{"Analysis", "mean minimum"}, {"Duration", " 58"}, {"start", "201"}, {"end", "230"},
@@ -148,7 +177,7 @@ TEST(Spreadsheet, OptionColumns) {
          in.StartTime = "23:55:00";
          in.startMinutes = 1435;
        },
-       {{"Analysis", "run.average"}, {"StrtTime", " 23:58:18  "}, {"EndTime", " "}, {"Day of year", "61"},
+       {{"Analysis", "run.average"}, {"StrtTime", " 23:58:18  "}, {"EndTime", ""}, {"Day of year", "61"},
         {"start", "100"}}},
       {"hour past midnight", 12,
        [](ReportInputs& in, SpreadsheetOptions&) {
@@ -270,41 +299,93 @@ TEST(Spreadsheet, ThreeResultsPerLineAlignWithTheHeader) {
   EXPECT_EQ(std::count(header.begin(), header.end(), std::string("Hour")), 3);
 }
 
-TEST(Spreadsheet, WaveformAndPairDifferenceRows) {
+// Every analysis names itself and puts each of its values under a caption that says what it
+// is: the label always under Variable, limits, fractions and the asymptote under captions of
+// their own, nothing under minimum and maximum that is not one; a report of two rows writes
+// two, the selector keeping one of them.
+TEST(Spreadsheet, EveryAnalysisWritesUnderItsOwnCaptions) {
+  SpreadsheetOptions o;
+  o.tabMode = 1;
+  const struct {
+    const char* what;
+    int16_t code;
+    void (*set)(ReportInputs&);
+    std::vector<Cells> rows;
+  } cases[] = {
+      {"waveform", kCodeWaveform,
+       [](ReportInputs& in) {
+         in.P = 2.5, in.StandardDeviation = 0.1f, in.dn = 10, in.dw = 50, in.dxx = 0.5;
+       },
+       {{{"Mean", " 24"}, {"SD", " 0.96"}, {"N", "10"}, {"minimum", ""}, {"maximum", ""}, {"Variable", "O2 (%)"},
+         {"Analysis", "frequency/min"}},
+        {{"Mean", " 5"}, {"SD", " 0.5"}, {"N", "10"}, {"Variable", "O2 (%)"}, {"Analysis", "amplitude"}}}},
+      {"waveform without a period", kCodeWaveform, [](ReportInputs& in) { in.P = 0, in.dn = 0, in.dxx = 0.5; },
+       {{{"Mean", ""}, {"SD", ""}, {"N", "0"}, {"Variable", "O2 (%)"}},
+        {{"Mean", ""}, {"SD", " 0.5"}, {"Variable", "O2 (%)"}}}},
+      {"pair differences", kCodePairDifferences,
+       [](ReportInputs& in) {
+         in.tmFloat = 12.5f, in.ts = 1.5f, in.tmi = 10, in.tma = 15, in.REnd = 6, in.nrPoints = 6;
+         in.meanValue = 3, in.StandardDeviation = 0.75f, in.mi = 2, in.ma = 4;
+       },
+       {{{"Mean", " 12.5"}, {"SD", " 1.5"}, {"N", "6"}, {"minimum", " 10"}, {"maximum", " 15"},
+         {"Analysis", "time (seconds; P.D.) "}},
+        {{"Mean", " 3"}, {"SD", " 0.75"}, {"N", "6"}, {"minimum", " 2"}, {"maximum", " 4"},
+         {"Analysis", "amplitude (P.D.) "}}}},
+      {"time within limits, in minutes", kCodeTimeIntegration,
+       [](ReportInputs& in) {
+         in.meanValue = 2.5, in.StandardDeviation = 25, in.nrPoints = 600, in.mi = 19, in.ma = 21;
+         in.IntegrationUnit = 66;
+       },
+       {{{"Mean", ""}, {"SD", ""}, {"N", "600"}, {"minimum", ""}, {"maximum", ""}, {"Variable", "O2 (%)"},
+         {"Analysis", "time within limits"}, {"lower limit", " 19"}, {"upper limit", " 21"},
+         {"time within limits (sec)", " 150"}, {"% within limits", " 25"}, {"sum within limits (x sec)", ""}}}},
+      {"selective sum, no fraction", kCodeSelectiveIntegration,
+       [](ReportInputs& in) {
+         in.meanValue = 4, in.StandardDeviation = NAN, in.nrPoints = 600, in.mi = 19, in.ma = 21;
+         in.IntegrationUnit = 65;
+       },
+       {{{"Mean", ""}, {"Analysis", "sum within limits"}, {"lower limit", " 19"}, {"upper limit", " 21"},
+         {"sum within limits (x sec)", " 4"}, {"% within limits", ""}}}},
+      {"event count", kCodeEventCounter,
+       [](ReportInputs& in) {
+         in.mi = 1, in.ma = 5;
+         in.events.above = {3, 4.5, 0.5, 4, 5};
+         in.events.below = {1, 2, NAN, 2, 2};
+       },
+       {{{"Mean", " 4.5"}, {"SD", " 0.5"}, {"N", "3"}, {"minimum", " 4"}, {"maximum", " 5"},
+         {"Analysis", "events above upper limit (durations, sec)"}, {"lower limit", " 1"}, {"upper limit", " 5"}},
+        {{"Mean", " 2"}, {"SD", ""}, {"N", "1"}, {"Analysis", "events below lower limit (durations, sec)"},
+         {"lower limit", " 1"}, {"upper limit", " 5"}}}},
+      {"asymptote", kCodeAsymptote,
+       [](ReportInputs& in) {
+         in.sumy2 = 18.5f, in.meanValue = 99.5, in.nPoints = 300, in.ValueOfB = -0.01f, in.interval = 2;
+         in.SlopeID = 6, in.slope = -0.693147f;
+       },
+       {{{"Mean", ""}, {"SD", ""}, {"N", "300"}, {"minimum", ""}, {"maximum", ""}, {"Variable", "O2 (%)"},
+         {"Analysis", "asymptote"}, {"asymptote", " 18.5"}, {"C.D. (%)", " 99.5"}, {"slope of ln (per sec)", "-5E-03"},
+         {"change (%)", "50"}, {"time for change (sec)", " 138.6294"}}}},
+  };
+  for (const auto& c : cases) {
+    ReportInputs in = basicStats();
+    in.AnalysisCode = c.code;
+    c.set(in);
+    const std::vector<Cells> rows = rowsByCaption(in, o);
+    ASSERT_EQ(rows.size(), c.rows.size()) << c.what;
+    for (size_t k = 0; k < rows.size(); ++k)
+      for (const auto& [caption, value] : c.rows[k]) {
+        const auto it = rows[k].find(caption);
+        ASSERT_NE(it, rows[k].end()) << c.what << ": no column " << caption;
+        EXPECT_EQ(it->second, value) << c.what << ", row " << k + 1 << ": " << caption;
+      }
+  }
+
   ReportInputs in = basicStats();
   in.AnalysisCode = kCodeWaveform;
-  in.P = 2.5;
-  in.StandardDeviation = 0.1f;
-  in.dn = 10;
-  in.dw = 50;
-  in.dxx = 0.5;
-  SpreadsheetOptions o;
-  EXPECT_EQ(PRINTTABFILE(in, o, {}, " ").text, " 24, 0.96,10,O2 (%),\n 5, 0.5,10,O2 (%),\n");
-  EXPECT_EQ(PRINTTABFILE(in, o, {}, "A").text, " 5, 0.5,10,O2 (%),\n");
-  EXPECT_EQ(PRINTTABFILE(in, o, {}, "f").text, " 24, 0.96,10,O2 (%),\n");
-
-  // The items after the label end with a separator; the cases begin with one.
-  o.tabMode = o.tabStart = o.tabmass = 1;
-  EXPECT_EQ(PRINTTABFILE(in, o, {}, "F").text,
-            " 24, 0.96,10,O2 (%),frequency/min, 35.2,,100,399\n");
-
-  // No period and no amplitude: empty cells, the columns kept.
-  in.P = 0;
-  in.dn = 0;
-  o = {};
-  EXPECT_EQ(PRINTTABFILE(in, o, {}, " ").text, ",,0,O2 (%),\n, 0.5,0,O2 (%),\n");
-  in.dn = NAN;
-  EXPECT_EQ(PRINTTABFILE(in, o, {}, "A").text, ", 0.5,,O2 (%),\n");
-
-  in.AnalysisCode = kCodePairDifferences;
-  in.tmFloat = 12.5f;
-  in.ts = 1.5f;
-  in.REnd = 6;
-  in.meanValue = 3;
-  in.StandardDeviation = 0.75f;
-  o.tabMode = 1;
-  EXPECT_EQ(PRINTTABFILE(in, o, {}, " ").text,
-            " 12.5, 1.5,6,O2 (%),time (seconds; P.D.) ,\n 3, 0.75,6,O2 (%),amplitude (P.D.) ,\n");
+  in.P = 2.5, in.dn = 10, in.dw = 50;
+  EXPECT_EQ(rowsByCaption(in, o, "A").at(0).at("Analysis"), "amplitude");
+  EXPECT_EQ(rowsByCaption(in, o, "f").at(0).at("Analysis"), "frequency/min");
+  in.AnalysisCode = kCodeEventCounter;
+  EXPECT_EQ(rowsByCaption(in, o, "a").size(), 1u);
 }
 
 TEST(Spreadsheet, CsvReadsBackIntoItsColumns) {
@@ -324,13 +405,14 @@ TEST(Spreadsheet, CsvReadsBackIntoItsColumns) {
   ASSERT_EQ(r.size(), 3u);
   const Record header{"note#1", "note#2", "Mean", "SD", "N", "minimum", "maximum", "Variable",
                       "Analysis", "StrtTime", "EndTime", "Channel", "File"};
-  EXPECT_EQ(r[0], header);
-  EXPECT_EQ(r[1], (Record{"fasted, 12 h", "said \"ok\"", " 20.5", " 0.25", "300", " 19.75", " 21.125",
-                          "O2 \"dry\", scrubbed", "Basic stats", " 10:03:18  ", " 10:13:16  ", "1",
-                          "mouse 4, day 2.KXdata"}));
-  EXPECT_EQ(r[2].size(), header.size());
+  EXPECT_EQ(Record(r[0].begin(), r[0].begin() + std::ptrdiff_t(header.size())), header);
+  EXPECT_EQ(Record(r[1].begin(), r[1].begin() + std::ptrdiff_t(header.size())),
+            (Record{"fasted, 12 h", "said \"ok\"", " 20.5", " 0.25", "300", " 19.75", " 21.125",
+                    "O2 \"dry\", scrubbed", "Basic stats", " 10:03:18  ", " 10:13:16  ", "1",
+                    "mouse 4, day 2.KXdata"}));
+  EXPECT_EQ(r[2].size(), r[0].size());
   EXPECT_EQ(r[2][0], "");  // an empty note is an empty cell
-  EXPECT_EQ(r[2][3], " ");
+  EXPECT_EQ(r[2][3], "");  // an integral has no S.D.
   EXPECT_EQ(r[2][8], "integral");
 }
 

@@ -2,6 +2,7 @@
 // interlocks, the results-per-line window, and the notes window that begins a line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -66,7 +67,9 @@ TEST_F(SpreadsheetWindowTest, OptionsAndResultsPerLineChosenInTheWindows) {
   SendTextToPrinter();
   const std::string header = readText(path);
   EXPECT_EQ(header, spreadsheetHeader(o, 3));
-  EXPECT_EQ(header.rfind("note#1\tnote#2\tMean\tSD\tN\tminimum\tmaximum\tVariable\tStrtTime\tEndTime\tMean 2\t", 0), 0u);
+  EXPECT_EQ(header.rfind("note#1\tnote#2\tMean\tSD\tN\tminimum\tmaximum\tVariable\tStrtTime\tEndTime\tlower limit\t", 0),
+            0u);
+  EXPECT_NE(header.find("\ttime for change (sec)\tMean 2\t"), std::string::npos);
 }
 
 TEST_F(SpreadsheetWindowTest, MultipleResultsAreDimmedWithoutTheExcelFormat) {
@@ -116,6 +119,32 @@ TEST_F(SpreadsheetWindowTest, NotesWindowBeginsEveryLine) {
   SendTextToPrinter();
 
   const std::string text = readText(path);
-  const std::string row = "dose 2,\"ok, fine\", 2.5, 1.25,4, 1, 4,chan 2\n";
-  EXPECT_EQ(text, "note#1,note#2,Mean,SD,N,minimum,maximum,Variable\n" + row + row);
+  const std::string row = "dose 2,\"ok, fine\", 2.5, 1.25,4, 1, 4,chan 2,,,,,,,,,,\n";
+  EXPECT_EQ(text, "note#1,note#2,Mean,SD,N,minimum,maximum,Variable,lower limit,upper limit,"
+                  "time within limits (sec),sum within limits (x sec),% within limits,asymptote,C.D. (%),"
+                  "slope of ln (per sec),change (%),time for change (sec)\n" +
+                      row + row);
+}
+
+// Three results a line and five reports: the route closed on a line of two ends it, so that
+// the file's last line has its line end as every other.
+TEST_F(SpreadsheetWindowTest, ALineLeftOpenIsEndedWhenTheRouteCloses) {
+  const std::string path = dir + "/run results.txt";
+  ASSERT_EQ(openSpreadsheet({"click 9", "click 10", "click 20", "click 3", "click 20"}, path), 1);
+  BlockStats s;
+  s.n = 4;
+  s.mean = 2.5;
+  publishStatistics(s, 10, 13);
+  ch = 2;
+  AnalysisCode = 12;
+  for (int k = 0; k < 5; ++k) DRAFTPRINT(" ");
+  SendTextToPrinter();
+  const std::string text = readText(path);
+  ASSERT_FALSE(text.empty());
+  EXPECT_EQ(text.back(), '\n');
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3);  // the header and two lines
+  const size_t lastLine = text.rfind('\n', text.size() - 2) + 1;
+  const std::string header = text.substr(0, text.find('\n'));
+  EXPECT_LT(std::count(text.begin() + std::ptrdiff_t(lastLine), text.end(), '\t'),
+            std::count(header.begin(), header.end(), '\t'));
 }

@@ -228,8 +228,8 @@ TEST(FftResults, HeadingRowsAndSeparators) {
   spectrum[3] = 1.25f;
   const std::string csv = fftResultsText(spectrum, 128, 0.5f, 6, ',', 5);
   // Rows r = 0 .. 127 are elements r + 1: two rows a harmonic, each at its k / 64 Hz, so the
-  // periods run INF, INF, 64, 64, 32, 32 ...
-  EXPECT_TRUE(csv.starts_with("period (sec) ,magnitude\n INF, 0\n INF, 0\n 64, 1.25\n 64, 0\n 32, 0\n"))
+  // periods run infinite ("Inf", as pandas and R read it), Inf, 64, 64, 32, 32 ...
+  EXPECT_TRUE(csv.starts_with("period (sec) ,magnitude\nInf, 0\nInf, 0\n 64, 1.25\n 64, 0\n 32, 0\n"))
       << csv.substr(0, 80);
   EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 129);
   const std::string xls = fftResultsText(spectrum, 128, 0.5f, 1, '\t', 5);
