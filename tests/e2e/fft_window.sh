@@ -56,7 +56,7 @@ lines = open(sys.argv[1], encoding="utf-8").read().split("\n")
 assert lines[0] == "period (sec) ,magnitude", lines[0]
 rows = [l.split(",") for l in lines[1:] if l]
 assert len(rows) == 1024, len(rows)
-assert rows[0][0].strip() == "INF", rows[0]
+assert rows[0][0] == "Inf", rows[0]  # the period of 0 Hz, as pandas and R read an infinity
 def near(a, b, tol):
     return abs(float(a) - b) <= tol
 assert near(rows[16][0], 64, 1e-4) and near(rows[16][1], 3, 1e-5), rows[16]
