@@ -80,9 +80,8 @@ void ExportBlockData() {
   r.interpolation = showinterpolationstatus != 0;
   if (r.interpolation && MakeInterpolationRecord()) r.interpolationFlags = BackupCacheRow(kInterpolationRow);
   r.markerColumn = prefsArray[80] != 0;
-  r.filterChannel = prefsArray[26];
-  r.filterTest = prefsArray[27];
-  r.threshold = selectionvalue;
+  // The block export writes every case of the block: no window of its own asks for a
+  // condition, and one chosen for a Save As is that save's alone.
   r.channels = channels;
   r.digits = rt::gFBFloatMaxDigits;
   // The file keeps its own name: Save still writes it where it came from.

@@ -149,7 +149,10 @@ SaveResult runSave(int16_t f, int16_t ask, int16_t inPlace, int16_t compacted) {
     if ((choice.format == kSaveCsv || choice.format == kSaveSable) && choice.timeInformation == kTimeIndexEachRow)
       TIMECHOICE(1);
     // Only the csv writer filters rows: the condition is asked for there alone, and kept.
-    if (choice.format == kSaveCsv && prefsArray[26]) ConditionalSaveWindow(job.channels.front());
+    if (choice.format == kSaveCsv && prefsArray[26]) {
+      ConditionalSaveWindow(job.channels.front());
+      job.conditional = true;
+    }
     // Quit chosen while these windows were up ended them: nothing is written, and the
     // unsaved-changes question follows.
     if (gQuitPending) return SaveResult::Cancelled;

@@ -156,9 +156,11 @@ std::string writeCsv(int16_t f, const SaveJob& job, const DataFileView& view, co
   r.interpolation = showinterpolationstatus != 0;
   if (r.interpolation && f == TheFileInUse && MakeInterpolationRecord()) r.interpolationFlags = BackupCacheRow(kInterpolationRow);
   r.markerColumn = prefsArray[80] != 0;
-  r.filterChannel = prefsArray[26];
-  r.filterTest = prefsArray[27];
-  r.threshold = selectionvalue;
+  if (job.conditional) {
+    r.filterChannel = prefsArray[26];
+    r.filterTest = prefsArray[27];
+    r.threshold = selectionvalue;
+  }
   r.channels = job.channels;
   r.digits = rt::gFBFloatMaxDigits;
   return streamToDisk(path, [&](const TextSink& sink, const TextProgress& progress) {

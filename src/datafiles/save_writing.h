@@ -21,6 +21,9 @@ struct SaveJob {
   bool inPlace = false;           // Save: no status window
   bool compacted = false;         // the compacted rows of the slot, not its samples
   SaveFormatChoice csv;           // the csv options of the format window
+  // The rows kept by the condition of the "Conditional Data Save" window, which this save
+  // showed: a condition set once filters no later save that did not show it.
+  bool conditional = false;
 };
 
 // Writes the job for slot f at `path`. On success the slot remembers where it was saved;

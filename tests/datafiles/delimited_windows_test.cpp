@@ -203,6 +203,14 @@ TEST_F(DelimitedWindows, TheConditionIsAskedForCsvOnlyAndNeedsATest) {
   const std::vector<std::string> l = linesOf(path);
   ASSERT_EQ(l.size(), 1u + 101u);  // cases 0..100: channel 2 holds 2000 + case (case 0: 2001)
   EXPECT_EQ(l[101].substr(l[101].size() - 11), " 2100, 3100");
+
+  // The condition was that save's: the block export, whose windows ask for none, writes
+  // every case of its block.
+  setBlock(0, 150, 189);
+  records({"save " + dir + "/block.csv", "click 237", "click 233"});
+  ExportBlockData();
+  EXPECT_EQ(rt::script::pendingCount(), 0u);
+  EXPECT_EQ(linesOf(dir + "/block.csv").size(), 1u + 40u);
 }
 
 }  // namespace
