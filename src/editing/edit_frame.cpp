@@ -23,6 +23,10 @@ bool stepSuppliesParameters(int16_t step, bool needsRunOnce) {
   return step >= 1 && autoscript == 1 && (!needsRunOnce || ScriptRunOnce != 0);
 }
 
+bool stepPresetsWindow(int16_t step) {
+  return step >= 1 && step <= kMostScriptSteps && !stepSuppliesParameters(step, true);
+}
+
 EditRun::EditRun(int16_t opCode) : step_(RecordScriptStep(opCode)) {}
 
 EditRun::~EditRun() {

@@ -17,6 +17,10 @@ std::span<float> channelSamples(int f, int16_t channel);
 // Step k of a script being replayed supplies the edit's parameters (k >= 1, the script
 // armed); some edits also require ScriptRunOnce.
 bool stepSuppliesParameters(int16_t step, bool needsRunOnce = false);
+// Step k of a script being replayed with the edit's window shown (a "1st Run Manual" run, or
+// a script not run automatically): the window starts from the step's words, so that the values
+// recorded are what Return applies.
+bool stepPresetsWindow(int16_t step);
 
 // An edit run: the step it recorded at entry, withdrawn unless the run completes.
 class EditRun {

@@ -268,6 +268,17 @@ void buildReferenceWindow(const Session& r) {
   rt::FBButton(kDoneButton, 1, "Done", {242, 322, 314, 342}, 4);
 }
 
+// The window shows settings other than its own first ones: a replayed step's.
+void showSettings(const Session& r) {
+  setPair(r.s.downwards ? kDownRadio : kUpRadio, r.s.downwards ? kUpRadio : kDownRadio);
+  setPair(r.s.interpolate ? kInterpolateRadio : kFixedRadio, r.s.interpolate ? kFixedRadio : kInterpolateRadio);
+  rt::setButtonStateIn(kToolWindow, kMarkersBox, r.s.interpolate ? (r.s.markers ? 2 : 1) : 0);
+  rt::setEditTextIn(kToolWindow, kCutoffField, rt::PSstr(r.s.cutoff));
+  rt::setEditTextIn(kToolWindow, kFixedField, rt::PSstr(r.s.fixedValue));
+  rt::setEditTextIn(kToolWindow, kLeftExtraField, rt::PSstrLong(r.s.leftExtra));
+  rt::setEditTextIn(kToolWindow, kRightExtraField, rt::PSstrLong(r.s.rightExtra));
+}
+
 void runWindow(Session& r) {
   for (;;) {
     const auto [a, id] = takeAction(kToolWindow);
@@ -369,6 +380,11 @@ void REMOVEREFS(int16_t step) {
     readStepSettings(r, step);
     fixReferences(r, true);
   } else {
+    // A replayed step shown in the window offers what it recorded.
+    if (stepPresetsWindow(step)) {
+      readStepSettings(r, step);
+      showSettings(r);
+    }
     runWindow(r);
     // The counts typed are offered next time when they are counts.
     for (auto [field, kept] : {std::pair{kLeftExtraField, &FirstRefRemovalVal}, std::pair{kRightExtraField, &SecondRefRemovalVal}}) {

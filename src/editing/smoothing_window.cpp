@@ -80,8 +80,11 @@ void setCyclesText(int cycles) {
 
 int copyButtonState() { return RecordSCRIPT ? 0 : 1; }
 
-void buildSmoothingWindow(int button, int cycles) {
+// The window starts from `start`: its size, cycles, and the limits of its ticked boxes (the
+// boxes follow prefsArray 69 and 70).
+void buildSmoothingWindow(const Settings& start) {
   const int f = TheFileInUse;
+  const int button = start.button, cycles = start.cycles;
   OpenResultsWindow(0, 0, kTitle, 0);
   wssst();
   showHeader();
@@ -115,10 +118,10 @@ void buildSmoothingWindow(int button, int cycles) {
     lo = std::min(lo, x[i]);
   }
   // The limits' fields take a value of the most digits the program shows.
-  rt::FBButton(kUpperBox, 1, "Data <", {10, 236, 70, 254}, 2);
-  rt::FBButton(kLowerBox, 1, "Data > ", {164, 236, 224, 254}, 2);
-  buildef(1, kUpperField, rt::PSstr(hi), 74, 236, 160, 254, 3, 1);
-  buildef(1, kLowerField, rt::PSstr(lo), 228, 236, 318, 254, 3, 1);
+  rt::FBButton(kUpperBox, prefsArray[69] ? 2 : 1, "Data <", {10, 236, 70, 254}, 2);
+  rt::FBButton(kLowerBox, prefsArray[70] ? 2 : 1, "Data > ", {164, 236, 224, 254}, 2);
+  buildef(1, kUpperField, rt::PSstr(prefsArray[69] ? start.upper : hi), 74, 236, 160, 254, 3, 1);
+  buildef(1, kLowerField, rt::PSstr(prefsArray[70] ? start.lower : lo), 228, 236, 318, 254, 3, 1);
   for (int id : {kUpperBox, kLowerBox}) rt::setEditFont(id, KestrixFont, 11, 0);
   rt::FBButton(kSmoothAll, 1, "Smooth All", {200, 300, 310, 322}, 4);
   if (FileSHORTS[f][kBlockStateWord] == 2) rt::FBButton(kSmoothBlock, 1, "Smooth Block", {80, 300, 190, 322}, 1);
@@ -212,15 +215,12 @@ std::optional<Settings> askForSettings(int button) {
   }
 }
 
-// A replayed step's words, or why they cannot be used.
-std::optional<Settings> stepSettings(int16_t step) {
-  const float* w = ScriptSequenceArray[step];
-  if (!stepWordsAreNumbers(step, {4, 5, 6, 7, 8, kBlockWord}, "Smoothing")) return std::nullopt;
-  if (!sizeButtonValid(w[4]) || !(w[5] <= kMostCycles) || !std::isfinite(w[6]) || !std::isfinite(w[7])) {
-    refuseEdit(step, "Smoothing", {"The step's size or number of cycles is not one smoothing can use.",
-                                   "Nothing was smoothed."});
+// The settings a step's words hold, when they are ones smoothing can use.
+std::optional<Settings> wordSettings(const float* w) {
+  for (int k : {4, 5, 6, 7, 8, kBlockWord})
+    if (std::isnan(w[k])) return std::nullopt;
+  if (!sizeButtonValid(w[4]) || !(w[5] <= kMostCycles) || !std::isfinite(w[6]) || !std::isfinite(w[7]))
     return std::nullopt;
-  }
   Settings s;
   s.button = int(std::trunc(w[4]));
   s.cycles = std::max(1, int(std::trunc(w[5])));
@@ -228,11 +228,39 @@ std::optional<Settings> stepSettings(int16_t step) {
   s.lower = w[7];
   s.conditional = w[8] == 1.0f;
   s.block = w[kBlockWord] == 1.0f;
-  if (s.block && FileSHORTS[TheFileInUse][kBlockStateWord] != 2) {
+  return s;
+}
+
+// A replayed step's words, or why they cannot be used.
+std::optional<Settings> stepSettings(int16_t step) {
+  if (!stepWordsAreNumbers(step, {4, 5, 6, 7, 8, kBlockWord}, "Smoothing")) return std::nullopt;
+  std::optional<Settings> s = wordSettings(ScriptSequenceArray[step]);
+  if (!s) {
+    refuseEdit(step, "Smoothing", {"The step's size or number of cycles is not one smoothing can use.",
+                                   "Nothing was smoothed."});
+    return std::nullopt;
+  }
+  if (s->block && FileSHORTS[TheFileInUse][kBlockStateWord] != 2) {
     refuseEdit(step, "Smoothing", {"The step smooths a block, and no block is selected.", "Nothing was smoothed."});
     return std::nullopt;
   }
   return s;
+}
+
+// Where the window starts: the size and cycles of the last run, or, for a replayed step shown
+// in its window, the step's own settings (a box is ticked for each limit the step kept).
+Settings windowStart(int16_t step) {
+  Settings start;
+  start.button = std::clamp<int>(nSmooth, 1, 10);
+  start.cycles = nCycles;
+  if (!stepPresetsWindow(step)) return start;
+  const std::optional<Settings> recorded = wordSettings(ScriptSequenceArray[step]);
+  if (!recorded) return start;
+  if (recorded->conditional) {
+    prefsArray[69] = recorded->upper < kNoLimit ? 1 : 0;
+    prefsArray[70] = recorded->lower > -kNoLimit ? 1 : 0;
+  }
+  return *recorded;
 }
 
 CaseRange rangeOf(const Settings& s) {
@@ -318,10 +346,10 @@ void SMOOTHING(int16_t step) {
     s = stepSettings(step);
   } else {
     SavedHandlers savedHandlers;
-    const int button = std::clamp<int>(nSmooth, 1, 10);
-    buildSmoothingWindow(button, nCycles);
+    const Settings start = windowStart(step);
+    buildSmoothingWindow(start);
     installModalHandlers();
-    s = askForSettings(button);
+    s = askForSettings(start.button);
     if (!s) {
       closeToolWindows();
       RestoreTheToolBar();

@@ -182,6 +182,23 @@ void finishWindows() {
   MakeChannelSelectionsPopUp();
 }
 
+// The windows of a replayed step shown to the person start from what the step recorded: its
+// choices, channels, destination and solutes (the fields come from the file, as the step's
+// factor was made from them). A step lacking words leaves the windows as from the menu.
+void presetFromStep(WaterSetup& s, int16_t step) {
+  if (ScriptSequenceArray[step][3] != kCompleteStep ||
+      firstNonNumberWord(step, {4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}) != 0)
+    return;
+  const WaterPass p = readWords(step);
+  const float mass = s.c.mass;
+  s.c = p.c;
+  s.c.mass = mass;
+  s.solutes = p.solutes;
+  s.o2Channel = p.o2Channel;
+  s.flowChannel = p.flowChannel;
+  s.newChannel = p.newChannel && nChannels[TheFileInUse] < kMaxChannels;
+}
+
 }  // namespace
 
 void WATERVO2(int16_t step) {
@@ -205,6 +222,7 @@ void WATERVO2(int16_t step) {
     return;
   }
   WaterSetup setup = waterSetupFromSettings();
+  if (stepPresetsWindow(step)) presetFromStep(setup, step);
   bool done = waterFirstWindow(setup) && waterChannelWindow(setup);
   if (done) {
     done = waterSecondWindow(setup, [&](const WaterSetup& s) {

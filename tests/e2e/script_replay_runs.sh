@@ -6,7 +6,8 @@
 # - two BASIC STATS steps on a file with no block: two blocks for step 1, then the pause
 #   button, then step 2 at once on the last block;
 # - "1st Run Manual": the smoothing window asks, the typed values go into the step, and the
-#   next file is smoothed alike without asking;
+#   next file is smoothed alike without asking; it opens on the step's values, which Return
+#   applies as the automatic run does;
 # - a file of another channel count: the "Problematic file" question.
 source "$(dirname "$0")/lib.sh" "$@"
 
@@ -162,6 +163,21 @@ at = b.find(struct.pack(">3f", 20.25, 20.5, 20.75))
 v = struct.unpack_from(">600f", b, at - 4 - 2400)[20:580]
 assert at > 0 and max(v) - min(v) < 1.0, (at, min(v), max(v))
 PY
+
+# --- "1st Run Manual" opens the smoothing window on the step's own values (5 samples, 4
+# cycles): Return smooths as the automatic run of the same step does.
+make_script "$WORK/five.QVscript" 6:0:2:4
+for mode in 9 8; do
+  make_recording "$WORK/r$mode.KXdata" 3 0
+  {
+    printf 'menu 6 4\nopen %s\nclick 246\nmenu 6 %s\n' "$WORK/five.QVscript" "$mode"
+    if [ "$mode" = 9 ]; then printf 'key 13\n'; fi
+    printf 'menu 1 7\nclick 234\nsave %s\nquit\n' "$WORK/R$mode.KXdata"
+  } > "$WORK/offered$mode.events"
+  run_events "offered$mode" "$WORK/r$mode.KXdata"
+  expect_status 0 "the five-sample step, run script item $mode"
+done
+cmp -s "$WORK/R8.KXdata" "$WORK/R9.KXdata" || { echo "FAIL: Return in the manual run did not apply the step's values"; FAILS=$((FAILS + 1)); }
 
 # --- Another channel count: "Problematic file"; Cancel Script runs no step.
 make_recording "$WORK/four.KXdata" 4 0

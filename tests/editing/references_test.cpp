@@ -248,3 +248,19 @@ TEST_F(ReferenceWindow, ReplayKeepsItsCountsInRange) {
   EXPECT_EQ(w[10], 0.0f);
   EXPECT_FALSE(rt::windowExists(4));
 }
+
+// A "1st Run Manual" replay opens the window on the step's settings: Fix References fixes as
+// the step recorded (cutoff 5, interpolation with markers, 10 extra cases a side).
+TEST_F(ReferenceWindow, AManualReplayOffersTheStepsSettings) {
+  RecordSCRIPT = 0;
+  autoscript = 1;
+  ScriptRunOnce = 0;
+  float* w = ScriptSequenceArray[3];
+  w[1] = 40;
+  w[4] = 1, w[5] = 1, w[6] = 5, w[7] = 0, w[8] = 0, w[9] = 10, w[10] = 10, w[11] = 1;
+  qvtest::script({"click 10", "click 9"});
+  REMOVEREFS(3);
+  EXPECT_FLOAT_EQ(GetDatum(0, 1, 205), 19.5f);
+  EXPECT_EQ(markers().size(), 4u) << "the step's interpolation markers";
+  EXPECT_EQ(w[6], 5.0f);
+}

@@ -292,3 +292,24 @@ TEST_F(WaterWindow, SupersaturatedInflowCountsInFull) {
     expectEvery(3, absolute ? 0.69860f : 0.063509f, 5e-5f);
   }
 }
+
+// A "1st Run Manual" replay opens the windows on the step's choices: system, flow channel,
+// units, solutes. Return through them computes what the recorded run computed.
+TEST_F(WaterWindow, FirstRunManualOffersTheRecordedChoices) {
+  RecordSCRIPT = 1;
+  openWithFlowChannel();
+  RecordSCRIPT = 0;
+  ASSERT_EQ(ScriptCOUNT, 1);
+  ASSERT_EQ(nChannels[0], 3);
+  const std::vector<float> recorded = samples(3);
+  const std::vector<float> step(ScriptSequenceArray[1], ScriptSequenceArray[1] + 28);
+  SetUp();  // the settings and file afresh
+  std::copy(step.begin(), step.end(), ScriptSequenceArray[1]);
+  ScriptSequenceArray[1][1] = 32.0f;
+  autoscript = 1, ScriptRunOnce = 0;
+  qvtest::script({"key 13", "key 13", "type 108 0", "key 13"});
+  WATERVO2(1);
+  EXPECT_EQ(rt::script::pendingCount(), 0u);
+  ASSERT_EQ(nChannels[0], 3);
+  EXPECT_EQ(samples(3), recorded);
+}
