@@ -168,6 +168,14 @@ class ReferenceWindow : public ::testing::Test {
   void TearDown() override {
     edittest::closeAll();
   }
+  // Step k of a script replayed in run mode `runOnce`, holding a reference-removal step.
+  static float* replayedStep(int k, int16_t runOnce) {
+    RecordSCRIPT = 0;
+    autoscript = 1;
+    ScriptRunOnce = runOnce;
+    ScriptSequenceArray[k][1] = 40;
+    return ScriptSequenceArray[k];
+  }
   static std::vector<std::pair<int32_t, int32_t>> markers() {
     std::vector<std::pair<int32_t, int32_t>> m;
     for (int k = 1; k <= FileSHORTS[0][kMarkerCountWord]; ++k) m.emplace_back(MarkersArray[0][k][1], MarkersArray[0][k][2]);
@@ -230,11 +238,7 @@ TEST_F(ReferenceWindow, FullMarkerListSaysSoAndStillFixes) {
 }
 
 TEST_F(ReferenceWindow, ReplayKeepsItsCountsInRange) {
-  RecordSCRIPT = 0;
-  autoscript = 1;
-  ScriptRunOnce = 100;
-  float* w = ScriptSequenceArray[40];
-  w[1] = 40;
+  float* w = replayedStep(40, 100);
   w[4] = 1;
   w[5] = 1;
   w[6] = 5;
@@ -252,11 +256,7 @@ TEST_F(ReferenceWindow, ReplayKeepsItsCountsInRange) {
 // A "1st Run Manual" replay opens the window on the step's settings: Fix References fixes as
 // the step recorded (cutoff 5, interpolation with markers, 10 extra cases a side).
 TEST_F(ReferenceWindow, AManualReplayOffersTheStepsSettings) {
-  RecordSCRIPT = 0;
-  autoscript = 1;
-  ScriptRunOnce = 0;
-  float* w = ScriptSequenceArray[3];
-  w[1] = 40;
+  float* w = replayedStep(3, 0);
   w[4] = 1, w[5] = 1, w[6] = 5, w[7] = 0, w[8] = 0, w[9] = 10, w[10] = 10, w[11] = 1;
   qvtest::script({"click 10", "click 9"});
   REMOVEREFS(3);
