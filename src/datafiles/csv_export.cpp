@@ -112,6 +112,8 @@ struct RowContext {
   const DataFileView& file;
   const CsvRequest& r;
   double interval = 0, startSeconds = 0;
+  // Places of the elapsed-time and time-of-day columns: enough to tell consecutive samples apart.
+  int elapsedDecimals = 0, hourDecimals = 0;
   int64_t period = 0;
   std::vector<Marker> markers;  // sorted by case
   size_t nextMarker = 0;
@@ -149,9 +151,11 @@ void writeRow(CsvBuffer& out, RowContext& x, int32_t k, const float* const* data
   }
   if (r.headerMode == kCsvTimeColumns) {
     cellStart();
-    p = rt::delimitedNumberChars(p, double(k) * x.interval / unitDivisor(r.timeUnits), digits);
+    const double elapsed = double(k) * x.interval / unitDivisor(r.timeUnits);
+    p = rt::delimitedNumberChars(p, elapsed, rt::digitsForDecimals(elapsed, x.elapsedDecimals, digits));
     cellStart();
-    p = rt::delimitedNumberChars(p, std::fmod(x.interval * k + x.startSeconds, 86400.0) / 3600.0, digits);
+    const double hour = std::fmod(x.interval * k + x.startSeconds, 86400.0) / 3600.0;
+    p = rt::delimitedNumberChars(p, hour, rt::digitsForDecimals(hour, x.hourDecimals, digits));
   }
   if (hasCounter(r)) {
     cellStart();
@@ -216,8 +220,10 @@ std::string writeCsvFile(const DataFileView& file, const CsvRequest& r, const Te
   try {
     CsvBuffer out(sink);
     out.text(headerText(*file.meta, r));
-    RowContext x{file, r, 0, 0, 0, {}, 0, -1, {}};
+    RowContext x{file, r, 0, 0, 0, 0, 0, {}, 0, -1, {}};
     x.interval = file.meta->info[1];
+    x.elapsedDecimals = rt::decimalsToResolve(x.interval / unitDivisor(r.timeUnits));
+    x.hourDecimals = rt::decimalsToResolve(x.interval / 3600.0);
     x.startSeconds = parseStartTimeSeconds(file.meta->startTime).value_or(0);
     x.period = counterPeriod(r, x.interval);
     if (r.markerColumn) {
@@ -260,9 +266,11 @@ std::string csvText(const DataFileView& file, const CsvRequest& request) {
 std::string markerListText(const std::vector<Marker>& markers, double interval, double startMinutes, char sep,
                            int digits) {
   const int d = std::max(digits, 5);
-  auto number = [d](double v) {
+  // Times to the places that tell consecutive samples apart, in minutes and in hours.
+  const int minuteDecimals = rt::decimalsToResolve(interval / 60.0), hourDecimals = rt::decimalsToResolve(interval / 3600.0);
+  auto time = [d](double v, int decimals) {
     char buf[rt::kNumberCharsMax];
-    return std::string(buf, rt::delimitedNumberChars(buf, v, d));
+    return std::string(buf, rt::delimitedNumberChars(buf, v, rt::digitsForDecimals(v, decimals, d)));
   };
   std::string out = joinCells({"Case", "Elapsed time (min)", "Real time (h)", "Marker", "event type"}, sep);
   for (const Marker& m : markers) {
@@ -277,7 +285,7 @@ std::string markerListText(const std::vector<Marker>& markers, double interval, 
                                         : "";
     // The case as the data bar and the block window number it: the stored case + 1.
     const std::string kase = rt::PSstrLong(int64_t(m.kase) + 1);
-    out += joinCells({kase, number(float(e)), number(float(r)), markerChar(m.code), event}, sep);
+    out += joinCells({kase, time(e, minuteDecimals), time(r, hourDecimals), markerChar(m.code), event}, sep);
   }
   return out;
 }

@@ -20,7 +20,8 @@ namespace {
 // extremes repeat from event to event, and their text is the same each time.
 class ColumnText {
  public:
-  explicit ColumnText(int digits) : digits_(digits) {}
+  // A column of times (`decimals` > 0) carries the places that tell samples apart.
+  explicit ColumnText(int digits, int decimals = 0) : digits_(digits), decimals_(decimals) {}
   void append(std::string& out, double x) {
     const uint64_t key = std::bit_cast<uint64_t>(x);
     for (Slot& s : slot_)
@@ -32,7 +33,7 @@ class ColumnText {
     next_ ^= 1;
     const size_t before = out.size();
     char buf[rt::kNumberCharsMax];
-    out.append(buf, rt::delimitedNumberChars(buf, x, digits_));
+    out.append(buf, rt::delimitedNumberChars(buf, x, rt::digitsForDecimals(x, decimals_, digits_)));
     const size_t length = out.size() - before;
     s.used = length <= sizeof s.text;
     if (s.used) {
@@ -51,7 +52,7 @@ class ColumnText {
   };
   Slot slot_[2];
   int next_ = 0;
-  int digits_;
+  int digits_, decimals_;
 };
 
 }  // namespace
@@ -102,7 +103,8 @@ std::string eventDetailsText(std::span<const float> v, std::span<const TimedEven
   const double h0 = clockHours(f.startTime);
   double sumPositive = 0.0, sumNegative = 0.0;
   const size_t size = v.size();
-  ColumnText durationText(digits), hourText(digits), meanText(digits), sdText(digits), hiText(digits),
+  ColumnText durationText(digits, rt::decimalsToResolve(f.interval)),
+      hourText(digits, rt::decimalsToResolve(f.interval / 3600.0)), meanText(digits), sdText(digits), hiText(digits),
       loText(digits), positiveText(digits), negativeText(digits);
   for (const TimedEvent& e : events) {
     if (e.start < 1 || e.end <= e.start || size_t(e.end) > size) continue;

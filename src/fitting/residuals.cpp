@@ -44,6 +44,7 @@ template <class Keep>
 FitResiduals residualsOf(const FitCases& c, Keep&& keep) {
   FitResiduals r;
   r.againstTime = c.fit.againstTime;
+  r.dt = c.fit.againstTime ? double(c.fit.dt) : 0.0;
   r.begin = c.fit.begin;
   if (!c.usable) return r;
   r.cases = c.n;
@@ -226,8 +227,10 @@ std::string residualsText(const FitResiduals& r, char delimiter, int digits) {
   const int d = std::max(digits, 5);
   std::string s = std::string(r.againstTime ? "time" : "X  value") + delimiter + "Y value" + delimiter + "predicted" +
                   delimiter + "residual\n";
+  // Times to the places of the sample interval, however long the block.
+  const int timeDecimals = r.againstTime ? rt::decimalsToResolve(r.dt) : 0;
   for (size_t i = 0; i < r.residual.size(); ++i) {
-    s += rt::delimitedNumber(r.x[i], d);
+    s += rt::delimitedNumber(r.x[i], rt::digitsForDecimals(r.x[i], timeDecimals, d));
     s += delimiter;
     s += rt::delimitedNumber(r.y[i], d);
     s += delimiter;

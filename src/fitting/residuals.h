@@ -13,6 +13,7 @@ namespace qv {
 
 struct FitResiduals {
   bool againstTime = false;
+  double dt = 0.0;  // against time: the sample interval, s (the time column's step)
   int32_t begin = 0;
   std::vector<float> x, y, predicted, residual;  // index: case - begin; a gap stays NaN
   float rmin = 0.0f, rmax = 0.0f, xmin = 0.0f, xmax = 0.0f;  // over the cases with a residual

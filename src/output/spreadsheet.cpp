@@ -9,6 +9,7 @@
 #include "core/shown_case.h"
 #include "output/calendar.h"
 #include "output/result_text.h"
+#include "runtime/number_chars.h"
 #include "runtime/utf8.h"
 #include "output/area_integral.h"
 #include "output/stats_text.h"
@@ -101,6 +102,12 @@ struct RowContext {
   std::string number(double x) const {
     return std::isfinite(x) ? reportNumber(x, in.significantFigures) : std::string();
   }
+  // A time or duration to the places that tell samples `step` seconds' worth apart, or more
+  // where the significant figures ask for more.
+  std::string time(double x, double step) const {
+    if (!std::isfinite(x)) return std::string();
+    return reportNumber(x, rt::digitsForDecimals(x, rt::decimalsToResolve(step), in.significantFigures));
+  }
   std::string count(double x) const {
     return std::isfinite(x) && std::fabs(x) < 1e15 ? wholeNumber((long long)x) : std::string();
   }
@@ -150,7 +157,7 @@ std::string hourCell(const RowContext& r) {
   if (!std::isfinite(t)) return "";
   t = std::fmod(t, 1440.0);
   if (t < 0.0) t += 1440.0;
-  return r.number(t / 60.0);
+  return r.time(t / 60.0, r.in.interval / 3600.0);
 }
 
 // One group of a line: the values, the label, the option columns and the analysis columns.
@@ -163,12 +170,12 @@ std::string groupText(const RowContext& r, const RowValues& v) {
   const CaseRange cases = resultCases(in);
   if (on(o.dateColumn)) c.push_back(dateCell(r));
   if (on(o.hourColumn)) c.push_back(hourCell(r));
-  if (on(o.elapsedColumn)) c.push_back(r.number(double(cases.first) * in.interval / 60.0));
+  if (on(o.elapsedColumn)) c.push_back(r.time(double(cases.first) * in.interval / 60.0, in.interval / 60.0));
   if (on(o.tabTime)) {
     c.push_back(r.clock(double(cases.first)));
     c.push_back(code == kCodeRunningAverage ? std::string() : r.clock(double(cases.last)));
   }
-  if (on(o.deltatime)) c.push_back(r.number(in.interval * double(cases.last - cases.first)));
+  if (on(o.deltatime)) c.push_back(r.time(in.interval * double(cases.last - cases.first), in.interval));
   if (on(o.tabmass) && r.firstOfLine) c.push_back(r.number(in.mass));
   if (on(o.tabStart)) {
     c.push_back(wholeNumber(shownCase(cases.first)));

@@ -165,10 +165,18 @@ std::string steppedExportText(const SteppedExport& e, const std::vector<std::vec
     while (s < p && *s == ' ') ++s;
     out.append(s, size_t(p - s));
   };
+  // The lag of a block to the places of the sample interval, however far it lies.
+  const int lagDecimals = rt::decimalsToResolve(e.dt);
+  const auto lag = [&](double v) {
+    char* p = rt::numberChars(buf, v, rt::digitsForDecimals(v, lagDecimals, digits));
+    const char* s = buf;
+    while (s < p && *s == ' ') ++s;
+    out.append(s, size_t(p - s));
+  };
   const size_t rows = nTables ? tables[0].size() : 0;
   for (size_t k = 0; k < rows; ++k) {
     const SteppedBlock& b = tables[0][k];
-    cell(b.start), out += d, cell(b.end), out += d, cell(b.position), out += d, cell(b.seconds);
+    cell(b.start), out += d, cell(b.end), out += d, cell(b.position), out += d, lag(double(b.position) * double(e.dt));
     bool interpolated = false;
     for (size_t j = 0; j < nTables; ++j) {
       if (k >= tables[j].size()) {

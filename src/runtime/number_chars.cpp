@@ -131,4 +131,27 @@ std::string delimitedNumber(double x, int digits) {
   return std::string(buf, delimitedNumberChars(buf, x, digits));
 }
 
+int decimalsToResolve(double step) {
+  if (!(step > 0.0) || !std::isfinite(step)) return 0;
+  const double d = std::ceil(-std::log10(step) - 1e-9);
+  return d < 0.0 ? 0 : (d > 17.0 ? 17 : int(d));
+}
+
+int digitsForDecimals(double x, int decimals, int digits) {
+  digits = digits < 1 ? 1 : (digits > 17 ? 17 : digits);
+  const double a = std::fabs(x);
+  if (decimals <= 0 || !std::isfinite(a)) return digits;
+  int needed = digits;
+  if (inFixedRange(a)) {
+    int e2 = 0;
+    if (a != 0.0) std::frexp(a, &e2);
+    // decimalsFor(e2 - 1, D) is D less a share of the exponent: the least D that leaves `decimals`.
+    needed = decimals + ((e2 - 2) * 12) / 39;
+  } else {
+    // Significant digits in exponent form: the leading place down to the last decimal wanted.
+    needed = int(std::floor(std::log10(a))) + decimals + 1;
+  }
+  return needed > 17 ? 17 : (needed > digits ? needed : digits);
+}
+
 }  // namespace qv::rt

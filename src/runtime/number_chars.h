@@ -21,4 +21,14 @@ char* numberChars(char* out, double x, int digits);
 char* delimitedNumberChars(char* out, double x, int digits);
 std::string delimitedNumber(double x, int digits);
 
+// The decimal places that tell apart values `step` apart: the place of the step's first
+// significant figure (0.01 -> 2, 2.78e-6 -> 6, 0.5 -> 1, 20 -> 0); 0 for a step that is no
+// positive number.
+int decimalsToResolve(double step);
+// The digits setting, `digits` or more, at which numberChars writes x with `decimals` places
+// or more, whatever x's size takes from the places of a setting. A column of times written
+// so, at the decimals of its sample interval, never shows two consecutive samples at one
+// time, and carries no more places than the interval and the user's setting ask for.
+int digitsForDecimals(double x, int decimals, int digits);
+
 }  // namespace qv::rt

@@ -1,6 +1,7 @@
 // The csv writer, the marker list, the text import codec and the compaction kernel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -127,6 +128,47 @@ TEST(CsvExport, DatesFollowTheCalendar) {
                {"12/31/2023", 0, 1, "365"}, {"12/31/2023", 1, 1, "1"}, {"12/31/2023", 2, 1, "2"},
                {"12/31/2024", 1, 1, "1"}, {"12/31/2024", 0, 1, "366"}};
   for (const Case& c : cases) EXPECT_EQ(MakeDateString(c.start, 0, 86400, c.days, c.dayOnly), c.text) << c.start;
+}
+
+// At 100 Hz a time in hours to five places (36 ms) repeats: every time column carries the
+// places that tell consecutive samples apart, and no more than the interval and the digits ask.
+TEST(CsvExport, TimeColumnsTellEverySampleApart) {
+  struct Case {
+    float interval;
+    int16_t units;  // 2 hours, 1 minutes, 0 seconds
+    int decimals;   // the most places a time of the hours column may have
+  } cases[] = {{0.01f, 2, 6}, {0.01f, 0, 6}, {0.001f, 1, 7}, {0.25f, 2, 5}, {1.0f, 2, 5}};
+  for (const Case& c : cases) {
+    MadeFile m(4000, 1, c.interval, "10:00:00");
+    CsvRequest r;
+    r.first = 1, r.last = 4000, r.headerMode = kCsvTimeColumns, r.timeUnits = c.units, r.channels = {1};
+    const std::vector<std::string> l = lines(csvText(m.view(), r));
+    ASSERT_EQ(l.size(), 4001u);
+    const double divisor = c.units == 2 ? 3600 : c.units == 1 ? 60 : 1;
+    double lastElapsed = -1, lastHour = -1;
+    size_t mostPlaces = 0;
+    for (size_t k = 1; k < l.size(); ++k) {
+      std::istringstream row(l[k]);
+      std::string elapsed, hour;
+      std::getline(row, elapsed, ',');
+      std::getline(row, hour, ',');
+      const double e = std::stod(elapsed), h = std::stod(hour);
+      const double t = double(k) * double(c.interval);
+      ASSERT_GT(e, lastElapsed) << c.interval << " row " << k << ": " << l[k];
+      ASSERT_GT(h, lastHour) << c.interval << " row " << k << ": " << l[k];
+      EXPECT_NEAR(e, t / divisor, 0.5 * double(c.interval) / divisor) << l[k];
+      EXPECT_NEAR(h, 10 + t / 3600, 0.5 * double(c.interval) / 3600) << l[k];
+      const size_t point = hour.find('.');
+      if (point != std::string::npos) mostPlaces = std::max(mostPlaces, hour.size() - point - 1);
+      lastElapsed = e, lastHour = h;
+    }
+    EXPECT_LE(mostPlaces, size_t(c.decimals)) << c.interval;
+  }
+  // The digits setting can still ask for more places than the interval needs.
+  MadeFile m(2, 1, 1.0f, "10:00:00");
+  CsvRequest r;
+  r.first = 1, r.last = 1, r.headerMode = kCsvTimeColumns, r.timeUnits = 2, r.channels = {1}, r.digits = 9;
+  EXPECT_EQ(lines(csvText(m.view(), r))[1], " 2.77777778E-04, 10.000277778, 1");
 }
 
 // Cases are numbered as the data bar and the block window show them (the stored case + 1);

@@ -197,6 +197,13 @@ TEST(Spreadsheet, OptionColumns) {
          in.BeginAverage = 30;
        },
        {{"Hour", " 0"}, {"StrtTime", " 0:00:00  "}, {"Date", "03/02/2024"}}},
+      // At 100 Hz the hour carries the places that tell one sample from the next.
+      {"100 Hz", 12,
+       [](ReportInputs& in, SpreadsheetOptions&) {
+         in.interval = 0.01;
+         in.BeginAverage = 1;
+       },
+       {{"Hour", " 10.000003"}, {"elapsed time @ start (min) ", " 1.6667E-04"}, {"Duration", " 3.97"}}},
       {"date as text", 12,
        [](ReportInputs& in, SpreadsheetOptions& o) {
          o.dateColumn = 2;

@@ -93,3 +93,32 @@ TEST(NumberChars, SameBytesAsPSstrForFloatsAcrossTheirBitPatterns) {
     }
   }
 }
+
+// A time column's digits: the places of its step, whatever the size of the time, never fewer
+// than the setting gives. Checked against the text itself: values one step apart never read
+// the same, at the sizes of fixed and of exponent form.
+TEST(NumberChars, TimesKeepThePlacesOfTheirStep) {
+  EXPECT_EQ(decimalsToResolve(0.01), 2);
+  EXPECT_EQ(decimalsToResolve(0.01 / 3600), 6);
+  EXPECT_EQ(decimalsToResolve(0.5), 1);
+  EXPECT_EQ(decimalsToResolve(1.0), 0);
+  EXPECT_EQ(decimalsToResolve(20.0), 0);
+  EXPECT_EQ(decimalsToResolve(1.0 / 60), 2);
+  EXPECT_EQ(decimalsToResolve(0.0), 0);
+  EXPECT_EQ(decimalsToResolve(-1.0), 0);
+  for (double step : {0.01 / 3600, 0.001, 0.01, 0.1 / 60, 1.0 / 3600, 0.25}) {
+    const int decimals = decimalsToResolve(step);
+    for (double x : {0.0, step, 3 * step, 0.004, 0.5, 23.99, 1694.4, 6100.0, 1e5, 5e9}) {
+      char a[kNumberCharsMax], b[kNumberCharsMax];
+      const std::string at(a, numberChars(a, x, digitsForDecimals(x, decimals, 5)));
+      const std::string next(b, numberChars(b, x + step, digitsForDecimals(x + step, decimals, 5)));
+      EXPECT_NE(at, next) << step << " at " << x;
+      EXPECT_GE(digitsForDecimals(x, decimals, 5), 5);
+    }
+  }
+  // Nothing more than the setting where the setting already tells the steps apart.
+  EXPECT_EQ(digitsForDecimals(10.5, 4, 5), 5);
+  EXPECT_EQ(digitsForDecimals(10.5, 6, 5), 6);
+  EXPECT_EQ(digitsForDecimals(1694.4, 7, 5), 9);
+  EXPECT_EQ(digitsForDecimals(NAN, 7, 5), 5);
+}
