@@ -294,3 +294,11 @@ TEST(WaterVapour, SaturationFunctions) {
   }
   EXPECT_NEAR(saturationVapourDensity(37.5f), 0.0449714, 0.0449714 * 1e-5);
 }
+
+// 0 degrees C is 273.15 K: a flow at 760 torr and 0 C is at STP already, as the STP Adjustment's
+// Store leaves it, and is corrected no further.
+TEST(GasKernel, TheSTPFactorIsOneAtSTP) {
+  EXPECT_EQ(stpFactor(760.0f, 0.0f), 1.0f);
+  EXPECT_NEAR(stpFactor(630.0f, 25.0f), 630.0 / 760 * 273.15 / 298.15, 1e-7);
+  EXPECT_NEAR(stpFactor(748.0f, 24.5f), 0.3594079 * 748 / 297.65, 1e-6);
+}
