@@ -13,9 +13,13 @@ inline void makeFile(int slot, int channels, int32_t cases) {
   FreeFileSlot(slot);
   nCases[slot] = cases;
   nChannels[slot] = int16_t(channels);
+  // A new file starts from nothing: no block, view, zoom, change mark, values or date left by
+  // a test before.
+  for (int16_t& word : FileSHORTS[slot]) word = 0;
+  for (float& value : FileInfoFLOATS[slot]) value = 0.0f;
+  StartDate[slot].clear();
+  StartTime[slot].clear();
   FileSHORTS[slot][kInUseWord] = 1;
-  FileSHORTS[slot][kChangeMarkWord] = 0;
-  FileSHORTS[slot][kMarkerCountWord] = 0;
   for (int s = 1; s <= 5; ++s) LabelStrings[slot][s].assign(240, ' ');
   for (int c = 1; c <= channels; ++c) {
     gPointersToFileData[slot][c] = allocateSamples(cases);

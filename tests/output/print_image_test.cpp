@@ -17,6 +17,7 @@
 #include "plot/plot.h"
 #include "plot/plot_state.h"
 #include "plot/plot_fixture.h"
+#include "runtime/panels.h"
 #include "runtime/scripted.h"
 #include "runtime/windows.h"
 #include "support/qvtest.h"
@@ -120,6 +121,8 @@ TEST(PrintImage, AlertCountsTheStripsDrawn) {
   std::filesystem::create_directories("plot-shots");
   EXPECT_TRUE(rt::saveWindowImage(kAlert, "plot-shots/printing-alert.png"));
   rt::closeWindow(kAlert);
+  // The progress handed the drawing back to a page of the printer: that job ends here.
+  rt::CloseLPrint();
 }
 
 TEST(NotesWindow, TheListAndTheBandFollowTheWindowsSize) {

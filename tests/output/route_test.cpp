@@ -12,7 +12,9 @@
 #include "output/route_texts.h"
 #include "output_fixture.h"
 #include "runtime/files.h"
+#include "runtime/panels.h"
 #include "runtime/sound.h"
+#include "runtime/windows.h"
 
 using namespace qv;
 
@@ -262,6 +264,13 @@ TEST_F(RouteTest, NoOutputAlertWaitsForThePress) {
 
 TEST_F(RouteTest, APrintedSpoolIsEmptiedSoTheNextPrintHoldsOnlyItsOwnReport) {
   const std::string reports[] = {"Cases301 to601 Mean = 7.25", "Cases701 to901 Mean = 9"};
+  // A page drawn before, as Print File Image draws one: the reports printed after it are laid
+  // out and drawn at one size.
+  rt::printNextPageTo(dir + "/image.pdf");
+  rt::FBRoute(128);
+  rt::moveTo(20, 20);
+  rt::drawString("an image of the plot");
+  ASSERT_TRUE(rt::CloseLPrint());
   for (int k = 0; k < 2; ++k) {
     // No question: an unanswered alert would find no scripted answer and fail here.
     PortForResultsOutput = kRoutePrinter;

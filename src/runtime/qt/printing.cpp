@@ -200,8 +200,21 @@ PrintOutcome printTextDocument(const std::string& title, const std::vector<Print
     if (!accepted) return PrintOutcome::Cancelled;
   }
 
+  // The text goes through a printer of its own, set as the shared one is: a printer that a
+  // drawn page (Print File Image) has painted on before lays text out at one resolution and
+  // draws it at another, a dozen times too large.
+  QPrinter page(QPrinter::HighResolution);
+  page.setPrinterName(printer.printerName());
+  page.setOutputFormat(printer.outputFormat());
+  page.setOutputFileName(printer.outputFileName());
+  page.setPageLayout(printer.pageLayout());
+  page.setDocName(printer.docName());
+  page.setCreator(printer.creator());
+  page.setCopyCount(printer.copyCount());
+  page.setDuplex(printer.duplex());
+  page.setColorMode(printer.colorMode());
   QPainter painter;
-  if (!painter.begin(&printer)) return PrintOutcome::Failed;
+  if (!painter.begin(&page)) return PrintOutcome::Failed;
   painter.setPen(Qt::black);
   std::map<int, std::unique_ptr<Fonts>> fontsBySize;
   auto fontsOf = [&](int size) -> const Fonts& {
@@ -214,11 +227,11 @@ PrintOutcome printTextDocument(const std::string& title, const std::vector<Print
       plain.setStyleStrategy(QFont::PreferNoShaping);
       QFont bold = plain;
       bold.setBold(true);
-      f = std::make_unique<Fonts>(plain, bold, &printer);
+      f = std::make_unique<Fonts>(plain, bold, &page);
     }
     return *f;
   };
-  TextPages pages(printer, painter, fontsOf(pointSize));
+  TextPages pages(page, painter, fontsOf(pointSize));
   bool ok = true;
   for (size_t i = 0; i < lines.size(); ++i) {
     const int size = i < lineSizes.size() && lineSizes[i] > 0 ? lineSizes[i] : pointSize;
@@ -226,8 +239,8 @@ PrintOutcome printTextDocument(const std::string& title, const std::vector<Print
     ok = pages.print(lines[i]) && ok;
   }
   ok = painter.end() && ok;
-  if (ok && printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
-    ok = QFileInfo(printer.outputFileName()).size() > 0;
+  if (ok && page.outputFormat() == QPrinter::PdfFormat && !page.outputFileName().isEmpty())
+    ok = QFileInfo(page.outputFileName()).size() > 0;
   return ok ? PrintOutcome::Printed : PrintOutcome::Failed;
 }
 
