@@ -16,6 +16,7 @@
 #include "output/route_texts.h"
 #include "plot/plot_state.h"
 #include "runtime/files.h"
+#include "runtime/numtext.h"
 #include "runtime/windows.h"
 
 namespace qv {
@@ -24,13 +25,17 @@ namespace {
 
 bool slotInUse(int f) { return f >= 0 && f < kMaxOpenFiles; }
 
-void writeFailed() {
+// Said at once, with what the file holds: the count on the plot window stays the count of
+// reports in the file, which the failed one never reached.
+void writeFailed(int16_t code, const std::string& why) {
+  const std::string path = rt::openFilePath(PortForResultsOutput);
   WarningSpec s;
   s.window = 1166;
   s.title = "Output Port Alert";
-  s.lines = {"The results could not be written to",
-             PortForResultsOutput == kRoutePrinter ? spoolFilePath() : ResultsFileName,
-             "Nothing of this report was counted as saved."};
+  s.heading = "Not saved: ";
+  s.lines = {"The " + reportTitle(code) + " report could not be written to",
+             (path.empty() ? ResultsFileName : path) + ":", why + ".",
+             "The file holds the" + rt::PSstrLong(Nresults) + " results counted before it."};
   ShowWarning(s);
 }
 
@@ -78,8 +83,9 @@ void DRAFTPRINT(std::string_view text) {
   }
   if (out.icon == ReportIcon::Disk) DRAWDISK(text);
   else if (out.icon == ReportIcon::Page) DRAWPAGE();
-  if (!out.text.empty() && !writeToRoute(out.text)) {
-    writeFailed();
+  std::string why;
+  if (!out.text.empty() && !writeToRoute(out.text, &why)) {
+    writeFailed(in.AnalysisCode, why);
     return;
   }
   // A line left open for more results is ended when the file closes, whenever that is: the

@@ -26,8 +26,9 @@ void NoOutputPortAlert();
 // Where printed text (PrintText) goes: route 4, 5 or 6 to that route's file, 0 back to the
 // window.
 void FBRoute(int16_t route);
-// Appends text to the file of the open route; false when none is open or the write failed.
-bool writeToRoute(std::string_view text);
+// Appends text to the file of the open route, on the disk when it returns; false when none is
+// open or the write failed (the file then ends as it did before), with the reason in `why`.
+bool writeToRoute(std::string_view text, std::string* why = nullptr);
 
 // "Notes for Tabular Data File" (window 30): asks for the note cells that begin a line of the
 // spreadsheet file and keeps them in note1 and note2 (at most 251 characters each) for the

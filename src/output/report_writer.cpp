@@ -186,6 +186,38 @@ std::string areaReport(const ReportInputs& in) {
 
 }  // namespace
 
+std::string reportTitle(int16_t code) {
+  switch (code) {
+    case kCodeDescriptiveStats: return "BASIC STATS";
+    case kCodeMeanMinimum:
+    case kCodeMeanMaximum:
+    case kCodeMostLevel:
+    case kCodeMostVariable:
+    case kCodeMostVariablePointToPoint: {
+      std::string t = scanTitle(code);
+      while (!t.empty() && t.back() == ' ') t.pop_back();
+      return t;
+    }
+    case kCodeWaveform: return "WAVEFORM ANALYSIS";
+    case kCodeSlopeVsTime: return "SLOPE VERSUS TIME";
+    case kCodeRegression: return "REGRESSION";
+    case kCodeTimeSeries: return "TIME SERIES";
+    case kCodeTimeIntegration:
+    case kCodeTimeIntegrating: return "TIME INTEGRATION (within limits)";
+    case kCodeEventCounter:
+    case kCodeEventCounting: return "EVENT COUNTER (within limits)";
+    case kCodeAsymptote: return "ASYMPTOTE";
+    case kCodePolynomial:
+    case kCodePolynomialReplay: return "POLYNOMIAL REGRESSION";
+    case kCodeSelectiveIntegration: return "SELECTIVE INTEGRATION (within limits)";
+    case kCodeAreaIntegration: return "INTEGRATION";
+    case kCodeEffectiveVolume: return "EFFECTIVE VOLUME";
+    case kCodeRunningAverage: return "RUNNING AVERAGE";
+    case kCodePairDifferences: return "AVERAGE PAIR DIFFERENCES";
+    default: return "analysis " + std::to_string(code);
+  }
+}
+
 bool hasReport(int16_t code) { return code >= kCodeDescriptiveStats && code != kCodeWaveformOpen; }
 
 bool reportsStatistics(int16_t code) {

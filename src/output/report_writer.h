@@ -13,6 +13,9 @@ namespace qv {
 
 // Codes below 12 and 99 have nothing to report.
 bool hasReport(int16_t code);
+// The analysis of a code as its report's heading names it ("BASIC STATS", "MOST LEVEL"), for
+// the messages about its report.
+std::string reportTitle(int16_t code);
 // Codes whose report is the statistics of a range (descriptive statistics, scans, clicked
 // points): with no case in the range there is nothing to report.
 bool reportsStatistics(int16_t code);

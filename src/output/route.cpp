@@ -84,8 +84,16 @@ bool openResultsFile(int16_t route, int f) {
     return false;
   }
   ResultsFileName = rt::leftChars(rt::fileNameOf(*path), kResultsNameChars);
+  // The file's head goes down with it: a disk that refuses it would refuse every report too.
+  const std::string head = route == kRouteSpreadsheet ? SpreadsheetHeaderRow() : TextResultsHeader(int16_t(f));
+  std::string why;
+  if (!rt::writeToFile(route, head, &why)) {
+    rt::closeFile(route);
+    routeWarning({"The results file could not be written:", *path, why + ".", "Choose another folder or name in \"Send Results To:\"."});
+    return false;
+  }
   if (route == kRouteSpreadsheet) {
-    WriteSpreadsheetHeaderRow();
+    NResultsPrinted = 0;
     TabFileDATABAR();
   }
   return true;
@@ -178,7 +186,6 @@ int16_t OPEN_OUTPUT_PORT() {
 
   const bool opened = isRoute(route) && openResultsFile(route, f);
   if (!opened) PortForResultsOutput = kRouteNone;
-  if (opened && route == kRouteTextFile) writeToRoute(TextResultsHeader(int16_t(f)));
   if (slotInUse(f) && nCases[f] > 0 && FileSHORTS[f][7] != 2) {
     rt::closeWindow(4);
     if (rt::windowExists(plotWindow(f))) rt::bringWindowForward(plotWindow(f));
@@ -208,9 +215,9 @@ void FBRoute(int16_t route) {
   setTextOutputRoute(gTextRoute != kRouteNone ? writeToTextRoute : nullptr);
 }
 
-bool writeToRoute(std::string_view text) {
+bool writeToRoute(std::string_view text, std::string* why) {
   if (!isRoute(PortForResultsOutput)) return false;
-  return rt::writeToFile(PortForResultsOutput, text);
+  return rt::writeToFile(PortForResultsOutput, text, why);
 }
 
 }  // namespace qv

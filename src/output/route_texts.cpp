@@ -48,9 +48,8 @@ std::string TextResultsHeader(int16_t slot) { return textFileHeader(fileHeaderIn
 
 std::vector<PrintedLine> PrintedSpoolHeader(int16_t slot) { return printedSpoolHeader(fileHeaderInfo(slot)); }
 
-void WriteSpreadsheetHeaderRow() {
-  writeToRoute(spreadsheetHeader(currentSpreadsheetOptions(), UseMultipleResults ? NMultipleResults : 1));
-  NResultsPrinted = 0;
+std::string SpreadsheetHeaderRow() {
+  return spreadsheetHeader(currentSpreadsheetOptions(), UseMultipleResults ? NMultipleResults : 1);
 }
 
 }  // namespace qv

@@ -25,7 +25,7 @@ struct SpreadsheetOptions;
 SpreadsheetOptions currentSpreadsheetOptions();
 void storeSpreadsheetOptions(const SpreadsheetOptions& options);
 
-// The header row of a new spreadsheet results file (route 5 is open).
-void WriteSpreadsheetHeaderRow();
+// The header row of a new spreadsheet results file, as the spreadsheet options stand.
+std::string SpreadsheetHeaderRow();
 
 }  // namespace qv

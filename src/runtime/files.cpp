@@ -1,17 +1,26 @@
 #include "runtime/files.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace qv::rt {
 namespace {
 
-std::map<int, std::FILE*> gFiles;
-std::map<int, std::string> gPaths;
-std::map<int, bool> gFailed;
+struct OutputFile {
+  int fd = -1;
+  std::string path;
+  bool broken = false;  // a failed write left part of itself in the file
+};
+std::map<int, OutputFile> gFiles;
+int gInjectedFailures = 0;
+int gInjectedError = ENOSPC;
 std::map<int, std::string> gClosing;
 
 }  // namespace
@@ -79,29 +88,60 @@ bool makeFolders(const std::string& path) {
 
 bool openOutputFile(int number, const std::string& path, bool append) {
   closeFile(number);
-  std::FILE* f = std::fopen(path.c_str(), append ? "ab" : "wb");
-  if (!f) return false;
-  gFiles[number] = f;
-  gPaths[number] = path;
-  gFailed[number] = false;
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC), 0666);
+  if (fd < 0) return false;
+  gFiles[number] = {fd, path, false};
   return true;
 }
 
 bool isFileOpen(int number) { return gFiles.count(number) != 0; }
 
 std::string openFilePath(int number) {
-  auto it = gPaths.find(number);
-  return it == gPaths.end() ? std::string() : it->second;
+  auto it = gFiles.find(number);
+  return it == gFiles.end() ? std::string() : it->second.path;
 }
 
-bool writeToFile(int number, std::string_view bytes) {
+void injectOutputWriteFailures(int count, int error) {
+  gInjectedFailures = count;
+  gInjectedError = error;
+}
+
+// Unbuffered: the bytes are the system's once this returns, so a program killed after it loses
+// none of them. A write that fails part way is taken back whole, so that the file holds whole
+// reports only and what the program counts is what the file holds.
+bool writeToFile(int number, std::string_view bytes, std::string* why) {
   auto it = gFiles.find(number);
-  if (it == gFiles.end()) return false;
-  if (std::fwrite(bytes.data(), 1, bytes.size(), it->second) != bytes.size()) {
-    gFailed[number] = true;
+  if (it == gFiles.end()) {
+    if (why) *why = "the file is not open";
     return false;
   }
-  return true;
+  const int fd = it->second.fd;
+  const off_t before = ::lseek(fd, 0, SEEK_END);
+  // A test's disk that fills up part way: half the bytes go, then the write is refused.
+  const bool injected = gInjectedFailures > 0;
+  if (injected) --gInjectedFailures;
+  const char* p = bytes.data();
+  size_t left = injected ? bytes.size() / 2 : bytes.size();
+  int error = 0;
+  while (left > 0) {
+    const ssize_t n = ::write(fd, p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      error = n < 0 ? errno : ENOSPC;
+      break;
+    }
+    p += n;
+    left -= size_t(n);
+  }
+  if (error == 0 && injected) error = gInjectedError;
+  if (error == 0) return true;
+  const bool partWritten = p != bytes.data();
+  if (partWritten && (before < 0 || ::ftruncate(fd, before) != 0)) {
+    // The part written could not be taken back: the file ends in a broken line.
+    it->second.broken = true;
+  }
+  if (why) *why = std::strerror(error);
+  return false;
 }
 
 void setClosingText(int number, std::string_view text) {
@@ -112,15 +152,13 @@ void setClosingText(int number, std::string_view text) {
 bool closeFile(int number) {
   auto it = gFiles.find(number);
   if (it == gFiles.end()) return true;
+  bool ended = true;
   if (auto closing = gClosing.find(number); closing != gClosing.end()) {
-    writeToFile(number, closing->second);
+    ended = writeToFile(number, closing->second);
     gClosing.erase(closing);
   }
-  bool ok = !gFailed[number];
-  if (std::fclose(it->second) != 0) ok = false;
+  const bool ok = ::close(it->second.fd) == 0 && ended && !it->second.broken;
   gFiles.erase(it);
-  gPaths.erase(number);
-  gFailed.erase(number);
   return ok;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Files: whole-file reads for the codecs, safe whole-file writes, and the numbered
-// text files of the output routes (closed and flushed when the program ends).
+// text files of the output routes, whose every write is on the disk when it returns.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -32,8 +32,14 @@ bool makeFolders(const std::string& path);
 bool openOutputFile(int number, const std::string& path, bool append = false);
 bool isFileOpen(int number);
 std::string openFilePath(int number);
-bool writeToFile(int number, std::string_view bytes);
-bool closeFile(int number);  // flushes; false when a write failed
+// Appends `bytes` with no buffer in between. A write that fails (a full disk, a disk gone) is
+// taken back whole: the file ends as it did before; false then, with the system's reason in `why`.
+bool writeToFile(int number, std::string_view bytes, std::string* why = nullptr);
+// False when the file could not be closed, or a failed write could not be taken back.
+bool closeFile(int number);
+// Tests: the next `count` writes to numbered files put half their bytes down and then fail
+// with `error`, as a disk that fills up while it is written.
+void injectOutputWriteFailures(int count, int error);
 // Text written to an open output file when it is closed, however that comes (closeFile, the
 // program's end): a writer that leaves a line open for more ends it so. "" for none.
 void setClosingText(int number, std::string_view text);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -13,6 +15,8 @@
 #include "output_fixture.h"
 #include "runtime/files.h"
 #include "runtime/scripted.h"
+#include "runtime/window_fit.h"
+#include "runtime/windows.h"
 #include "stats/block_stats.h"
 #include "core/stats_state.h"
 
@@ -32,6 +36,7 @@ struct SpreadsheetWindowTest : ::testing::Test {
     note1 = note2 = " ";
   }
   void TearDown() override {
+    rt::script::setWaitHook(nullptr);
     outtest::resetRoute();
     storeSpreadsheetOptions({});
   }
@@ -40,6 +45,19 @@ struct SpreadsheetWindowTest : ::testing::Test {
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
+  }
+  // The texts of the warning window the program waits on next; its OK then answers it.
+  std::vector<std::string> warned;
+  void answerWarnings() {
+    rt::recordDrawing(true);
+    rt::script::setWaitHook([this](rt::script::Wanted, rt::RecordKind) {
+      if (!rt::windowExists(1166)) return;
+      for (const auto& t : qvtest::drawnTexts(1166)) warned.push_back(t.text);
+      rt::script::pushLine("click 1");
+    });
+  }
+  bool warnedOf(const std::string& text) const {
+    return std::find(warned.begin(), warned.end(), text) != warned.end();
   }
   int16_t openSpreadsheet(std::initializer_list<const char*> windowRecords, const std::string& path) {
     qvtest::script(windowRecords);
@@ -147,4 +165,52 @@ TEST_F(SpreadsheetWindowTest, ALineLeftOpenIsEndedWhenTheRouteCloses) {
   const std::string header = text.substr(0, text.find('\n'));
   EXPECT_LT(std::count(text.begin() + std::ptrdiff_t(lastLine), text.end(), '\t'),
             std::count(header.begin(), header.end(), '\t'));
+}
+
+// A program killed after a report loses none of it: each row is in the file when the report
+// returns. A disk that fills up takes none of the report it refuses, says so at once with the
+// file and the analysis, and counts only what the file holds.
+TEST_F(SpreadsheetWindowTest, EachRowIsOnTheDiskWhenMadeAndARefusedOneIsSaidAtOnce) {
+  const std::string path = dir + "/run results.csv";
+  ASSERT_EQ(openSpreadsheet({"click 20"}, path), 1);
+  BlockStats s;
+  s.n = 4;
+  s.mean = 2.5;
+  s.sd = 1.25f;
+  s.min = 1;
+  s.max = 4;
+  publishStatistics(s, 10, 13);
+  ch = 2;
+  AnalysisCode = 12;
+  DRAFTPRINT(" ");
+  // On the disk while the route is open: the header and the row.
+  const std::string once = readText(path);
+  const std::string head = once.substr(0, once.find('\n') + 1), row = once.substr(head.size());
+  ASSERT_EQ(std::count(once.begin(), once.end(), '\n'), 2) << once;
+  EXPECT_EQ(row.rfind(" 2.5, 1.25,4, 1, 4,chan 2", 0), 0u) << row;
+
+  answerWarnings();
+  rt::injectOutputWriteFailures(1, ENOSPC);
+  DRAFTPRINT(" ");
+  EXPECT_TRUE(warnedOf("The BASIC STATS report could not be written to"));
+  EXPECT_TRUE(warnedOf(path + ":"));
+  EXPECT_TRUE(warnedOf("No space left on device."));
+  EXPECT_EQ(Nresults, 1);
+  EXPECT_EQ(readText(path), head + row) << "nothing of the refused row";
+
+  DRAFTPRINT(" ");
+  EXPECT_EQ(Nresults, 2);
+  EXPECT_EQ(readText(path), head + row + row);
+  SendTextToPrinter();
+}
+
+// A results file on a disk that takes nothing (/dev/full) is refused when it is chosen, before
+// any report is counted into it.
+TEST_F(SpreadsheetWindowTest, AResultsFileThatTakesNothingIsRefusedWhenChosen) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  answerWarnings();
+  EXPECT_EQ(openSpreadsheet({"click 20"}, "/dev/full"), 0);
+  EXPECT_EQ(PortForResultsOutput, kRouteNone);
+  EXPECT_FALSE(rt::isFileOpen(kRouteSpreadsheet));
+  EXPECT_TRUE(warnedOf("The results file could not be written:"));
 }
