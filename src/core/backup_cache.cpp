@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "core/undo.h"
 #include "runtime/large_pages.h"
@@ -10,7 +11,11 @@ namespace qv {
 
 namespace {
 
-constexpr size_t kStoreBytes = size_t(kCacheRows) * kCacheRowLength * sizeof(float);
+// One row more than the six: an undo copy made for an open that may still fail goes there,
+// and the two rows trade places when the open goes through, so that a failed open leaves the
+// undo copy before it as it was.
+constexpr int kStoreRows = kCacheRows + 1;
+constexpr size_t kStoreBytes = size_t(kStoreRows) * kCacheRowLength * sizeof(float);
 
 struct StoreUnmap {
   void operator()(float* p) const { rt::unmapZeroed(p, kStoreBytes); }
@@ -22,10 +27,18 @@ struct StoreUnmap {
 // only numbers, so it lies outside the heap: a leak checker has nothing to look for in it.
 std::unique_ptr<float, StoreUnmap> gStore;
 
+// Where in the store the undo row lies now, and its spare.
+int gUndoPlace = kUndoRow;
+int gSparePlace = kCacheRows;
+
+float* placeOf(int place) {
+  if (!gStore) gStore.reset(static_cast<float*>(rt::mapZeroed(kStoreBytes)));
+  return gStore ? gStore.get() + size_t(place) * kCacheRowLength : nullptr;
+}
+
 float* rowOf(int row) {
   if (row < 0 || row >= kCacheRows) return nullptr;
-  if (!gStore) gStore.reset(static_cast<float*>(rt::mapZeroed(kStoreBytes)));
-  return gStore ? gStore.get() + size_t(row) * kCacheRowLength : nullptr;
+  return placeOf(row == kUndoRow ? gUndoPlace : row);
 }
 
 constexpr int32_t kOpenSpan = 200;
@@ -40,9 +53,13 @@ float* BackupCacheRow(int row) {
   return rowOf(row);
 }
 
-const float* UndoCopy() { return gStore ? gStore.get() + size_t(kUndoRow) * kCacheRowLength : nullptr; }
+const float* UndoCopy() { return gStore ? gStore.get() + size_t(gUndoPlace) * kCacheRowLength : nullptr; }
 
 float* UndoRowForBackup() { return rowOf(kUndoRow); }
+
+float* SpareUndoRow() { return placeOf(gSparePlace); }
+
+void TakeSpareAsUndoRow() { std::swap(gUndoPlace, gSparePlace); }
 
 void BuildInterpolationFlags(float* flags, int32_t nCases, const int32_t (*markers)[3], int32_t count) {
   const int32_t n = std::min(nCases, kMaxCases);

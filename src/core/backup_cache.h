@@ -24,6 +24,11 @@ float* BackupCacheRow(int row);
 // Row 3 for the backup itself (undo.cpp); not a scratch use.
 float* UndoRowForBackup();
 
+// A row beside the six for an undo copy that may yet be given up (an open's, made while its
+// arrays still come in); TakeSpareAsUndoRow makes it row 3, the old row 3 the spare.
+float* SpareUndoRow();
+void TakeSpareAsUndoRow();
+
 // The undo copy in row 3, to read (smoothing reads the values before its edit); nullptr
 // before the store exists.
 const float* UndoCopy();

@@ -45,6 +45,11 @@ std::string CFURLarrayMain[kSlots], CFURLarrayOutput[kSlots], CFURLarrayLast[kSl
 int16_t NumberOfNotes[21];
 std::string EditRecord;
 
+void SampleRelease::operator()(float* samples) const noexcept {
+  settleArray(samples);
+  delete[] samples;
+}
+
 SampleArray allocateSamples(int32_t cases) {
   if (cases < 0 || cases > kMaxCases) return nullptr;
   SampleArray a(new (std::nothrow) float[size_t(cases) + 1]);
@@ -98,7 +103,7 @@ int DeleteChannels(int slot, std::span<const bool> ticked) {
   for (int c = 1; c <= n; ++c) count += isTicked(c);
   if (count == 0 || count >= n) return 0;
   // One pass: each kept channel moves down once, its label and row with it; the arrays of the
-  // deleted ones are freed once the slot is settled.
+  // deleted ones are freed at the end, each once any fill still writing it is done.
   std::array<SampleArray, kMaxChannels + 1> gone;
   int kept = 0;
   for (int c = 1; c <= n; ++c) {

@@ -17,8 +17,13 @@ constexpr int32_t kMaxCases = 6100000;
 constexpr int kMaxMarkers = 32500;
 constexpr int kLabelWidth = 30;
 
-// One channel's samples: nCases + 1 floats, entry 0 holds no sample.
-using SampleArray = std::unique_ptr<float[]>;
+// One channel's samples: nCases + 1 floats, entry 0 holds no sample. An array that helper
+// threads still fill (an open's arrays coming in) is freed only once its fill is done, by
+// whichever road frees it.
+struct SampleRelease {
+  void operator()(float* samples) const noexcept;
+};
+using SampleArray = std::unique_ptr<float[], SampleRelease>;
 
 extern int16_t TheFileInUse;
 extern int16_t NumberOfOpenFiles;

@@ -1,6 +1,7 @@
 #include "core/undo.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "core/backup_cache.h"
 #include "core/change_mark.h"
@@ -48,27 +49,48 @@ bool channelExists(int slot, int channel) {
          gPointersToFileData[slot][channel] != nullptr;
 }
 
-// The copy of `channel` is `before` (nCases + 1 entries), or the channel itself when empty.
+// Every copy made since the start: a copy kept for an open counts as made only if no other was
+// made while its arrays came in.
+uint64_t gCopiesMade = 0;
+
+// The copy of `channel` (nCases + 1 entries) into `row`, from `before` or the channel itself
+// when empty, and the record of it; nothing when there is no such channel or store.
+std::optional<UndoRecord> copyChannel(float* row, int slot, int channel, std::string label,
+                                      std::span<const float> before = {}) {
+  if (!row || !channelExists(slot, channel)) return std::nullopt;
+  const int32_t n = nCases[slot];
+  if (n < 0 || n > kMaxCases) return std::nullopt;
+  if (!before.empty() && before.size() != size_t(n) + 1) return std::nullopt;
+  rt::copyBulk(row, before.empty() ? channelData(slot, channel) : before.data(), (size_t(n) + 1) * sizeof(float));
+  UndoRecord r;
+  r.valid = true;
+  r.lost = UndoLoss::None;
+  r.slot = int16_t(slot);
+  r.cases = n;
+  r.channel = int16_t(channel);
+  r.label = std::move(label);
+  r.markBefore = int16_t(FileSHORTS[slot][kChangeMarkWord] != 0 ? 1 : 0);
+  r.moment = ChangeMoment();
+  return r;
+}
+
 bool saveChannel(int slot, int channel, std::string label, std::span<const float> before = {}) {
   gUndo = {};
   gBeforeAdd = {};
-  if (!channelExists(slot, channel)) return false;
-  const int32_t n = nCases[slot];
-  if (n < 0 || n > kMaxCases) return false;
-  if (!before.empty() && before.size() != size_t(n) + 1) return false;
-  float* row = UndoRowForBackup();
-  if (!row) return false;
-  rt::copyBulk(row, before.empty() ? channelData(slot, channel) : before.data(), (size_t(n) + 1) * sizeof(float));
-  gUndo.valid = true;
-  gUndo.lost = UndoLoss::None;
-  gUndo.slot = int16_t(slot);
-  gUndo.cases = n;
-  gUndo.channel = int16_t(channel);
-  gUndo.label = std::move(label);
-  gUndo.markBefore = int16_t(FileSHORTS[slot][kChangeMarkWord] != 0 ? 1 : 0);
-  gUndo.moment = ChangeMoment();
+  std::optional<UndoRecord> r = copyChannel(UndoRowForBackup(), slot, channel, std::move(label), before);
+  if (!r) return false;
+  gUndo = std::move(*r);
+  ++gCopiesMade;
   return true;
 }
+
+// The copy of a file being opened, in the spare row until the open goes through.
+struct PendingCopy {
+  int16_t slot = -1;
+  UndoRecord record;
+  uint64_t copiesBefore = 0;
+};
+std::optional<PendingCopy> gPending;
 
 // The added channel leaves the file, with what the views hold of it; the record of the copy
 // from before it is put back (`restoreCopy`) or given up.
@@ -119,6 +141,7 @@ bool MAKEBACKUPOf(int16_t channel, std::span<const float> before) {
 }
 
 void KeepAddedChannelForUndo(int16_t slot, int16_t channel, int16_t markBefore, uint64_t before) {
+  ++gCopiesMade;
   if (!gUndo.added) gBeforeAdd = gUndo;
   gUndo = {};
   gUndo.valid = true;
@@ -142,10 +165,30 @@ bool TakeBackAddedChannel(int16_t slot, int16_t channel) {
 
 RemovedByUndo LastUndoRemoval() { return gRemoved; }
 
-void KeepLoadedChannelForUndo(int16_t slot) {
+void PrepareLoadedUndo(int16_t slot) {
+  gPending.reset();
   if (!awaitSamples(slot, 1)) return;
-  if (!saveChannel(slot, 1, RetrieveLabelOf(slot, 1))) return;
-  if (gUndo.cases < kMaxCases) UndoRowForBackup()[gUndo.cases + 1] = 0.0f;
+  float* row = SpareUndoRow();
+  std::optional<UndoRecord> r = copyChannel(row, slot, 1, RetrieveLabelOf(slot, 1));
+  if (!r) return;
+  if (r->cases < kMaxCases) row[r->cases + 1] = 0.0f;
+  gPending = PendingCopy{slot, std::move(*r), gCopiesMade};
+}
+
+void SettleLoadedUndo(int16_t slot, bool opened) {
+  if (!gPending || gPending->slot != slot) return;
+  PendingCopy p = std::move(*gPending);
+  gPending.reset();
+  if (!opened || p.copiesBefore != gCopiesMade) return;
+  TakeSpareAsUndoRow();
+  gUndo = std::move(p.record);
+  gBeforeAdd = {};
+  ++gCopiesMade;
+}
+
+void KeepLoadedChannelForUndo(int16_t slot) {
+  PrepareLoadedUndo(slot);
+  SettleLoadedUndo(slot, true);
 }
 
 bool UndoAvailable() { return UndoRefusalText().empty(); }

@@ -47,6 +47,11 @@ RemovedByUndo LastUndoRemoval();
 // Reading a file leaves its channel 1 as the undo copy (entry nCases + 1 of the row set to 0);
 // the change mark is not touched.
 void KeepLoadedChannelForUndo(int16_t slot);
+// The same in two steps, for an open that may still fail after the copy is made: the copy is
+// made aside, and becomes the undo copy only when the open went through and no other copy was
+// made meanwhile; otherwise the undo copy from before stays as it was.
+void PrepareLoadedUndo(int16_t slot);
+void SettleLoadedUndo(int16_t slot, bool opened);
 
 // Restores the copy into its channel of the file in use: log line (when edits are recorded),
 // samples, the channel's label, "droplet" sound. After an edit that added a channel, takes

@@ -100,4 +100,8 @@ bool ArraysFilling::finish() {
   return true;
 }
 
+bool ArraysFilling::holds(const float* array) const {
+  return std::find(arrays_.begin(), arrays_.end(), array) != arrays_.end();
+}
+
 }  // namespace qv

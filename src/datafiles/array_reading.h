@@ -36,6 +36,8 @@ class ArraysFilling {
   bool awaitArray(size_t k);
   // False when any array could not be read whole.
   bool finish();
+  // Whether `array` is one of the arrays filled.
+  bool holds(const float* array) const;
 
  private:
   // Where an array's halves meet: the second half's first sample but one as read, and how

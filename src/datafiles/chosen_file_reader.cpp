@@ -36,6 +36,7 @@ namespace qv {
 namespace {
 
 SampleArray (*gAllocate)(int32_t) = allocateSamples;
+ArraySourceShim gArraySourceShim;
 
 constexpr int32_t kLongTextLoad = 10001;
 constexpr int kTextProgressSteps = 232;
@@ -97,6 +98,7 @@ class ChannelsFilling final : public SamplesInFlight {
   explicit ChannelsFilling(std::unique_ptr<ArraysFilling> arrays) : arrays_(std::move(arrays)) {}
   bool awaitChannel(int channel) override { return channel < 1 || arrays_->awaitArray(size_t(channel - 1)); }
   bool finish() override { return arrays_->finish(); }
+  bool holds(const float* array) const override { return arrays_->holds(array); }
 
  private:
   std::unique_ptr<ArraysFilling> arrays_;
@@ -107,7 +109,7 @@ FileComingIn readOwnBinary(int slot, std::shared_ptr<const FileSource> file, boo
   options.allocate = gAllocate;
   // Repaired as each array is read, while its samples are at hand.
   options.repairs = roadRepairs();
-  if (leaveFilling) options.leaveFillingFrom = file;
+  if (leaveFilling) options.leaveFillingFrom = gArraySourceShim ? gArraySourceShim(file) : file;
   BinaryLoadResult r = decodeBinaryFile(*file, options);
   if (!r.ok()) {
     if (r.failure == LoadFailure::OutOfMemory) NotEnoughMemoryToLoad();
@@ -249,6 +251,8 @@ std::optional<DataFile> readBCD(int slot, const FileSource& file, std::span<cons
 }  // namespace
 
 void setLoadAllocator(SampleArray (*allocate)(int32_t cases)) { gAllocate = allocate ? allocate : allocateSamples; }
+
+void setArraySourceShim(ArraySourceShim shim) { gArraySourceShim = std::move(shim); }
 
 // Window 15, beside the slot's plot window when it has one.
 void OpenLoadingWindow(int slot) {

@@ -3,6 +3,7 @@
 // table changes but the slot's description, which slot 21 keeps; a load that does not go
 // through puts it back.
 #include <array>
+#include <functional>
 #include <new>
 #include <optional>
 
@@ -41,6 +42,8 @@ float originalSinterval = 0;
 int16_t oldNchan = 0;
 
 namespace {
+
+std::function<void(int)> gCommittedHook;
 
 std::array<bool, kMaxOpenFiles> slotsTaken() {
   std::array<bool, kMaxOpenFiles> taken{};
@@ -96,6 +99,7 @@ void commitLoadedFile(DataFile&& f, std::unique_ptr<SamplesInFlight> comingIn, i
   FileJustLoaded = 1;
   prefsArray[10] = FileSHORTS[slot][kMarkerCountWord] > kMostMarkersDrawn ? 0 : 1;
   NumberOfOpenFiles = int16_t(openFileCount());
+  if (gCommittedHook) gCommittedHook(slot);
 }
 
 // The previous file in use once the close chooser has run: itself when still open, else the
@@ -126,6 +130,8 @@ std::optional<std::string> chooseFile(int16_t fromFinder) {
 }
 
 }  // namespace
+
+void setCommittedHook(std::function<void(int slot)> hook) { gCommittedHook = std::move(hook); }
 
 int16_t highestOpenSlot() {
   for (int16_t s = kMaxOpenFiles - 1; s >= 0; --s)

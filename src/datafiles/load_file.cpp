@@ -22,6 +22,7 @@
 #include "core/results_scaling.h"
 #include "plot/close_roads.h"
 #include "plot/plot.h"
+#include "plot/menu_rules.h"
 #include "plot/plot_state.h"
 #include "runtime/windows.h"
 #include "core/script_recorder.h"
@@ -66,17 +67,85 @@ void recordOpenStep() {
   DRAWTIMEDATE();
 }
 
+// What an open changes of the program before it knows that its arrays are all in, as it was
+// before the open: put back when they cannot be read after all, so that a late refusal leaves
+// the program as a refusal up front does.
+struct BeforeOpen {
+  int16_t previous = -1;
+  int16_t activeChannel = 1, blockChannel = 1;
+  int16_t noUndoChange = 0, markersDrawn = 0, fileJustLoaded = 0;
+  bool blockWindowOpen = false;
+  float scaleModes[kMaxChannels + 1] = {};
+
+  static BeforeOpen now() {
+    BeforeOpen b;
+    b.previous = TheFileInUse;
+    b.activeChannel = ActiveChannel;
+    b.blockChannel = chanB;
+    b.noUndoChange = NoUndoChange;
+    b.markersDrawn = prefsArray[10];
+    b.fileJustLoaded = FileJustLoaded;
+    b.blockWindowOpen = rt::windowExists(2);
+    for (int c = 1; c <= kMaxChannels; ++c) b.scaleModes[c] = scalingFactorArray[c][4];
+    return b;
+  }
+  void putBack() const {
+    ActiveChannel = activeChannel;
+    chanB = blockChannel;
+    NoUndoChange = noUndoChange;
+    prefsArray[10] = markersDrawn;
+    FileJustLoaded = fileJustLoaded;
+    for (int c = 1; c <= kMaxChannels; ++c) scalingFactorArray[c][4] = scaleModes[c];
+  }
+};
+
+// The file in front before the open, shown as it was: its window, picture, block, comments,
+// menus and the undo copy it had (which the open never replaced).
+void showFileBeforeAgain(const BeforeOpen& b) {
+  ShowPreviousFileAgain();
+  const int f = TheFileInUse;
+  if (!slotIsOpen(f) || f != b.previous) return;
+  menusForLoadedFile(f);
+  ABu = automaticBlockPixels(ABunit, Xstep, ScreenWidth, nCases[f]);
+  oldNchan = nChannels[f];
+  const int16_t append = appendAllowed(nCases[f]) ? 1 : 0;
+  FBMenu(kAppendMenu, 1, append);
+  FBMenu(kAppendMenu, 2, append);
+  if (b.blockWindowOpen) {
+    OPENBLOCKWINDOW();
+    if (FileSHORTS[f][kBlockStateWord] == 2) DrawBLOCK();
+  }
+  DRAWCOMMENTS();
+  SETMENU(1);
+}
+
 // The arrays of a file already shown could not be read whole after all (the file shrank or
 // the disk failed while they came in): the file goes as a damaged file is refused, its window
-// with it, and the slot describes what it did before the load.
-void abandonUnreadFile(int16_t loaded, int16_t previous) {
+// and its place in the Window menu with it. When it is still the file in front, the file
+// before it comes back as it was; a file opened or chosen meanwhile stays in front.
+void refuseUnreadFile(int16_t loaded, const BeforeOpen& b, const std::string& lastPath, const std::string& outputPath) {
+  const bool inFront = TheFileInUse == loaded;
   plot::releaseSlot(loaded);
   NumberOfOpenFiles = int16_t(openFileCount());
   BADFILE(0);
-  CFURLarrayLast[loaded] = CFURLarrayMain[kBackupSlot];
-  CFURLarrayOutput[loaded] = CFURLarrayOutput[kBackupSlot];
-  FileLoadingError(previous, loaded);
+  if (inFront) {
+    CFURLarrayLast[loaded] = lastPath;
+    CFURLarrayOutput[loaded] = outputPath;
+    FileLoadingError(b.previous, loaded);
+    b.putBack();
+    showFileBeforeAgain(b);
+  } else {
+    CFURLarrayMain[loaded] = CFURLarrayLast[loaded] = lastPath;
+    CFURLarrayOutput[loaded] = outputPath;
+    Rip();
+  }
   FIxWINDOWSmenu();
+}
+
+// The tool windows of the file before are closed once the new file is whole: a late refusal
+// leaves them as they were.
+void closeWindowsOfFileBefore() {
+  for (int w : {4, 6, 41}) rt::closeWindow(w);
 }
 
 }  // namespace
@@ -119,7 +188,6 @@ void SetUpLoadedFile() {
   rt::closeWindow(17);
   rt::closeWindow(2);
   OPENBLOCKWINDOW();
-  for (int w : {4, 6, 41}) rt::closeWindow(w);
   rt::bringWindowForward(1000 + f);
   rt::setOutputWindow(1000 + f);
   if (screenSegmentsOffered(nCases[f], ScreenWidth)) {
@@ -151,36 +219,37 @@ void SetUpLoadedFile() {
 }
 
 int16_t LoadIntoNewSlot(int16_t fromFinder) {
-  const int16_t previous = TheFileInUse;
-  const int16_t keptActive = ActiveChannel, keptBlock = chanB;
+  const BeforeOpen before = BeforeOpen::now();
+  const int16_t previous = before.previous;
   if (slotIsOpen(previous)) originalSinterval = FileInfoFLOATS[previous][1];
   const int16_t result = GETDATAFILE(fromFinder);
   if (result == kFileAlreadyOpen) return result;
   if (result != 0 || TypeOfFile == kTypeRefused) {
-    finishSamplesInFlight();
     // The file in use is the one before, unless the close chooser closed it.
     if (TheFileInUse == previous) {
-      ActiveChannel = keptActive;
-      chanB = keptBlock;
+      ActiveChannel = before.activeChannel;
+      chanB = before.blockChannel;
     }
     ShowPreviousFileAgain();
     return result != 0 ? result : 1;
   }
-  if (slotIsOpen(previous) && previous != TheFileInUse) ActiveChannelArray[previous] = keptActive;
+  if (slotIsOpen(previous) && previous != TheFileInUse) ActiveChannelArray[previous] = before.activeChannel;
   const int16_t loaded = TheFileInUse;
+  // This open's own fill, and what the slot described before it: whatever is opened while
+  // the window is built has fills and outcomes of its own.
+  const uint64_t ticket = samplesTicketOf(loaded);
+  const std::string lastPath = CFURLarrayMain[kBackupSlot], outputPath = CFURLarrayOutput[kBackupSlot];
   SetUpLoadedFile();
   // Undo can bring back the first channel as it was loaded: copied once the first picture is
-  // up, while the other channels may still be coming in.
-  KeepLoadedChannelForUndo(loaded);
-  if (!finishSamplesInFlight()) {
-    abandonUnreadFile(loaded, previous);
-    if (TheFileInUse == previous) {
-      ActiveChannel = keptActive;
-      chanB = keptBlock;
-    }
-    ShowPreviousFileAgain();
+  // up, while the other channels may still be coming in, and kept aside until they are in.
+  PrepareLoadedUndo(loaded);
+  const bool whole = finishSamplesInFlight(ticket);
+  SettleLoadedUndo(loaded, whole);
+  if (!whole) {
+    refuseUnreadFile(loaded, before, lastPath, outputPath);
     return 1;
   }
+  closeWindowsOfFileBefore();
   return 0;
 }
 

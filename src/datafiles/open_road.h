@@ -2,12 +2,14 @@
 // The open road's own state and steps, shared by its files (the entry points the rest of the
 // program calls are in datafiles.h).
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "core/filetable.h"
 #include "core/samples_in_flight.h"
+#include "datafiles/byte_source.h"
 #include "datafiles/datafile.h"
 
 namespace qv {
@@ -84,5 +86,11 @@ void keepFileKeptForLoad();
 
 // Tests replace the allocation of sample arrays for the binary reader (nullptr restores it).
 void setLoadAllocator(SampleArray (*allocate)(int32_t cases));
+// Tests put a source of their own between an own binary file and the fill of its arrays (a read
+// that fails part way); an empty function puts the file back.
+using ArraySourceShim = std::function<std::shared_ptr<const ByteSource>(std::shared_ptr<const ByteSource> file)>;
+void setArraySourceShim(ArraySourceShim shim);
+// Tests: called once a file is committed to its slot, its arrays perhaps still coming in.
+void setCommittedHook(std::function<void(int slot)> hook);
 
 }  // namespace qv

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/core_files.h"
 #include "core/event_state.h"
 #include "core/filetable.h"
 #include "core/kit.h"
@@ -200,13 +201,15 @@ TEST_F(EventProtocol, SetMenuButtonBlockOnlyCommandsNeedABlock) {
 
 namespace {
 
-// A file's arrays still coming in, as the open leaves them: which channels were awaited and
-// whether it was finished.
+// A file's arrays still coming in, as the open leaves them: which channels were awaited,
+// whether it was finished, and the array it writes.
 struct FakeFilling final : SamplesInFlight {
   std::vector<int>* awaited;
   int* finished;
   bool whole;
-  FakeFilling(std::vector<int>* a, int* f, bool w) : awaited(a), finished(f), whole(w) {}
+  const float* array = nullptr;
+  FakeFilling(std::vector<int>* a, int* f, bool w, const float* writes = nullptr)
+      : awaited(a), finished(f), whole(w), array(writes) {}
   bool awaitChannel(int channel) override {
     awaited->push_back(channel);
     return whole;
@@ -215,6 +218,7 @@ struct FakeFilling final : SamplesInFlight {
     ++*finished;
     return whole;
   }
+  bool holds(const float* a) const override { return a == array; }
 };
 
 int gFinishedWhenHandled = -1;
@@ -225,12 +229,13 @@ void noteFinishedCount() { gFinishedWhenHandled = *gFinishedCount; }
 
 // While a file's arrays come in, a reader of one channel waits for it alone, an event a pump
 // hands over meets every array in, freeing the slot's arrays waits, and the outcome (a channel
-// that could not be read) stays for the open to collect.
+// that could not be read) stays for the open that put the fill in flight, under its ticket.
 TEST_F(EventProtocol, EventsMeetTheArraysOfAFileInFlightWhole) {
   std::vector<int> awaited;
   int finished = 0;
   gFinishedCount = &finished;
-  putSamplesInFlight(3, std::make_unique<FakeFilling>(&awaited, &finished, false));
+  const uint64_t ticket = putSamplesInFlight(3, std::make_unique<FakeFilling>(&awaited, &finished, false));
+  EXPECT_EQ(samplesTicketOf(3), ticket);
   EXPECT_TRUE(awaitSamples(2, 1)) << "another slot has nothing in flight";
   EXPECT_FALSE(awaitSamples(3, 5));
   EXPECT_EQ(awaited, std::vector<int>{5});
@@ -240,17 +245,61 @@ TEST_F(EventProtocol, EventsMeetTheArraysOfAFileInFlightWhole) {
   rt::postEvent({rt::EventKind::Menu, 1, 1, 0, 0, {}});
   rt::refreshPump();
   EXPECT_EQ(gFinishedWhenHandled, 1) << "every array was in before the menu pick ran";
-  EXPECT_FALSE(finishSamplesInFlight()) << "the outcome is the fill's";
-  EXPECT_TRUE(finishSamplesInFlight()) << "nothing in flight any more";
+  EXPECT_FALSE(finishSamplesInFlight(ticket)) << "the outcome is the fill's";
+  EXPECT_TRUE(finishSamplesInFlight(ticket)) << "collected: nothing in flight any more";
 
   gFinishedWhenHandled = -1;
   rt::postEvent({rt::EventKind::Menu, 1, 1, 0, 0, {}});
   rt::refreshPump();
-  EXPECT_EQ(gFinishedWhenHandled, 2) << "with nothing in flight the pump waits for nothing";
+  EXPECT_EQ(gFinishedWhenHandled, 1) << "with nothing in flight the pump waits for nothing";
 
-  putSamplesInFlight(4, std::make_unique<FakeFilling>(&awaited, &finished, true));
+  const uint64_t freed = putSamplesInFlight(4, std::make_unique<FakeFilling>(&awaited, &finished, true));
   freeSlotArrays(4);
-  EXPECT_EQ(finished, 3);
+  EXPECT_EQ(finished, 2);
+  EXPECT_EQ(samplesTicketOf(4), 0u);
   EXPECT_TRUE(awaitSamples(4, 1));
   EXPECT_EQ(awaited.size(), 1u) << "settled: nothing is awaited any more";
+  EXPECT_TRUE(finishSamplesInFlight(freed));
+}
+
+// Two opens in flight at once (the second started from a pump of the first): each collects its
+// own outcome, whichever finishes first, and a slot's fill answers for that slot alone.
+TEST_F(EventProtocol, EachOpenCollectsTheOutcomeOfItsOwnFill) {
+  std::vector<int> awaited;
+  int finished = 0;
+  const uint64_t first = putSamplesInFlight(2, std::make_unique<FakeFilling>(&awaited, &finished, false));
+  const uint64_t second = putSamplesInFlight(5, std::make_unique<FakeFilling>(&awaited, &finished, true));
+  EXPECT_NE(first, second);
+  EXPECT_TRUE(awaitSamples(5, 1));
+  EXPECT_FALSE(awaitSamples(2, 1));
+  EXPECT_TRUE(finishSamplesInFlight(second)) << "the second file is whole, whatever the first";
+  EXPECT_FALSE(finishSamplesInFlight(first)) << "the first file's failure stays its own";
+  EXPECT_EQ(finished, 2);
+
+  // The first file closed while its arrays came in: the slot is free of it at once, a file
+  // read into the slot after it has a fill of its own, and the first open still learns its
+  // outcome.
+  const uint64_t closed = putSamplesInFlight(2, std::make_unique<FakeFilling>(&awaited, &finished, false));
+  settleSamplesOf(2);
+  const uint64_t next = putSamplesInFlight(2, std::make_unique<FakeFilling>(&awaited, &finished, true));
+  EXPECT_EQ(samplesTicketOf(2), next);
+  EXPECT_TRUE(awaitSamples(2, 1));
+  EXPECT_TRUE(finishSamplesInFlight(next));
+  EXPECT_FALSE(finishSamplesInFlight(closed));
+}
+
+// An array that a fill still writes is freed only once the fill is done, by whatever road
+// frees it: here the deletion of its channel.
+TEST_F(EventProtocol, DeletingAChannelWaitsForTheFillOfItsArray) {
+  using namespace coretest;
+  makeFile(6, 3, 10);
+  std::vector<int> awaited;
+  int finished = 0;
+  const uint64_t ticket =
+      putSamplesInFlight(6, std::make_unique<FakeFilling>(&awaited, &finished, true, channelData(6, 2)));
+  const bool ticked[] = {false, false, true, false};
+  ASSERT_EQ(DeleteChannels(6, ticked), 1);
+  EXPECT_EQ(finished, 1) << "the fill was done before channel 2's array was freed";
+  EXPECT_TRUE(finishSamplesInFlight(ticket));
+  FreeFileSlot(6);
 }

@@ -13,6 +13,7 @@
 #include "app/menu_bar.h"
 #include "core/prefs.h"
 #include "core/undo.h"
+#include "datafiles/byte_source.h"
 #include "datafiles/datafiles.h"
 #include "datafiles/open_road.h"
 #include "hand_bytes.h"
@@ -20,6 +21,7 @@
 #include "plot/plot.h"
 #include "plot/plot_state.h"
 #include "runtime/clock.h"
+#include "runtime/events.h"
 #include "runtime/menus.h"
 #include "runtime/scripted.h"
 #include "runtime/windows.h"
@@ -102,6 +104,131 @@ TEST_F(OpenRoad, ArraysThatCannotBeReadAfterAllTakeTheFileAway) {
   EXPECT_TRUE(pictureOfTable() == before);
   EXPECT_FALSE(rt::windowExists(1002));
   EXPECT_EQ(openThroughMenu(writeRecording("after.KXdata", 70)), 2);
+}
+
+namespace {
+
+// The arrays of the next own binary file opened are read through this: every read that reaches
+// past the middle of the file fails, as a disk that fails while the arrays come in.
+struct FailsPastTheMiddle final : ByteSource {
+  std::shared_ptr<const ByteSource> file;
+  explicit FailsPastTheMiddle(std::shared_ptr<const ByteSource> f) : file(std::move(f)) {}
+  uint64_t size() const override { return file->size(); }
+  bool readAt(uint64_t offset, void* dst, size_t n) const override {
+    return offset + n <= file->size() / 2 && file->readAt(offset, dst, n);
+  }
+};
+
+void failArraysOfNextOpen() {
+  setArraySourceShim([](std::shared_ptr<const ByteSource> file) {
+    setArraySourceShim(nullptr);
+    return std::make_shared<FailsPastTheMiddle>(std::move(file));
+  });
+}
+
+// What of the program a late refusal must leave as it found it, beyond the file table.
+struct ProgramPicture {
+  opentest::TablePicture table;
+  std::string undo, blockTitle;
+  bool toolWindow = false;
+  int clearBlockItem = -1;
+  int16_t justLoaded = 0, noUndoChange = 0, markersDrawn = 0, blockChannel = 0;
+  std::vector<std::string> windowMenu;
+  bool operator==(const ProgramPicture&) const = default;
+};
+
+ProgramPicture pictureOfProgram() {
+  ProgramPicture p;
+  p.table = pictureOfTable();
+  p.undo = UndoAvailable() ? "available" : UndoRefusalText();
+  p.blockTitle = rt::windowExists(2) ? rt::windowTitle(2) : "";
+  p.toolWindow = rt::windowExists(4);
+  p.clearBlockItem = rt::menuItemState(kEditMenu, 7);
+  p.justLoaded = FileJustLoaded;
+  p.noUndoChange = NoUndoChange;
+  p.markersDrawn = prefsArray[10];
+  p.blockChannel = chanB;
+  for (int i = 1; i <= rt::menuItemCount(kWindowMenu); ++i) p.windowMenu.push_back(rt::menuItemText(kWindowMenu, i));
+  return p;
+}
+
+}  // namespace
+
+// A file whose arrays cannot be read after its window was built leaves the program exactly as
+// a refusal up front does: the file before it in front with its block, its block window and
+// commands, its tool window and its undo copy, and nothing of the refused file anywhere.
+TEST_F(OpenRoad, ALateRefusalLeavesTheProgramAsItWas) {
+  openFiles(2);
+  const int f = TheFileInUse;
+  ActiveChannel = 2;
+  BeginBlock[f] = 5;
+  EndBlock[f] = 20;
+  FileSHORTS[f][kBlockStateWord] = 2;
+  OPENBLOCKWINDOW();
+  DrawBLOCK();
+  ASSERT_TRUE(MAKEBACKUP(2));
+  rt::openWindow(4, "Descriptive Stats", {10, 600, 332, 950}, rt::kDocumentWindowClass, rt::kAttrCloseBox);
+  FileJustLoaded = 0;  // the file was worked on since it was opened
+  const ProgramPicture before = pictureOfProgram();
+  ASSERT_EQ(before.undo, "available");
+
+  failArraysOfNextOpen();
+  qvtest::script({("open " + writeRecording("fails.KXdata", 3000, 3)).c_str(), "dialog 3 1166"});
+  DoMENU(1, 1);
+  EXPECT_EQ(rt::script::pendingCount(), 0u) << "the damaged-file window was shown and closed";
+  const ProgramPicture after = pictureOfProgram();
+  EXPECT_TRUE(after.table == before.table);
+  EXPECT_EQ(after.undo, before.undo);
+  EXPECT_EQ(after.blockTitle, before.blockTitle);
+  EXPECT_EQ(after.toolWindow, before.toolWindow);
+  EXPECT_EQ(after.clearBlockItem, before.clearBlockItem);
+  EXPECT_EQ(after.justLoaded, before.justLoaded) << "no script would start on the file before";
+  EXPECT_EQ(after.windowMenu, before.windowMenu);
+  EXPECT_TRUE(after == before);
+  EXPECT_FALSE(rt::windowExists(1002));
+}
+
+// A second file opened while the first one's window is built (a menu pick the first open's
+// pump hands over), when the first one's arrays then fail: the second file is whole, stays in
+// front and open; the first alone is refused, and nothing of it stays in memory or in a menu.
+TEST_F(OpenRoad, AFileOpenedWhileAnotherLoadsKeepsItsOwnOutcome) {
+  openFiles(1);
+  rt::setHandler(rt::Vector::Menu, HANDLEMENU);
+  const std::string first = writeRecording("first.KXdata", 3000, 3);
+  const std::string second = writeRecording("second.KXdata", 2500, 2, [](int c, int32_t k) { return float(c + k); });
+  failArraysOfNextOpen();
+  bool picked = false;
+  setCommittedHook([&](int) {
+    if (picked) return;
+    picked = true;
+    rt::postEvent({rt::EventKind::Menu, 1, 1, 0, 0, {}});  // File > Open, as the user picks it
+  });
+  qvtest::script({("open " + first).c_str(), ("open " + second).c_str(), "dialog 3 1166"});
+  DoMENU(1, 1);
+  setCommittedHook(nullptr);
+  EXPECT_TRUE(picked);
+  EXPECT_EQ(rt::script::pendingCount(), 0u);
+  const int b = TheFileInUse;
+  ASSERT_TRUE(slotIsOpen(b));
+  EXPECT_EQ(FileName[b], "second.KXdata");
+  EXPECT_TRUE(rt::windowExists(1000 + b));
+  int32_t wrong = 0;
+  for (int c = 1; c <= 2; ++c)
+    for (int32_t k = 1; k <= 2500; ++k) wrong += channelData(b, c)[k] == float(c + k) ? 0 : 1;
+  EXPECT_EQ(wrong, 0) << "the second file is whole";
+  EXPECT_EQ(openFileCount(), 2);
+  EXPECT_EQ(NumberOfOpenFiles, 2);
+  for (int s = 0; s < kMaxOpenFiles; ++s) {
+    EXPECT_NE(FileName[s] == "first.KXdata" && slotIsOpen(s), true) << s;
+    if (!slotIsOpen(s)) {
+      EXPECT_FALSE(rt::windowExists(1000 + s)) << s;
+      EXPECT_EQ(gPointersToFileData[s][1].get(), nullptr) << "nothing of the refused file in memory";
+    }
+  }
+  std::vector<std::string> listed;
+  for (int i = 1; i <= rt::menuItemCount(kWindowMenu); ++i) listed.push_back(rt::menuItemText(kWindowMenu, i));
+  EXPECT_EQ(std::count_if(listed.begin(), listed.end(), [](const std::string& t) { return t.find("first") != std::string::npos; }), 0);
+  EXPECT_EQ(std::count_if(listed.begin(), listed.end(), [](const std::string& t) { return t.find("second") != std::string::npos; }), 1);
 }
 
 TEST_F(OpenRoad, ANewFileTakesTheLowestFreeSlot) {
