@@ -103,6 +103,21 @@ double analyserFraction(const Air& a, int16_t unit) {
   return 1.0 - double(gas[1]) / double(out[1]);
 }
 
+// The water fraction behind a water-loss run: with the excurrent O2 and CO2 as the incurrent
+// and dry incurrent air, the animal's water is FR x w / (1 - w) of the dry flow.
+double waterLossFraction(const Air& a, int16_t unit) {
+  GasKernelSettings s;
+  s.gasType = 3, s.humidityUnits = unit, s.RHtemperature = 0.0f, s.filePressure = float(a.torr);
+  s.ewlCompensation = 3, s.constantFeO2 = s.O, s.FiH2O = 0.0f, s.flow = 100.0f, s.waterFactor = 1.0f;
+  const std::vector<float> gas(2, reading(a, unit)), temperature(2, float(a.celsius));
+  GasKernelInputs in;
+  in.gas = gas;
+  in.temperature = temperature;
+  std::vector<float> out(2);
+  computeGasExchange(s, in, out);
+  return double(out[1]) / (100.0 + double(out[1]));
+}
+
 }  // namespace
 
 TEST(HumidityCloses, EveryUnitAndRoadGivesTheTrueWaterFraction) {
@@ -113,7 +128,7 @@ TEST(HumidityCloses, EveryUnitAndRoadGivesTheTrueWaterFraction) {
       expectFraction(analyserFraction(a, unit), a, "analyser compensation, " + u);
       // Water loss reads the excurrent humidity as a vapour pressure over the file's pressure,
       // and the incurrent one through the FiH2O estimate.
-      expectFraction(waterLossVapourTorr(unit, reading(a, unit), float(a.celsius)) / a.torr, a, "water loss, " + u);
+      expectFraction(waterLossFraction(a, unit), a, "water loss, " + u);
       const auto fi = estimateFiH2O(unit, reading(a, unit), float(a.celsius), float(a.torr));
       ASSERT_TRUE(fi) << u;
       expectFraction(*fi, a, "FiH2O estimate, " + u);
