@@ -44,7 +44,8 @@ constexpr int16_t kConstantRH = 123;
 constexpr int16_t kSensorGasMark = 99;  // GasType and FlowMode while the humidity windows run
 constexpr const char* kTitle = "Analyzer Humidity Compensation";
 constexpr int kWidth = 520, kHeight = 272;
-// The step's layout: 2.0 in word 3 marks a step that also keeps the humidity settings.
+// The step's layout: 2.0 in word 3 marks a step that also keeps the humidity settings. The flow
+// meter's temperature (word 19) enters no fraction any more; its word keeps the layout.
 constexpr float kFullStep = 2.0f;
 enum Word : int {
   kVersionWord = 3, kRHFactorWord = 6, kUnitWord = 7, kTemperatureChannelWord = 10, kWaterChannelWord = 13,

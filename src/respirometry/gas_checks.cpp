@@ -49,8 +49,6 @@ std::optional<GasRunProblem> gasRunProblem(const GasRunChoice& c) {
   if (!positiveNumber(c.realBP)) return problem(16, "The real barometric pressure must be greater than 0 torr.");
   if (!(std::isfinite(c.sensorTemperature) && c.sensorTemperature > kAbsoluteZeroCelsius))
     return problem(26, "The humidity sensor's temperature must be above -273.15 \u00B0C.");
-  if (!(std::isfinite(c.meterTemperature) && c.meterTemperature > kAbsoluteZeroCelsius))
-    return problem(27, "The flow meter's temperature must be above -273.15 \u00B0C.");
   if (c.flowChannel == 0 && !positiveNumber(c.typedFlow)) return problem(0, "The flow rate must be greater than 0.");
   if (!positiveNumber(c.filePressure)) return problem(0, "The barometric pressure must be greater than 0 torr.");
   if (!(std::isfinite(c.flowTemperature) && c.flowTemperature > -273.15f))

@@ -24,7 +24,7 @@ struct GasRunChoice {
   float O = 0.2095f, C = 0.00038f;  // words [17], [18]
   float RQ = 0.85f;             // word [15]
   float realBP = 760.0f;        // word [16]
-  float sensorTemperature = 37.5f, meterTemperature = 0.0f;  // words [26], [27]
+  float sensorTemperature = 37.5f;  // word [26]
   float typedFlow = 100.0f, mass = 0.0f, filePressure = 760.0f, flowTemperature = 0.0f;
   float effectiveVolume = 1000.0f, sampleInterval = 1.0f;
 };

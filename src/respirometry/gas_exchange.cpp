@@ -56,7 +56,8 @@ struct Fractions {
 };
 
 // Word 3 at 2.0 marks a step that also holds the humidity sensor's and the flow meter's
-// temperatures (words 26 and 27); an older step leaves them as they stand.
+// temperatures (words 26 and 27); an older step leaves them as they stand. No water fraction
+// reads the flow meter's any more: its word is kept so that steps keep one layout.
 constexpr float kTemperaturesStep = 2.0f;
 enum Word : int { kMarkWord = 3, kSensorTemperatureWord = 26, kMeterTemperatureWord = 27 };
 
@@ -109,7 +110,7 @@ GasRunChoice choiceOf(int f, const Fractions& fr) {
   c.ewlCompensation = EWLO2CO2compensation, c.ewlO2Channel = EWLOxygenChannel, c.ewlCO2Channel = EWLCO2channel;
   c.instantaneous = prefsArray[38] != 0;
   c.O = fr.O, c.C = fr.C, c.RQ = RQ, c.realBP = realBP;
-  c.sensorTemperature = RHtemperature, c.meterTemperature = flowmeterTemperature;
+  c.sensorTemperature = RHtemperature;
   c.typedFlow = FileInfoFLOATS[f][2], c.mass = FileInfoFLOATS[f][6], c.filePressure = FileInfoFLOATS[f][4];
   c.flowTemperature = FileInfoFLOATS[f][3], c.effectiveVolume = FileInfoFLOATS[f][5];
   c.sampleInterval = FileInfoFLOATS[f][1];

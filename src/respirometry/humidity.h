@@ -17,7 +17,7 @@ float latentHeat(int16_t mode, float surfaceCelsius);
 // sensor's `celsius`. NaN for any other unit.
 float waterLossVapourTorr(int16_t unit, float reading, float celsius);
 
-// FiH2O from an incurrent reading at `pressure` torr, by unit: 1 %RH `reading` at the meter's
+// FiH2O from an incurrent reading at `pressure` torr, by unit: 1 %RH `reading` at the sensor's
 // `celsius`; 2 dew point `reading` (deg C); 3 vapour pressure `reading` kPa; any other, vapour
 // content `reading` g/m^3 at the sensor's `celsius`. Nothing for a pressure that is not above 0
 // or a result that is not a number.
