@@ -70,9 +70,13 @@ void expectFraction(double got, const Air& a, const std::string& road) {
       << road << ", air at " << a.celsius << " C, " << a.rh << " %RH, " << a.torr << " torr";
 }
 
+// Where the humidity and the sensor's temperature come from: channels, or (for a relative
+// humidity) the typed constant RH and sensor temperature.
+enum class Source { Channels, Typed };
+
 // The water fraction the flow dilution takes: a constant-RQ VO2 Mode 1 result is the dry
 // result times 1 - w.
-double flowFraction(const Air& a, int16_t unit, float fileFlowCelsius) {
+double flowFraction(const Air& a, int16_t unit, float fileFlowCelsius, Source src = Source::Channels) {
   GasKernelSettings s;
   s.gasType = 1, s.flowMode = 1, s.dryAir = false;
   s.humidityUnits = unit, s.realBP = float(a.torr), s.RHtemperature = 0.0f;
@@ -81,8 +85,12 @@ double flowFraction(const Air& a, int16_t unit, float fileFlowCelsius) {
   const std::vector<float> gas(3, 1.0f), humidity(3, reading(a, unit)), temperature(3, float(a.celsius));
   GasKernelInputs in;
   in.gas = gas;
-  in.humidity = humidity;
-  in.temperature = temperature;
+  if (src == Source::Channels) {
+    in.humidity = humidity;
+    in.temperature = temperature;
+  } else {
+    s.compRH = float(a.rh), s.RHtemperature = float(a.celsius);
+  }
   std::vector<float> wet(3), dry(3);
   computeGasExchange(s, in, wet);
   s.dryAir = true;
@@ -92,27 +100,33 @@ double flowFraction(const Air& a, int16_t unit, float fileFlowCelsius) {
 
 // The water fraction behind the analyser compensation: a content read in the humid gas is
 // (1 - w) of the dry one, and the compensation gives the dry one back.
-double analyserFraction(const Air& a, int16_t unit) {
+double analyserFraction(const Air& a, int16_t unit, Source src = Source::Channels) {
   AnalyserHumiditySettings s;
   s.unit = unit, s.pw = float(946.369 / a.torr), s.RHtemperature = 0.0f;
   const double dry = 20.95;
   const std::vector<float> gas{0.0f, float(dry * (1.0 - a.w()))}, humidity{0.0f, reading(a, unit)},
       temperature{0.0f, float(a.celsius)};
+  AnalyserHumidityInputs in{gas, humidity, temperature};
+  if (src == Source::Typed) {
+    in.humidity = {}, in.temperature = {};
+    s.compRH = float(a.rh), s.RHtemperature = float(a.celsius);
+  }
   std::vector<float> out(2);
-  EXPECT_EQ(compensateAnalyser(s, {gas, humidity, temperature}, out), 0);
+  EXPECT_EQ(compensateAnalyser(s, in, out), 0);
   return 1.0 - double(gas[1]) / double(out[1]);
 }
 
 // The water fraction behind a water-loss run: with the excurrent O2 and CO2 as the incurrent
 // and dry incurrent air, the animal's water is FR x w / (1 - w) of the dry flow.
-double waterLossFraction(const Air& a, int16_t unit) {
+double waterLossFraction(const Air& a, int16_t unit, Source src = Source::Channels) {
   GasKernelSettings s;
   s.gasType = 3, s.humidityUnits = unit, s.RHtemperature = 0.0f, s.filePressure = float(a.torr);
   s.ewlCompensation = 3, s.constantFeO2 = s.O, s.FiH2O = 0.0f, s.flow = 100.0f, s.waterFactor = 1.0f;
   const std::vector<float> gas(2, reading(a, unit)), temperature(2, float(a.celsius));
   GasKernelInputs in;
   in.gas = gas;
-  in.temperature = temperature;
+  if (src == Source::Channels) in.temperature = temperature;
+  else s.RHtemperature = float(a.celsius);
   std::vector<float> out(2);
   computeGasExchange(s, in, out);
   return double(out[1]) / (100.0 + double(out[1]));
@@ -133,6 +147,16 @@ TEST(HumidityCloses, EveryUnitAndRoadGivesTheTrueWaterFraction) {
       ASSERT_TRUE(fi) << u;
       expectFraction(*fi, a, "FiH2O estimate, " + u);
     }
+}
+
+// A relative humidity typed as a constant, with the sensor's temperature typed too, gives the
+// fraction its channels would.
+TEST(HumidityCloses, TypedHumidityAndSensorTemperatureGiveTheTrueWaterFraction) {
+  for (const Air& a : kAirs) {
+    for (float meter : {0.0f, 40.0f}) expectFraction(flowFraction(a, 1, meter, Source::Typed), a, "flow dilution, typed");
+    expectFraction(analyserFraction(a, 1, Source::Typed), a, "analyser compensation, typed");
+    expectFraction(waterLossFraction(a, 1, Source::Typed), a, "water loss, typed sensor temperature");
+  }
 }
 
 TEST(HumidityCloses, ClosedChambersTakeTheTrueVapourOutOfTheirVolume) {
