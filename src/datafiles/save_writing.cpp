@@ -21,6 +21,7 @@
 #include "datafiles/file_facts.h"
 #include "datafiles/load_windows.h"
 #include "datafiles/sable_format.h"
+#include "datafiles/stored_texts.h"
 #include "datafiles/text_data_format.h"
 #include "datafiles/text_size_warning.h"
 #include "runtime/atomic_file.h"
@@ -206,11 +207,14 @@ void refuse(const std::string& path, const std::string& why) {
 
 SaveResult writeSavedFile(int16_t f, const SaveJob& job, const std::string& path) {
   std::string error;
+  std::vector<std::string> plainForms;
   try {
     if (!job.inPlace) openStatusWindow();
     FileMeta meta;
     const DataFileView view = viewOfSlot(f, meta);
     error = writeJob(f, job, view, path);
+    // The own formats keep Mac Roman; the csv and the compacted rows are UTF-8 and keep all.
+    if (error.empty() && !job.compacted && job.format != kSaveCsv) plainForms = plainFormNotice(meta, job.channels);
   } catch (const std::bad_alloc&) {
     // Short of memory anywhere on the way: nothing was put on the disk, the slot is as it was.
     error = std::string(kSaveMemoryMessage);
@@ -230,6 +234,8 @@ SaveResult writeSavedFile(int16_t f, const SaveJob& job, const std::string& path
   }
   rt::closeWindow(kSaveStatusWindow);
   wsst();
+  // Said once, after the save: the file in memory keeps its texts as they are.
+  if (!plainForms.empty()) Warn(1166, "Saved: ", plainForms);
   RecordScriptStep(job.inPlace ? kStepSaveFile : kStepSaveAs);
   return whole ? SaveResult::Saved : SaveResult::Partial;
 }

@@ -1,5 +1,6 @@
 #include "runtime/macroman.h"
 
+#include "runtime/plain_forms.h"
 #include "runtime/utf8.h"
 
 namespace qv::rt {
@@ -53,10 +54,26 @@ std::string utf8ToMacRoman(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
   forEachCodePoint(utf8, [&](char32_t cp) {
-    int b = unicodeToMacRoman(cp);
-    out.push_back(b < 0 ? '?' : char(uint8_t(b)));
+    if (const int b = unicodeToMacRoman(cp); b >= 0) {
+      out.push_back(char(uint8_t(b)));
+      return;
+    }
+    const std::string_view plain = plainFormOf(cp);
+    if (plain.empty()) {
+      out.push_back('?');
+      return;
+    }
+    forEachCodePoint(plain, [&](char32_t p) { out.push_back(char(uint8_t(unicodeToMacRoman(p)))); });
   });
   return out;
+}
+
+std::string storedForm(std::string_view utf8) { return macRomanToUtf8(utf8ToMacRoman(utf8)); }
+
+bool macRomanHolds(std::string_view utf8) {
+  bool all = true;
+  forEachCodePoint(utf8, [&](char32_t cp) { all = all && unicodeToMacRoman(cp) >= 0; });
+  return all;
 }
 
 std::string macRomanChar(uint8_t byte) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "datafiles/sable_format.h"
+#include "datafiles/stored_texts.h"
+#include "runtime/utf8.h"
 #include "save_fixture.h"
 
 using namespace qv;
@@ -294,6 +296,46 @@ TEST_F(SaveRoad, SableIsWrittenAndTheFileStaysMarkedAsChanged) {
   EXPECT_EQ(r.file.nCases, 10);
   EXPECT_EQ(r.file.channels[2][0], sampleOf(2, 10));
   EXPECT_EQ(r.file.channels[2][10], sampleOf(2, 20));
+}
+
+// A label imported from a csv holds characters the own formats cannot: each format keeps it in
+// its plain form (O₂ as O2, not "O?"), and the save says so once.
+TEST_F(SaveRoad, OwnFormatsKeepLabelsInTheirPlainFormsAndSaySo) {
+  const struct {
+    const char* what;
+    const char* format;  // the format window's button
+    const char* name;
+  } cases[] = {{"binary", "click 7", "a.KXdata"}, {"text", "click 2", "b.txt"}, {"Sable", "click 8", "c.RIVozar"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    openFile(0, 3, 100, "run.KXdata");
+    SetChannelLabel(0, 2, "CO\u2082 (ppm)");
+    SetChannelLabel(0, 3, "Temp \u00B0C");
+    const std::string path = dir + "/" + c.name;
+    std::vector<std::string> choices{"click 233"};
+    if (std::string(c.format) != "click 7") choices.push_back(c.format);
+    choices.push_back("click 7");
+    choices.push_back("save " + path);
+    choices.push_back("click 1");  // the word about the plain forms, once
+    records(choices);
+    SAVEDATAFILE(1, 0, 0);
+    EXPECT_EQ(rt::script::pendingCount(), 0u);
+    EXPECT_FALSE(rt::windowExists(1166));
+    std::optional<DataFile> back;
+    if (std::string(c.what) == "Sable") {
+      const std::vector<uint8_t> bytes = bytesOf(path);
+      SableLoadResult r = decodeSableFile(SpanSource(bytes));
+      ASSERT_TRUE(r.ok());
+      back = std::move(r.file);
+    } else {
+      back = readBack(path);
+    }
+    ASSERT_TRUE(back);
+    EXPECT_EQ(rt::trimRight(back->meta.labels[2]), std::string(c.what) == "Sable" ? " CO2 (ppm)" : "CO2 (ppm)");
+    EXPECT_NE(back->meta.labels[3].find("Temp \u00B0C"), std::string::npos);
+    EXPECT_EQ(rt::trimRight(RetrieveLabelOf(0, 2)), "CO\u2082 (ppm)");  // the file in memory keeps its text
+  }
+  EXPECT_EQ(plainFormNotice(FileMeta{}, std::vector<int16_t>{1, 2}), std::vector<std::string>{});
 }
 
 TEST_F(SaveRoad, ConditionalSaveIsAskedWhenSetAndKeptForTheCsvWriter) {

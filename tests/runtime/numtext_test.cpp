@@ -93,6 +93,25 @@ TEST(MacRoman, EveryCodeRoundTrips) {
   EXPECT_EQ(utf8ToMacRoman("中"), "?");
 }
 
+// Characters the own files cannot hold are kept in their plain forms, not as '?': a label
+// imported from a csv ("O₂", "m²") reads back as one a person still knows.
+TEST(MacRoman, CharactersItLacksAreWrittenInTheirPlainForms) {
+  const struct {
+    const char* utf8;
+    const char* stored;
+  } cases[] = {
+      {"O\u2082 (%)", "O2 (%)"},        {"CO\u2082, H\u2082O", "CO2, H2O"}, {"m\u00B2 s\u207B\u00B9", "m2 s-1"},
+      {"\u03BCmol", "\u00B5mol"},       {"\u0142\u00F3d\u017A", "l\u00F3dz"}, {"20\u2103", "20\u00B0C"},
+      {"\u00BD h", "1/2 h"},             {"\u22125", "-5"},                  {"\u03B1, \u03B2", "a, b"},
+      {"\uFB01le", "\uFB01le"},         {"\u4E2D", "?"},                     {"Temp \u00B0C", "Temp \u00B0C"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(storedForm(c.utf8), c.stored) << c.utf8;
+    EXPECT_EQ(macRomanHolds(c.utf8), std::string(c.utf8) == c.stored || std::string(c.utf8) == "\u03BCmol") << c.utf8;
+  }
+  EXPECT_TRUE(macRomanHolds("\u2126"));  // the ohm sign is kept as omega
+}
+
 TEST(Utf8Cells, LabelsCountCharacters) {
   std::string s(60, ' ');
   setMidChars(s, 30, 30, "Temp °C");
