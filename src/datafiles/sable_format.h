@@ -53,6 +53,16 @@ inline float sableSample(uint32_t bits) {
   return std::fabs(v) > 9e10f ? 0.0f : v;
 }
 
+// A value as the writer stores it: the format has no gap, so a gap, an infinity and a
+// magnitude above 9e10 (which a reader takes for no measurement) are written as 0.
+inline bool sableKeeps(float v) { return std::fabs(v) <= 9e10f; }
+inline float sableStored(float v) { return sableKeeps(v) ? v : 0.0f; }
+
+// For each listed channel, how many of the cases first + 1 .. last the writer stores as 0
+// in place of their values (sableStored).
+std::vector<int32_t> sableZeroedCases(const DataFileView& file, int32_t first, int32_t last,
+                                      std::span<const int16_t> channels);
+
 // The transform code of word 5 and the name the format gives it (empty: none).
 std::string_view sableTransformName(float code);
 // The code a name read from a record sets; nothing when it leaves word 5 as it was.

@@ -92,6 +92,7 @@ struct Reader {
   SampleArray (*allocate)(int32_t);
   SableLoadResult res;
   int32_t channels = 0, kept = 0, cases = 0;
+  int32_t notesWithText = 0;  // the notes the file gives the text of
   uint64_t offset = 0;
 
   void refuse(LoadFailure kind) {
@@ -262,6 +263,7 @@ struct Reader {
     if (!next(size_t(notes) * kSableNoteBytes + size_t(recordBytes), b)) return false;
     rt::ByteReader r(b);
     readNotes(r, notes);
+    notesWithText = notes;
     r.skip(4);
     FileMeta& meta = res.file.meta;
     for (int c = 1; c <= channels; ++c) {
@@ -317,6 +319,10 @@ struct Reader {
     if (res.report.version > 1.0f && !readTrailer()) return refuse(LoadFailure::Damaged);
     m.info[8] = float(startTimeOfDayMinutes(m.startTime));
     if (offset < source.size() && !readRecords()) return refuse(LoadFailure::Damaged);
+    // A note marker opens a note only where the file gives the note's text: a file that
+    // carries none (this program writes none) keeps such markers, a paused sampling among
+    // them, as markers, not as empty notes.
+    if (m.notes.size() > size_t(notesWithText)) m.notes.resize(size_t(notesWithText));
     m.info[1] = check.interval;
     m.info[2] = 100.0f, m.info[4] = 760.0f, m.info[5] = 1.0f, m.info[6] = 1.0f, m.info[7] = 8.0f;
     describe();

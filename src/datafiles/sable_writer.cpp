@@ -63,7 +63,7 @@ bool writeRows(Out& out, const DataFileView& file, int32_t first, int32_t last, 
   const int64_t total = (int64_t(last) - first + 1) * int64_t(channels.size());
   int64_t done = 0;
   for (int32_t k = first; k <= last; ++k) {
-    for (int16_t c : channels) out.single(file.channels[size_t(c)][k]);
+    for (int16_t c : channels) out.single(sableStored(file.channels[size_t(c)][k]));
     done += int64_t(channels.size());
     if (!out.flushIfFull()) return false;
     if (progress && (k - first) % 65536 == 0) progress(done, total);
@@ -106,6 +106,17 @@ void writeRecord(Out& out, const FileMeta& meta, int c) {
 }
 
 }  // namespace
+
+std::vector<int32_t> sableZeroedCases(const DataFileView& file, int32_t first, int32_t last,
+                                      std::span<const int16_t> channels) {
+  std::vector<int32_t> zeroed(channels.size(), 0);
+  for (size_t i = 0; i < channels.size(); ++i) {
+    const float* a = file.channels[size_t(channels[i])];
+    if (!a) continue;
+    for (int32_t k = first + 1; k <= last; ++k) zeroed[i] += !sableKeeps(a[k]);
+  }
+  return zeroed;
+}
 
 std::string writeSableFile(const DataFileView& file, int32_t first, int32_t last, std::span<const int16_t> channels,
                            const ChunkSink& sink, const std::function<void(int64_t, int64_t)>& progress,

@@ -130,6 +130,45 @@ std::string writeSable(int16_t f, const SaveJob& job, const DataFileView& view, 
   return {};
 }
 
+constexpr size_t kZeroedChannelsListed = 8;
+
+}  // namespace
+
+bool sableZerosAccepted(int16_t f, const SaveJob& job) {
+  FileMeta meta;
+  const DataFileView view = viewOfSlot(f, meta);
+  const std::vector<int32_t> zeroed = sableZeroedCases(view, job.range.first, job.range.last, job.channels);
+  std::vector<std::string> lines{
+      "The Sable format has no gaps: cases that hold a gap, or a value beyond 9e10, will be written as 0."};
+  size_t listed = 0, more = 0;
+  int64_t moreCases = 0;
+  for (size_t i = 0; i < zeroed.size(); ++i) {
+    if (zeroed[i] == 0) continue;
+    const int c = job.channels[i];
+    if (listed++ < kZeroedChannelsListed) {
+      std::string label = rt::trimRight(meta.labels[size_t(c)]);
+      label.erase(0, label.find_first_not_of(' '));
+      lines.push_back("Channel " + std::to_string(c) + (label.empty() ? "" : " (" + label + ")") + ": " +
+                      std::to_string(zeroed[i]) + (zeroed[i] == 1 ? " case" : " cases"));
+    } else {
+      ++more;
+      moreCases += zeroed[i];
+    }
+  }
+  if (listed == 0) return true;
+  if (more > 0)
+    lines.push_back("and " + std::to_string(more) + " more channels: " + std::to_string(moreCases) + " cases");
+  lines.push_back("The data in memory keep their gaps. Save in Sable format?");
+  WarningSpec spec;
+  spec.title = "Sable ExpeData Save";
+  spec.lines = std::move(lines);
+  spec.buttons = {"Save", "Cancel"};
+  spec.lastLineRed = true;
+  return ShowWarning(spec) == 1;
+}
+
+namespace {
+
 // A text writer streamed to the disk, its bar following the text.
 template <class Write>
 std::string streamToDisk(const std::string& path, Write&& write) {

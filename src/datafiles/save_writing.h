@@ -32,6 +32,11 @@ struct SaveJob {
 // nothing, on the disk or in the slot (Failed).
 SaveResult writeSavedFile(int16_t f, const SaveJob& job, const std::string& path);
 
+// Before a Sable save of the job: the format has no gap, so the cases it stores as 0 (a gap, or
+// a value beyond 9e10) are named per channel and the user asked whether to save so. True
+// when no case is stored as 0 or Save was chosen.
+bool sableZerosAccepted(int16_t f, const SaveJob& job);
+
 struct CsvRequest;
 // A csv export of slot f (the block, the markers' own list aside) at `path`, in the saving
 // status window; the slot keeps its name and place. A failure is shown; false then.

@@ -204,6 +204,43 @@ TEST(SableFormat, ForeignValuesAreReadAsTheFormatMeansThem) {
   EXPECT_EQ(sableSample(1), std::bit_cast<float>(uint32_t(1)));  // the smallest subnormal
 }
 
+// The format has no gap: a gap, an infinity or a value beyond 9e10 is stored as 0 (not as bits
+// another reader takes for a number) and counted per channel; every other value keeps its bits.
+TEST(SableFormat, ValuesTheFormatCannotHoldAreWrittenAsZeroAndCounted) {
+  DataFile f = madeFile(2, 8);
+  const float inf = std::numeric_limits<float>::infinity();
+  const float values[8] = {std::nanf(""), inf, -inf, 3.4e38f, -3.4e38f, 9e10f, -9e10f, 1e-40f};
+  for (int32_t k = 1; k <= 8; ++k) f.channels[2][k] = values[k - 1];
+  f.channels[1][0] = std::nanf("");  // entry 0 is no case: stored as 0, not counted
+  const std::vector<int16_t> both{1, 2};
+  EXPECT_EQ(sableZeroedCases(viewOf(f), 0, 8, both), (std::vector<int32_t>{0, 5}));
+  EXPECT_EQ(sableZeroedCases(viewOf(f), 2, 8, both), (std::vector<int32_t>{0, 3}));
+  const std::vector<uint8_t> bytes = encodeAll(f);
+  const DataFile g = decodeOk(bytes);
+  for (int32_t k = 1; k <= 8; ++k) {
+    SCOPED_TRACE(k);
+    const uint32_t stored = uint32_t(bytes[20 + size_t(k * 2 + 1) * 4]) | uint32_t(bytes[21 + size_t(k * 2 + 1) * 4]) << 8 |
+                            uint32_t(bytes[22 + size_t(k * 2 + 1) * 4]) << 16 | uint32_t(bytes[23 + size_t(k * 2 + 1) * 4]) << 24;
+    const uint32_t expected = k <= 5 ? 0u : std::bit_cast<uint32_t>(values[k - 1]);
+    EXPECT_EQ(stored, expected);
+    EXPECT_EQ(std::bit_cast<uint32_t>(g.channels[2][k]), expected);
+  }
+  EXPECT_EQ(std::bit_cast<uint32_t>(g.channels[1][0]), 0u);
+}
+
+// The program writes no notes: its markers, the paused sampling's and note codes among them,
+// read back as markers and open no empty notes.
+TEST(SableFormat, NoteMarkersOfAFileWithoutNotesStayMarkers) {
+  DataFile f = madeFile(1, 10);
+  f.meta.markers = {{3, 166}, {5, 130}, {7, 65}};
+  const DataFile g = decodeOk(encodeAll(f));
+  ASSERT_EQ(g.meta.markers.size(), 3u);
+  EXPECT_EQ(g.meta.markers[0].kase, 3);
+  EXPECT_EQ(g.meta.markers[0].code, 166);
+  EXPECT_EQ(g.meta.markers[1].code, 130);
+  EXPECT_TRUE(g.meta.notes.empty());
+}
+
 TEST(SableFormat, DamagedFilesAreRefused) {
   const std::vector<uint8_t> good = handFixture();
   auto with = [&](size_t at, uint32_t w) {

@@ -3,6 +3,8 @@
 // offers but cannot write yet.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "datafiles/sable_format.h"
 #include "datafiles/stored_texts.h"
 #include "runtime/utf8.h"
@@ -296,6 +298,32 @@ TEST_F(SaveRoad, SableIsWrittenAndTheFileStaysMarkedAsChanged) {
   EXPECT_EQ(r.file.nCases, 10);
   EXPECT_EQ(r.file.channels[2][0], sampleOf(2, 10));
   EXPECT_EQ(r.file.channels[2][10], sampleOf(2, 20));
+}
+
+// The Sable format has no gap: the save says per channel how many cases go in as 0 before
+// anything is written, and Cancel writes nothing.
+TEST_F(SaveRoad, SableSaveSaysWhichCasesGoInAsZeroFirst) {
+  openFile(0, 3, 100, "run.KXdata");
+  SetChannelLabel(0, 2, "CO2");
+  for (int32_t k : {5, 6, 7}) PutDatum(0, 2, k, std::nanf(""));
+  PutDatum(0, 3, 40, 3.4e38f);
+  const std::string path = dir + "/gaps.RIVozar";
+  records({"click 233", "click 8", "click 7", "click 2"});  // Cancel at the question
+  EXPECT_EQ(SAVEDATAFILE(1, 0, 0), SaveResult::Cancelled);
+  EXPECT_EQ(rt::script::pendingCount(), 0u);
+  EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_TRUE(std::isnan(GetDatum(0, 2, 5)));
+
+  records({"click 233", "click 8", "click 7", "click 1", "save " + path});
+  EXPECT_EQ(SAVEDATAFILE(1, 0, 0), SaveResult::Partial);
+  EXPECT_EQ(rt::script::pendingCount(), 0u);
+  const std::vector<uint8_t> bytes = bytesOf(path);
+  const SableLoadResult r = decodeSableFile(SpanSource(bytes));
+  ASSERT_TRUE(r.ok());
+  EXPECT_EQ(r.file.channels[2][6], 0.0f);
+  EXPECT_EQ(r.file.channels[3][40], 0.0f);
+  EXPECT_EQ(r.file.channels[2][8], sampleOf(2, 8));
+  EXPECT_TRUE(std::isnan(GetDatum(0, 2, 5)));  // the file in memory keeps its gaps
 }
 
 // A label imported from a csv holds characters the own formats cannot: each format keeps it in
