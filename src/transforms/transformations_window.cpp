@@ -1,4 +1,5 @@
 // Edit > Standard Transformations... and the replay of script op 11.
+#include <cmath>
 #include <optional>
 
 #include "core/help.h"
@@ -25,6 +26,7 @@
 #include "core/script_recorder.h"
 #include "core/stats_state.h"
 #include "transforms/commands.h"
+#include "transforms/conversion_table.h"
 #include "transforms/perform_transforms.h"
 #include "transforms/transform_items.h"
 #include "transforms/transform_engine.h"
@@ -148,6 +150,51 @@ void handleEvent(TransformWindow& w, int a, int id) {
   }
 }
 
+// The conversion item of a code (0 when none is).
+int conversionItemOf(int16_t code) {
+  for (int i = 1; i <= kConversionItems; ++i)
+    if (conversionItem(i).code == code) return i;
+  return 0;
+}
+
+void setFieldIfShown(int id, float value) {
+  if (rt::controlExists(id)) rt::setEditText(id, rt::PSstr(value));
+}
+
+// A replayed step shown in the window (a "1st Run Manual" run) starts from what the step
+// recorded: its transform or conversion, channels X and Y, a new channel or not, and the values
+// typed, so that Return runs the step as an automatic run would. A custom, polynomial or
+// breakpoint step opens as from the menu: their values live in windows of their own.
+void presetFromStep(TransformWindow& w) {
+  const float* words = ScriptSequenceArray[w.step];
+  for (int k : {4, 5, 7, 8, 9, 10, 11, 12, 27})
+    if (!std::isfinite(words[k])) return;
+  const int16_t code = wordToI16(words[4]);
+  const bool transform = code >= 1 && code <= 26 && code != 2 && code != 19 && code != 20 && code != 21;
+  const int conversion = code >= 40 ? conversionItemOf(code) : 0;
+  const int n = nChannels[w.f];
+  if (words[27] != 0 || (!transform && conversion == 0) || (needsChannelY(code) && n < 2)) return;
+  const int16_t x = wordToI16(words[11]), y = wordToI16(words[5]);
+  if (x >= 1 && x <= n) pickChannelX(w, x);
+  rt::setOutputWindow(kWindow);
+  if (transform) {
+    if (needsChannelY(code) && y >= 1 && y <= n) SecondChannel = w.channelY = y;
+    showTransformItem(w, code);
+    rt::setControlValue(144, code);
+    setFieldIfShown(201, words[8]);
+    setFieldIfShown(202, code == 16 ? words[10] : words[9]);
+    setFieldIfShown(203, words[10]);
+  } else {
+    enterConvertMode(w);
+    showConversionItem(w, conversion);
+    rt::setControlValue(146, conversion);
+    // Field 201 holds the factor, or the temperature, pressure or mass of items 27-30.
+    setFieldIfShown(201, conversionItem(conversion).fieldLabel.empty() ? words[8] : words[12]);
+  }
+  MakeNewChan = words[7] != 0 && n < kMaxChannels ? 1 : 0;
+  if (rt::controlExists(155)) rt::setButtonState(155, MakeNewChan ? 2 : 1);
+}
+
 void runWindow(TransformWindow& w) {
   SavedHandlers saved;
   w.openStep = RecordScriptStep(kTransformStep);
@@ -156,6 +203,7 @@ void runWindow(TransformWindow& w) {
   HideTheToolBar();
   if (rt::windowExists(1000 + w.f)) rt::bringWindowForward(1000 + w.f);
   buildTransformWindow(w);
+  if (stepPresetsWindow(w.step)) presetFromStep(w);
   wssst();
   installModalHandlers();
   while (!w.exit) {

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/core_files.h"
 #include "core/filetable.h"
@@ -284,4 +286,32 @@ TEST_F(Window, AddNewTransformStoresWhatTheCodeShowsAndNothingARunWouldRefuse) {
     }
   }
   unsetenv("XDG_DATA_HOME");
+}
+
+// A "1st Run Manual" replay opens the window on what the step recorded (transform or conversion,
+// channels X and Y, new channel, typed values): Return runs it as the recorded run did.
+TEST_F(Window, AManualReplayOffersTheRecordedStep) {
+  const std::vector<std::pair<const char*, void (*)()>> recorded = {
+      {"a + b x^e into a new channel",
+       [] { run({"click 155", "popup 144 5", "type 201 1", "type 202 2", "type 203 1", "click 156", "click 159"}); }},
+      {"X - Y", [] { run({"popup 144 23", "click 43", "click 156", "click 159"}); }},
+      {"per mass", [] { run({"click 136", "popup 146 29", "type 201 250", "click 156", "click 159"}); }},
+  };
+  for (const auto& [name, record] : recorded) {
+    SetUp();
+    RecordSCRIPT = 1;
+    record();
+    ASSERT_EQ(ScriptCOUNT, 1) << name;
+    std::vector<std::vector<float>> made;
+    for (int c = 1; c <= nChannels[0]; ++c) made.push_back(channel(c));
+    RecordSCRIPT = 0;
+    makeFixture(0);
+    ActiveChannel = 1;
+    autoscript = 1, ScriptRunOnce = 0;
+    qvtest::script({"key 13", "click 159"});
+    TRANSFORMATIONS(1);
+    EXPECT_EQ(size_t(nChannels[0]), made.size()) << name;
+    if (size_t(nChannels[0]) != made.size()) continue;
+    for (int c = 1; c <= nChannels[0]; ++c) EXPECT_EQ(channel(c), made[size_t(c - 1)]) << name << ", channel " << c;
+  }
 }
