@@ -1,5 +1,6 @@
 #include "datafiles/csv_export.h"
 
+#include "core/case_time.h"
 #include "datafiles/binary_format.h"
 
 #include <algorithm>
@@ -105,7 +106,7 @@ std::string markerChar(int32_t code) {
 int64_t counterPeriod(const CsvRequest& r, double interval) {
   if (!hasCounter(r) || !(interval > 0)) return 0;
   const double seconds = std::trunc(std::clamp(double(r.counterHours) * 3600.0, 0.0, 2147483647.0));
-  return int64_t(std::trunc(seconds / interval));
+  return int64_t(std::trunc(seconds / interval + 1e-6));
 }
 
 struct RowContext {
@@ -123,7 +124,7 @@ struct RowContext {
 
 const std::string& dateCell(RowContext& x, int32_t k) {
   // Rows of one day share their date: the text is made once a day, not once a row.
-  const double days = std::floor((x.interval * k + x.startSeconds) / 86400.0);
+  const double days = std::floor((secondsAt(k, x.interval) + x.startSeconds) / 86400.0);
   if (days != x.dateDays) {
     x.dateDays = days;
     x.dateText = MakeDateString(x.file.meta->startDate, x.startSeconds, x.interval, k, x.r.dateKind == 1 ? 1 : 0);
@@ -151,10 +152,10 @@ void writeRow(CsvBuffer& out, RowContext& x, int32_t k, const float* const* data
   }
   if (r.headerMode == kCsvTimeColumns) {
     cellStart();
-    const double elapsed = double(k) * x.interval / unitDivisor(r.timeUnits);
+    const double elapsed = secondsAt(k, x.interval) / unitDivisor(r.timeUnits);
     p = rt::delimitedNumberChars(p, elapsed, rt::digitsForDecimals(elapsed, x.elapsedDecimals, digits));
     cellStart();
-    const double hour = std::fmod(x.interval * k + x.startSeconds, 86400.0) / 3600.0;
+    const double hour = std::fmod(secondsAt(k, x.interval) + x.startSeconds, 86400.0) / 3600.0;
     p = rt::delimitedNumberChars(p, hour, rt::digitsForDecimals(hour, x.hourDecimals, digits));
   }
   if (hasCounter(r)) {
@@ -221,7 +222,7 @@ std::string writeCsvFile(const DataFileView& file, const CsvRequest& r, const Te
     CsvBuffer out(sink);
     out.text(headerText(*file.meta, r));
     RowContext x{file, r, 0, 0, 0, 0, 0, {}, 0, -1, {}};
-    x.interval = file.meta->info[1];
+    x.interval = decimalInterval(file.meta->info[1]);
     x.elapsedDecimals = rt::decimalsToResolve(x.interval / unitDivisor(r.timeUnits));
     x.hourDecimals = rt::decimalsToResolve(x.interval / 3600.0);
     x.startSeconds = parseStartTimeSeconds(file.meta->startTime).value_or(0);
@@ -274,7 +275,7 @@ std::string markerListText(const std::vector<Marker>& markers, double interval, 
   };
   std::string out = joinCells({"Case", "Elapsed time (min)", "Real time (h)", "Marker", "event type"}, sep);
   for (const Marker& m : markers) {
-    const double e = double(m.kase) * interval / 60.0;
+    const double e = caseSeconds(double(m.kase), interval) / 60.0;
     double r = std::fmod(e / 60.0 + startMinutes / 60.0, 24.0);
     if (r < 0) r += 24.0;
     const char* event = m.code == 200 ? "begin interpolation"

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/case_time.h"
 #include "core/shown_case.h"
 #include "runtime/large_pages.h"
 #include "runtime/number_chars.h"
@@ -118,7 +119,7 @@ std::string eventDetailsText(std::span<const float> v, std::span<const TimedEven
       hi = std::max(hi, x[i]);
     }
     const float mean = float(sum / double(n));
-    double t = double(e.start) * f.interval / 3600.0 + h0;
+    double t = caseSeconds(double(e.start), f.interval) / 3600.0 + h0;
     if (t >= 24.0) t = std::fmod(t, 24.0);
     (e.positive ? sumPositive : sumNegative) += double(e.duration) * mean / unit.divisor;
 

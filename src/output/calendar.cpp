@@ -1,5 +1,7 @@
 #include "output/calendar.h"
 
+#include "core/case_time.h"
+
 #include <cmath>
 
 namespace qv {
@@ -86,7 +88,7 @@ std::optional<int32_t> parseStartTimeSeconds(std::string_view text) {
 
 std::optional<CivilDate> dateAtCase(const CivilDate& start, double startSeconds,
                                     double intervalSeconds, double kase) {
-  const double days = std::floor((intervalSeconds * kase + startSeconds) / 86400.0);
+  const double days = std::floor((caseSeconds(kase, intervalSeconds) + startSeconds) / 86400.0);
   // Past a million years the date stops meaning anything; no recording comes near it.
   if (!std::isfinite(days) || days < 0.0 || days > 365.25e6) return std::nullopt;
   return addDays(start, int64_t(days));

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/case_time.h"
 #include "core/output_state.h"
 #include "core/shown_case.h"
 #include "output/calendar.h"
@@ -170,12 +171,12 @@ std::string groupText(const RowContext& r, const RowValues& v) {
   const CaseRange cases = resultCases(in);
   if (on(o.dateColumn)) c.push_back(dateCell(r));
   if (on(o.hourColumn)) c.push_back(hourCell(r));
-  if (on(o.elapsedColumn)) c.push_back(r.time(double(cases.first) * in.interval / 60.0, in.interval / 60.0));
+  if (on(o.elapsedColumn)) c.push_back(r.time(caseSeconds(double(cases.first), in.interval) / 60.0, in.interval / 60.0));
   if (on(o.tabTime)) {
     c.push_back(r.clock(double(cases.first)));
     c.push_back(code == kCodeRunningAverage ? std::string() : r.clock(double(cases.last)));
   }
-  if (on(o.deltatime)) c.push_back(r.time(in.interval * double(cases.last - cases.first), in.interval));
+  if (on(o.deltatime)) c.push_back(r.time(caseSeconds(double(cases.last - cases.first), in.interval), in.interval));
   if (on(o.tabmass) && r.firstOfLine) c.push_back(r.number(in.mass));
   if (on(o.tabStart)) {
     c.push_back(wholeNumber(shownCase(cases.first)));

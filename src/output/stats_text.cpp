@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/case_time.h"
 #include "core/closed_chamber.h"
 #include "core/filetable.h"
 #include "core/prefs.h"
@@ -28,7 +29,7 @@ std::optional<double> unitFactor(double intervalSeconds, int16_t unit) {
 }  // namespace
 
 double clockMinutes(double kase, double intervalSeconds, double startMinutes) {
-  return kase * intervalSeconds / 60.0 + startMinutes;
+  return caseSeconds(kase, intervalSeconds) / 60.0 + startMinutes;
 }
 
 std::string MakeTimeString(double minutes) {

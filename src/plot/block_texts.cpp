@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/case_time.h"
 #include "plot/data_bar_texts.h"
 #include "runtime/numtext.h"
 
@@ -21,7 +22,7 @@ std::string dragCaseText(int64_t kase, double interval) {
 }
 
 std::string dragTimeOfDayText(int64_t kase, double interval, double startMinutes) {
-  return clockText(double(kase) * interval / 60.0 + startMinutes);
+  return clockText(caseSeconds(double(kase), interval) / 60.0 + startMinutes);
 }
 
 std::string blockWidthText(double seconds) {

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "core/case_time.h"
 #include "core/output_state.h"
 #include "core/shown_case.h"
 #include "datafiles/csv_export.h"
@@ -56,6 +57,7 @@ DataFile ramp(int32_t n, float dt, double startSeconds = 0) {
 }
 
 // What the plot's readout shows for stored case k: its number, elapsed seconds, clock and date.
+// The interval is a float in a file: 0.01 s is 0.0099999998 s, and the readout counts it as 0.01.
 struct Readout {
   int64_t kase;
   double seconds;
@@ -64,7 +66,7 @@ struct Readout {
   CivilDate date;
 };
 Readout readout(int64_t k, double dt) {
-  const double seconds = double(k) * dt;
+  const double seconds = caseSeconds(double(k), dt);
   const double minutes = seconds / 60.0 + kStartMinutes;
   const std::string clock = plot::clockText(minutes);
   const double hour = std::fmod(minutes, 1440.0) / 60.0;
@@ -248,7 +250,8 @@ void spreadsheetRowsNameTheirCases() {
     double dt;
   } cases[] = {{kCodeDescriptiveStats, 60, 299, 1.0}, {kCodeDescriptiveStats, 120, 179, 1.0},
                {kCodeMeanMinimum, 100, 159, 1.0},     {kCodeAreaIntegration, 3, 90, 1.0},
-               {kCodeRunningAverage, 200, 260, 1.0},  {kCodeDescriptiveStats, 1, 11999, 0.01}};
+               {kCodeRunningAverage, 200, 260, 1.0},  {kCodeDescriptiveStats, 1, 11999, 0.01f},
+               {kCodeDescriptiveStats, 12000, 12999, 0.01f}};
   for (const Case& c : cases) {
     SCOPED_TRACE("code " + std::to_string(c.code) + " from " + std::to_string(c.begin));
     ReportInputs in = reportOf(c.code, c.begin, c.end, c.dt);
@@ -271,6 +274,12 @@ void spreadsheetRowsNameTheirCases() {
     EXPECT_LT(std::stod(cell["Hour"]), 24.0);
     EXPECT_NEAR(std::stod(cell["elapsed time @ start (min) "]), first.seconds / 60, c.dt / 60 / 2);
     EXPECT_NEAR(std::stod(cell["Duration"]), last.seconds - first.seconds, c.dt / 2);
+    if (c.begin == std::lround(120 / c.dt)) {
+      // The block that starts at midnight, counted over a float interval, starts on the new day.
+      EXPECT_EQ(trimmed(cell["StrtTime"]), "0:00:00");
+      EXPECT_EQ(std::stod(cell["Hour"]), 0.0) << cell["Hour"];
+      EXPECT_EQ(cell["Day of year"], "1");
+    }
   }
   // The pair differences' rows name the block too, not the file's start.
   ReportInputs in = reportOf(kCodePairDifferences, 119, 400, 1.0);
@@ -343,22 +352,28 @@ void csvColumnsNameTheirSamples() {
       ASSERT_GT(elapsed, lastElapsed) << "case " << k;
       ASSERT_NEAR(std::stod(row[2]), at.hour, dt / 3600 / 2) << "case " << k << ": " << row[2];
       ASSERT_NEAR(std::stod(row[3]), at.seconds, 1e-3) << "the sample is the one of its row's time";
+      if (k == std::lround(120 / dt)) {
+        EXPECT_EQ(row[0], "1") << "midnight is on the new day";
+        EXPECT_EQ(std::stod(row[2]), 0.0) << row[2];
+      }
       lastElapsed = elapsed;
     }
   }
 }
 
 void markerListNamesItsCases() {
-  const std::vector<Marker> markers = {{1, 65}, {120, 66}, {121, 67}, {5000, 68}};
-  const auto rows = csvRows(markerListText(markers, 0.01, kStartMinutes, ',', 5));
-  ASSERT_EQ(rows.size(), 5u);
+  const std::vector<Marker> markers = {{1, 65}, {120, 66}, {121, 67}, {5000, 68}, {12000, 69}};
+  const float dt = 0.01f;
+  const auto rows = csvRows(markerListText(markers, dt, kStartMinutes, ',', 5));
+  ASSERT_EQ(rows.size(), 6u);
   for (size_t i = 0; i < markers.size(); ++i) {
-    const Readout at = readout(markers[i].kase, 0.01);
+    const Readout at = readout(markers[i].kase, dt);
     EXPECT_EQ(std::stoll(rows[i + 1][0]), at.kase);
-    EXPECT_NEAR(std::stod(rows[i + 1][1]), at.seconds / 60, 0.01 / 60 / 2);
-    EXPECT_NEAR(std::stod(rows[i + 1][2]), at.hour, 0.01 / 3600 / 2);
+    EXPECT_NEAR(std::stod(rows[i + 1][1]), at.seconds / 60, dt / 60 / 2);
+    EXPECT_NEAR(std::stod(rows[i + 1][2]), at.hour, dt / 3600 / 2);
   }
   EXPECT_NE(rows[2][1], rows[3][1]) << "consecutive samples at 100 Hz";
+  EXPECT_EQ(std::stod(rows[5][2]), 0.0) << "midnight, not hour 24: " << rows[5][2];
 }
 
 }  // namespace
