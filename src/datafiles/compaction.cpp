@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/case_time.h"
 #include "core/data_generation.h"
 #include "core/filetable.h"
 #include "output/result_text.h"
@@ -79,8 +80,13 @@ std::string writeCompactedFile(const CompactedRows& r, const TextSink& sink, int
   for (const auto& m : r.means) groups = std::max(groups, m.size());
   char buf[rt::kNumberCharsMax];
   auto number = [&](double v) { out.append(buf, rt::delimitedNumberChars(buf, v, std::max(digits, 5))); };
+  const int timeDecimals = rt::decimalsToResolve(double(r.factor) * r.interval / divisor);
+  const double cases = std::max<double>(0.0, double(r.nCases) - r.start + 1);
   for (size_t j = 0; j < groups; ++j) {
-    number((double(j) + 0.5) * r.factor * r.interval / divisor);
+    // A group's time is the mean of its cases' times, as its mean is the mean of their samples.
+    const double first = double(j) * r.factor, size = std::min<double>(r.factor, cases - first);
+    const double t = caseSeconds(double(r.start) + first + (std::max(size, 1.0) - 1) / 2, r.interval) / divisor;
+    out.append(buf, rt::delimitedNumberChars(buf, t, rt::digitsForDecimals(t, timeDecimals, std::max(digits, 5))));
     for (size_t c = 0; c < r.means.size(); ++c) {
       out += '\t';
       number(j < r.means[c].size() ? r.means[c][j] : 0.0f);

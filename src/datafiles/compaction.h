@@ -33,6 +33,7 @@ bool compactionIsCurrent(int slot);
 
 struct CompactedRows {
   int32_t factor = 0;
+  int32_t start = 1, nCases = 0;  // the groups' first case and the file's last, as compactChannel took them
   double interval = 1;
   int16_t timeUnits = 0;
   std::vector<int16_t> channels;
@@ -40,7 +41,8 @@ struct CompactedRows {
   std::vector<std::span<const float>> means, sds;    // per saved channel
 };
 // The compacted file: "Time (sec) ", then per channel its label and "S.D.", TAB-separated,
-// one row per group at the group's middle time; line-feed ends.
+// one row per group at the middle time of its cases (a short last group at its own middle),
+// to the places that tell groups apart; line-feed ends.
 std::string writeCompactedFile(const CompactedRows& rows, const TextSink& sink, int digits);
 
 }  // namespace qv

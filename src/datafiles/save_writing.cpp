@@ -212,6 +212,7 @@ std::string writeCsv(int16_t f, const SaveJob& job, const DataFileView& view, co
 std::string writeCompacted(int16_t f, const SaveJob& job, const std::string& path) {
   CompactedRows rows;
   rows.factor = CompactedChannel[f];
+  rows.nCases = nCases[f];
   rows.interval = FileInfoFLOATS[f][1];
   rows.timeUnits = TimeUnits;
   for (int16_t c : job.channels) {

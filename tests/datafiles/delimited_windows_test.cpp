@@ -73,8 +73,10 @@ TEST_F(DelimitedWindows, SampleAveragingDrawsAndSavesTheGroupMeans) {
   const std::vector<std::string> l = linesOf(path);
   ASSERT_EQ(l.size(), 1u + 101u);
   EXPECT_EQ(l[0].substr(0, 12), "Time (sec) \t");
-  EXPECT_EQ(l[1], " 10\t 5.5\t 2.87228\t 5.5\t 2.87228");
-  EXPECT_EQ(l[101].substr(0, 11), " 2010\t 1003");  // (100 + 1/2) x 10 x 2 s
+  // Each group at the middle time of its cases, 2 s a case: cases 1 to 10 at 11 s, the last
+  // group, cases 1001 to 1005, at 2006 s (not at the middle of a whole group, 2010 s).
+  EXPECT_EQ(l[1], " 11\t 5.5\t 2.87228\t 5.5\t 2.87228");
+  EXPECT_EQ(l[101].substr(0, 11), " 2006\t 1003");
 }
 
 TEST_F(DelimitedWindows, AFactorWhoseGroupsDoNotFitIsRefusedNamingOneThatFits) {
