@@ -8,6 +8,7 @@
 
 #include "calculators/calculator_frame.h"
 #include "core/kit.h"
+#include "runtime/checked_whole.h"
 #include "runtime/windows.h"
 
 namespace qv {
@@ -19,7 +20,9 @@ constexpr rt::RGB kDarkGrey{0x5555, 0x5555, 0x5555};
 
 struct Range {
   double lo = 1e300, hi = -1e300;
-  void take(double v) { lo = std::min(lo, v), hi = std::max(hi, v); }
+  void take(double v) {
+    if (std::isfinite(v)) lo = std::min(lo, v), hi = std::max(hi, v);
+  }
   // A range of no width draws as one unit about its value.
   void widen() {
     if (!(hi > lo)) lo -= 0.5, hi += 0.5;
@@ -31,8 +34,8 @@ struct Scale {
   double sx = 1, sy = 1;
   // Pixels stay within a few screens of the plot whatever the value, so a curve that leaves
   // the points' range far behind still converts to a whole number.
-  int px(double v) const { return kLeft + int(std::clamp((v - x.lo) * sx, -2000.0, 2000.0)); }
-  int py(double v) const { return kBottom - int(std::clamp((v - y.lo) * sy, -2000.0, 2000.0)); }
+  int px(double v) const { return kLeft + rt::pixelOf(std::clamp((v - x.lo) * sx, -2000.0, 2000.0)); }
+  int py(double v) const { return kBottom - rt::pixelOf(std::clamp((v - y.lo) * sy, -2000.0, 2000.0)); }
 };
 
 std::string numberText(double v) { return std::isfinite(v) ? calculatorNumberText(v) : std::string("**"); }
@@ -134,6 +137,8 @@ void drawRegressionPlot(std::span<const RegressionPoint> points, const Regressio
   axesAndZeroLines(s);
   curve(s, fit);
   for (const RegressionPoint& p : points) {
+    // A pair with a gap or an infinity has no place on the plot.
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
     const int x = s.px(p.x), y = s.py(p.y);
     rt::colorNumber(4);
     rt::frameOval({x - 3, y - 3, x + 4, y + 4});

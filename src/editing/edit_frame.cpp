@@ -9,6 +9,7 @@
 #include "core/view_state.h"
 #include "core/warning.h"
 #include "plot/plot.h"
+#include "runtime/checked_whole.h"
 #include "runtime/numtext.h"
 #include "runtime/windows.h"
 #include "core/script_recorder.h"
@@ -56,6 +57,16 @@ bool stepWordsAreNumbers(int16_t step, std::initializer_list<int> words, const s
   if (bad == 0) return true;
   refuseEdit(step, title, {"Word [" + std::to_string(bad) + "] of the step is not a number.", "Nothing was changed."});
   return false;
+}
+
+std::optional<int> stepWholeWord(int16_t step, int word, int lo, int hi, const std::string& title) {
+  if (step < 1 || step >= kScriptRecords) return std::nullopt;
+  if (!stepWordsAreNumbers(step, {word}, title)) return std::nullopt;
+  if (const auto v = rt::wholeIn<int>(double(ScriptSequenceArray[step][word]), lo, hi)) return v;
+  refuseEdit(step, title, {"Word [" + std::to_string(word) + "] of the step is" + rt::PSstr(ScriptSequenceArray[step][word]) +
+                           ", not a whole number from" + rt::PSstrLong(lo) + " to" + rt::PSstrLong(hi) + ".",
+                           "Nothing was changed."});
+  return std::nullopt;
 }
 
 bool newChannelOrRefuse(int16_t step, const std::string& title) {

@@ -4,6 +4,7 @@
 // channel, the change mark, the redraw, the comment-log line.
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -51,6 +52,11 @@ void refuseEdit(int16_t step, const std::string& title, const std::vector<std::s
 // is refused, naming the step and the word, before anything is changed. True when every one
 // is a number (and always outside replay).
 bool stepWordsAreNumbers(int16_t step, std::initializer_list<int> words, const std::string& title);
+
+// Word `word` of replayed step `step` as the whole number lo..hi it stands for (truncated). A
+// word beyond them, as a damaged or hand-edited script may hold, is refused as a word that is
+// no number is: naming the step and the word, before anything is changed.
+std::optional<int> stepWholeWord(int16_t step, int word, int lo, int hi, const std::string& title);
 
 // Appends an empty channel to the file in use, or says why it cannot (40 channels, memory).
 bool newChannelOrRefuse(int16_t step, const std::string& title);

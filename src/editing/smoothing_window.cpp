@@ -27,6 +27,7 @@
 #include "editing/smoothing.h"
 #include "output/output.h"
 #include "plot/plot_state.h"
+#include "runtime/checked_whole.h"
 #include "runtime/clock.h"
 #include "runtime/numtext.h"
 #include "runtime/windows.h"
@@ -137,15 +138,13 @@ std::optional<double> typedNumber(int field, const std::string& what) {
   return std::nullopt;
 }
 
-// The cycles of field 101: below 1 counts as 1.
+// The cycles of field 101: below 1 (however far) counts as 1.
 std::optional<int> typedCycles() {
   const auto v = typedNumber(kCyclesField, "number of cycles");
   if (!v) return std::nullopt;
-  if (*v > kMostCycles) {
-    Warn(1166, "Smoothing: ", {"At most" + rt::PSstrLong(kMostCycles) + " cycles.", "Nothing was smoothed yet."});
-    return std::nullopt;
-  }
-  return std::max(1, int(std::trunc(*v)));
+  if (const auto cycles = rt::wholeIn<int>(std::max(*v, 1.0), 1, kMostCycles)) return cycles;
+  Warn(1166, "Smoothing: ", {"At most" + rt::PSstrLong(kMostCycles) + " cycles.", "Nothing was smoothed yet."});
+  return std::nullopt;
 }
 
 void stepCycles(int id) {
@@ -219,11 +218,12 @@ std::optional<Settings> askForSettings(int button) {
 std::optional<Settings> wordSettings(const float* w) {
   for (int k : {4, 5, 6, 7, 8, kBlockWord})
     if (std::isnan(w[k])) return std::nullopt;
-  if (!sizeButtonValid(w[4]) || !(w[5] <= kMostCycles) || !std::isfinite(w[6]) || !std::isfinite(w[7]))
-    return std::nullopt;
+  // Below 1 counts as 1, as in the window.
+  const auto cycles = rt::wholeIn<int>(std::max(double(w[5]), 1.0), 1, kMostCycles);
+  if (!sizeButtonValid(w[4]) || !cycles || !std::isfinite(w[6]) || !std::isfinite(w[7])) return std::nullopt;
   Settings s;
   s.button = int(std::trunc(w[4]));
-  s.cycles = std::max(1, int(std::trunc(w[5])));
+  s.cycles = *cycles;
   s.upper = w[6];
   s.lower = w[7];
   s.conditional = w[8] == 1.0f;

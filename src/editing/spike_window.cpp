@@ -32,6 +32,7 @@
 #include "output/output.h"
 #include "plot/plot.h"
 #include "plot/plot_state.h"
+#include "runtime/checked_whole.h"
 #include "runtime/events.h"
 #include "runtime/numtext.h"
 #include "runtime/windows.h"
@@ -300,9 +301,9 @@ void readStepNumbers(int16_t step) {
 // single scan (0 and 0 in older scripts: a sweep of all spikes).
 void replayAction(Session& s, int16_t step) {
   const float* w = ScriptSequenceArray[step];
-  const int act = std::isfinite(w[kWordAction]) ? int(w[kWordAction]) : 0;
+  const int act = rt::wholeIn<int>(w[kWordAction], kNoAction, kAbsoluteAction).value_or(kNoAction);
   if (act == kSpikeAction) {
-    const int dir = std::isfinite(w[kWordDirection]) ? int(w[kWordDirection]) : 0;
+    const int dir = rt::whole(w[kWordDirection]).value_or(spikes::kAllSpikes);
     const int direction = dir >= spikes::kAllSpikes && dir <= spikes::kUpOnly ? dir : spikes::kAllSpikes;
     const bool single = w[kWordSingle] == 1.0f;
     removeSpikes(s, threshold, !single, direction);
@@ -430,6 +431,9 @@ void REMOVESPIKE(int16_t step) {
                                   kWordAction, kWordDirection, kWordSingle},
                            kTitle))
     return;
+  // An action the window does not have (a damaged script) would leave the channel silently as
+  // it was.
+  if (stepSuppliesParameters(step, true) && !stepWholeWord(step, kWordAction, kNoAction, kAbsoluteAction, kTitle)) return;
   HelpSubject = kHelpOfWindow;
   EditRun run(kSpikeStep);
   const SinglePlotSwitch view = enterSinglePlot();

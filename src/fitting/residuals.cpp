@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "runtime/checked_whole.h"
 #include "runtime/number_chars.h"
 #include "runtime/numtext.h"
 
@@ -205,7 +206,7 @@ ResidualScale residualScale(const FitResiduals& r, int dotSize) {
   s.perUnitX = columns / (xr > 0.0 ? xr : 1.0);
   // Residuals far on one side of zero put its row far off the box: held in range before it
   // becomes an int.
-  s.zeroRow = int(std::clamp(2.0 + double(r.rmax) * s.perUnitR, -1e6, 1e6));
+  s.zeroRow = rt::pixelOf(2.0 + double(r.rmax) * s.perUnitR);
   return s;
 }
 

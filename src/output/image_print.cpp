@@ -2,6 +2,7 @@
 // per chosen channel. Drawn with the ordinary drawing calls while output goes to the page.
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "plot/plot.h"
 #include "plot/plot_state.h"
 #include "plot/scale.h"
+#include "runtime/checked_whole.h"
 #include "runtime/clock.h"
 #include "runtime/numtext.h"
 #include "runtime/utf8.h"
@@ -83,7 +85,9 @@ int traceBottom(const out::Strip& s) { return s.bottom - 1; }
 
 void zeroLine(const out::Strip& s, float lo, float hi) {
   if (!(hi > 0 && lo < 0)) return;
-  const int y0 = int((traceBottom(s) - s.top) * hi / (hi - lo)) + s.top;
+  // An infinite limit has no row of zero: the line is left out.
+  if (!std::isfinite(hi) || !std::isfinite(lo)) return;
+  const int y0 = rt::pixelOf(double(traceBottom(s) - s.top) * hi / (double(hi) - lo)) + s.top;
   for (int x = 5; x < out::kPageWidth; x += 20) {
     rt::moveTo(x, y0);
     rt::lineTo(std::min(x + 9, out::kPageWidth), y0);

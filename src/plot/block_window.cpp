@@ -21,6 +21,7 @@
 #include "plot/plot_state.h"
 #include "plot/trace.h"
 #include "runtime/app.h"
+#include "runtime/checked_whole.h"
 #include "runtime/files.h"
 #include "runtime/menus.h"
 #include "runtime/numtext.h"
@@ -111,8 +112,8 @@ void drawTrace(const float* samples, int32_t begin, int32_t end, const plot::Blo
   for (int32_t k = begin; k <= end; ++k) {
     const float v = samples[k];
     if (!std::isfinite(v)) continue;
-    const int x = int(std::clamp(std::trunc((k - begin) * s.xScale), -30000.0, 30000.0));
-    const int y = int(std::clamp(std::trunc(s.y0 - v * s.yScale), -30000.0, 30000.0));
+    const int x = rt::pixelOf((k - begin) * s.xScale);
+    const int y = rt::pixelOf(s.y0 - v * s.yScale);
     rt::frameOval({x - 3, y - 3, x + 3, y + 3});
   }
   rt::penNormal();
@@ -211,7 +212,7 @@ void DrawBLOCK() {
 void DrawBlockZero() {
   const double span = double(BlockMaxY) - double(BlockMinY);
   if (!(span > 0)) return;
-  const int y = int(std::clamp(std::trunc(UpperLimit / span * BlockMaxY + 1), -30000.0, 30000.0));
+  const int y = rt::pixelOf(UpperLimit / span * BlockMaxY + 1);
   rt::foreColor(kWhite);
   for (int x = 1; x < RightLim; x += 20) {
     rt::moveTo(x, y);
@@ -234,8 +235,7 @@ void BLOCKMARKERS() {
   rt::textFont(KestrixFont);
   rt::textSize(10);
   for (int k : inside) {
-    const double x = std::trunc(double(MarkersArray[f][k][1] - begin) * BlockXscale);
-    const int xi = int(std::clamp(x, -30000.0, 30000.0));
+    const int xi = rt::pixelOf(double(MarkersArray[f][k][1] - begin) * BlockXscale);
     plot::dottedVLine(xi, 12, UpperLimit - 2);
     if (inside.size() >= 61) continue;
     const int32_t code = MarkersArray[f][k][2];

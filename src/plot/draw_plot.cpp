@@ -17,6 +17,7 @@
 #include "plot/plot.h"
 #include "plot/plot_state.h"
 #include "plot/scale.h"
+#include "runtime/checked_whole.h"
 #include "runtime/menus.h"
 #include "runtime/numtext.h"
 #include "runtime/windows.h"
@@ -54,7 +55,7 @@ void drawCompacted(int f, int ch, const plot::PlotView& v, int32_t xOffset, doub
   const int sdTop = small ? 20 : 33;
   auto yOf = [&](float value) {
     const double y = bottom - std::round((double(value) - minimumValue) * yScale + 5.6) + lower;
-    return int(std::clamp(y, 31.0, double(bottom - 3)));
+    return rt::pixelOf(std::clamp(y, 31.0, double(bottom - 3)), bottom - 3);
   };
   const int64_t lastGroup = int64_t(row.size()) - 1;
   int64_t k0 = 0, k1 = std::min<int64_t>(n / F, lastGroup);
@@ -74,7 +75,7 @@ void drawCompacted(int f, int ch, const plot::PlotView& v, int32_t xOffset, doub
     if (small) xd = std::round(double(v.xstep) * k * F) + xOffset;
     else if (whole) xd = std::round(double(k) * F * v.screenWidth / std::max<int32_t>(n, 1)) + xOffset;
     else xd = double(k - k0) * F;
-    const int x = int(std::clamp(xd, -30000.0, 30000.0));
+    const int x = rt::pixelOf(xd);
     const int y = yOf(value);
     if (have) rt::lineTo(x, y);
     else rt::moveTo(x, y);

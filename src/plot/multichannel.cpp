@@ -19,6 +19,7 @@
 #include "plot/scale.h"
 #include "plot/strip_layout.h"
 #include "plot/trace.h"
+#include "runtime/checked_whole.h"
 #include "runtime/menus.h"
 #include "runtime/numtext.h"
 #include "runtime/windows.h"
@@ -81,7 +82,7 @@ void stripLabels(int f, int ch, const plot::StripEdges& e, const plot::DrawScale
               "Channel" + rt::PSstrLong(ch) + " of" + rt::PSstrLong(nChannels[f]) + "    " + RetrieveLabelOf(f, ch));
   else
     captionAt(138, baseline, size, "Channel" + rt::PSstrLong(ch) + "         " + RetrieveLabelOf(f, ch));
-  const int low = int(std::trunc(std::clamp(double(fileVariableArray[f][ch][11]) - 31, -30000.0, 30000.0)));
+  const int low = rt::pixelOf(double(fileVariableArray[f][ch][11]) - 31);
   if (low - size >= baseline + 2 && low + 2 <= e.bottom) captionAt(0, low, size, rt::PSstr(ds.low));
 }
 

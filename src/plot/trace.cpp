@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "runtime/checked_whole.h"
 #include "runtime/float_lanes.h"
 #include "runtime/parallel_runs.h"
 
@@ -13,7 +14,7 @@ namespace {
 
 bool finite(float v) { return std::fabs(v) <= FLT_MAX; }
 
-int toPixel(double v) { return int(std::trunc(std::clamp(v, -kFarPixel, kFarPixel))); }
+int toPixel(double v) { return rt::pixelOf(v); }
 
 // The first case from `from` to `last` holding each of the values lo and hi (as compared: -0
 // and +0 are equal), both present there. Eight cases at a time until both are found.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "plot/scale.h"
+#include "runtime/checked_whole.h"
 
 namespace qv::plot {
 
@@ -89,7 +90,7 @@ class ColumnPrescan {
 };
 
 // Limit of |y| and |x| for a point that leaves the window far behind.
-constexpr double kFarPixel = 30000;
+constexpr double kFarPixel = rt::kFarPixel;
 
 double traceY(const TraceInput& in, float v);
 

@@ -10,6 +10,7 @@
 #include "core/prefs.h"
 #include "core/sounds.h"
 #include "plot/plot_state.h"
+#include "runtime/checked_whole.h"
 #include "runtime/clock.h"
 #include "runtime/events.h"
 #include "runtime/windows.h"
@@ -37,7 +38,7 @@ void toResultsWindow() {
 int32_t blockBegin() { return BeginBlock[TheFileInUse]; }
 int32_t blockEnd() { return EndBlock[TheFileInUse]; }
 
-int pixelOf(double offset, float p) { return int(std::clamp(std::trunc(offset * p), -30000.0, 30000.0)); }
+int pixelOf(double offset, float p) { return rt::pixelOf(offset * p); }
 
 }  // namespace
 

@@ -329,3 +329,30 @@ TEST_F(SmoothingWindow, QuietFormSmoothsTheBlockAndRecordsNothing) {
   EXPECT_EQ(GetDatum(0, 2, 51), 0.0f);
   EXPECT_FALSE(rt::windowExists(44));
 }
+
+// A count beyond every integer is read as the window reads it (below 1 is one cycle) or refused,
+// typed or replayed, never converted blindly.
+TEST_F(SmoothingWindow, CycleCountsBeyondTheIntegersAreOneCycleOrRefused) {
+  qvtest::script({"type 101 -1e30", "click 1"});
+  SMOOTHING(0);
+  EXPECT_EQ(GetDatum(0, 2, 50), 3.0f);
+  qvtest::script({"type 101 1e30", "click 1", "click 1", "dialog 4 4"});
+  SMOOTHING(0);
+  EXPECT_EQ(GetDatum(0, 2, 50), 3.0f) << "refused, then the window closed";
+
+  RecordSCRIPT = 0;
+  autoscript = 1;
+  ScriptRunOnce = 100;
+  float* w = ScriptSequenceArray[40];
+  w[1] = 6;
+  w[4] = 1;
+  w[5] = -1e30f;
+  SMOOTHING(40);
+  EXPECT_EQ(GetDatum(0, 2, 48), 1.0f) << "one more cycle";
+  EXPECT_EQ(ScriptStepFailed, 0);
+  w[5] = 1e30f;
+  qvtest::script({"click 1"});
+  SMOOTHING(40);
+  EXPECT_EQ(ScriptStepFailed, 40);
+  EXPECT_EQ(GetDatum(0, 2, 48), 1.0f);
+}

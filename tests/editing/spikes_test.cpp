@@ -247,3 +247,22 @@ TEST_F(SpikeWindow, ReplayRunsTheRecordedActionOnTheWholeChannel) {
   REMOVESPIKE(40);
   EXPECT_EQ(GetDatum(0, 1, 10), 1.0f);
 }
+
+// An action word beyond every integer (a damaged script) stops the step with a message naming
+// the word, as a word that is no number does, and leaves the channel as it was.
+TEST_F(SpikeWindow, AReplayedActionBeyondTheIntegersIsRefused) {
+  RecordSCRIPT = 0;
+  autoscript = 1;
+  ScriptRunOnce = 100;
+  ScriptStepFailed = 0;
+  float* w = ScriptSequenceArray[40];
+  w[1] = 7;
+  w[4] = 5;
+  w[9] = 1e30f;
+  const float before = GetDatum(0, 1, 500);
+  qvtest::script({"click 1"});
+  REMOVESPIKE(40);
+  EXPECT_EQ(ScriptStepFailed, 40);
+  EXPECT_NE(ScriptFailureText.find("Word [9]"), std::string::npos) << ScriptFailureText;
+  EXPECT_EQ(GetDatum(0, 1, 500), before);
+}

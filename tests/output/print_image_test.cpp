@@ -154,3 +154,21 @@ TEST(NotesWindow, TheListAndTheBandFollowTheWindowsSize) {
   EXPECT_TRUE(rt::saveWindowImage(kNotes, "plot-shots/notes-wide.png"));
   rt::closeWindow(kNotes);
 }
+
+// A channel that reaches an infinity has no row for its zero: the page prints without that
+// line.
+TEST(PrintImage, AChannelReachingAnInfinityPrintsWithItsZeroLineLeftOut) {
+  examplePlot(1000);
+  PutDatum(0, 2, 20, -5.0f);
+  PutDatum(0, 2, 700, INFINITY);
+  const int16_t keepZeroLine = PZL;
+  PZL = 1;
+  const std::string pdf = qvtest::tempDir("print-infinity") + "/image.pdf";
+  const std::string print = line("print", pdf);
+  qvtest::script({"click 9", "click 233", "click 23", "page ok", print.c_str()});
+  SCREENIMAGE(0);
+  PZL = keepZeroLine;
+  ASSERT_TRUE(std::filesystem::exists(pdf));
+  EXPECT_GT(std::filesystem::file_size(pdf), 0u);
+  expectCleanedUp("printed");
+}

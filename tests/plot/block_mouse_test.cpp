@@ -284,6 +284,12 @@ TEST(BlockWindow, FlatOneCaseAndNonFiniteBlocksDraw) {
   DrawBLOCK();
   EXPECT_EQ(BlockMaxY, 1e38f);
 
+  // A block of gaps only has no scale: it draws as an empty strip.
+  for (int32_t k = 150; k <= 170; ++k) PutDatum(0, 2, k, std::nanf(""));
+  DrawBLOCK();
+  EXPECT_EQ(OldEndBlock, 170);
+  EXPECT_FALSE(colorIn(2, {0, 12, RightLim, UpperLimit - 2}, BlockForeColor, 12000));
+
   // A block no longer inside its file is not read.
   EndBlock.inUse() = 6000;
   DrawBLOCK();

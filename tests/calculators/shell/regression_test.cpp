@@ -272,3 +272,21 @@ TEST_F(RegressionWindow, TheDrawnCurveFollowsTheFitInsideThePlot) {
     EXPECT_GT(compared, 150);
   }
 }
+
+// A pair with a gap or an infinity has no place on the plot: the axes, their ends and the dots
+// are those of the other pairs.
+TEST_F(RegressionWindow, PairsWithAGapOrAnInfinityAreLeftOffThePlot) {
+  const Points clean = {{0, 0}, {1, 2}, {3, 6}};
+  const RegressionFit fit = fitRegression(clean, RegressionModel::Line);
+  const auto image = [] {
+    std::vector<rt::RGB> pixels;
+    for (int y = 0; y < 340; ++y)
+      for (int x = 0; x < 450; ++x) pixels.push_back(rt::canvasPixel(kRegressionPlotWindow, x, y));
+    return pixels;
+  };
+  drawRegressionPlot(clean, fit);
+  const std::vector<rt::RGB> want = image();
+  const double inf = INFINITY;
+  drawRegressionPlot(Points{{0, 0}, {1, 2}, {NAN, 5}, {2, inf}, {-inf, 1}, {3, 6}}, fit);
+  EXPECT_TRUE(image() == want);
+}
