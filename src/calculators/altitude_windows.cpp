@@ -213,7 +213,7 @@ void ALTITUDE() {
       if (e.kind == 16 || (e.kind == 1 && e.id == kFromAltitude)) {
         pressureFromAltitudeField(w);
       } else if (e.kind == 7) {
-        CalculatorFrame::focus(currentEF == kPressure ? kAltitude : kPressure);
+        // Tab has moved the keyboard to the next field.
         playIfSoundsOn("click.mp3");
       } else if (e.kind == 1 && e.id == kFromPressure) {
         ALTfromBP(w);

@@ -104,7 +104,7 @@ void Q10adjust() {
       } else if (e.kind == 1 && e.id == kComputeQ10) {
         computeQ10();
       } else if (e.kind == 7) {
-        CalculatorFrame::focus(currentEF == kQ10 ? kBaseT : kQ10);
+        // Tab has moved the keyboard to the next field.
         playIfSoundsOn("click.mp3");
       } else if (e.kind == 1 && e.id == kHelpButton) {
         HelpSubject = kHelpSubject;

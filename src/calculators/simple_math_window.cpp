@@ -181,8 +181,8 @@ void SIMPLECALC() {
       CalculatorFrame::focus(kY);
       playIfSoundsOn("click.mp3");
     } else if (e.kind == 7) {
+      // Tab has moved the keyboard to the other field.
       lobeep();
-      CalculatorFrame::focus(currentEF == kX ? kY : kX);
       playIfSoundsOn("click.mp3");
     } else if (e.kind == 1 && e.id <= kHelpButton) {
       button(int16_t(e.id));

@@ -168,7 +168,7 @@ bool FindZoomArea(int& cornerX, int& cornerY) {
       chosen = done = true;
     } else if (kind == 16 || (kind == 1 && id != kCancelZoom)) {
       chosen = done = true;
-    } else if (kind == 1 && id == kCancelZoom) {
+    } else if ((kind == 1 && id == kCancelZoom) || kind == 4) {
       done = true;
     }
   }
@@ -217,7 +217,8 @@ MapChoice GetMapCoordinates(int16_t returnWindow) {
     return gMapEvents.click;
   };
   for (bool done = false; !done && !gQuitPending;) {
-    const auto [kind, id] = takeAction(kWorldMapWindow, follow);
+    // The space bar takes the place under the pointer, as Return does.
+    const auto [kind, id] = takeAction(kWorldMapWindow, follow, [](int key) { return key == 32; });
     if (gMapEvents.click) {
       gMapEvents.click = false;
       if (onMap(gMapEvents.at.x, gMapEvents.at.y)) {

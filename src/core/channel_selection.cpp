@@ -85,7 +85,6 @@ void setAll(int window, int16_t* flags, int n, int16_t excluded, int16_t value) 
 }
 
 bool isReturn(int16_t kind, int16_t id) { return kind == 16 && (id == 13 || id == 3); }
-bool isEscape(int16_t kind, int16_t id) { return kind == 16 && id == 27; }
 
 // The window that asks how all channels are scaled; returns the event kind that ended it.
 int16_t scalingWindow(int f) {
@@ -143,7 +142,7 @@ int16_t ChannelSelectionDialog(int16_t excluded, int16_t kind, int16_t blockOffe
   bool closeBox = false;
   for (bool done = n <= 1; !done;) {
     const auto [what, id] = takeAction(window);
-    if (isReturn(what, id) || what == 4 || (kind == kSelectSave && isEscape(what, id))) {
+    if (isReturn(what, id) || what == 4) {
       closeBox = !isReturn(what, id);
       done = true;
     } else if (what == 3) {

@@ -330,15 +330,54 @@ bool quitEnds() {
 
 }  // namespace
 
-TakenAction takeAction(int window) { return takeAction(window, {}); }
+bool isHelpKey(int key) { return key == '/' || key == '?'; }
 
-TakenAction takeAction(int window, const std::function<bool()>& eachPass) {
+namespace {
+
+constexpr int kReturnKey = 13, kEnterKey = 3, kEscapeKey = 27;
+
+// A key event (action 16) as the loop of `window` takes it. A field's Return reaches here with
+// eventID untouched (0); a key no field took with its character code.
+void sortKey(int window, KeysTaken keys) {
+  if (action != 16) return;
+  const int key = eventID;
+  if (key == 0 || key == kReturnKey || key == kEnterKey) {
+    eventID = kReturnKey;
+  } else if (keys && keys(key)) {
+    // The window's own key.
+  } else if (key == kEscapeKey) {
+    action = 4;
+    eventID = int16_t(window);
+  } else {
+    action = eventID = 0;
+  }
+}
+
+}  // namespace
+
+namespace {
+int gWaitingWindow = 0;
+}  // namespace
+
+int waitingWindow() { return gWaitingWindow; }
+
+TakenAction takeAction(int window, KeysTaken keys) { return takeAction(window, {}, keys); }
+
+TakenAction takeAction(int window, const std::function<bool()>& eachPass, KeysTaken keys) {
   // An event left from before the wait (the click or key that opened the window) is none of
   // this loop's.
   action = eventID = 0;
   bool ended = false;
+  // Restored however the wait ends (a Quit unwinds through it).
+  struct Waiting {
+    int outer = gWaitingWindow;
+    explicit Waiting(int w) { gWaitingWindow = w; }
+    ~Waiting() { gWaitingWindow = outer; }
+  } waiting(window);
+  rt::focusFirstEditField(window);
   while (!quitEnds()) {
     rt::FBHandleEvents();
+    sortKey(window, keys);
     ended = eachPass && eachPass();
     if (action != 0 || ended) {
       const TakenAction taken = ended && action == 0 ? TakenAction{0, 0} : TakenAction{action, eventID};

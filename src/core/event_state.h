@@ -59,6 +59,12 @@ void SetMenuButton(int16_t id);
 
 // Modal tool windows: installs the dialog, edit, menu and mouse handlers of a modal tool.
 void installModalHandlers();
+// The keys a window gives a meaning of its own, besides Return and Enter (its default button)
+// and Escape (its close box): a loop that names them takes them as {16, key}. Any other key
+// that no field takes is no event for a window: a person's stray key never runs a command.
+using KeysTaken = bool (*)(int key);
+// "/" and "?": the window's help page.
+bool isHelpKey(int key);
 // What a modal loop acts on: the kind and number of the event that ended its wait (kind 0:
 // the wait ended for the loop's own reason, see eachPass below).
 struct TakenAction {
@@ -71,10 +77,17 @@ struct TakenAction {
 // is dropped). Quit chosen while the loop waits (or before it asks) ends the wait at once as
 // the close box of its `window`, {4, window}: the window ends as its close box ends it, and
 // the main loop takes the Quit road when the tool has returned.
-TakenAction takeAction(int window);
+// Keys come as a person means them: Return and Enter, in a field or not, as {16, 13} (the
+// default button); Escape as the close box of `window`, {4, window}, unless `keys` takes it;
+// a key that `keys` takes as {16, key}; any other key not at all.
+TakenAction takeAction(int window, KeysTaken keys = nullptr);
 // The same, with `eachPass` run after every pass of the pump (a readout that follows the
-// pointer, the label strip); when it returns true the wait ends with no event, {0, 0}.
-TakenAction takeAction(int window, const std::function<bool()>& eachPass);
+// pointer, the label strip); when it returns true the wait ends with no event, {0, 0}. It sees
+// the event of the pass as the loop will take it.
+TakenAction takeAction(int window, const std::function<bool()>& eachPass, KeysTaken keys = nullptr);
+// The window whose loop waits in takeAction for the person's next action (the innermost one);
+// 0 when none waits.
+int waitingWindow();
 // A window that ends on an event its caller's loop acts on too (a click into another window,
 // a close box) leaves it there, as a loop leaves an event for a handler that reads it where the
 // main loop leaves it (the plot window's); the caller takes it once with takeLeftAction

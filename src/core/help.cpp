@@ -152,15 +152,16 @@ const std::map<int, const char*>& subjectTable() {
   return t;
 }
 
-// Shows a page in the help window, which stays open beside whatever the user is doing (it
-// is a floating window, so it never ends the loop of the window it was opened from).
+// Shows a page in the help window, which stays open beside whatever the user is doing: a window
+// apart, as another program's, so that a click into it never ends the loop of the window it was
+// opened from; it is not kept over the others.
 // The page is shown from its file, so that its links to other pages and places, and its
 // pictures, work inside the window.
 void showHelpPage(const std::string& relativePath) {
   const int saved = rt::outputWindow();
   if (!rt::windowExists(kHelpWindow)) {
-    rt::openWindow(kHelpWindow, "Quorvelant Help", {220, 70, 860, 670}, rt::kFloatingWindowClass,
-                   rt::kAttrCloseBox | rt::kAttrBeside);
+    rt::openWindow(kHelpWindow, "Quorvelant Help", {220, 70, 860, 670}, rt::kDocumentWindowClass,
+                   rt::kAttrCloseBox | rt::kAttrApart);
     rt::FBTextView(kHelpView, {0, 0, 640, 600}, false);
   }
   rt::setOutputWindow(kHelpWindow);

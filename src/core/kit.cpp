@@ -107,7 +107,8 @@ void buildef(int16_t frame, int16_t id, std::string_view text, int16_t l, int16_
     rt::penNormal();
     if (kind < 5) {
       frameSunken(l - 2, t - 2, r + 1, b + 1, RGBwhite, mediumDarkGray);
-      if (kind != 7) rt::selectEditField(id, 0, 32767);
+      // The text is selected; the keyboard goes to the window's first field when it waits.
+      if (kind != 7) rt::setEditSelection(id, 0, 32767);
     } else {
       frameSunken(l - 1, t - 1, r + 1, b + 1, mediumDarkGray, RGBwhite);
     }

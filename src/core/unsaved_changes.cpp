@@ -90,7 +90,6 @@ CheckDumpAnswer CHECKDUMP(int16_t slot) {
     else if (a == 1 && id == 2) answer = CheckDumpAnswer::DontSave, answered = true;
     else if (a == 1 && id == 3) answer = CheckDumpAnswer::Cancel, answered = true;
     else if (a == 4 && id == kQuestionWindow) answer = CheckDumpAnswer::Cancel, answered = true;
-    else if (a == 16 && id == 27) answer = CheckDumpAnswer::Cancel, answered = true;
   }
   if (answer == CheckDumpAnswer::DontSave) Rip();
   rt::closeWindow(kQuestionWindow);

@@ -141,10 +141,10 @@ void PARSEbySAMPLES() {
   showFactor(f, n);
   installModalHandlers();
   for (bool done = false; !done;) {
-    const auto [a, id] = takeAction(kWindow);
+    const auto [a, id] = takeAction(kWindow, isHelpKey);
     rt::setOutputWindow(kWindow);
     if (a == 4 || (a == 3 && id != kWindow)) break;
-    if (a == 16 && (id == '?' || id == '/')) HelpSubject = kHelpSubject, OpenHelpBook();
+    if (a == 16 && isHelpKey(id)) HelpSubject = kHelpSubject, OpenHelpBook();
     if (a != 1) continue;
     if (id >= 1 && id <= 8) n = kPresets[id - 1];
     else if (id == 14 || id == 15) n = std::max(2, n + (id == 14 ? 10 : -10));

@@ -61,17 +61,18 @@ bool takeValue() {
 
 }  // namespace
 
-void ConditionalSaveWindow(int16_t firstSaved) {
+bool ConditionalSaveWindow(int16_t firstSaved) {
   const int f = TheFileInUse;
   const int n = std::clamp<int>(nChannels[f], 0, kMaxChannels);
   SavedHandlers saved;
   if (firstSaved >= 1 && firstSaved <= n) prefsArray[26] = firstSaved;
   build(n);
   installModalHandlers();
-  for (bool done = false; !done;) {
+  bool done = false;
+  while (!done) {
     const auto [what, id] = takeAction(kWindow);
     // Quit ends the window; the save road then stops.
-    if (gQuitPending) break;
+    if (gQuitPending || (what == 4 && id == kWindow)) break;
     if (what == 1 && id >= 1 && id <= n) {
       prefsArray[26] = id;
       pick(1, int16_t(n), id);
@@ -91,6 +92,7 @@ void ConditionalSaveWindow(int16_t firstSaved) {
     }
   }
   rt::closeWindow(kWindow);
+  return done;
 }
 
 }  // namespace qv

@@ -188,6 +188,10 @@ SaveFormatChoice FileFormatSelection() {
     const auto [what, id] = takeAction(kWindow);
     // Quit ends the window; the save road then stops.
     if (gQuitPending) break;
+    if (what == 4 && id == kWindow) {
+      choice.cancelled = true;
+      break;
+    }
     if (rt::windowExists(kWindow)) rt::setOutputWindow(kWindow);
     if (what == 1 && id != kOk) click(id, choice);
     const bool hoursTaken = takeHours();

@@ -23,15 +23,17 @@ struct SaveFormatChoice {
   int16_t timeInformation = kNoTimeInformation;
   int16_t includeDate = 0;
   int16_t dateForm = 0;  // 1 day of the year, 0 "mm/dd/yyyy"
+  bool cancelled = false;  // the window was closed (its close box or Escape): nothing is saved
 };
 
 // Window 6 "File Format Selection": the format and the csv options; ends on "Selection OK"
-// or Return.
+// or Return, or cancelled by its close box or Escape.
 SaveFormatChoice FileFormatSelection();
 
 // Window 6 "Conditional Data Save": the channel, the test and the value of the conditional
 // save. `firstSaved` is the first channel flagged for saving.
-void ConditionalSaveWindow(int16_t firstSaved);
+// False when it was closed (its close box or Escape): nothing is saved.
+bool ConditionalSaveWindow(int16_t firstSaved);
 
 // Bottom edge of the conditional window for a file of `channels` channels.
 inline int conditionalWindowBottom(int channels) { return channels * 17 + 115 < 265 ? 265 : channels * 17 + 115; }

@@ -146,11 +146,12 @@ SaveResult runSave(int16_t f, int16_t ask, int16_t inPlace, int16_t compacted) {
     }
   } else {
     const SaveFormatChoice choice = FileFormatSelection();
+    if (choice.cancelled) return SaveResult::Cancelled;
     if ((choice.format == kSaveCsv || choice.format == kSaveSable) && choice.timeInformation == kTimeIndexEachRow)
       TIMECHOICE(1);
     // Only the csv writer filters rows: the condition is asked for there alone, and kept.
     if (choice.format == kSaveCsv && prefsArray[26]) {
-      ConditionalSaveWindow(job.channels.front());
+      if (!ConditionalSaveWindow(job.channels.front())) return SaveResult::Cancelled;
       job.conditional = true;
     }
     // Quit chosen while these windows were up ended them: nothing is written, and the

@@ -443,13 +443,22 @@ void stepChannel(int by) {
   if (gSession) gSession->firstEnd = 0;
 }
 
+// Delete, the arrows and the help keys are the tool's own.
+bool toolKey(int key) {
+  return key == kDeleteKey || key == kLeftKey || key == kRightKey || key == kUpKey || key == kDownKey ||
+         isHelpKey(key);
+}
+
 void runLoop(Session& s) {
   int lastX = -1;
   for (;;) {
-    const auto [a, id] = takeAction(kToolWindow, [&] {
-      pick::followPointer(s.f, lastX);
-      return SliderEvent != 0;
-    });
+    const auto [a, id] = takeAction(
+        kToolWindow,
+        [&] {
+          pick::followPointer(s.f, lastX);
+          return SliderEvent != 0;
+        },
+        toolKey);
     bool done = false;
     if (a == 16 && (id == kLeftKey || id == kRightKey)) {
       PlotDialogMode = 2;

@@ -94,10 +94,14 @@ void placeMarkers(int f) {
   if (prefsArray[7]) PlaySound("brrrp.mp3");
   int lastX = -1;
   for (;;) {
-    const auto [a, id] = takeAction(kResults, [&] {
-      pick::followPointer(f, lastX);
-      return SliderEvent != 0;
-    });
+    // The left and right arrows page the plot.
+    const auto [a, id] = takeAction(
+        kResults,
+        [&] {
+          pick::followPointer(f, lastX);
+          return SliderEvent != 0;
+        },
+        [](int key) { return key == 28 || key == 29; });
     if (a == 16 && (id == 28 || id == 29)) {
       PlotDialogMode = 2;
       leaveAction({a, id});

@@ -68,8 +68,6 @@ void TabFileComments() {
   for (;;) {
     const auto [a, id] = takeAction(kNotesWindow);
     if (a == 16 || (a == 4 && id == kNotesWindow)) break;
-    // Tab goes to the other note.
-    if (a == 7 && two) rt::selectEditField(rt::focusedEditField() == 1 ? 2 : 1, 0, 0);
   }
   note1 = rt::leftChars(rt::editTextIn(kNotesWindow, 1), kMaxNoteChars);
   if (two) note2 = rt::leftChars(rt::editTextIn(kNotesWindow, 2), kMaxNoteChars);

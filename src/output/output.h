@@ -51,10 +51,14 @@ void WriteHEADER();
 void IntBUTTON();
 // Edit-key handler of the analysis windows. Return and Enter give action 16 with eventID 13;
 // "/", "?", "P", "p" and the channel keys give action 16 with the key in eventID and stay out
-// of the fields. While AnalysisTypingField names a field, the keys typed into it go there
-// (Return ends the typing); otherwise every other key is ignored.
+// of the fields. While AnalysisTypingField names a field, or the person clicked into the field,
+// the keys typed into it go there (Return ends the window's typing); otherwise every other key
+// is ignored.
 void AnalysisWindowKeys();
 extern int16_t AnalysisTypingField;
+// The keys of an analysis window: help ("/", "?"), the report ("P", "p") and the channel keys
+// ("1" to "0", "!" to "$", and Option-; for channel 11 of the slope window).
+bool isAnalysisWindowKey(int key);
 // The "Data Filter In Use:" notice (window 90), when a limit or the subset is on.
 void DataFilterNotice(std::string_view message);
 

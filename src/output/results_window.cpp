@@ -145,6 +145,10 @@ void IntBUTTON() {
   if (rt::controlExists(IntegrationUnit)) rt::setButtonState(IntegrationUnit, 2);
 }
 
+bool isAnalysisWindowKey(int key) {
+  return key == '/' || key == '?' || key == 'P' || key == 'p' || key == 133 || analysisKeyChannel(key, kMaxChannels) != 0;
+}
+
 void AnalysisWindowKeys() {
   const int key = rt::editKeyCode();
   if (key == 13 || key == 3) {
@@ -155,7 +159,9 @@ void AnalysisWindowKeys() {
     return;
   }
   const bool command = key == '/' || key == '?' || key == 'P' || key == 'p';
-  const bool typing = AnalysisTypingField != 0 && rt::editFieldId() == AnalysisTypingField;
+  // A field the person clicked into takes what they type, as one the window chose does.
+  const bool typing = (AnalysisTypingField != 0 && rt::editFieldId() == AnalysisTypingField) ||
+                      rt::editFieldChosenByPerson(rt::editWindowId(), rt::editFieldId());
   if (typing && !command) return;
   rt::rejectEditKey();
   if (command || analysisKeyChannel(key, kMaxChannels) != 0) {

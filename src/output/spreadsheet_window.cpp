@@ -71,14 +71,14 @@ void buildOptionsWindow(SpreadsheetOptions& o) {
 Outcome optionsWindow(SpreadsheetOptions& o) {
   buildOptionsWindow(o);
   for (;;) {
-    const auto [a, id] = takeAction(kOptionsWindow);
+    const auto [a, id] = takeAction(kOptionsWindow, isHelpKey);
     if (a == 1 && id >= 1 && id <= kOptionButtons) {
       o = clickSpreadsheetOption(o, id);
       showStates(o);
     } else if ((a == 1 && id == kDone) || (a == 16 && (id == 13 || id == 3)) ||
                (a == 3 && id != kOptionsWindow)) {
       return Outcome::Accepted;
-    } else if (a == 16 && (id == '/' || id == '?')) {
+    } else if (a == 16 && isHelpKey(id)) {
       OpenHelpBook();
     } else if (a == 4 && id == kOptionsWindow) {
       return Outcome::Cancelled;
@@ -105,7 +105,7 @@ Outcome resultsPerLineWindow() {
   NMultipleResults = 2;
   rt::setButtonState(NMultipleResults, 2);
   for (;;) {
-    const auto [a, id] = takeAction(kOptionsWindow);
+    const auto [a, id] = takeAction(kOptionsWindow, isHelpKey);
     if (a == 1 && id >= 2 && id <= 15) {
       rt::setButtonState(NMultipleResults, 1);
       NMultipleResults = int16_t(id);
@@ -113,7 +113,7 @@ Outcome resultsPerLineWindow() {
     } else if ((a == 1 && id == kDone) || (a == 16 && (id == 13 || id == 3)) ||
                (a == 3 && id != kOptionsWindow)) {
       return Outcome::Accepted;
-    } else if (a == 16 && (id == '/' || id == '?')) {
+    } else if (a == 16 && isHelpKey(id)) {
       OpenHelpBook();
     } else if (a == 4 && id == kOptionsWindow) {
       return Outcome::Cancelled;

@@ -29,6 +29,9 @@ constexpr int kEscape = 27, kReturn = 13, kSpace = 32;
 bool windowNine() { return (action == 3 || action == 4) && eventID == kBaselineWindow; }
 bool escape() { return action == 16 && eventID == kEscape; }
 bool pagingKey() { return action == 16 && (eventID == 28 || eventID == 29); }
+// The keys of the block pick: Escape cancels it (the close box ends it), the arrows page, the
+// space bar shows the whole file or the page.
+bool blockPickKey(int key) { return key == kEscape || key == 28 || key == 29 || key == kSpace; }
 // Return or Space, typed with or without an edit field in front (CHECKRETURN reports Return
 // as event 16 and a blank as -990).
 bool viewToggleKey() {
@@ -211,7 +214,7 @@ bool GetBlocksWithCursor(int16_t allowViewToggle) {
   };
   while (!ended) {
     // Quit ends the pick as the close box of the baseline window does.
-    const auto [a, id] = takeAction(kBaselineWindow, pass);
+    const auto [a, id] = takeAction(kBaselineWindow, pass, blockPickKey);
     if (a == 4 && id == kBaselineWindow && !ended) {
       BaseLineButton = kEndButton;
       ended = true;

@@ -155,9 +155,9 @@ void ConstantVolumeRespirometry() {
       OpenHelpBook();
       continue;
     }
-    // Quit ends the window with nothing stored, whatever the fields hold.
-    if (gQuitPending) break;
-    const bool finish = (a == 1 && id == kDone) || a == 16 || a == 4 || (a == 3 && id != kWindow);
+    // Quit, the close box and Escape end the window with nothing stored, whatever the fields hold.
+    if (gQuitPending || a == 4) break;
+    const bool finish = (a == 1 && id == kDone) || a == 16 || (a == 3 && id != kWindow);
     if (!finish) continue;
     Typed typed;
     if (const auto problem = readFields(typed)) {

@@ -150,7 +150,7 @@ int16_t FLOWSYSTEM() {
   }
   rt::closeWindow(kWindow);
   rt::closeWindow(kEquationWindow);
-  if (flowNeedsHumidity(GasType, FlowMode)) WaterComp(0);
+  if (flowNeedsHumidity(GasType, FlowMode)) return WaterComp(0);
   return 0;
 }
 

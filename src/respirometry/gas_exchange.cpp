@@ -244,7 +244,7 @@ bool askForRun(Fractions& fr) {
     LastFlowRateChannelannelUsed = FlowRateChannel;
   }
   if (GasType == 3) {
-    RH_Temp_Calcs(gasWord(), 0, 0);
+    if (RH_Temp_Calcs(gasWord(), 0, 0) != 0) return false;
     if (SEP != 0) SHOWGASEQUATION();
   }
   return true;

@@ -118,12 +118,12 @@ bool gasFirstWindow() {
   if (DryAir == 0 && GasType != 3) playIfSoundsOn("bub3.mp3");
   installModalHandlers();
   for (;;) {
-    const auto [a, id] = takeAction(4);
+    const auto [a, id] = takeAction(4, isHelpKey);
     if (a == 4) {
       readFirstFields();
       return false;
     }
-    const bool help = (a == 1 && id == 200) || (a == 16 && (id == 47 || id == 63));
+    const bool help = (a == 1 && id == 200) || (a == 16 && isHelpKey(id));
     if (help) {
       HelpSubject = 251;
       OpenHelpBook();

@@ -64,14 +64,15 @@ bool aboveAbsoluteZero(float x) { return x > kAbsoluteZeroCelsius; }
 bool anyNumber(float) { return true; }
 
 // One screen of window 7 with its field 101: loops until "Next...", Return or a click into
-// another window brings a value that `accept` takes.
+// another window brings a value that `accept` takes; false when the screen is closed (its
+// close box, Escape or Quit): the chain ends there, its value as it was.
 template <class Accept>
-void fieldScreen(bool withDoNotCompensate, Accept accept) {
+bool fieldScreen(bool withDoNotCompensate, Accept accept) {
   installModalHandlers();
   bool doNot = false;
   for (;;) {
     const auto [a, id] = takeAction(kChainWindow);
-    if (gQuitPending) return;  // Quit: the screen ends, its value as it was
+    if (gQuitPending || a == 4) return false;
     if (a == 1 && id == kChainHelp) {
       HelpSubject = 254;
       OpenHelpBook();
@@ -85,7 +86,7 @@ void fieldScreen(bool withDoNotCompensate, Accept accept) {
       continue;
     }
     const bool next = (a == 1 && id == kNext) || a == 16 || (a == 3 && id != kChainWindow);
-    if (next && accept(doNot)) return;
+    if (next && accept(doNot)) return true;
     rt::setOutputWindow(kChainWindow);
   }
 }
@@ -96,8 +97,8 @@ void chainWindow(int height) {
               int16_t(r.bottom), 6);
 }
 
-// Screen 1: which kind of units the humidity sensor gives.
-void askUnitKind(int16_t flag) {
+// Screen 1: which kind of units the humidity sensor gives; false when it is closed.
+bool askUnitKind(int16_t flag) {
   chainWindow(200);
   SetTextStyle(KestrixFont, 12, 0);
   const std::string lead = flag == 1 ? "  Having selected a channel, we must calculate what fraction of"
@@ -112,10 +113,10 @@ void askUnitKind(int16_t flag) {
   installModalHandlers();
   for (;;) {
     const auto [a, id] = takeAction(kChainWindow);
-    if (gQuitPending) return;
+    if (gQuitPending || a == 4) return false;
     if (a == 1 && (id == kVapourUnits || id == kRHorDewPoint)) {
       prefsArray[77] = id == kVapourUnits ? 1 : 0;
-      return;
+      return true;
     }
   }
 }
@@ -135,13 +136,14 @@ void fieldScreenLayout(int16_t flag, const std::string& text, const std::string&
 }
 
 // Screen 2: the real barometric pressure. The water-vapour fraction is the vapour's pressure
-// over it; no other temperature than the humidity sensor's enters that fraction.
-void askPressure(int16_t flag) {
+// over it; no other temperature than the humidity sensor's enters that fraction; false when it
+// is closed.
+bool askPressure(int16_t flag) {
   const int f = fileInUse();
   const float shownBP = realBP != 0.0f ? realBP : FileInfoFLOATS[f][4];
   fieldScreenLayout(flag, "First, enter the REAL ambient barometric pressure (NOT corrected to STP) ",
                     "Ambient pressure:", rt::PSstr(shownBP), "torr");
-  fieldScreen(flag == 0, [](bool doNot) {
+  const bool pressure = fieldScreen(flag == 0, [](bool doNot) {
     if (doNot) {
       realBP = 760.0f;
       return true;
@@ -150,6 +152,7 @@ void askPressure(int16_t flag) {
     if (v) realBP = *v;
     return v.has_value();
   });
+  return pressure;
 }
 
 // The channel list of a humidity window with a "constant" radio under it; returns the rows'
@@ -184,8 +187,9 @@ bool constantRH() {
   return v.has_value();
 }
 
-// Screen 4: where the humidity reading comes from, a channel or (for %RH sensors) a constant.
-void askHumiditySource(int16_t flag) {
+// Screen 4: where the humidity reading comes from, a channel or (for %RH sensors) a constant;
+// false when Quit ended it.
+bool askHumiditySource(int16_t flag) {
   rt::closeWindow(kChainWindow);
   wsst();
   const bool constant = prefsArray[77] == 0;
@@ -204,7 +208,7 @@ void askHumiditySource(int16_t flag) {
     const auto [a, id] = takeAction(kChainWindow);
     if (gQuitPending) {  // Quit: the source stays as it was
       rt::closeWindow(kChainWindow);
-      return;
+      return false;
     }
     if (a == 4) {
       // The close box takes the constant: it must be a number like any other choice of it.
@@ -228,11 +232,13 @@ void askHumiditySource(int16_t flag) {
   WaterDataChannel = int16_t(pick);
   if (pick == kConstant) HumidityUnits = 1;
   rt::closeWindow(kChainWindow);
+  return true;
 }
 
 // The humidity sensor's temperature, at which its relative humidity or vapour content was
-// read: a channel, or a constant asked again until it lies in -40 <= t < 100.
-void askSensorTemperature() {
+// read: a channel, or a constant asked again until it lies in -40 <= t < 100; false when the
+// window is closed (its close box, Escape or Quit).
+bool askSensorTemperature() {
   HideTheToolBar();
   const int n = channelCount();
   float shown = RHtemperature < -40.0f || RHtemperature > 99.0f ? kStartSensorCelsius : RHtemperature;
@@ -247,9 +253,9 @@ void askSensorTemperature() {
     installModalHandlers();
     for (;;) {
       const auto [a, id] = takeAction(kUnitWindow);
-      if (gQuitPending) {
+      if (gQuitPending || a == 4) {
         rt::closeWindow(kUnitWindow);
-        return;
+        return false;
       }
       if (a == 1 && ((id >= 1 && id <= n) || id == kConstant)) {
         pick = id;
@@ -263,7 +269,7 @@ void askSensorTemperature() {
     rt::closeWindow(kUnitWindow);
     if (typed && *typed >= -40.0 && *typed < 100.0) {
       RHtemperature = float(*typed);
-      return;
+      return true;
     }
     shown = kStartSensorCelsius;
   }
@@ -304,8 +310,9 @@ void drawUnitExplanation(int16_t mode) {
   }
 }
 
-// The unit window; with mode 0 also the evaporating surface's temperature (latent heat).
-void askUnit(int16_t mode) {
+// The unit window; with mode 0 also the evaporating surface's temperature (latent heat). False
+// when it is closed (its close box, Escape or Quit): the unit stays as it was.
+bool askUnit(int16_t mode) {
   const std::vector<UnitButton> units = unitButtons();
   const int height = 160 + 24 * int(units.size()) + 40;
   const rt::Rect r = besidePlotWindow(470, height);
@@ -322,9 +329,9 @@ void askUnit(int16_t mode) {
   installModalHandlers();
   for (;;) {
     const auto [a, id] = takeAction(kUnitWindow);
-    if (gQuitPending) {
+    if (gQuitPending || a == 4) {
       rt::closeWindow(kUnitWindow);
-      return;
+      return false;
     }
     const bool offered = std::any_of(units.begin(), units.end(), [id = id](const UnitButton& u) { return u.id == id; });
     if (a == 1 && offered) {
@@ -333,7 +340,8 @@ void askUnit(int16_t mode) {
       rt::setButtonState(kUnitNext, 1);
       continue;
     }
-    const bool next = (a == 1 && id == kUnitNext && chosen) || a == 16 || (a == 3 && id != kUnitWindow);
+    // Return presses "Next...", which is dimmed until a unit is chosen.
+    const bool next = (((a == 1 && id == kUnitNext) || a == 16) && chosen) || (a == 3 && id != kUnitWindow);
     if (!next) continue;
     if (!chosen) {
       if (units.front().id != 11) continue;  // a vapour-pressure sensor has no %RH to fall back on
@@ -353,6 +361,7 @@ void askUnit(int16_t mode) {
   }
   HumidityUnits = int16_t(chosen - 10);
   rt::closeWindow(kUnitWindow);
+  return true;
 }
 
 void drawEWLWindow() {
@@ -404,29 +413,29 @@ int16_t WaterComp(int16_t flag) {
   HelpSubject = 199;
   const int16_t unitsBefore = HumidityUnits;
   if (GasType == 2 && FlowMode == 4) DryAir = 0;
+  bool done = true;
   if (!(DryAir != 0 && FlowMode < 8)) {
     SavedHandlers saved;
-    askUnitKind(flag);
-    askPressure(flag);
-    askHumiditySource(flag);
-    if (WaterDataChannel >= 1 && WaterDataChannel <= channelCount()) RH_Temp_Calcs("", 1, 1);
-    else askSensorTemperature();
+    done = askUnitKind(flag) && askPressure(flag) && askHumiditySource(flag);
+    if (done && WaterDataChannel >= 1 && WaterDataChannel <= channelCount()) done = RH_Temp_Calcs("", 1, 1) == 0;
+    else if (done) done = askSensorTemperature();
+    rt::closeWindow(kChainWindow);
     RestoreTheToolBar();
   }
   SensorCompRHunit = HumidityUnits;
   if (flag == 1) HumidityUnits = unitsBefore;
-  return 0;
+  return done ? 0 : 1;
 }
 
 int16_t RH_Temp_Calcs(std::string_view, int16_t mode, int16_t) {
   HelpSubject = 199;
   if (prefsArray[7] != 0) playIfSoundsOn("bub3.mp3");
   SavedHandlers saved;
-  askUnit(mode);
-  if (unitNeedsSensorTemperature(HumidityUnits)) askSensorTemperature();
-  if (GasType == 3) RHVO2andVCO2();
+  bool done = askUnit(mode);
+  if (done && unitNeedsSensorTemperature(HumidityUnits)) done = askSensorTemperature();
+  if (done && GasType == 3) done = RHVO2andVCO2() == 0;
   RestoreTheToolBar();
-  return 0;
+  return done ? 0 : 1;
 }
 
 int16_t RHVO2andVCO2() {
@@ -441,9 +450,9 @@ int16_t RHVO2andVCO2() {
   installModalHandlers();
   for (;;) {
     const auto [a, id] = takeAction(kEWLWindow);
-    if (gQuitPending) {
+    if (gQuitPending || a == 4) {
       rt::closeWindow(kEWLWindow);
-      return 0;
+      return 1;
     }
     if (a == 1 && id >= 11 && id <= 13) {
       chosen = id;
@@ -518,7 +527,7 @@ int16_t EstimateFiH2O() {
   installModalHandlers();
   for (;;) {
     const auto [a, id] = takeAction(kFiH2OWindow);
-    if (gQuitPending) break;
+    if (gQuitPending || a == 4) break;
     if (a != 1) continue;
     if (id == kDone) break;
     if (id == kFiH2OHelp) {

@@ -92,7 +92,7 @@ void invertBox(int left, int right) {
 bool handleEvent(FftSession& s, int a, int id) {
   if (a == 4 && (id == kWindow || id == 0)) return false;
   if (a == 1 && id == kExit) return false;
-  if (a == 16 && (id == 47 || id == 63)) {
+  if (a == 16 && isHelpKey(id)) {
     HelpSubject = kHelpSubject;
     OpenHelpBook();
     return true;
@@ -229,7 +229,7 @@ void runFftSession(FftSession& s) {
   for (;;) {
     // The close box the placing left comes first.
     TakenAction e = takeLeftAction();
-    if (e.action == 0) e = takeAction(kWindow, follow);
+    if (e.action == 0) e = takeAction(kWindow, follow, isHelpKey);
     if (!handleEvent(s, e.action, e.id)) break;
     if (!slotIsOpen(s.f)) break;
   }

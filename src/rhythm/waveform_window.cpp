@@ -427,7 +427,7 @@ After resultsLoop(const WaveformResult& r) {
     rt::setHandler(rt::Vector::Edit, AnalysisWindowKeys);
     HelpSubject = kWaveformHelp;
     rt::setOutputWindow(kResultsWindow);
-    const auto [a, id] = takeAction(kResultsWindow);
+    const auto [a, id] = takeAction(kResultsWindow, isHelpKey);
     if (gQuitPending) return After::Menu;
     if (a == 4 && id == kResultsWindow) return After::Closed;
     if (a == 3 && id == 1000 + TheFileInUse) return After::Done;
@@ -436,7 +436,7 @@ After resultsLoop(const WaveformResult& r) {
       if (RunScript == 0 && shapeOffered) WaveShapeStats();
       continue;
     }
-    if (a == 16 && (id == '/' || id == '?')) OpenHelpBook();
+    if (a == 16 && isHelpKey(id)) OpenHelpBook();
     if (a != 1) continue;
     if (toolbarButtonPicked(id)) return After::Menu;
     switch (id) {

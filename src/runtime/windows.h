@@ -29,6 +29,10 @@ enum WindowAttr : unsigned {
   // that window, and a click into it is a click into another window. A floating one never
   // takes the keyboard at all.
   kAttrBeside = 8u,
+  // A window apart from the program's work, as another program's would be (the help pages): a
+  // click into it is no click into another of the program's windows, and the keys typed while it
+  // has the keyboard are its own. It is shown beside (kAttrBeside).
+  kAttrApart = 16u,
 };
 
 // Opens window id (replacing one of that number) with its content at `r` in screen
@@ -53,7 +57,7 @@ void setWindowBeside(int id, bool beside);
 // program's windows is reported as a click into that window (dialog event 3); the window
 // manager's activations are not clicks and are not reported.
 int userWindow();
-// The front window: the top visible window that is neither floating nor an overlay
+// The front window: the top visible window that is neither floating, apart nor an overlay
 // or strip window; 0 when there is none.
 int frontWindow();
 std::vector<int> windowIds();
@@ -155,7 +159,17 @@ void setEditColors(int id, RGB text, RGB background);
 void fillStaticField(int id, RGB background);
 void setEditFont(int id, int fontNumber, int size, int style);
 void selectEditField(int id, int start, int end);  // focuses the field
-int focusedEditField();                             // in the front window; 0 when none
+// Selects text of a field without giving it the keyboard.
+void setEditSelection(int id, int start, int end);
+// The field with the keyboard in the front window: the one the person or the program chose last,
+// else the first field (the topmost, then the leftmost); 0 when the window has none.
+int focusedEditField();
+// A window whose fields nobody has chosen yet gives the keyboard to its first field (the topmost,
+// then the leftmost) with its text selected: a person types into a new window's first field.
+void focusFirstEditField(int window);
+// The person clicked into the field (or reached it by Tab) since the program last chose a field
+// of the window: what they type is meant for it.
+bool editFieldChosenByPerson(int window, int id);
 // The selected text of a field in a named window ("" when none).
 std::string editSelectionIn(int window, int id);
 // The same calls in a named window.

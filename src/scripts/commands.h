@@ -23,7 +23,8 @@ void SCRIPT_BUTTONS(int16_t nextCode, int16_t step);
 void SCRIPTLOOP(int16_t waitForButton);
 // Shows the number of the step just recorded or replayed.
 void FLASHSCRIPTsequenceStep();
-// Window 25: a new script over the steps in memory, or steps added after them.
+// Window 25: a new script over the steps in memory, or steps added after them; closed (its close
+// box or Escape), recording does not start (RecordSCRIPT 0) and the steps stay.
 void CheckScriptRecording();
 // Replaces the script in memory by a script file chosen in the open panel; false (and the
 // script as it was) when the panel was cancelled or the file refused.

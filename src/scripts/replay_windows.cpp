@@ -74,8 +74,8 @@ int16_t ScriptWarning() {
   while (choice == 0) {
     const auto [a, id] = takeAction(kWarningWindow);
     if (a == 1 && (id == kCancelScript || id == kContinueAnyway)) choice = id;
-    // Quit stops the script.
-    else if (gQuitPending) choice = kCancelScript;
+    // Quit, the close box and Escape stop the script.
+    else if (gQuitPending || a == 4) choice = kCancelScript;
   }
   rt::closeWindow(kWarningWindow);
   if (savedOutput && rt::windowExists(savedOutput)) rt::setOutputWindow(savedOutput);

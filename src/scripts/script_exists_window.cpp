@@ -17,7 +17,7 @@ namespace qv {
 namespace {
 
 constexpr int16_t kExistsWindow = 25;
-constexpr int kStartNew = 1, kAddTo = 2;
+constexpr int kCancelled = -1, kStartNew = 1, kAddTo = 2;
 
 void buildExistsWindow() {
   BuildWINDOW(kExistsWindow, "Script Exists", 50, 100, 421, 256, 262);
@@ -46,6 +46,8 @@ int askStartOrAdd() {
     if (a == 1 && (id == kStartNew || id == kAddTo)) choice = id;
     // Quit keeps the steps there are.
     else if (gQuitPending) choice = kAddTo;
+    // Its close box and Escape: nothing is recorded, the script stays as it is.
+    else if (a == 4 && id == kExistsWindow) choice = kCancelled;
   }
   rt::closeWindow(kExistsWindow);
   if (savedOutput && rt::windowExists(savedOutput)) rt::setOutputWindow(savedOutput);
@@ -55,7 +57,12 @@ int askStartOrAdd() {
 }  // namespace
 
 void CheckScriptRecording() {
-  if (askStartOrAdd() == kStartNew) {
+  const int choice = askStartOrAdd();
+  if (choice == kCancelled) {
+    RecordSCRIPT = 0;
+    return;
+  }
+  if (choice == kStartNew) {
     // The old steps would otherwise still run after the new ones.
     clearScriptSteps();
     return;

@@ -9,6 +9,7 @@
 #include "core/filetable.h"
 #include "core/script_state.h"
 #include "output/commands.h"
+#include "output/output.h"
 #include "output/results_layout.h"
 #include "plot/label_strip.h"
 #include "runtime/events.h"
@@ -81,11 +82,14 @@ TakenAction waitForAnalysisEvent() {
     takeLeftAction();
     return {0, 0};
   }
-  return takeAction(kResultsWindow, [] {
-    // The strip follows the pointer over the channel buttons, between clicks too.
-    ShowButtonChannelLabel(kResultsWindow);
-    return MENU_or_ToolBar_PICKED != 0;
-  });
+  return takeAction(
+      kResultsWindow,
+      [] {
+        // The strip follows the pointer over the channel buttons, between clicks too.
+        ShowButtonChannelLabel(kResultsWindow);
+        return MENU_or_ToolBar_PICKED != 0;
+      },
+      isAnalysisWindowKey);
 }
 
 bool scaleResultsPicked() { return menuidx == kAnalysisUtilitiesMenu && menuitemx == kScaleResultsItem; }

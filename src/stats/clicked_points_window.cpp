@@ -342,7 +342,8 @@ bool handle(Session& s, int a, int id) {
       }
       return true;
     case 3: return id == kResultsWindow || id == kTimeWindow || id == kLabelStrip || id == plotWindow(s.f);
-    case 4: return id != kResultsWindow;
+    // The close box of either of the tool's windows ends it.
+    case 4: return id != kResultsWindow && id != kTimeWindow;
     case 18: return false;
     default: return true;
   }
@@ -405,6 +406,12 @@ void end(Session& s) {
   if (rt::windowExists(plotWindow(f))) rt::bringWindowForward(plotWindow(f));
 }
 
+// The report, the paging arrows, the keys that reject the last case and the help keys.
+bool toolKey(int key) {
+  return key == 'P' || key == 'p' || key == kLeftArrow || key == kRightArrow || key == kDelete || key == 127 ||
+         isHelpKey(key);
+}
+
 void run(Tool tool, const char* title, const char* prompt) {
   const int f = TheFileInUse;
   if (f < 0 || f >= kMaxOpenFiles || nCases[f] < 1 || !rt::windowExists(plotWindow(f)) ||
@@ -417,11 +424,14 @@ void run(Tool tool, const char* title, const char* prompt) {
   start(s, title, prompt);
   int lastX = -1;
   for (;;) {
-    const auto [a, id] = takeAction(kResultsWindow, [&] {
-      pick::followPointer(f, lastX);
-      if (SliderEvent && action != 1) sliderMoved(s);
-      return false;
-    });
+    const auto [a, id] = takeAction(
+        kResultsWindow,
+        [&] {
+          pick::followPointer(f, lastX);
+          if (SliderEvent && action != 1) sliderMoved(s);
+          return false;
+        },
+        toolKey);
     if (!handle(s, a, id)) break;
     // A click into one of the tool's windows made it the person's: the plot takes it back.
     keepInFront(s);

@@ -156,7 +156,7 @@ void SelectSubset() {
 
   bool done = false;
   while (!done) {
-    const auto [a, id] = takeAction(kSubsetWindow);
+    const auto [a, id] = takeAction(kSubsetWindow, isHelpKey);
     if (a == 1) {
       if (id == kDone) {
         done = true;
@@ -170,9 +170,9 @@ void SelectSubset() {
         rt::setButtonState(id, 2);
         CrossChanSelectionArray[box->channel][size_t(1 + box->condition)] = 1.0f;
       }
-    } else if (a == 16 && (id == '/' || id == '?')) {
+    } else if (a == 16 && isHelpKey(id)) {
       OpenHelpBook();
-    } else if ((a == 3 && id != kSubsetWindow) || a == 4) {
+    } else if ((a == 3 && id != kSubsetWindow) || a == 4 || a == 16) {
       done = true;
     }
   }

@@ -87,7 +87,7 @@ TEST_F(MenuBar, EditCommandsActOnAFocusedFieldElseReachTheDispatcher) {
   EXPECT_EQ(gPickMenu, 2);
   EXPECT_EQ(gPickItem, 8);
 
-  buildef(1, 3, "abc", 20, 20, 200, 36, 1, 0);  // a framed field takes the focus
+  buildef(1, 3, "abc", 20, 20, 200, 36, 1, 0);  // the window's first field has the keyboard
   gPickMenu = gPickItem = 0;
   qvtest::script({"menu 2 4"});
   rt::FBHandleEvents();

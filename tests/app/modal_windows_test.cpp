@@ -17,11 +17,13 @@
 #include "app/dispatcher.h"
 #include "app/main_loop.h"
 #include "calculators/world_map.h"
+#include "core/backup_cache.h"
 #include "core/event_state.h"
 #include "core/filetable.h"
 #include "core/prefs.h"
 #include "core/script_state.h"
 #include "core/sounds.h"
+#include "core/undo.h"
 #include "datafiles/load_windows.h"
 #include "datafiles/text_size_warning.h"
 #include "menus_fixture.h"
@@ -398,6 +400,74 @@ TEST_F(ModalWindows, QuitEndsTheWindowAtOnceAndQuitsThroughTheUnsavedChangesQues
     EXPECT_EQ(filesShown(), before) << "Quit applied what the window would have done";
     rt::script::clear();
     gQuitPending = false;
+  }
+}
+
+namespace {
+
+// What a window left with nothing applied leaves as it was: the data and change marks of the
+// files, the undo copy and the script.
+std::string keptState(const std::string& files) {
+  uint64_t h = 1469598103934665603ull;
+  const auto mix = [&h](const void* p, size_t n) {
+    for (const unsigned char* b = static_cast<const unsigned char*>(p); n--; ++b) h = (h ^ *b) * 1099511628211ull;
+  };
+  if (const float* copy = UndoCopy(); copy && UndoAvailable()) mix(copy, sizeof(float) * (size_t(nCases[0]) + 1));
+  mix(&ScriptCOUNT, sizeof ScriptCOUNT);
+  mix(ScriptSequenceArray, sizeof ScriptSequenceArray);
+  return files + " undo " + std::to_string(UndoAvailable()) + " " + std::to_string(h);
+}
+
+// A person's hands that end whatever window waits for them: Escape (or its close box), after
+// a letter and a digit typed where no field takes them; a panel is cancelled. Windows that do
+// not end after a dozen tries fail the run.
+rt::script::WaitHook endingHands(bool closeBox, std::optional<std::string>& before,
+                                 const std::function<std::string()>& state) {
+  return [closeBox, &before, state, tries = 0](rt::script::Wanted what, rt::RecordKind answer) mutable {
+    if (what == rt::script::Wanted::Answer) {
+      const char* cancel = answer == rt::RecordKind::Open    ? "open cancel"
+                           : answer == rt::RecordKind::Save  ? "save cancel"
+                           : answer == rt::RecordKind::Page  ? "page cancel"
+                           : answer == rt::RecordKind::Print ? "print cancel"
+                           : answer == rt::RecordKind::Color ? "color cancel"
+                                                             : "alert 2";
+      rt::script::pushLine(cancel);
+      return;
+    }
+    if (what != rt::script::Wanted::Action) return;
+    if (!before) {
+      before = state();
+      rt::script::pushLine("dialog 16 120");  // "x"
+      rt::script::pushLine("dialog 16 53");   // "5"
+    }
+    if (++tries > 12)
+      rt::script::fail("the window \"" + rt::windowTitle(waitingWindow()) + "\" does not end by " +
+                       (closeBox ? "its close box" : "Escape"));
+    rt::script::pushLine(closeBox ? "dialog 4 " + std::to_string(waitingWindow()) : std::string("key 27"));
+  };
+}
+
+}  // namespace
+
+// Escape and the close box end every window as its Cancel (its Done where it has none) ends it:
+// the command returns with data, change mark, undo copy and script as they were when the
+// window came up. A letter and a digit that no field takes do nothing on the way.
+TEST_F(ModalWindows, EscapeAndTheCloseBoxEndEveryWindowWithNothingApplied) {
+  for (const ModalWindow& w : kWindows) {
+    for (bool closeBox : {false, true}) {
+      SCOPED_TRACE(std::string(w.name) + (closeBox ? ", close box" : ", Escape"));
+      prepare();
+      push(w.reach);
+      std::optional<std::string> before;
+      rt::script::setWaitHook(endingHands(closeBox, before, [] { return keptState(filesShown()); }));
+      const int status = qvtest::exitStatusOf(w.open);
+      rt::script::setWaitHook(nullptr);
+      EXPECT_EQ(status, -1) << rt::lastFatalMessage();
+      ASSERT_TRUE(before.has_value()) << "the window never waited";
+      EXPECT_EQ(keptState(filesShown()), *before);
+      rt::script::clear();
+      gQuitPending = false;
+    }
   }
 }
 

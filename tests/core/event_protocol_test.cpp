@@ -130,7 +130,7 @@ TEST_F(EventProtocol, QuitInAModalWindowWaitsForTheMainLoop) {
 TEST_F(EventProtocol, AnEventIsTakenOnceHoweverOftenThePumpTurns) {
   BuildWINDOW(12, "Tool", 100, 100, 400, 300, 6);
   rt::FBButton(3, 1, "Go", {10, 10, 80, 30}, 1);
-  qvtest::script({"click 3", "key 66"});
+  qvtest::script({"click 3", "key 13"});
   rt::script::setEmptyPasses(4);
   const TakenAction click = takeAction(12);
   EXPECT_EQ(click.action, 1);
@@ -138,13 +138,49 @@ TEST_F(EventProtocol, AnEventIsTakenOnceHoweverOftenThePumpTurns) {
   EXPECT_EQ(action, 0);
   const TakenAction key = takeAction(12);  // through the empty passes to the next record
   EXPECT_EQ(key.action, 16);
-  EXPECT_EQ(key.id, 66);
+  EXPECT_EQ(key.id, 13);
   // Nothing is left to take: the wait runs out of input rather than taking the key again.
   EXPECT_EQ(qvtest::exitStatusOf([] { takeAction(12); }), 3);
   // An event left from before the wait is none of the window's.
   qvtest::script({"click 3"});
   action = 4, eventID = 12;
   EXPECT_EQ(takeAction(12).action, 1);
+}
+
+// A key reaches a window's loop as a person means it: Return and Enter, typed in a field or not,
+// press the default button; Escape, in a field or not, is the close box; a key
+// the window gives a meaning comes as itself; any other key is nothing, and the loop waits on.
+TEST_F(EventProtocol, KeysComeToTheLoopAsThePersonMeansThem) {
+  BuildWINDOW(12, "Tool", 100, 100, 400, 300, 6);
+  rt::FBButton(3, 1, "Go", {10, 10, 80, 30}, 1);
+  rt::FBButton(4, 1, "OK", {100, 10, 180, 30}, 4);
+  const KeysTaken arrows = [](int key) { return key == 28 || key == 29; };
+  struct Case {
+    std::vector<const char*> records;
+    bool withField;
+    TakenAction taken;
+  } cases[] = {
+      {{"key 13"}, false, {16, 13}},
+      {{"key 3"}, false, {16, 13}},
+      {{"key 13"}, true, {16, 13}},
+      {{"key 3"}, true, {16, 13}},
+      {{"key 27"}, false, {4, 12}},
+      {{"key 27"}, true, {4, 12}},
+      {{"key 28"}, false, {16, 28}},
+      {{"key 120", "key 53", "key 29"}, false, {16, 29}},  // "x" and "5" are nothing
+      {{"key 120", "key 53", "click 3"}, true, {1, 3}},    // typed into the field
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.records.front());
+    rt::removeControl(5);
+    if (c.withField) buildef(1, 5, "", 20, 40, 200, 56, 1, 0);
+    for (const char* r : c.records) qvtest::script({r});
+    const TakenAction t = takeAction(12, arrows);
+    EXPECT_EQ(t.action, c.taken.action);
+    EXPECT_EQ(t.id, c.taken.id);
+    EXPECT_EQ(rt::script::pendingCount(), 0u);
+  }
+  EXPECT_EQ(rt::editText(5), "x5") << "the letter and the digit went into the field";
 }
 
 TEST_F(EventProtocol, QuitEndsTheWaitAsTheCloseBoxOfTheWindow) {

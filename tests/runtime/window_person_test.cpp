@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "runtime/events.h"
+#include "runtime/menus.h"
 #include "runtime/scripted.h"
 #include "runtime/windows.h"
 #include "support/qvtest.h"
@@ -138,7 +139,7 @@ TEST_F(WindowPerson, WindowsAreKeptOnTheScreen) {
   struct Case {
     rt::Rect asked, got;
   } cases[] = {
-      {{95, 570, 417, 920}, {95, 550, 417, 900}},
+      {{195, 570, 517, 920}, {195, 550, 517, 900}},
       {{1300, 100, 1600, 200}, {1140, 100, 1440, 200}},
       {{1300, 850, 1500, 950}, {1240, 800, 1440, 900}},
       {{200, 300, 500, 600}, {200, 300, 500, 600}},
@@ -150,4 +151,36 @@ TEST_F(WindowPerson, WindowsAreKeptOnTheScreen) {
     EXPECT_EQ(rt::windowContentRect(7), c.got) << "moved to " << c.asked.left << "," << c.asked.top;
   }
   EXPECT_EQ(rt::windowFrameRect(7), rt::windowContentRect(7));
+}
+
+// What the person must reach stays uncovered: a window the program places over the tool bar
+// kept over the others, or over a window's menu bar, is moved the least that clears them both;
+// the help pages are a window apart, not kept over the others, and a press into them is none of
+// the program's clicks.
+TEST_F(WindowPerson, WindowsArePlacedClearOfTheToolBarAndTheMenuBars) {
+  rt::menuCreate(1, "File");
+  rt::menuSetItems(1, 1, "Open");
+  rt::setMenuBar({1});
+  rt::windowShowsMenuBar(1000, true);
+  QApplication::processEvents();  // the menu bar is shown once Qt has laid the window out
+  const rt::Rect plot = rt::windowContentRect(1000);
+  const rt::Rect bar = rt::windowFrameRect(1000);
+  ASSERT_LT(bar.top, plot.top) << "the plot shows its menu bar above its content";
+  struct Case {
+    rt::Rect asked, got;
+  } cases[] = {
+      {{50, 200, 300, 300}, {102, 200, 352, 300}},      // over the tool bar: right of it
+      {{300, 80, 600, 180}, {300, plot.top + 2, 600, plot.top + 102}},  // over the menu bar: under it
+      {{600, 720, 900, 800}, {600, 720, 900, 800}},     // clear of both: where asked
+  };
+  for (const Case& c : cases) {
+    rt::openWindow(7, "placed", c.asked, rt::kDocumentWindowClass, rt::kAttrCloseBox);
+    EXPECT_EQ(rt::windowContentRect(7), c.got) << c.asked.left << "," << c.asked.top;
+  }
+  rt::openWindow(41, "help", {50, 80, 300, 300}, rt::kDocumentWindowClass, rt::kAttrCloseBox | rt::kAttrApart);
+  EXPECT_EQ(rt::windowContentRect(41), (rt::Rect{102, plot.top + 2, 352, plot.top + 222}));
+  EXPECT_NE(rt::frontWindow(), 41) << "a window apart is never the front window";
+  rt::script::setActive(false);
+  EXPECT_TRUE(pressIn("help").empty()) << "a press into the help pages is no click into the program's windows";
+  rt::menuDelete(1);
 }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -41,13 +42,32 @@ class EditKeyFilter : public QObject {
  protected:
   bool eventFilter(QObject* obj, QEvent* ev) override {
     if (ev->type() == QEvent::FocusIn) {
-      if (Window* w = findWindow(window_)) w->focusedField = field_;
+      Window* w = findWindow(window_);
+      const Qt::FocusReason why = static_cast<QFocusEvent*>(ev)->reason();
+      // The window manager's activation gives back the focus the window had: no one's choice.
+      if (w && why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason) w->focusedField = field_;
+      if (w && (why == Qt::MouseFocusReason || why == Qt::TabFocusReason || why == Qt::BacktabFocusReason))
+        w->personField = field_;
       return false;
     }
     if (ev->type() != QEvent::KeyPress || !acceptsUserInput()) return QObject::eventFilter(obj, ev);
     auto* ke = static_cast<QKeyEvent*>(ev);
+    // Tab moves the keyboard at once, so that what is typed next goes to the next field; the
+    // field left still reports the Tab to the program's edit handler.
+    const bool backtab = ke->key() == Qt::Key_Backtab || (ke->key() == Qt::Key_Tab && (ke->modifiers() & Qt::ShiftModifier));
+    if (ke->key() == Qt::Key_Tab || backtab) {
+      State& s = S();
+      postEvent({EventKind::EditKey, 9, field_, window_, s.nextKeySerial++, {}});
+      tabToField(window_, field_, backtab);
+      return true;
+    }
     int code = keyCodeFor(ke);
     if (code < 0) return false;
+    // Escape is no text: it is the window's, as when no field has the keyboard.
+    if (code == kEscapeKey) {
+      postEvent({EventKind::Dialog, 16, code, 0, 0, {}});
+      return true;
+    }
     State& s = S();
     Event e{EventKind::EditKey, code, field_, window_, s.nextKeySerial++, {}};
     s.keyText[e.d] = ke->text().toStdString();
@@ -66,8 +86,14 @@ class HoverFilter : public QObject {
 
  protected:
   bool eventFilter(QObject* obj, QEvent* ev) override {
-    if ((ev->type() == QEvent::Enter || ev->type() == QEvent::Leave) && acceptsUserInput())
-      postEvent({EventKind::Dialog, ev->type() == QEvent::Enter ? 21 : 29, id_, 0, 0, {}});
+    if ((ev->type() == QEvent::Enter || ev->type() == QEvent::Leave) && acceptsUserInput()) {
+      const bool enter = ev->type() == QEvent::Enter;
+      postEvent({EventKind::Dialog, enter ? 21 : 29, id_, 0, 0, {}});
+      auto* top = obj->isWidgetType() ? qobject_cast<WindowWidget*>(static_cast<QWidget*>(obj)->window()) : nullptr;
+      State& s = S();
+      if (enter) s.hoveredWindow = top ? top->windowId() : 0, s.hoveredControl = id_;
+      else if (s.hoveredControl == id_) s.hoveredWindow = s.hoveredControl = 0;
+    }
     return QObject::eventFilter(obj, ev);
   }
 
@@ -143,6 +169,60 @@ void applyEditKey(int window, int field, int code, const std::string& text) {
   }
   if (!text.empty()) le->insert(QString::fromStdString(text));
   else if (code >= 32) le->insert(QString::fromStdString(macRomanChar(uint8_t(code))));
+}
+
+std::vector<int> fieldsInOrder(const Window& w) {
+  std::vector<const Control*> fields;
+  for (const auto& [id, c] : w.controls)
+    if (c.type == ControlType::EditField && c.widget && c.widget->isEnabled() && !c.widget->isHidden())
+      fields.push_back(&c);
+  std::sort(fields.begin(), fields.end(), [](const Control* a, const Control* b) {
+    return a->rect.top != b->rect.top ? a->rect.top < b->rect.top : a->rect.left < b->rect.left;
+  });
+  // Fields whose tops lie within half a field of the row's first are one row, read left to right.
+  std::vector<int> order;
+  for (size_t i = 0; i < fields.size();) {
+    const Rect& first = fields[i]->rect;
+    size_t end = i + 1;
+    while (end < fields.size() && fields[end]->rect.top < first.top + std::max(1, first.height() / 2)) ++end;
+    std::stable_sort(fields.begin() + long(i), fields.begin() + long(end),
+                     [](const Control* a, const Control* b) { return a->rect.left < b->rect.left; });
+    for (size_t k = i; k < end; ++k) order.push_back(fields[k]->id);
+    i = end;
+  }
+  return order;
+}
+
+namespace {
+
+// Gives the field the keyboard with its text selected, as a chosen field shows it.
+void takeKeyboard(Window& w, int id, Qt::FocusReason why) {
+  Control* c = findControl(&w, id);
+  auto* le = c ? qobject_cast<QLineEdit*>(c->widget.data()) : nullptr;
+  if (!le) return;
+  for (auto& [otherId, other] : w.controls)
+    if (auto* ole = qobject_cast<QLineEdit*>(other.widget.data()); ole && otherId != id) ole->deselect();
+  le->setFocus(why);
+  le->selectAll();
+  w.focusedField = id;
+}
+
+}  // namespace
+
+void tabToField(int window, int from, bool backwards) {
+  Window* w = findWindow(window);
+  if (!w) return;
+  const std::vector<int> order = fieldsInOrder(*w);
+  if (order.empty()) return;
+  const auto at = std::find(order.begin(), order.end(), from);
+  size_t next = 0;
+  if (at == order.end()) next = backwards ? order.size() - 1 : 0;
+  else {
+    const size_t i = size_t(at - order.begin());
+    next = backwards ? (i + order.size() - 1) % order.size() : (i + 1) % order.size();
+  }
+  takeKeyboard(*w, order[next], backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+  w->personField = order[next];
 }
 
 void rebuildPopup(Window& w, Control& c) {
@@ -423,6 +503,7 @@ std::string textViewPlain(int id) {
 }
 
 bool controlExists(int id) { return outControl(id) != nullptr; }
+
 bool controlExistsIn(int window, int id) { return findControl(findWindow(window), id) != nullptr; }
 
 void removeControl(int id) {
@@ -603,7 +684,7 @@ void selectEditField(int id, int start, int end) {
       for (auto& [otherId, other] : w->controls)
         if (auto* ole = qobject_cast<QLineEdit*>(other.widget.data()); ole && otherId != id) ole->deselect();
     le->setSelection(a, b - a);
-    if (w) w->focusedField = id;
+    if (w) w->focusedField = id, w->personField = 0;
   } else if (auto* tb = qobject_cast<QTextBrowser*>(c->widget.data())) {
     // An editable text view (a field of several lines) takes the insertion point the same way.
     tb->setFocus(Qt::OtherFocusReason);
@@ -615,15 +696,36 @@ void selectEditField(int id, int start, int end) {
   }
 }
 
+void setEditSelection(int id, int start, int end) {
+  Control* c = outControl(id);
+  auto* le = c ? qobject_cast<QLineEdit*>(c->widget.data()) : nullptr;
+  if (!le) return;
+  const int len = int(le->text().size());
+  const int a = std::clamp(start, 0, len), b = std::clamp(end, 0, len);
+  le->setSelection(a, b - a);
+}
+
 int focusedEditField() {
   Window* w = findWindow(frontWindow());
   if (!w) return 0;
   Control* c = findControl(w, w->focusedField);
   if (c && c->type == ControlType::EditField) return c->id;
-  // The first editable field of the window has the focus when none was chosen.
-  for (auto& [id, ctl] : w->controls)
-    if (ctl.type == ControlType::EditField) return id;
-  return 0;
+  // The first field of the window has the keyboard when none was chosen.
+  const std::vector<int> order = fieldsInOrder(*w);
+  return order.empty() ? 0 : order.front();
+}
+
+void focusFirstEditField(int window) {
+  Window* w = findWindow(window);
+  if (!w || !w->visible) return;
+  if (Control* c = findControl(w, w->focusedField); c && c->type == ControlType::EditField) return;
+  const std::vector<int> order = fieldsInOrder(*w);
+  if (!order.empty()) takeKeyboard(*w, order.front(), Qt::OtherFocusReason);
+}
+
+bool editFieldChosenByPerson(int window, int id) {
+  Window* w = findWindow(window);
+  return w && id != 0 && w->personField == id && w->focusedField == id;
 }
 
 }  // namespace qv::rt

@@ -88,10 +88,15 @@ void setFileError(int code) { S().fileError = code; }
 
 bool eventsPending() { return !S().queue.empty(); }
 
-// Documents handed over by the desktop are requests, not input: they are kept.
+// Documents handed over by the desktop are requests, not input: they are kept. So is the news that
+// the pointer left a control (dialog event 29): what shows the control's label must hear it.
 void FlushEvents() {
   auto& q = S().queue;
-  q.erase(std::remove_if(q.begin(), q.end(), [](const Event& e) { return e.kind != EventKind::Documents; }), q.end());
+  q.erase(std::remove_if(q.begin(), q.end(),
+                         [](const Event& e) {
+                           return e.kind != EventKind::Documents && !(e.kind == EventKind::Dialog && e.a == 29);
+                         }),
+          q.end());
 }
 
 // --- the clock --------------------------------------------------------------------
@@ -297,12 +302,14 @@ void deliverRecord(const ScriptRecord& r) {
     case RecordKind::Key: {
       int front = frontWindow();
       int field = focusedEditField();
-      if (front && field) {
+      // Escape is no text: it is the window's, as when no field has the keyboard.
+      if (front && field && r.a != kEscapeKey) {
         Event e{EventKind::EditKey, r.a, field, front, 0, {}};
         std::string text = r.a >= 32 && r.a != 127 ? macRomanChar(uint8_t(r.a)) : std::string();
         e.d = s.nextKeySerial++;
         s.keyText[e.d] = text;
         postEvent(e);
+        if (r.a == 9) tabToField(front, field, false);
       } else {
         postEvent({EventKind::Dialog, 16, r.a, 0, 0, {}});
       }

@@ -144,14 +144,14 @@ bool resolvePick(int menu, int item, int& ownMenu, int& ownItem) {
   return false;
 }
 
-// The edit field that has the keyboard: Qt's focus when a person acts; the field the
-// program focused in the front window under scripted input.
+// The edit field that has the keyboard: Qt's focus when a person acts; under scripted input the
+// field of the front window that scripted keys go to (chosen last, else its first).
 QWidget* focusedTextWidget() {
   if (script::active()) {
     Window* w = findWindow(frontWindow());
-    if (!w) return nullptr;
-    auto it = w->controls.find(w->focusedField);
-    if (it == w->controls.end() || it->second.type != ControlType::EditField) return nullptr;
+    const int field = w ? focusedEditField() : 0;
+    auto it = w ? w->controls.find(field) : std::map<int, Control>::iterator{};
+    if (!w || it == w->controls.end() || it->second.type != ControlType::EditField) return nullptr;
     return it->second.widget.data();
   }
   return QApplication::focusWidget();

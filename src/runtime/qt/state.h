@@ -25,6 +25,9 @@ class WindowWidget;
 
 enum class ControlType { Button, EditField, StaticText, Popup, Progress, Slider, TextView, Tabs };
 
+// Escape, typed into a field or not, is a key of the window, never text.
+constexpr int kEscapeKey = 27;
+
 struct Control {
   int id = 0;
   ControlType type = ControlType::Button;
@@ -84,6 +87,8 @@ struct Window {
   bool framed = false;
   bool hasMenuBar = false;
   int focusedField = 0;
+  // The field the person clicked into or tabbed to (0: the program chose the last one).
+  int personField = 0;
   std::vector<DrawnItem> drawn;
 };
 
@@ -113,6 +118,8 @@ struct State {
   int nextKeySerial = 1;
   // Drawing is recorded in each window's `drawn` (window_fit.h).
   bool recordDrawing = false;
+  // The control under the person's pointer (window, control), as its enter and leave events told.
+  int hoveredWindow = 0, hoveredControl = 0;
 };
 
 State& S();
@@ -145,8 +152,17 @@ QMargins frameOf(const Window& w);
 // The client area moved, size kept, the least distance that puts it with its frame m on the
 // screen; one larger than the screen keeps its top left corner on it.
 QRect keptOnScreen(QRect client, QMargins m);
+// Where a window the program places goes: kept on the screen, and clear of what the person must
+// reach (the tool bar kept over the others, the menu bars of the windows that show one), moved
+// the least that clears them when it can be; else where it was asked, on the screen.
+QRect placedClear(const Window& w, QRect client, QMargins m);
 void dispatch(const Event& e);
 void applyEditKey(int window, int field, int code, const std::string& text);
+// Tab: the keyboard goes to the next field of the window in reading order (the topmost, then the
+// leftmost), or the previous one, round to the first (last); its text is selected.
+void tabToField(int window, int from, bool backwards);
+// The window's editable fields a person can type into, in reading order.
+std::vector<int> fieldsInOrder(const Window& w);
 // Qt input is turned into events only when no scripted input is on.
 bool acceptsUserInput();
 void attachMenuBar(Window& w);

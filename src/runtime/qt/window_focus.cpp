@@ -30,7 +30,7 @@ bool takesKeyboard(const Window& w) {
 // window's drawing is only that, as a person's first click into a window is).
 bool pressInto(int id, bool onCanvas) {
   Window* w = findWindow(id);
-  if (!w || !isFrontCandidate(*w)) return false;
+  if (!w || !isFrontCandidate(*w) || (w->attrs & kAttrApart)) return false;
   if (S().userWindow == id) {
     raiseInOrder(id);
     return false;

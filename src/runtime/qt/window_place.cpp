@@ -3,8 +3,12 @@
 // manager's, known once it has framed a window. Offscreen there is no frame, and a window keeps
 // the place the program gave it unless that place lies off the screen.
 #include <QGuiApplication>
+#include <QMenuBar>
 #include <QWindow>
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
+#include <vector>
 
 #include "runtime/qt/widgets.h"
 
@@ -29,9 +33,67 @@ int fitSpan(int start, int before, int length, int after, int low, int high) {
   return std::max(low + before, std::min(start, high - length - after));
 }
 
+// Windows kept over all others that stand beside the person's work (the tool bar): what they cover
+// the person cannot reach.
+bool keptOver(const Window& w) { return w.cls == kFloatingWindowClass && (w.attrs & kAttrBeside); }
+
+// What a window placed by the program leaves clear: the windows kept over the others, frame and
+// all, and the menu bars of the windows that show one.
+std::vector<QRect> mustStayClear(const Window& placed) {
+  std::vector<QRect> out;
+  for (const auto& [id, o] : S().windows) {
+    if (o.get() == &placed || !o->visible || !o->widget) continue;
+    if (keptOver(*o)) out.push_back(o->widget->geometry().marginsAdded(frameOf(*o)));
+    if (!o->hasMenuBar) continue;
+    const auto* mb = o->widget->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
+    if (mb && mb->isVisible()) out.push_back(QRect(o->widget->geometry().topLeft() + mb->pos(), mb->size()));
+  }
+  return out;
+}
+
+bool clearOf(const QRect& outer, const std::vector<QRect>& keep) {
+  return std::none_of(keep.begin(), keep.end(), [&outer](const QRect& k) { return k.intersects(outer); });
+}
+
 }  // namespace
 
 bool framedByManager(const Window& w) { return onDesktop() && titledClass(w.cls); }
+
+QRect placedClear(const Window& w, QRect client, QMargins m) {
+  QRect at = keptOnScreen(client, m);
+  // Windows that are themselves what others keep clear of, untitled ones, and those a person
+  // sizes (a file's plot, which shows a menu bar of its own, the block window) go where asked.
+  if (!titledClass(w.cls) || keptOver(w) || w.hasMenuBar || (w.attrs & kAttrResizable)) return at;
+  const std::vector<QRect> keep = mustStayClear(w);
+  if (clearOf(at.marginsAdded(m), keep)) return at;
+  // The least move that clears them all: past an edge of what it covers, then back on the screen,
+  // and once more past an edge of what it covers there (right of the tool bar and under a menu
+  // bar at once).
+  constexpr int kGap = 2;
+  std::optional<QRect> best;
+  auto dist = [&at](const QRect& r) { return std::abs(r.left() - at.left()) + std::abs(r.top() - at.top()); };
+  std::vector<QRect> tries{at};
+  for (int round = 0; round < 2; ++round) {
+    std::vector<QRect> next;
+    for (const QRect& from : tries) {
+      const QRect outer = from.marginsAdded(m);
+      for (const QRect& k : keep) {
+        if (!k.intersects(outer)) continue;
+        const QPoint moves[] = {{k.right() + 1 + kGap - outer.left(), 0},
+                                {k.left() - kGap - 1 - outer.right(), 0},
+                                {0, k.bottom() + 1 + kGap - outer.top()},
+                                {0, k.top() - kGap - 1 - outer.bottom()}};
+        for (const QPoint& d : moves) {
+          const QRect tried = keptOnScreen(from.translated(d), m);
+          if (!clearOf(tried.marginsAdded(m), keep)) next.push_back(tried);
+          else if (!best || dist(tried) < dist(*best)) best = tried;
+        }
+      }
+    }
+    tries = std::move(next);
+  }
+  return best ? *best : at;
+}
 
 QMargins frameOf(const Window& w) {
   if (!framedByManager(w)) return {};
@@ -59,7 +121,7 @@ void settleFrames() {
     w.framed = true;
     S().frame = m;
     // The window manager may have put the frame, not the content, where the program asked.
-    const QRect want = keptOnScreen(w.wanted, m);
+    const QRect want = placedClear(w, w.wanted, m);
     if (want == w.widget->geometry()) continue;
     w.widget->expectedPos = want.topLeft();
     w.widget->expectedSize = want.size();

@@ -27,7 +27,8 @@ Window* findWindow(int id) {
 Window* outputWin() { return findWindow(S().output); }
 
 bool isFrontCandidate(const Window& w) {
-  return w.visible && w.cls != kFloatingWindowClass && w.cls != kOverlayWindowClass && w.cls != kStripWindowClass;
+  return w.visible && w.cls != kFloatingWindowClass && w.cls != kOverlayWindowClass && w.cls != kStripWindowClass &&
+         !(w.attrs & kAttrApart);
 }
 
 void raiseInOrder(int id) {
@@ -120,7 +121,9 @@ void Canvas::resizeEvent(QResizeEvent*) {
 }
 
 void Canvas::press(QMouseEvent* e, int count) {
-  if (!acceptsUserInput() || !findWindow(id_)) return;
+  // A press into a window apart is its own, as a key typed there is.
+  const Window* w = findWindow(id_);
+  if (!acceptsUserInput() || !w || (w->attrs & kAttrApart)) return;
   Event ev;
   ev.kind = EventKind::Mouse;
   ev.a = int(e->position().x());
@@ -147,7 +150,9 @@ void WindowWidget::closeEvent(QCloseEvent* e) {
     return;
   }
   e->ignore();
-  if ((w->attrs & kAttrCloseBox) && acceptsUserInput()) postEvent({EventKind::Dialog, 4, id_, 0, 0, {}});
+  // The window manager gives every titled window a close box, asked for or not: it is the
+  // window's close box all the same, which its loop ends the window by (as its Cancel).
+  if (acceptsUserInput()) postEvent({EventKind::Dialog, 4, id_, 0, 0, {}});
 }
 
 int keyCodeFor(const QKeyEvent* e) {
@@ -183,7 +188,10 @@ int keyCodeFor(const QKeyEvent* e) {
 
 void WindowWidget::keyPressEvent(QKeyEvent* e) {
   int code = keyCodeFor(e);
-  if (code < 0 || !acceptsUserInput()) {
+  // A character outside the program's character set (code 0) means nothing to a window; the
+  // keys typed in a window apart are its own.
+  const Window* w = findWindow(id_);
+  if (code <= 0 || !acceptsUserInput() || !w || (w->attrs & kAttrApart)) {
     QWidget::keyPressEvent(e);
     return;
   }
@@ -229,7 +237,7 @@ void placeWidget(Window& w, Rect r) {
   int mbh = menuBarHeight(w);
   QRect g(r.left, r.top - mbh, std::max(1, r.width()), std::max(1, r.height()) + mbh);
   w.wanted = g;
-  g = keptOnScreen(g, frameOf(w));
+  g = placedClear(w, g, frameOf(w));
   w.widget->expectedSize = g.size();
   w.widget->expectedPos = g.topLeft();
   w.widget->setGeometry(g);
@@ -246,6 +254,7 @@ void placeWidget(Window& w, Rect r) {
 
 void openWindow(int id, std::string_view title, Rect r, int windowClass, unsigned attrs) {
   closeWindow(id);
+  if (attrs & kAttrApart) attrs |= kAttrBeside;
   auto win = std::make_unique<Window>();
   Window& w = *win;
   w.id = id;
@@ -316,6 +325,11 @@ void closeWindow(int id) {
   if (S().output == id) S().output = S().zorder.empty() ? 0 : S().zorder.front();
   hideStripsOf(id);
   leaveUserWindow(id, keyboard);
+  // The pointer leaves a control that goes with its window, though no leave event comes for it.
+  if (S().hoveredWindow == id) {
+    postEvent({EventKind::Dialog, 29, S().hoveredControl, 0, 0, {}});
+    S().hoveredWindow = S().hoveredControl = 0;
+  }
 }
 
 bool windowExists(int id) { return findWindow(id) != nullptr; }
@@ -326,7 +340,7 @@ void showWindow(int id) {
   if (!w->visible) {
     w->visible = true;
     if (w->widget) w->widget->show();
-    if (isFrontCandidate(*w) || w->cls == kFloatingWindowClass) raiseInOrder(id);
+    if (isFrontCandidate(*w) || w->cls == kFloatingWindowClass || (w->attrs & kAttrApart)) raiseInOrder(id);
     takeUserWindow(*w);
   }
 }
