@@ -146,6 +146,9 @@ int16_t ChannelSelectionDialog(int16_t excluded, int16_t kind, int16_t blockOffe
       closeBox = !isReturn(what, id);
       done = true;
     } else if (what == 3) {
+      // A deletion (or an export) is done by its own buttons alone: a click into another window
+      // brings that window forward and leaves the choice open.
+      if (mode == kModeDelete) continue;
       if (rt::windowExists(window)) rt::bringWindowForward(window);
       done = true;
     } else if (what != 1) {

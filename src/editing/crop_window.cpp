@@ -47,11 +47,13 @@ void buildCropWindow() {
   rt::FBButton(kCropButton, 1, "OK to Crop", {286, 116, 390, 138}, 4);
 }
 
+// A crop cannot be undone: only its own button or Return crops. A click into another window
+// brings that window forward and leaves the question open.
 bool askToCrop() {
   for (;;) {
     const auto [a, id] = takeAction(kCropWindow);
     if ((a == 1 && id == kCancelButton) || (a == 4 && id == kCropWindow)) return false;
-    if ((a == 1 && id == kCropButton) || a == 16 || (a == 3 && id != kCropWindow)) return true;
+    if ((a == 1 && id == kCropButton) || a == 16) return true;
   }
 }
 

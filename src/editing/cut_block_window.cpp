@@ -80,7 +80,9 @@ void buildCutWindow(int f) {
   rt::FBButton(kRemoveButton, 1, "Remove Block", {276, 214, 390, 236}, 4);
 }
 
-// The window's loop: 0 cancelled, else the choice (this channel or the entire file).
+// The window's loop: 0 cancelled, else the choice (this channel or the entire file). A cut from
+// the entire file cannot be undone: only the window's button or Return cuts, and a click into
+// another window brings that window forward and leaves the question open.
 int askForCut() {
   int choice = kEntireFile;
   for (;;) {
@@ -92,7 +94,7 @@ int askForCut() {
       rt::setButtonState(kEntireFile, choice == kEntireFile ? 2 : 1);
       continue;
     }
-    if ((a == 1 && id == kRemoveButton) || a == 16 || (a == 3 && id != kCutWindow)) return choice;
+    if ((a == 1 && id == kRemoveButton) || a == 16) return choice;
   }
 }
 

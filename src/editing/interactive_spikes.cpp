@@ -445,7 +445,7 @@ void stepChannel(int by) {
 
 // Delete, the arrows and the help keys are the tool's own.
 bool toolKey(int key) {
-  return key == kDeleteKey || key == kLeftKey || key == kRightKey || key == kUpKey || key == kDownKey ||
+  return key == kDeleteKey || key == kForwardDeleteKey || key == kLeftKey || key == kRightKey || key == kUpKey || key == kDownKey ||
          isHelpKey(key);
 }
 

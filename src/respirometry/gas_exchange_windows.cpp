@@ -119,10 +119,8 @@ bool gasFirstWindow() {
   installModalHandlers();
   for (;;) {
     const auto [a, id] = takeAction(4, isHelpKey);
-    if (a == 4) {
-      readFirstFields();
-      return false;
-    }
+    // The close box and Escape are Cancel: what was typed is not taken (nor refused).
+    if (a == 4) return false;
     const bool help = (a == 1 && id == 200) || (a == 16 && isHelpKey(id));
     if (help) {
       HelpSubject = 251;

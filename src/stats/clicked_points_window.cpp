@@ -408,7 +408,7 @@ void end(Session& s) {
 
 // The report, the paging arrows, the keys that reject the last case and the help keys.
 bool toolKey(int key) {
-  return key == 'P' || key == 'p' || key == kLeftArrow || key == kRightArrow || key == kDelete || key == 127 ||
+  return key == 'P' || key == 'p' || key == kLeftArrow || key == kRightArrow || key == kDelete || key == kForwardDelete ||
          isHelpKey(key);
 }
 

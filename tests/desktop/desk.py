@@ -88,6 +88,7 @@ class Desktop:
         self.procs = []
         self.display = None
         self.env = None
+        self.pointer = None
 
     # --- the X server and the window manager -------------------------------------------
 
@@ -266,7 +267,12 @@ class Desktop:
     # --- the person's hands ---------------------------------------------------------------
 
     def move(self, x, y):
+        # Only the runs move the pointer. A move to where it already is would wait (--sync) for a
+        # motion that never comes.
+        if self.pointer == (x, y):
+            return
         self.x(["xdotool", "mousemove", "--sync", str(x), str(y)], True)
+        self.pointer = (x, y)
 
     def click(self, x, y, button=1):
         self.move(x, y)

@@ -274,6 +274,29 @@ TEST_F(ReshapeWindows, CroppingKeepsTheBlockItsMarkersAndMovesTheStart) {
   EXPECT_EQ(StartTime[0], "noon");
 }
 
+// Crop, a cut from the whole file and a deletion cannot be undone: a click into another window
+// (the plot) while one asks is no answer, and the close box after it leaves the file whole.
+TEST_F(ReshapeWindows, AClickIntoAnotherWindowNeitherCropsCutsNorDeletes) {
+  const struct {
+    const char* name;
+    void (*command)();
+    std::vector<const char*> records;
+  } cases[] = {
+      {"crop", [] { CROPFILE(); }, {"dialog 3 1000", "dialog 4 9"}},
+      {"cut", [] { CUTBLOCK(0); }, {"dialog 3 1000", "dialog 4 9"}},
+      {"delete", [] { CUTCHANNEL(); }, {"click 2", "dialog 3 1000", "dialog 4 10"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    block(11, 20);
+    for (const char* r : c.records) qvtest::script({r});
+    c.command();
+    EXPECT_EQ(nCases[0], 100);
+    EXPECT_EQ(nChannels[0], 3);
+    EXPECT_EQ(GetDatum(0, 2, 11), 2011.0f);
+  }
+}
+
 TEST_F(ReshapeWindows, DeletingChannelsClosesUpLabelsRowsAndRoles) {
   file(5, 10);
   chanB = 5;
