@@ -183,6 +183,26 @@ TEST_F(EventProtocol, KeysComeToTheLoopAsThePersonMeansThem) {
   EXPECT_EQ(rt::editText(5), "x5") << "the letter and the digit went into the field";
 }
 
+// The keyboard starts in the window's first field, the topmost then the leftmost, whatever the
+// order the fields were made in; Tab goes on in reading order and comes round, and what is typed
+// goes to the field it reached.
+TEST_F(EventProtocol, KeysStartInTheFirstFieldAndTabMovesInReadingOrder) {
+  BuildWINDOW(12, "Tool", 100, 100, 400, 300, 6);
+  buildef(1, 5, "", 20, 80, 120, 96, 1, 0);   // the second row
+  buildef(1, 6, "", 200, 40, 300, 56, 1, 0);  // the first row, right
+  buildef(1, 7, "", 20, 42, 120, 58, 1, 0);   // the first row, left, two pixels lower
+  EXPECT_EQ(rt::focusedEditField(), 7);
+  for (int next : {6, 5, 7, 6}) {
+    qvtest::script({"key 9"});
+    while (rt::script::pendingCount() > 0) rt::FBHandleEvents();
+    EXPECT_EQ(rt::focusedEditField(), next);
+  }
+  qvtest::script({"key 50"});
+  while (rt::script::pendingCount() > 0) rt::FBHandleEvents();
+  EXPECT_EQ(rt::editText(6), "2");
+  EXPECT_EQ(rt::editText(7), "");
+}
+
 TEST_F(EventProtocol, QuitEndsTheWaitAsTheCloseBoxOfTheWindow) {
   gQuitPending = false;
   BuildWINDOW(12, "Tool", 100, 100, 400, 300, 6);
