@@ -4,9 +4,7 @@ by themselves, Escape and the close box leave the file as it was. Keys go to the
 clicked: "2.5" typed into a limit of the statistics window is that limit, not channel 2 or 5.
 One run of the program; it quits with no unsaved change to ask about."""
 import desk
-import steps
 import window_hands as hands
-from desk import check
 
 WINDOWS = [
     ("VO2", ("tool", "VO2"), r"^Oxygen Consumption \(VO"),
@@ -30,10 +28,7 @@ def body(d):
     d.wait_gone(r"^Descriptive Stats", 5)
     s.unchanged("2.5 typed into a limit of the statistics")
 
-    d.wait_keyboard(steps.PLOT % 1)
-    d.key("ctrl+q")
-    status = s.qv.wait_exit("the program to quit without asking")
-    check(status == 0, "the program ended with status %d: %s" % (status, d.titles()))
+    s.quit_unasked()
 
 
 if __name__ == "__main__":

@@ -3,9 +3,7 @@
 by themselves, Escape and the close box leave the file as it was. One run of the program; it
 quits with no unsaved change to ask about."""
 import desk
-import steps
 import window_hands as hands
-from desk import check
 
 WINDOWS = [
     ("smoothing", ("tool", "Smth"), r"^Nearest-Neighbor Smoothing"),
@@ -20,10 +18,7 @@ WINDOWS = [
 def body(d):
     s = hands.Scene(d)
     s.walk(WINDOWS)
-    d.wait_keyboard(steps.PLOT % 1)
-    d.key("ctrl+q")
-    status = s.qv.wait_exit("the program to quit without asking")
-    check(status == 0, "the program ended with status %d: %s" % (status, d.titles()))
+    s.quit_unasked()
 
 
 if __name__ == "__main__":

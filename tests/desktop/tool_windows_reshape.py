@@ -23,12 +23,14 @@ WINDOWS = [
 
 
 def samples(d):
-    m = re.search(r"([\d,]+) samples", d.find(steps.PLOT % 1).name)
-    return int(m.group(1).replace(",", ""))
+    """The samples the plot's title names; None while the plot is being made again."""
+    plot = d.find(steps.PLOT % 1)
+    m = re.search(r"([\d,]+) samples", plot.name) if plot else None
+    return int(m.group(1).replace(",", "")) if m else None
 
 
 def drag_block(d, x0, x1):
-    plot = d.find(steps.PLOT % 1)
+    plot = d.wait_window(steps.PLOT % 1)
     d.wait_keyboard(steps.PLOT % 1)
     d.drag(plot.x + x0, plot.y + steps.TRACE_Y, plot.x + x1, plot.y + steps.TRACE_Y)
     w = d.wait_window(r"^Channel 1, .*[Cc]ases")

@@ -97,6 +97,14 @@ class Scene:
         menu_bar = (plot.x, plot.y, plot.x + plot.w, plot.y + MENU_BAR)
         check(not overlap(mine, menu_bar), "%s: %r %s covers the plot's menu bar %s" % (name, w.name, mine, menu_bar))
 
+    def quit_unasked(self):
+        """Quit: with nothing changed, the program ends without asking about unsaved changes."""
+        d = self.d
+        d.wait_keyboard(steps.PLOT % 1)
+        d.key("ctrl+q")
+        status = self.qv.wait_exit("the program to quit without asking")
+        check(status == 0, "the program ended with status %d: %s" % (status, d.titles()))
+
     def walk(self, windows):
         """Each window: placed clear, a letter and a digit, Escape; again, its close box."""
         d = self.d
