@@ -1,7 +1,9 @@
 // Statistics of a full-size block (6,100,000 cases, filters off) beside one read pass of the
 // same samples on one thread, as the statistics run. They read them twice by design (the sum,
-// then the deviations from the mean), each in a chain of additions kept in case order (the
-// results are pinned to the bit), so the goal is within 17 read passes.
+// then the deviations from the mean), and their results are pinned to the bits of additions
+// kept in case order: the sum of samples whose partial sums cannot round (these) is taken in
+// lanes at about a read pass, the squared deviations in one chain of additions at the adder's
+// latency. The goal is within 17 read passes.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>

@@ -1,15 +1,21 @@
 #include "stats/block_stats.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace qv {
 
 namespace {
 
+// The first pass: how many cases count and their sum, added in case order.
 template <class Keep>
-void twoPasses(const float* x, BlockStats& s, Keep keep) {
+void sumInCaseOrder(const float* x, BlockStats& s, Keep keep) {
   double sum = 0.0;
   int32_t n = 0;
   for (int32_t k = s.begin; k <= s.end; ++k) {
@@ -21,8 +27,14 @@ void twoPasses(const float* x, BlockStats& s, Keep keep) {
   }
   s.n = n;
   s.sum = sum;
-  if (n == 0) return;
-  const double mean = sum / double(n);
+}
+
+// The second pass: the squared deviations from the mean, in case order, and the extremes and
+// the last value included.
+template <class Keep>
+void deviations(const float* x, BlockStats& s, Keep keep) {
+  if (s.n == 0) return;
+  const double mean = s.sum / double(s.n);
   double squares = 0.0;
   float lo = std::numeric_limits<float>::infinity();
   float hi = -std::numeric_limits<float>::infinity();
@@ -38,10 +50,99 @@ void twoPasses(const float* x, BlockStats& s, Keep keep) {
     }
   }
   s.mean = mean;
-  s.sd = float(std::sqrt(squares / double(n)));
+  s.sd = float(std::sqrt(squares / double(s.n)));
   s.min = lo;
   s.max = hi;
   s.lastValue = last;
+}
+
+template <class Keep>
+void twoPasses(const float* x, BlockStats& s, Keep keep) {
+  sumInCaseOrder(x, s, keep);
+  deviations(x, s, keep);
+}
+
+bool finite(int32_t, float v) { return std::isfinite(v); }
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define QV_STATS_LANES 1
+// The finite samples of cases a..b summed in eight lanes, with their count and the smallest
+// non-zero and the largest of their magnitudes, which tell whether any partial sum can round.
+struct LaneSum {
+  double sum = 0.0;
+  int64_t n = 0;
+  float smallest = std::numeric_limits<float>::infinity(), largest = 0.0f;
+};
+
+__attribute__((target("avx,popcnt"))) LaneSum sumInLanes(const float* x, int32_t a, int32_t b) {
+  const __m256 magnitude = _mm256_castsi256_ps(_mm256_set1_epi32(0x7fffffff));
+  const __m256 finiteLimit = _mm256_set1_ps(std::numeric_limits<float>::max());
+  const __m256 inf = _mm256_set1_ps(std::numeric_limits<float>::infinity()), zero = _mm256_setzero_ps();
+  __m256d s0 = _mm256_setzero_pd(), s1 = _mm256_setzero_pd();
+  __m256 smallest = inf, largest = zero;
+  LaneSum r;
+  int64_t k = a;
+  for (; k + 7 <= b; k += 8) {
+    const __m256 v = _mm256_loadu_ps(x + k);
+    const __m256 m = _mm256_and_ps(v, magnitude);
+    const __m256 ok = _mm256_cmp_ps(m, finiteLimit, _CMP_LE_OQ);  // false for a NaN or an infinity
+    const __m256 kept = _mm256_and_ps(v, ok);                       // a gap adds 0
+    s0 = _mm256_add_pd(s0, _mm256_cvtps_pd(_mm256_castps256_ps128(kept)));
+    s1 = _mm256_add_pd(s1, _mm256_cvtps_pd(_mm256_extractf128_ps(kept, 1)));
+    r.n += std::popcount(unsigned(_mm256_movemask_ps(ok)));
+    const __m256 nonZero = _mm256_and_ps(ok, _mm256_cmp_ps(m, zero, _CMP_GT_OQ));
+    smallest = _mm256_min_ps(smallest, _mm256_blendv_ps(inf, m, nonZero));
+    largest = _mm256_max_ps(largest, _mm256_and_ps(m, ok));
+  }
+  alignas(32) double sums[8];
+  alignas(32) float small[8], large[8];
+  _mm256_store_pd(sums, s0);
+  _mm256_store_pd(sums + 4, s1);
+  _mm256_store_ps(small, smallest);
+  _mm256_store_ps(large, largest);
+  r.sum = ((sums[0] + sums[1]) + (sums[2] + sums[3])) + ((sums[4] + sums[5]) + (sums[6] + sums[7]));
+  for (int l = 0; l < 8; ++l) r.smallest = std::min(r.smallest, small[l]), r.largest = std::max(r.largest, large[l]);
+  for (; k <= b; ++k) {
+    const float v = x[k];
+    if (!std::isfinite(v)) continue;
+    r.sum += double(v);
+    ++r.n;
+    const float m = std::fabs(v);
+    if (m > 0.0f) r.smallest = std::min(r.smallest, m);
+    r.largest = std::max(r.largest, m);
+  }
+  return r;
+}
+
+// Every float is a whole multiple of the spacing of floats at the smallest non-zero magnitude
+// among them, q. When n x the largest magnitude stays below 2^53 q, every partial sum, in any
+// order, is such a multiple within the 53 bits of a double: no addition rounds, and the sum in
+// lanes is the sum in case order to the bit.
+bool lanesAreExact(const LaneSum& r) {
+  if (r.largest == 0.0f) return true;
+  int e = 0;
+  std::frexp(r.smallest, &e);
+  const double q = std::ldexp(1.0, std::max(e - 24, -149));
+  return double(r.n) * double(r.largest) < std::ldexp(q, 53) * (1.0 - 0x1p-20);
+}
+#endif
+
+// The sum of the finite samples: in lanes where that is the sum in case order to the bit (the
+// results stay the same bits, at about a read pass instead of a chain of additions), else in
+// case order.
+void sumOfFinite(const float* x, BlockStats& s) {
+#if defined(QV_STATS_LANES)
+  static const bool avx = __builtin_cpu_supports("avx") && __builtin_cpu_supports("popcnt");
+  if (avx && int64_t(s.end) - s.begin >= 64) {
+    const LaneSum r = sumInLanes(x, s.begin, s.end);
+    if (lanesAreExact(r)) {
+      s.n = int32_t(r.n);
+      s.sum = r.sum;
+      return;
+    }
+  }
+#endif
+  sumInCaseOrder(x, s, finite);
 }
 
 }  // namespace
@@ -60,9 +161,10 @@ BlockStats blockStats(std::span<const float> samples, int32_t begin, int32_t end
   // that still looks sound.
   const float* x = samples.data();
   const float lower = window.lower, upper = window.upper;
-  if (!filters.active() && !window.on)
-    twoPasses(x, s, [](int32_t, float v) { return std::isfinite(v); });
-  else if (!window.on)
+  if (!filters.active() && !window.on) {
+    sumOfFinite(x, s);
+    deviations(x, s, finite);
+  } else if (!window.on)
     twoPasses(x, s, [&](int32_t k, float v) { return std::isfinite(v) && filters.includes(k); });
   else
     twoPasses(x, s, [&](int32_t k, float v) {

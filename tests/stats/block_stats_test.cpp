@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "stats/block_stats.h"
@@ -158,4 +162,60 @@ TEST(BlockStats, PublishingSetsTheSharedResults) {
   EXPECT_EQ(EndAverage, 5);
   EXPECT_EQ(x1float, 2.0f);
   EXPECT_EQ(SecondXvalue, 5.0f);
+}
+
+// A long block without filters may be summed in lanes; whatever the samples, the statistics must
+// be the bits of the two passes made case by case in case order.
+TEST(BlockStats, LongBlocksGiveTheBitsOfCaseOrder) {
+  auto caseOrder = [](const std::vector<float>& v, int32_t a, int32_t b) {
+    BlockStats s;
+    double sum = 0.0;
+    for (int32_t k = a; k <= b; ++k)
+      if (std::isfinite(v[size_t(k)])) sum += double(v[size_t(k)]), ++s.n;
+    if (s.n == 0) return s;
+    s.sum = sum;
+    s.mean = sum / double(s.n);
+    double squares = 0.0;
+    s.min = INFINITY, s.max = -INFINITY;
+    for (int32_t k = a; k <= b; ++k) {
+      const float x = v[size_t(k)];
+      if (!std::isfinite(x)) continue;
+      squares += (double(x) - s.mean) * (double(x) - s.mean);
+      s.max = x > s.max ? x : s.max;
+      s.min = x < s.min ? x : s.min;
+      s.lastValue = x;
+    }
+    s.sd = float(std::sqrt(squares / double(s.n)));
+    return s;
+  };
+  auto series = [](int n, auto value) {
+    std::vector<float> v(size_t(n) + 1, 0.0f);
+    uint32_t x = 99;
+    for (int k = 1; k <= n; ++k) x = x * 1664525u + 1013904223u, v[size_t(k)] = value(k, float(x >> 8) / 16777216.0f);
+    return v;
+  };
+  const float nan = NAN, inf = INFINITY;
+  const std::vector<std::vector<float>> table = {
+      series(5003, [](int, float u) { return 20.0f + u; }),                        // a sensor near 20
+      series(5003, [](int, float u) { return 0.0004f * u; }),                      // small fractions
+      series(5003, [&](int k, float u) { return k % 97 == 0 ? nan : k % 89 == 0 ? -inf : 5 - 9 * u; }),  // gaps
+      series(5003, [](int k, float u) { return k % 2 ? 1e-3f * u : 1e3f * u; }),   // partial sums round
+      series(5003, [](int k, float u) { return k % 3 ? 1e30f * u : 1e-30f; }),     // a vast range
+      series(5003, [](int k, float) { return k % 2 ? 0.0f : -0.0f; }),             // signed zeros
+      series(5003, [](int k, float u) { return k % 5 ? 1e-44f * u : 0.0f; }),      // subnormal
+      series(5003, [&](int, float) { return nan; }),                               // nothing but gaps
+  };
+  const auto bits = [](auto x) { return std::bit_cast<std::conditional_t<sizeof(x) == 8, uint64_t, uint32_t>>(x); };
+  for (size_t t = 0; t < table.size(); ++t)
+    for (const auto& [a, b] : {std::pair{1, 5003}, {3, 4998}, {17, 90}}) {
+      SCOPED_TRACE(testing::Message() << "series " << t << ", cases " << a << ".." << b);
+      const BlockStats got = blockStats(table[t], a, b), want = caseOrder(table[t], a, b);
+      EXPECT_EQ(got.n, want.n);
+      EXPECT_EQ(bits(got.sum), bits(want.sum));
+      EXPECT_EQ(bits(got.mean), bits(want.mean));
+      EXPECT_EQ(bits(got.sd), bits(want.sd));
+      EXPECT_EQ(bits(got.min), bits(want.min));
+      EXPECT_EQ(bits(got.max), bits(want.max));
+      EXPECT_EQ(bits(got.lastValue), bits(want.lastValue));
+    }
 }
