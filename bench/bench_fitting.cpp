@@ -1,6 +1,6 @@
 // The fits over a full-size block (6,100,000 cases), each beside one read pass of the block on
 // one thread, as the fits run, in the same run:
-// - slope vs time: the copy into the scratch channel and the fit's two passes (goal < 29x);
+// - slope vs time: the copy into the scratch channel, made beside the fit, and the fit's two passes (goal < 29x);
 // - regression between channels: the copies of X and Y, the fit, and the scatter marked in a
 //   block-window pixel mask (goal < 59x).
 #include <benchmark/benchmark.h>
@@ -49,8 +49,7 @@ void Slope(benchmark::State& state) {
   const auto& y = channelY();
   std::vector<float> work(y.size());
   for (auto _ : state) {
-    std::copy(y.begin(), y.end(), work.begin());
-    benchmark::DoNotOptimize(qv::fitAgainstTime(work, 1, kCases, {}, 0.0166667f));
+    benchmark::DoNotOptimize(qv::copyAndFitAgainstTime(y, work, 1, kCases, {}, 0.0166667f));
   }
 }
 

@@ -7,6 +7,7 @@
 #include <immintrin.h>
 #endif
 
+#include "runtime/parallel_runs.h"
 #include "fitting/kept_cases.h"
 
 namespace qv {
@@ -179,6 +180,14 @@ LineFit fitAgainstTime(std::span<const float> y, int32_t begin, int32_t end, con
   f.end = end;
   f.dt = dt;
   if (!std::isnan(f.a)) f.a = float(double(f.b) * (step * double(begin)) + double(f.a));
+  return f;
+}
+
+LineFit copyAndFitAgainstTime(std::span<const float> source, std::span<float> copy, int32_t begin, int32_t end,
+                              const CaseFilters& filters, float dt) {
+  rt::RunsInFlight copying(1, 1, [&](size_t) { std::copy(source.begin(), source.end(), copy.begin()); });
+  const LineFit f = fitAgainstTime(source, begin, end, filters, dt);
+  copying.finish();
   return f;
 }
 

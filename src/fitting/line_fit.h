@@ -29,11 +29,16 @@ bool allPositive(std::span<const float> x, int32_t begin, int32_t end);
 LineFit fitAgainstTime(std::span<const float> y, int32_t begin, int32_t end, const CaseFilters& filters,
                        float dt);
 
+// The same fit of a channel that is also copied whole into `copy` (the scratch channel the slope
+// window keeps), sizes alike. The fit reads the source, which holds the same values, while a
+// helper thread makes the copy: a plain stream through memory, done in the shadow of the fit's
+// chains of additions.
+LineFit copyAndFitAgainstTime(std::span<const float> source, std::span<float> copy, int32_t begin, int32_t end,
+                              const CaseFilters& filters, float dt);
+
 // y on x over the cases begin..end the filters keep; the deviations and their products are
 // formed in f32, as the older results were.
 LineFit fitBetween(std::span<const float> x, std::span<const float> y, int32_t begin, int32_t end,
                    const CaseFilters& filters);
-
-
 
 }  // namespace qv

@@ -80,17 +80,21 @@ void compute(Run& r) {
   const auto source = channelOf(f, ch);
   const auto work = channelOf(f, 0);
   if (source.empty() || work.size() != source.size()) return;
-  std::copy(source.begin(), source.end(), work.begin());
   bool logY = UseLogY == 1;
   if (logY && !allPositive(source, BeginBlock.inUse(), EndBlock.inUse())) {
     UseLogY = 0;
     logY = false;
     logModelRefused("The block holds values of 0 or less: log(Y) cannot be taken.");
   }
-  if (logY)
+  LineFit fit;
+  if (logY) {
+    std::copy(source.begin(), source.end(), work.begin());
     for (int32_t k = std::max<int32_t>(BeginBlock.inUse(), 1); k <= EndBlock.inUse() && size_t(k) < work.size(); ++k)
       work[size_t(k)] = fitLog10(work[size_t(k)]);
-  LineFit fit = fitAgainstTime(work, BeginBlock.inUse(), EndBlock.inUse(), r.filters, dt);
+    fit = fitAgainstTime(work, BeginBlock.inUse(), EndBlock.inUse(), r.filters, dt);
+  } else {
+    fit = copyAndFitAgainstTime(source, work, BeginBlock.inUse(), EndBlock.inUse(), r.filters, dt);
+  }
   fit.model = logY ? 1 : 0;
   publishFit(fit, kCodeSlopeVsTime);
   drawFittedLine(dt, logY);
