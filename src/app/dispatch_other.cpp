@@ -33,6 +33,7 @@ int16_t channelsOfFileInUse() { return fileInUse() ? nChannels[TheFileInUse] : 0
 
 void runScript(uint16_t item) {
   RunScript = 1;
+  ScriptStopNote.clear();
   upvip();
   ScriptRunOnce = item == 8 ? 1 : item == 9 ? 0 : 100;
   for (int16_t i = 8; i <= 10; ++i) FBMenu(kScriptMenu, i, i == int16_t(item) ? 2 : 1);
@@ -56,6 +57,7 @@ bool scriptMenu(uint16_t item) {
       playIfSoundsOn("longclick.mp3");
       RecordSCRIPT = 1;
       RunScript = 0;
+      ScriptStopNote.clear();
       // A loaded or replayed script leaves ScriptCOUNT at 0: its steps tell whether one exists.
       if (scriptExists()) CheckScriptRecording();
       else ScriptCOUNT = 0;
@@ -96,6 +98,7 @@ bool scriptMenu(uint16_t item) {
     case 10: runScript(item); break;
     case 12:
       RunScript = 0;
+      ScriptStopNote.clear();
       for (int16_t i = 8; i <= 10; ++i) FBMenu(kScriptMenu, i, 1);
       DRAWTIMEDATE();
       FBMenu(kScriptMenu, 12, 2);
@@ -104,6 +107,7 @@ bool scriptMenu(uint16_t item) {
       ClearSCRIPT();
       Rip();
       RunScript = 0;
+      ScriptStopNote.clear();
       FBMenu(kScriptMenu, 1, 1);
       FBMenu(kScriptMenu, 12, 1);
       FBMenu(kScriptMenu, 6, 0);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/filetable.h"
+#include "core/script_state.h"
 
 namespace qv {
 
@@ -22,6 +23,7 @@ void MarkFileChanged(int slot, int channel) {
   const int bucket = channel >= 1 && channel <= kMaxChannels ? channel : 0;
   gLastChange[slot][bucket] = ++gMoment;
   FileSHORTS[slot][kChangeMarkWord] = 1;
+  FileWorkedOn();
 }
 
 void MarkFileSaved(int slot) {

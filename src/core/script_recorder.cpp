@@ -64,6 +64,7 @@ void ArmScriptForEveryFile() {
   autoscript = 1;
   FileJustLoaded = 0;
   RunScript = 1;
+  ScriptStopNote.clear();
   gStepThatEndedRecording = 0;
 }
 

@@ -13,6 +13,11 @@ int16_t FileJustLoaded = 0;
 float ScriptSequenceArray[kScriptRecords][kScriptWords];
 int16_t ScriptStepFailed = 0;
 std::string ScriptFailureText;
+std::string ScriptStopNote;
+
+void FileWorkedOn() {
+  if (!RunScript) FileJustLoaded = 0;
+}
 
 void setStepWord(int step, int word, float value) {
   if (step >= 1 && step < kScriptRecords && word >= 2 && word < kScriptWords) ScriptSequenceArray[step][word] = value;

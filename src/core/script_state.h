@@ -27,5 +27,12 @@ int firstNonNumberWord(int step, std::initializer_list<int> words);
 // The replayed step that an operation refused (0 none) and why: the replay stops there.
 extern int16_t ScriptStepFailed;
 extern std::string ScriptFailureText;
+// What the plot header says after a replay stopped and left the script unarmed (" Script
+// stopped at step 4; not armed"); "" once a script is armed or recorded again.
+extern std::string ScriptStopNote;
+// The user worked on the file in front (an analysis window, a change to its data): with no
+// script armed it is no longer a file just loaded, and arming a script later does not replay
+// the script over that work.
+void FileWorkedOn();
 
 }  // namespace qv

@@ -17,6 +17,7 @@
 #include "runtime/windows.h"
 #include "core/case_filters.h"
 #include "core/stats_state.h"
+#include "core/script_state.h"
 #include "output/subset.h"
 
 namespace qv {
@@ -61,6 +62,8 @@ void unitButton(int id, std::string_view title, int left, int right) {
 
 void OpenResultsWindow(int16_t extraHeight, int16_t subsetBox, std::string_view title, int16_t wider) {
   const std::string kept(title);
+  // Every analysis and tool window opens here: the file in front has been worked on.
+  FileWorkedOn();
   rt::closeWindow(kResultsWindow);
   rt::closeWindow(kSecondResultsWindow);
   const Box b = resultsWindowBounds(plotPlace(), extraHeight, subsetBox != 0, wider != 0, rt::screenRect().bottom);

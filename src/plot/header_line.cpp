@@ -41,6 +41,11 @@ void DRAWTIMEDATE() {
   } else if (RunScript && FileJustLoaded) {
     rt::removeControl(52);
     plot::staticField(53, " Script Running... ", {358, 1, 635, 17}, kBlack, LightGray, 1, 11, 0);
+  } else if (!RunScript && !ScriptStopNote.empty()) {
+    // A batch that stopped leaves the script unarmed; every file's header says so until the
+    // script is armed, recorded, interrupted or cleared.
+    rt::removeControl(52);
+    plot::staticField(53, ScriptStopNote, {358, 1, 635, 17}, kRed, LightGray, 1, 11, rt::kBold);
   } else {
     rt::removeControl(52);
     const std::string text = StartDate[f] + "@" + StartTime[f] + ";  interval" +

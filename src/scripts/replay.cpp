@@ -4,6 +4,7 @@
 #include "core/event_state.h"
 #include "core/filetable.h"
 #include "core/prefs.h"
+#include "core/script_recorder.h"
 #include "core/script_state.h"
 #include "core/sounds.h"
 #include "core/warning.h"
@@ -15,7 +16,9 @@
 #include "runtime/windows.h"
 #include "scripts/commands.h"
 #include "scripts/replay_binding.h"
+#include "scripts/replay_texts.h"
 #include "scripts/replay_walk.h"
+#include "scripts/replay_words.h"
 
 namespace qv {
 
@@ -23,6 +26,7 @@ namespace {
 
 constexpr int kPauseButton = 135;
 constexpr int16_t kModeAllFiles = 1, kModeFirstManual = 0, kModeOneFile = 100;
+constexpr int kOpenFileStep = 33;
 
 bool gReplaying = false;
 
@@ -31,13 +35,20 @@ bool plotShown() { return slotIsOpen(TheFileInUse) && rt::windowExists(plotWindo
 
 class PlotHost : public ReplayHost {
  public:
+  // The file is the `ordinal`-th of the run, of `total` when the run knows how many (0 when not).
+  PlotHost(int ordinal, int total) : ordinal_(ordinal), total_(total) {}
   std::string lostFile() override { return bound_.lost(); }
-  void rebind() override { bound_ = BoundFile::inUse(); }
+  void rebind() override {
+    bound_ = BoundFile::inUse();
+    ++ordinal_;
+  }
+  const std::string& fileName() const { return bound_.name; }
+  int ordinal() const { return ordinal_; }
   void showStep(int16_t step) override {
     if (!plotShown()) return;
     rt::setOutputWindow(plotWindow());
-    plot::staticField(53, " Script Running... Step" + rt::PSstrLong(step), {358, 1, 635, 17}, RGBblack, LightGray,
-                      1, 11, 0);
+    plot::staticField(53, replayProgressText(step, ordinal_, total_, bound_.name), {358, 1, 635, 17}, RGBblack,
+                      LightGray, 1, 11, 0);
   }
   bool blockSelected() override { return slotIsOpen(TheFileInUse) && FileSHORTS[TheFileInUse][2] == 2; }
   int16_t channelCount() override { return slotIsOpen(TheFileInUse) ? nChannels[TheFileInUse] : 0; }
@@ -57,6 +68,8 @@ class PlotHost : public ReplayHost {
 
  private:
   BoundFile bound_ = BoundFile::inUse();
+  int ordinal_;
+  int total_;
 };
 
 // The file's channels against the script's: the user may cancel the run on this file.
@@ -66,22 +79,39 @@ bool channelsAgreed() {
   return ScriptWarning() == 0;
 }
 
-void tellStop(const WalkResult& r) {
-  if (r.stoppedAt == 0 || r.told) return;
-  Warn(1166, "Script step" + rt::PSstrLong(r.stoppedAt) + " stopped: ", {r.why, "The steps after it were not run."});
+bool scriptOpensFiles() {
+  for (int s = 1; s <= kMostScriptSteps; ++s)
+    if (stepWord(s, 1) == kOpenFileStep) return true;
+  return false;
+}
+
+// Always said, even when the operation has shown its own message: that one names neither the
+// step, nor the file, nor what becomes of the files after it.
+void tellStop(const WalkResult& r, const std::string& file) {
+  ReplayStop stop;
+  stop.step = r.stoppedAt;
+  stop.code = stepWord(r.stoppedAt, 1);
+  stop.file = file;
+  // The operation's own message has just given the reason.
+  if (!r.told) stop.why = r.why;
+  stop.stillArmed = RunScript == 1 && ScriptRunOnce != kModeOneFile;
+  stop.chainEnds = scriptOpensFiles();
+  Warn(1166, "Script stopped: ", replayStopLines(stop));
 }
 
 // One file: the block cleared, the channel count checked, steps 1..40. True when the chain
-// goes on to a file that a step opened.
-bool runOnFileInUse() {
+// goes on to a file that a step opened; `ordinal` counts the files of the run.
+bool runOnFileInUse(int& ordinal) {
   if (plotShown()) rt::bringWindowForward(plotWindow());
   if (slotIsOpen(TheFileInUse) && FileSHORTS[TheFileInUse][2] != 0) CLEARBLOCK();
   if (!channelsAgreed()) RunScript = 0;
-  PlotHost host;
+  PlotHost host(ordinal, ScriptRunOnce == kModeOneFile ? 1 : 0);
   const WalkResult r = walkSteps(host);
+  ordinal = host.ordinal();
   if (r.stoppedAt) {
     if (!r.openedNothing) RunScript = 0;
-    tellStop(r);
+    if (RunScript == 0) ScriptStopNote = replayStopNote(r.stoppedAt);
+    tellStop(r, host.fileName());
   }
   if (ScriptRunOnce == kModeOneFile) RunScript = ScriptRunOnce = 0;
   return RunScript == 1 && r.fileOpened && Cancel_Open == 0 && r.stoppedAt == 0;
@@ -114,7 +144,8 @@ void DOSCRIPT() {
   if (prefsArray[48]) prefsArray[7] = 0;
   // Each file a step opens is replayed in turn here: a loop, so that a long chain of files
   // does not nest one replay inside another.
-  while (runOnFileInUse()) {
+  int ordinal = 1;
+  while (runOnFileInUse(ordinal)) {
     FileJustLoaded = 0;
     // "1st Run Manual" asks on the first file only.
     ScriptRunOnce = kModeAllFiles;

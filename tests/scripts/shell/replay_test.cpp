@@ -12,11 +12,14 @@
 #include "app/main_loop.h"
 #include "app/menu_bar.h"
 #include "core/event_state.h"
+#include "core/change_mark.h"
 #include "core/filetable.h"
 #include "core/prefs.h"
 #include "datafiles/open_road.h"
 #include "core/output_state.h"
 #include "plot/plot_state.h"
+#include "output/output.h"
+#include "runtime/window_fit.h"
 #include "runtime/windows.h"
 #include "script_fixture.h"
 #include "scripts/replay_table.h"
@@ -103,7 +106,7 @@ TEST_F(Replay, StopsNameTheStepAndChangeNothing) {
 
   RunScript = 1;
   steps({{2, 1.0f}, {32, 0.0f}, {2, 1.0f}});
-  drive({"click 1"}, [] { DOSCRIPT(); });
+  drive({"click 1", "click 1"}, [] { DOSCRIPT(); });  // the step's own message, then the stop
   EXPECT_EQ(ran, (std::vector<int>{1}));
   EXPECT_EQ(RunScript, 0);
   expectPutBack();
@@ -180,9 +183,10 @@ TEST_F(Replay, OneFileModeDisarms) {
   expectPutBack();
 }
 
-// A file opened with no script armed stays "just loaded": Run Script starts at once on it; a
-// run that has ended on it waits for the next file.
-TEST_F(Replay, RunStartsOnTheFileInFrontOnce) {
+// A file opened with no script armed stays "just loaded" until the user works on it: Run Script
+// then starts at once on it, and a run that has ended on it waits for the next file. A file
+// already worked on (its data changed, an analysis window opened) is not replayed over.
+TEST_F(Replay, RunStartsOnAFileJustLoadedNotOnOneWorkedOn) {
   steps({{2, 1.0f}});
   RunScript = 0;
   FileJustLoaded = 1;
@@ -196,6 +200,86 @@ TEST_F(Replay, RunStartsOnTheFileInFrontOnce) {
   DoMENU(6, 8);
   drive({"key 0"}, [] { MainLoopPass(); });
   EXPECT_EQ(ran, (std::vector<int>{1}));
+
+  struct Case {
+    const char* what;
+    void (*work)();
+  } cases[] = {
+      {"its data changed", [] { MarkFileChanged(0, 1); }},
+      {"an analysis window", [] {
+         OpenResultsWindow(0, 0, "Descriptive Stats:  Mean, Range, SD, SE", 0);
+         rt::closeWindow(4);
+       }},
+  };
+  for (const Case& k : cases) {
+    ran.clear();
+    DoMENU(6, 12);  // Interrupt Script
+    FileJustLoaded = 1;
+    k.work();
+    DoMENU(6, 8);
+    drive({"key 0"}, [] { MainLoopPass(); });
+    EXPECT_TRUE(ran.empty()) << k.what << ": the script ran over the user's work";
+    EXPECT_EQ(RunScript, 1) << k.what << ": armed for the next file";
+  }
+}
+
+// A step that stops the run, even one whose operation said why itself (a failed Save As), is
+// followed by a message naming the step, the file and what becomes of the files after it; the
+// header then says the script is not armed, until it is armed again.
+TEST_F(Replay, AStopSaysWhichStepWhichFileAndThatTheScriptIsDisarmed) {
+  std::vector<std::string> warned;
+  rt::recordDrawing(true);
+  rt::script::setWaitHook([&warned](rt::script::Wanted, rt::RecordKind) {
+    if (!rt::windowExists(1166)) return;
+    for (const auto& t : qvtest::drawnTexts(1166)) warned.push_back(t.text);
+    rt::script::pushLine("click 1");
+  });
+  setReplayEntry(20, [](int16_t s) {
+    ScriptStepFailed = s;
+    ScriptFailureText = "The file could not be saved.";
+    return false;
+  });
+  steps({{2, 1.0f}, {20, 0.0f}, {2, 1.0f}});
+  drive({}, [] { DOSCRIPT(); });
+  rt::script::setWaitHook({});
+  auto said = [&warned](const std::string& text) {
+    return std::any_of(warned.begin(), warned.end(), [&](const std::string& w) { return w.find(text) != w.npos; });
+  };
+  EXPECT_TRUE(said("Step 2 (SAVE AS) stopped the script on"));
+  EXPECT_TRUE(said("\"" + FileName[0] + "\"."));
+  EXPECT_TRUE(said("The script is no longer armed"));
+  EXPECT_EQ(ran, (std::vector<int>{1}));
+  EXPECT_EQ(RunScript, 0);
+  expectPutBack();
+  EXPECT_EQ(rt::editTextIn(1000, 53), " Script stopped at step 2; not armed");
+  DoMENU(6, 8);
+  EXPECT_NE(rt::editTextIn(1000, 53).find("interval"), std::string::npos) << "armed again: the plain header";
+}
+
+// The running notice counts the files of the run: "file 1 of 1" for one file, the file's
+// name (its start, when long) while the run goes on over files not known in advance.
+TEST_F(Replay, TheRunningNoticeNamesTheFile) {
+  std::string notice;
+  setReplayEntry(2, [&notice](int16_t) {
+    notice = rt::editTextIn(1000, 53);
+    return true;
+  });
+  steps({{2, 1.0f}});
+  struct Case {
+    int16_t mode;
+    std::string name, expected;
+  } cases[] = {
+      {100, "short.KXdata", " Script Running... Step 1, file 1 of 1"},
+      {1, "short.KXdata", " Script Running... Step 1, file 1: short.KXdata"},
+      {1, "a very long recording name.KXdata", " Script Running... Step 1, file 1: a very long recording\u2026"},
+  };
+  for (const Case& k : cases) {
+    FileName[0] = k.name;
+    RunScript = 1;
+    ScriptRunOnce = k.mode;
+    drive({}, [] { DOSCRIPT(); });
+    EXPECT_EQ(notice, k.expected);
+  }
 }
 
 }  // namespace
@@ -278,7 +362,7 @@ TEST_F(Replay, ANumberWordThatIsNoNumberStopsTheStepAndChangesNothing) {
     RunScript = 1;
     ScriptRunOnce = 1;
     autoscript = 1;
-    drive({"click 1"}, [] { DOSCRIPT(); });
+    drive({"click 1", "click 1"}, [] { DOSCRIPT(); });  // the step's own message, then the stop
     EXPECT_EQ(RunScript, 0) << k.what;
     EXPECT_EQ(nChannels[0], 6) << k.what;
     EXPECT_TRUE(samplesOf(0) == before) << k.what;
