@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <mutex>
 
 #include "runtime/checked_whole.h"
 #include "runtime/float_lanes.h"
@@ -115,6 +116,28 @@ std::vector<ColumnCases> columnCases(const TraceInput& in, int64_t n) {
   return out;
 }
 
+// Column arrays given back by the scopes that held them, kept for the next scan. A redraw of 40
+// strips would otherwise take some 3 MB of fresh memory each time, and the first touch of fresh
+// pages (on a virtual machine above all) cost more than the threads' scan of the samples.
+std::mutex gSpareMutex;
+std::vector<std::vector<Column>> gSpare;
+constexpr size_t kMostSpare = 2 * 40;
+
+std::vector<Column> spareColumns() {
+  std::lock_guard lock(gSpareMutex);
+  if (gSpare.empty()) return {};
+  std::vector<Column> v = std::move(gSpare.back());
+  gSpare.pop_back();
+  return v;
+}
+
+void keepSpare(std::vector<Column>&& v) {
+  if (v.capacity() == 0) return;
+  v.clear();
+  std::lock_guard lock(gSpareMutex);
+  if (gSpare.size() < kMostSpare) gSpare.push_back(std::move(v));
+}
+
 // Runs of neighbouring columns of about this many cases are what the threads take in turn; a
 // scan of fewer cases in all stays on this thread.
 constexpr int64_t kCasesPerRun = int64_t(1) << 16;
@@ -125,17 +148,30 @@ std::vector<std::vector<Column>> scanTraces(std::span<const TraceInput> inputs, 
   struct Run {
     size_t trace, first, last;  // columns first..last - 1
   };
-  std::vector<std::vector<ColumnCases>> cases(inputs.size());
+  // Traces placed alike (the strips of one file) share their columns' cases.
+  std::vector<std::vector<ColumnCases>> placings;
+  std::vector<size_t> placing(inputs.size());
   std::vector<std::vector<Column>> scanned(inputs.size());
   std::vector<Run> runs;
   int64_t total = 0;
   for (size_t t = 0; t < inputs.size(); ++t) {
-    cases[t] = columnCases(inputs[t], n[t]);
-    scanned[t].resize(cases[t].size());
-    for (size_t c = 0; c < cases[t].size();) {
+    size_t p = 0;
+    while (p < t && !(inputs[p].x0 == inputs[t].x0 && inputs[p].pixelsPerCase == inputs[t].pixelsPerCase &&
+                      n[p] == n[t]))
+      ++p;
+    if (p == t) {
+      placing[t] = placings.size();
+      placings.push_back(columnCases(inputs[t], n[t]));
+    } else {
+      placing[t] = placing[p];
+    }
+    const std::vector<ColumnCases>& cases = placings[placing[t]];
+    scanned[t] = spareColumns();
+    scanned[t].resize(cases.size());
+    for (size_t c = 0; c < cases.size();) {
       const size_t first = c;
       int64_t held = 0;
-      while (c < cases[t].size() && (c == first || held < kCasesPerRun)) held += cases[t][c].to - cases[t][c].from + 1, ++c;
+      while (c < cases.size() && (c == first || held < kCasesPerRun)) held += cases[c].to - cases[c].from + 1, ++c;
       runs.push_back({t, first, c});
       total += held;
     }
@@ -145,7 +181,7 @@ std::vector<std::vector<Column>> scanTraces(std::span<const TraceInput> inputs, 
     const Run& run = runs[r];
     const TraceInput& in = inputs[run.trace];
     for (size_t c = run.first; c < run.last; ++c) {
-      const ColumnCases& k = cases[run.trace][c];
+      const ColumnCases& k = placings[placing[run.trace]][c];
       scanned[run.trace][c] = scanColumn(in.samples, int32_t(in.first + k.from - 1), int32_t(in.first + k.to - 1));
     }
   });
@@ -374,6 +410,7 @@ ColumnReuse::ColumnReuse(const TraceInput& in) : in_(in) {
 
 ColumnReuse::~ColumnReuse() {
   if (gReuse == this) gReuse = previous_;
+  keepSpare(std::move(columns_));
 }
 
 bool ColumnReuse::covers(const TraceInput& in) const { return scanned_ && sameCases(in, in_); }
@@ -394,6 +431,7 @@ ColumnPrescan::ColumnPrescan(std::span<const TraceInput> inputs) {
 
 ColumnPrescan::~ColumnPrescan() {
   if (gPrescan == this) gPrescan = previous_;
+  for (Trace& t : traces_) keepSpare(std::move(t.columns));
 }
 
 bool ColumnPrescan::take(const TraceInput& in, std::vector<Column>& columns) const {
