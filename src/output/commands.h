@@ -18,8 +18,9 @@ bool RouteIsOpen();
 // file in use has cases) and "Print | Close File" enabled. Closed: the three items and "Send
 // Results To:" enabled, "Output Results" and "Print | Close File" disabled.
 void SetRouteMenus();
-// Writes the results of the current analysis (AnalysisCode) to the open destination.
-void DRAFTPRINT(std::string_view text);
+// Writes the results of the current analysis (AnalysisCode) to the open destination; false
+// only when the destination refused the report (said at once in a warning).
+bool DRAFTPRINT(std::string_view text);
 // Closes the destination and prints the spooled results.
 void SendTextToPrinter();
 // The "Print File Image" preview, then the printed image of the plot window.

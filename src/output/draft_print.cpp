@@ -54,8 +54,8 @@ class KeepOutputWindow {
 
 }  // namespace
 
-void DRAFTPRINT(std::string_view text) {
-  if (!hasReport(AnalysisCode)) return;
+bool DRAFTPRINT(std::string_view text) {
+  if (!hasReport(AnalysisCode)) return true;
   KeepOutputWindow keep;
   const int f = TheFileInUse;
   ThisFileName = slotInUse(f) ? FileName[f] : std::string();
@@ -74,19 +74,19 @@ void DRAFTPRINT(std::string_view text) {
   if (out.noValidCases) {
     // The statistics block says "no valid cases"; there is no result to write.
     bzot();
-    return;
+    return true;
   }
-  if (!out.reported) return;
+  if (!out.reported) return true;
   if (out.noDestination) {
     NoOutputPortAlert();
-    return;
+    return true;
   }
   if (out.icon == ReportIcon::Disk) DRAWDISK(text);
   else if (out.icon == ReportIcon::Page) DRAWPAGE();
   std::string why;
   if (!out.text.empty() && !writeToRoute(out.text, &why)) {
     writeFailed(in.AnalysisCode, why);
-    return;
+    return false;
   }
   // A line left open for more results is ended when the file closes, whenever that is: the
   // file's last line then has its line end as every other one.
@@ -96,6 +96,7 @@ void DRAFTPRINT(std::string_view text) {
   Nresults = out.count.Nresults;
   NResultsPrinted = out.NResultsPrinted;
   if (!out.count.field18.empty()) showResultsCount(out.count.field18);
+  return true;
 }
 
 }  // namespace qv

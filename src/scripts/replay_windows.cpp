@@ -132,6 +132,8 @@ void SCRIPTLOOP(int16_t waitForButton) {
     if (!bound.lost().empty()) break;
     if (!waitForButton && blockSelected()) break;
     if (BaseLineButton == kPauseButton || RunScript == 0) break;
+    // A report the results file refused ends the step: the run stops there.
+    if (ScriptStepFailed != 0 && ScriptStepFailed == ScriptCOUNT) break;
   }
   rt::backColor(plotBackColor);
   if (rt::windowExists(plotWindow()) && rt::controlExistsIn(plotWindow(), kPauseButton)) {

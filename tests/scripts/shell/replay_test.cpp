@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -18,7 +20,10 @@
 #include "datafiles/open_road.h"
 #include "core/output_state.h"
 #include "plot/plot_state.h"
+#include "output/commands.h"
 #include "output/output.h"
+#include "runtime/app.h"
+#include "runtime/files.h"
 #include "runtime/window_fit.h"
 #include "runtime/windows.h"
 #include "script_fixture.h"
@@ -368,4 +373,85 @@ TEST_F(Replay, ANumberWordThatIsNoNumberStopsTheStepAndChangesNothing) {
     EXPECT_TRUE(samplesOf(0) == before) << k.what;
     EXPECT_EQ(FileSHORTS[0][kChangeMarkWord], 0) << k.what;
   }
+}
+
+namespace {
+
+// A help page's words, tags left out and white space folded.
+std::string pageText(const std::string& page) {
+  const std::vector<uint8_t> b = scripttest::readBytes(rt::resourcePath("help", "HelpFiles/" + page));
+  std::string out;
+  bool inTag = false;
+  for (char c : std::string(b.begin(), b.end())) {
+    if (c == '<') inTag = true;
+    else if (c == '>') inTag = false;
+    else if (!inTag && std::isspace(static_cast<unsigned char>(c))) {
+      if (!out.empty() && out.back() != ' ') out += ' ';
+    } else if (!inTag) out += c;
+  }
+  return out;
+}
+
+int reportsIn(const std::string& path) {
+  const std::vector<uint8_t> b = scripttest::readBytes(path);
+  const std::string text(b.begin(), b.end());
+  int n = 0;
+  for (size_t at = text.find("BASIC STATS"); at != std::string::npos; at = text.find("BASIC STATS", at + 1)) ++n;
+  return n;
+}
+
+}  // namespace
+
+// A replayed analysis's report reaches the open results file when its window closes, once
+// (not a second time when "P" in the window sent it); a report the file refuses stops the run
+// at its step, which the stop message names.
+TEST_F(Replay, ReplayedResultsReachTheResultsFile) {
+  RegisterReplayOperations();
+  setReplayEntry(2, [this](int16_t s) {  // chooses the block the statistics step runs on
+    ran.push_back(s);
+    setBlock(10, 60);
+    return true;
+  });
+  const std::string path = dir + "/replay results.txt";
+  PortForResultsOutput = kRouteTextFile;
+  qvtest::script({("save " + path).c_str()});
+  ASSERT_EQ(OPEN_OUTPUT_PORT(), 1);
+  steps({{2, 1.0f}, {12, 0.0f}});
+  struct Case {
+    const char* what;
+    std::vector<const char*> records;
+    int reports;
+  } cases[] = {
+      {"Return", {"key 13"}, 1},
+      {"P, then Return", {"key 80", "key 13"}, 2},
+  };
+  for (const Case& k : cases) {
+    RunScript = 1;
+    qvtest::script({});
+    for (const char* r : k.records) rt::script::pushLine(r);
+    EXPECT_EQ(qvtest::exitStatusOf([] { DOSCRIPT(); }), -1) << k.what;
+    EXPECT_EQ(rt::script::pendingCount(), 0u) << k.what;
+    EXPECT_EQ(reportsIn(path), k.reports) << k.what;
+    EXPECT_EQ(Nresults, k.reports) << k.what;
+    EXPECT_EQ(RunScript, 1) << k.what;
+  }
+  // The pages say what the two cases above do.
+  const std::string scripts = pageText("SCRIPT overview.html");
+  EXPECT_NE(scripts.find("the report of each analysis the script runs is written there as its window closes, whether "
+                         "or not you press P in it, once for each block"),
+            std::string::npos);
+  const std::string route = pageText("tab file options.html");
+  EXPECT_NE(route.find("goes to the open destination by itself when the analysis window closes, one report for each "
+                       "block analysed, as if P had been pressed; pressing P in the window sends it then, and it is "
+                       "not sent a second time"),
+            std::string::npos);
+
+  rt::injectOutputWriteFailures(1, ENOSPC);
+  drive({"key 13", "click 1", "click 1"}, [] { DOSCRIPT(); });  // Return, "Not saved", the stop
+  EXPECT_EQ(reportsIn(path), 2);
+  EXPECT_EQ(Nresults, 2);
+  EXPECT_EQ(RunScript, 0);
+  EXPECT_EQ(ScriptStopNote, " Script stopped at step 2; not armed");
+  expectPutBack();
+  SendTextToPrinter();
 }
