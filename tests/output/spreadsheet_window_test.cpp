@@ -46,6 +46,19 @@ struct SpreadsheetWindowTest : ::testing::Test {
     s << in.rdbuf();
     return s.str();
   }
+  // Basic Stats of cases 10..13 of channel 2 (n 4, mean 2.5, S.D. 1.25, range 1..4) published
+  // for the next report.
+  static void publishStatsOfChannel2() {
+    BlockStats s;
+    s.n = 4;
+    s.mean = 2.5;
+    s.sd = 1.25f;
+    s.min = 1;
+    s.max = 4;
+    publishStatistics(s, 10, 13);
+    ch = 2;
+    AnalysisCode = 12;
+  }
   // The texts of the warning window the program waits on next; its OK then answers it.
   std::vector<std::string> warned;
   void answerWarnings() {
@@ -114,15 +127,7 @@ TEST_F(SpreadsheetWindowTest, ACloseBoxCancelsTheRouteAndKeepsTheOptions) {
 TEST_F(SpreadsheetWindowTest, NotesWindowBeginsEveryLine) {
   const std::string path = dir + "/run results.csv";
   ASSERT_EQ(openSpreadsheet({"click 8", "click 20"}, path), 1);
-  BlockStats s;
-  s.n = 4;
-  s.mean = 2.5;
-  s.sd = 1.25f;
-  s.min = 1;
-  s.max = 4;
-  publishStatistics(s, 10, 13);
-  ch = 2;
-  AnalysisCode = 12;
+  publishStatsOfChannel2();
 
   qvtest::script({"type 1 dose 2", "type 2 ok, fine", "key 13"});
   DRAFTPRINT("P");
@@ -173,15 +178,7 @@ TEST_F(SpreadsheetWindowTest, ALineLeftOpenIsEndedWhenTheRouteCloses) {
 TEST_F(SpreadsheetWindowTest, EachRowIsOnTheDiskWhenMadeAndARefusedOneIsSaidAtOnce) {
   const std::string path = dir + "/run results.csv";
   ASSERT_EQ(openSpreadsheet({"click 20"}, path), 1);
-  BlockStats s;
-  s.n = 4;
-  s.mean = 2.5;
-  s.sd = 1.25f;
-  s.min = 1;
-  s.max = 4;
-  publishStatistics(s, 10, 13);
-  ch = 2;
-  AnalysisCode = 12;
+  publishStatsOfChannel2();
   DRAFTPRINT(" ");
   // On the disk while the route is open: the header and the row.
   const std::string once = readText(path);
