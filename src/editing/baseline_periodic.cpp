@@ -259,6 +259,16 @@ Form windowLoop(int16_t step) {
   }
 }
 
+// A replayed marker step shown in the window: its marker and shift in the fields, so that
+// Return sets the baselines at them as an automatic run does. Words that are no marker or
+// shift leave the fields as from the menu.
+void offerMarkerStep(const OfferedBaseline& offered) {
+  const float code = offered.word5, shift = offered.word6;
+  if (!(code >= 1 && code <= 255) || !(std::abs(shift) <= 32767)) return;
+  rt::setEditTextIn(kPeriodicWindow, kMarkerField, rt::macRomanChar(uint8_t(std::trunc(code))));
+  rt::setEditTextIn(kPeriodicWindow, kShiftField, rt::PSstrLong(int32_t(std::trunc(shift))));
+}
+
 }  // namespace
 
 bool DoBaselineWithMarkers(const std::string& macRomanMarker, int16_t shift, int16_t step) {
@@ -270,10 +280,11 @@ bool DoBaselineWithMarkers(const std::string& macRomanMarker, int16_t shift, int
   return true;
 }
 
-MethodEnd periodicBaseline(int16_t step, bool replaying) {
+MethodEnd periodicBaseline(int16_t step, bool replaying, const OfferedBaseline* offered) {
   const int f = TheFileInUse;
   HideTheToolBar();
   buildWindow(f);
+  if (!replaying && offered) offerMarkerStep(*offered);
   Form done = Form::None;
   if (replaying) {
     const float* w = ScriptSequenceArray[step];

@@ -37,7 +37,21 @@ void showWholeFile() {
   DrawPlot(0, 0, 0, 0);
 }
 
-void buildFields(bool constant) {
+// The texts the fields start with: "0", or what a replayed step's line gives at case 0 and
+// at the last case.
+struct FieldTexts {
+  std::string start = "0", end = "0";
+  bool fromStep = false;
+};
+
+FieldTexts offeredTexts(bool constant, const OfferedBaseline* offered) {
+  if (!offered || !std::isfinite(offered->word5) || !std::isfinite(offered->word6)) return {};
+  if (constant) return {"0", rt::PSstr(offered->word5), true};
+  const double last = double(offered->word5) + double(offered->word6) * double(nCases[TheFileInUse]);
+  return {rt::PSstr(offered->word5), rt::PSstr(last), true};
+}
+
+void buildFields(bool constant, const FieldTexts& texts) {
   rt::setOutputWindow(kBaselineWindow);
   SetTextStyle(KestrixFont, 12, 0);
   EFForeColor = EFBackColor = 1;
@@ -48,10 +62,10 @@ void buildFields(bool constant) {
     SetTextStyle(KestrixFont, 12, 0);
   } else {
     PrintAt(234, 162, "Start:");
-    buildef(1, kTypedStartField, "0", 272, 150, 312, 168, 3, 1);
+    buildef(1, kTypedStartField, texts.start, 272, 150, 312, 168, 3, 1);
     PrintAt(234, 186, "End:");
   }
-  buildef(1, kTypedEndField, "0", constant ? 234 : 272, 174, 312, 192, 3, 1);
+  buildef(1, kTypedEndField, texts.end, constant ? 234 : 272, 174, 312, 192, 3, 1);
   rt::FBButton(kTypedOK, 1, constant ? "Value OK" : "Points OK", {234, 198, 312, 220}, 4);
 }
 
@@ -73,14 +87,26 @@ std::optional<double> fieldNumber(int id, const char* name) {
 
 enum class Wait { Taken, LeaveMethod, LeaveWindow };
 
+// The fields still show what a replayed step offered: its line is taken as the step holds it,
+// not as its rounded texts read back, so that Return gives what an automatic run gives.
+bool showsOffered(bool constant, const FieldTexts& offered) {
+  return rt::editTextIn(kBaselineWindow, kTypedEndField) == offered.end &&
+         (constant || rt::editTextIn(kBaselineWindow, kTypedStartField) == offered.start);
+}
+
 // Waits for the OK button beside the fields or Return; other buttons of the window do nothing
 // meanwhile, except Cancel and the close box, which leave the window.
-Wait waitForValues(bool constant) {
+Wait waitForValues(bool constant, const OfferedBaseline& offered, const FieldTexts& texts) {
   for (;;) {
     const auto [a, id] = takeAction(kBaselineWindow);
     if ((a == 4 && id == kBaselineWindow) || (a == 1 && id == kBaselineCancel)) return Wait::LeaveWindow;
     if (a == 1 && id == kSelectAgain) return Wait::LeaveMethod;
     if (!((a == 1 && id == kTypedOK) || (a == 16 && (id == 13 || id == 0)))) continue;
+    if (texts.fromStep && showsOffered(constant, texts)) {
+      ValueOfA = offered.word5;
+      ValueOfB = offered.word6;
+      return Wait::Taken;
+    }
     const auto end = fieldNumber(kTypedEndField, constant ? "baseline" : "end value");
     const auto start = constant ? std::optional<double>(0) : fieldNumber(kTypedStartField, "start value");
     if (!start || !end) continue;
@@ -98,12 +124,13 @@ Wait waitForValues(bool constant) {
 
 }  // namespace
 
-MethodEnd typedBaseline(int16_t method) {
+MethodEnd typedBaseline(int16_t method, const OfferedBaseline* offered) {
   const bool constant = method == kTypedConstant;
   showWholeFile();
   setBaselineWord(4, method);
-  buildFields(constant);
-  const Wait w = waitForValues(constant);
+  const FieldTexts texts = offeredTexts(constant, offered);
+  buildFields(constant, texts);
+  const Wait w = waitForValues(constant, offered ? *offered : OfferedBaseline{}, texts);
   removeFields();
   if (w == Wait::LeaveWindow) return MethodEnd::LeaveWindow;
   return w == Wait::Taken ? MethodEnd::Line : MethodEnd::Nothing;

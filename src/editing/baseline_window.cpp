@@ -109,7 +109,9 @@ void restoreBlock(int f, const KeptView& k) {
   if (k.end > 0) FileSHORTS[f][12] = plot::pixelWord(double(k.end) - double(v.pageStart()));
 }
 
-void buildWindow(int f) {
+// `offered` is a replayed step shown in the window: its method button is the default one, and
+// the cases of an automatic step start as the step's (other methods leave word 7 unset).
+void buildWindow(int f, const OfferedBaseline& offered) {
   rt::Rect plot{10, 40, 10, 40};
   if (rt::windowExists(1000 + f)) plot = rt::windowContentRect(1000 + f);
   const rt::Rect screen = rt::screenRect();
@@ -122,7 +124,8 @@ void buildWindow(int f) {
   PrintAt(10, 35, "for auto baseline");
   PrintAt(10, 50, "calculations at:");
   EFForeColor = EFBackColor = 1;
-  buildef(1, kAutoBlockField, rt::PSstr(auto_block), 118, 34, 168, 52, 3, 1);
+  const float cases = offered.method == kAutoStartEnd && std::isfinite(offered.word7) ? offered.word7 : auto_block;
+  buildef(1, kAutoBlockField, rt::PSstr(cases), 118, 34, 168, 52, 3, 1);
   const int ends = baselineEnds(prefsArray[8]);
   rt::FBButton(kStartOfFile, ends == kStartOfFile ? 2 : 1, "Start of File", {184, 6, 312, 24}, 3);
   rt::FBButton(kEndOfFile, ends == kEndOfFile ? 2 : 1, "End of File", {184, 26, 312, 44}, 3);
@@ -136,7 +139,8 @@ void buildWindow(int f) {
   PrintAt(178, 108, "points");
   rt::FBButton(kBaselineHelp, 1, "?", {282, 94, 312, 112}, 1);
   for (int k = 0; k < 7; ++k)
-    rt::FBButton(kMethodOrder[k], 1, methodTitle(kMethodOrder[k]), {10, 122 + 26 * k, 226, 144 + 26 * k}, 1);
+    rt::FBButton(kMethodOrder[k], 1, methodTitle(kMethodOrder[k]), {10, 122 + 26 * k, 226, 144 + 26 * k},
+                 kMethodOrder[k] == offered.method ? 4 : 1);
   rt::FBButton(kSelectAgain, 0, "Select again", {234, 122, 312, 144}, 1);
   rt::FBButton(kBaselineOK, 0, "Baseline OK", {234, 252, 312, 274}, 4);
   rt::FBButton(kBaselineCancel, 1, "Cancel", {234, 282, 312, 304}, 1);
@@ -192,16 +196,17 @@ void readHalfWidth() {
 
 // Runs a method button. A line it leaves is shown; a method that ends with nothing starts
 // the pass again.
-MethodEnd runMethod(int16_t id, int16_t step) {
+MethodEnd runMethod(int16_t id, int16_t step, const OfferedBaseline& offered) {
   setMethodButtons(0);
   rt::setButtonState(id, 2);
+  const OfferedBaseline* words = offered.method == id ? &offered : nullptr;
   MethodEnd e = MethodEnd::Nothing;
   switch (id) {
     case kAutoStartEnd: e = AUTOBASELINE(step) ? MethodEnd::Line : MethodEnd::Nothing; break;
-    case kAutoPeriodic: e = periodicBaseline(step, false); break;
+    case kAutoPeriodic: e = periodicBaseline(step, false, words); break;
     case kCursorMultiple: e = multiPointBaseline(); break;
     case kTypedBeginEnd:
-    case kTypedConstant: e = typedBaseline(id); break;
+    case kTypedConstant: e = typedBaseline(id, words); break;
     default: e = cursorBaseline(id); break;
   }
   if (e == MethodEnd::Line) {
@@ -223,7 +228,10 @@ void eraseLine() {
 
 bool isReturn(int id) { return id == 0 || id == 13 || id == 3; }
 
-Outcome interactive(int16_t step) {
+// Return, or a click into another window, with no line shown runs the default method: the
+// automatic one, or the method of a replayed step shown in the window.
+Outcome interactive(int16_t step, const OfferedBaseline& offered) {
+  const int16_t defaultMethod = offered.method != 0 ? offered.method : int16_t(kAutoStartEnd);
   installModalHandlers();
   rt::setHandler(rt::Vector::Menu, ShowSpecificHelpWindow);
   startPass();
@@ -239,8 +247,8 @@ Outcome interactive(int16_t step) {
       return Outcome::Accepted;
     }
     MethodEnd e = MethodEnd::Nothing;
-    if (accept && a != 1) e = runMethod(kAutoStartEnd, step);
-    if (a == 1 && id >= kAutoStartEnd && id <= kAutoPeriodic) e = runMethod(int16_t(id), step);
+    if (accept && a != 1) e = runMethod(defaultMethod, step, offered);
+    if (a == 1 && id >= kAutoStartEnd && id <= kAutoPeriodic) e = runMethod(int16_t(id), step, offered);
     if (e != MethodEnd::Nothing && e != MethodEnd::Line) return outcomeOf(e);
     if (a != 1) continue;
     if (id == kSelectAgain) {
@@ -263,6 +271,16 @@ Outcome interactive(int16_t step) {
 
 // A step word holding a whole number, or none when it is not one that fits.
 int16_t methodOfWord(float w) { return std::isfinite(w) && w >= 0 && w < 100 ? int16_t(w) : int16_t(0); }
+
+// The step a manual replay shows: its method when it names one, and its words as they stand
+// now, before any method run writes into them. Nothing is offered outside such a replay.
+OfferedBaseline offeredStep(int16_t step) {
+  if (!stepPresetsWindow(step)) return {};
+  const float* words = ScriptSequenceArray[step];
+  const int16_t method = methodOfWord(words[4]);
+  if (method < kAutoStartEnd || method > kAutoPeriodic) return {};
+  return {method, words[5], words[6], words[7]};
+}
 
 // A replayed pick that is cancelled stops the run: the script cannot go on without it.
 Outcome replayed(MethodEnd e, int16_t step) {
@@ -350,12 +368,13 @@ void FixTheBASELINE(int16_t step) {
   if (auto_block == 0) auto_block = 15;
   if (NpointsInBaselineBlock == 0) NpointsInBaselineBlock = 3;
   if (rt::windowExists(kToolBarWindow)) rt::hideWindow(kToolBarWindow);
-  buildWindow(f);
+  const OfferedBaseline offered = offeredStep(step);
+  buildWindow(f, offered);
   AnalysisCode = 0;
   BaselineWasDrawn = 0;
   BASELINE = 1;
   wssst();
-  const Outcome o = stepSuppliesParameters(step, true) ? replay(step) : interactive(step);
+  const Outcome o = stepSuppliesParameters(step, true) ? replay(step) : interactive(step, offered);
   if (o == Outcome::Accepted) {
     backupBaselineOnce();
     DoBaselineAdjustment();

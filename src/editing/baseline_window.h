@@ -23,11 +23,20 @@ constexpr int kPeriodicWindow = 5, kCueWindow = 889;
 constexpr int kMarkerButton = 1, kPeriodPickButton = 2, kStartPickButton = 3, kIntervalOK = 4, kDefaultsBox = 15;
 constexpr int kMarkerField = 111, kShiftField = 112, kIntervalField = 113;
 
-// The methods, each ending as MethodEnd says.
-MethodEnd typedBaseline(int16_t method);
+// A replayed step shown in the window: its method and words 5 to 7 as the window found them
+// (what a method run meanwhile writes into the step does not change them). The window offers
+// them: Return runs this method, and its fields start from these words.
+struct OfferedBaseline {
+  int16_t method = 0;
+  float word5 = 0, word6 = 0, word7 = 0;
+};
+
+// The methods, each ending as MethodEnd says. `offered`, when given, is a replayed step of the
+// method: the typed fields or the periodic window's marker and shift start from its words.
+MethodEnd typedBaseline(int16_t method, const OfferedBaseline* offered = nullptr);
 MethodEnd cursorBaseline(int16_t method);
 MethodEnd multiPointBaseline();
-MethodEnd periodicBaseline(int16_t step, bool replaying);
+MethodEnd periodicBaseline(int16_t step, bool replaying, const OfferedBaseline* offered = nullptr);
 
 // Baseline points at the markers of one character (Mac Roman), each moved by `shift` cases,
 // and the chain through them subtracted; false, with the reason (in replay, the step

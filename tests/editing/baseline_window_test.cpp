@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/colors.h"
+#include "core/event_state.h"
 #include "core/filetable.h"
 #include "core/line_values.h"
 #include "core/prefs.h"
@@ -463,6 +464,78 @@ TEST_F(BaselineWindow, PeriodicBaselinesFromMarkersAPeriodOrMinutes) {
   script(join({{"click 8", "click 3"}, pickAt(100), {"type 113 0.1", "click 4", "click 1", "dialog 4 5"}}));
   FixTheBASELINE(0);
   EXPECT_EQ(samples(1), flat);
+}
+
+// A "1st Run Manual" replay opens the window on the recorded step: its method is the one
+// Return runs, and the cases, typed values or marker and shift start as recorded. Return at
+// every stage gives, on a file of another length, what the automatic replay gives.
+TEST_F(BaselineWindow, AManualReplayOffersTheRecordedStepAndReturnAppliesIt) {
+  const auto signal = [](int32_t i) { return drift(i) + wave(i) + (i >= 600 ? 0.5f : 0.0f); };
+  const struct {
+    const char* name;
+    std::vector<std::string> record;
+    std::vector<std::string> shown;  // the fields of the window that waits, at each Return
+  } cases[] = {
+      {"automatic", {"type 114 40", "click 2", "key 13"}, {"4: 40", "4: 40"}},
+      {"typed begin and end",
+       {"click 4", "type 111 1.5", "type 112 2.25", "click 11", "key 13"},
+       {"4: 15", "4: 15 1.5 2.475", "4: 15"}},
+      {"typed constant", {"click 5", "type 112 2.5", "key 13", "key 13"}, {"4: 15", "4: 15 2.5", "4: 15"}},
+      {"markers", {"click 8", "type 111 A", "type 112 -3", "click 1"}, {"4: 15", "5: A -3 45"}},
+  };
+  const auto file = [&](int32_t cases) {
+    recording(cases, {signal});
+    for (auto [k, c] : {std::pair{1, 150}, {2, 450}, {3, 900}}) {
+      MarkersArray[0][k][1] = c;
+      MarkersArray[0][k][2] = 'A';
+    }
+    FileSHORTS[0][kMarkerCountWord] = 3;
+  };
+  std::vector<std::string> shown;
+  const auto view = [&] {
+    const int w = waitingWindow();
+    std::string v = std::to_string(w) + ":";
+    for (int id : {114, 111, 112, 113})
+      if (rt::controlExistsIn(w, id)) {
+        const std::string text = rt::editTextIn(w, id);
+        v += " " + text.substr(text.find_first_not_of(' ') == std::string::npos ? 0 : text.find_first_not_of(' '));
+      }
+    return v;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordSCRIPT = 1, ScriptCOUNT = 0, autoscript = ScriptRunOnce = 0;
+    auto_block = 0;
+    std::memset(ScriptSequenceArray, 0, sizeof ScriptSequenceArray);
+    file(1000);
+    script(c.record);
+    FixTheBASELINE(0);
+    ASSERT_EQ(ScriptCOUNT, 1);
+    const std::vector<float> step(ScriptSequenceArray[1], ScriptSequenceArray[1] + 8);
+    RecordSCRIPT = 0;
+    autoscript = ScriptRunOnce = 1;
+    file(1300);
+    FixTheBASELINE(1);
+    ASSERT_EQ(ScriptStepFailed, 0);
+    const std::vector<float> automatic = samples(1);
+
+    auto_block = 0;
+    ScriptRunOnce = 0;
+    file(1300);
+    shown.clear();
+    rt::script::setWaitHook([&](rt::script::Wanted, rt::RecordKind) {
+      shown.push_back(view());
+      qvtest::script({shown.size() > 8 ? "key 27" : "key 13"});
+    });
+    FixTheBASELINE(1);
+    rt::script::setWaitHook(nullptr);
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(ScriptStepFailed, 0);
+    EXPECT_EQ(samples(1), automatic);
+    // The method and its cases stay; an automatic line drawn on this file is its own.
+    EXPECT_EQ(ScriptSequenceArray[1][4], step[4]);
+    EXPECT_EQ(ScriptSequenceArray[1][7], step[7]);
+  }
 }
 
 // Change Blocks and Scale to Block share the recording and its plot.
