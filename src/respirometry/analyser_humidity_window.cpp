@@ -26,6 +26,7 @@
 #include "respirometry/commands.h"
 #include "respirometry/gas_channels.h"
 #include "respirometry/gas_settings.h"
+#include "respirometry/humidity_windows.h"
 #include "respirometry/stand_ins.h"
 #include "respirometry/water_fraction.h"
 #include "respirometry/water_vapour.h"
@@ -114,13 +115,19 @@ bool askMode(int n) {
 
 // The channel and the humidity windows. The sensor-gas marks that make the humidity windows
 // speak of sensor gas are taken back afterwards (also on cancel): gas exchange keeps the
-// configuration chosen for it.
-bool askChannelAndHumidity(int16_t step) {
-  const int16_t gas = GasType, mode = FlowMode, flow = FlowRateChannel;
+// configuration chosen for it. A replayed step shown in the windows (`offered`) has put its
+// settings in place: the channel list starts on its channel, the unit windows on its unit.
+bool askChannelAndHumidity(int16_t step, bool offered) {
+  const int16_t gas = GasType, mode = FlowMode, flow = FlowRateChannel, active = ActiveChannel;
   GasType = kSensorGasMark, FlowRateChannel = 0, FlowMode = kSensorGasMark;
+  if (offered && MainDataChannel >= 1 && MainDataChannel <= nChannels[TheFileInUse]) ActiveChannel = MainDataChannel;
   bool go = GasExchangeChannelSelect("", step) == 0;
+  ActiveChannel = active;
   // Quit chosen in the humidity windows ended them: nothing is compensated.
-  if (go) go = WaterComp(1) == 0 && !gQuitPending;
+  if (go) {
+    const OfferedHumidityUnit unit(offered ? SensorCompRHunit : int16_t(0));
+    go = WaterComp(1) == 0 && !gQuitPending;
+  }
   GasType = gas, FlowMode = mode, FlowRateChannel = flow;
   return go;
 }
@@ -150,6 +157,39 @@ float readWords(int16_t step) {
     compRH = w[kCompRHWord];
   }
   return w[kPwWord];
+}
+
+// The settings the windows change, put back when a replayed step shown in them is left with
+// nothing applied.
+struct KeptSettings {
+  float rhFactor = RHFactor, rhTemperature = RHtemperature, flowmeter = flowmeterTemperature, rh = compRH,
+        pressure = realBP;
+  int16_t unit = SensorCompRHunit, units = HumidityUnits, temperatureChannel = RHtemperatureChannel,
+          waterChannel = WaterDataChannel, channel = MainDataChannel, deflection = prefsArray[76],
+          vapourKind = prefsArray[77];
+  void restore() const {
+    RHFactor = rhFactor, RHtemperature = rhTemperature, flowmeterTemperature = flowmeter, compRH = rh;
+    realBP = pressure, SensorCompRHunit = unit, HumidityUnits = units, RHtemperatureChannel = temperatureChannel;
+    WaterDataChannel = waterChannel, MainDataChannel = channel;
+    prefsArray[76] = deflection, prefsArray[77] = vapourKind;
+  }
+};
+
+// A replayed step shown in the windows (a "1st Run Manual" run) puts its settings in place,
+// the pressure as the one its Pw was made from, so that the windows show them and Return
+// through them compensates as an automatic run does. A step with a word that is no number
+// leaves the windows as from the menu.
+bool offerStep(int16_t step) {
+  if (!stepPresetsWindow(step)) return false;
+  const bool full = ScriptSequenceArray[step][kVersionWord] == kFullStep;
+  if (firstNonNumberWord(step, {kRHFactorWord, kUnitWord, kTemperatureChannelWord, kWaterChannelWord, kPwWord,
+                                kChannelWord}) != 0 ||
+      (full && firstNonNumberWord(step, {kRHtemperatureWord, kDeflectionWord, kFlowmeterTemperatureWord,
+                                         kCompRHWord}) != 0))
+    return false;
+  const float pw = readWords(step);
+  if (pw > 0.0f) realBP = 946.369f / pw;
+  return true;
 }
 
 // What makes the settings unusable, naming the step word in replay.
@@ -255,7 +295,10 @@ void ANALYZER_HUMIDITY(int16_t step) {
     MakeNewChan = 0;
     pw = readWords(step);
   } else {
-    if (!askMode(nChannels[f]) || !askChannelAndHumidity(step)) {
+    const KeptSettings kept;
+    const bool offered = offerStep(step);
+    if (!askMode(nChannels[f]) || !askChannelAndHumidity(step, offered)) {
+      if (offered) kept.restore();
       MakeNewChan = 0;
       return;
     }

@@ -46,6 +46,15 @@ constexpr int kReadingField = 2, kMeterField = 4, kPressureField = 5, kResultFie
 constexpr int kListWidth = 330, kChainWidth = 440;
 constexpr float kStartSensorCelsius = 25.0f;
 
+// The unit a replayed step offers (0 none), see OfferedHumidityUnit.
+int16_t gOfferedUnit = 0;
+
+// The button of the first window for the offered unit's kind (0 none).
+int offeredKindButton() {
+  if (gOfferedUnit == 1 || gOfferedUnit == 2) return kRHorDewPoint;
+  return gOfferedUnit == 3 || gOfferedUnit == 4 ? kVapourUnits : 0;
+}
+
 int16_t fileInUse() { return TheFileInUse; }
 int channelCount() { return nChannels[fileInUse()]; }
 
@@ -108,12 +117,16 @@ bool askUnitKind(int16_t flag) {
   PrintAt(10, 22, "\u2022" + lead);
   PrintAt(14, 40, more);
   PrintAt(14, 58, "enter humidity data into the following series of windows.");
-  rt::FBButton(kVapourUnits, 1, "Click if Using Vapor Pressure Units\u2026", {60, 90, 380, 114}, 1);
-  rt::FBButton(kRHorDewPoint, 1, "Click if Using %RH or Dew Point\u2026", {60, 126, 380, 150}, 1);
+  const int offered = offeredKindButton();
+  rt::FBButton(kVapourUnits, 1, "Click if Using Vapor Pressure Units\u2026", {60, 90, 380, 114},
+               offered == kVapourUnits ? 4 : 1);
+  rt::FBButton(kRHorDewPoint, 1, "Click if Using %RH or Dew Point\u2026", {60, 126, 380, 150},
+               offered == kRHorDewPoint ? 4 : 1);
   installModalHandlers();
   for (;;) {
-    const auto [a, id] = takeAction(kChainWindow);
+    auto [a, id] = takeAction(kChainWindow);
     if (gQuitPending || a == 4) return false;
+    if (a == 16 && offered) a = 1, id = offered;  // Return presses the offered kind, the default
     if (a == 1 && (id == kVapourUnits || id == kRHorDewPoint)) {
       prefsArray[77] = id == kVapourUnits ? 1 : 0;
       return true;
@@ -324,8 +337,12 @@ bool askUnit(int16_t mode) {
     rt::FBButton(u.id, 1, u.text, {20, y, 330, y + 20}, 3);
     y += 24;
   }
-  rt::FBButton(kUnitNext, 0, "Next\u2026", {360, y + 6, 456, y + 28}, 4);
+  // A replayed step's unit starts chosen, when the window offers it.
   int chosen = 0;
+  for (const UnitButton& u : units)
+    if (u.id == gOfferedUnit + 10) chosen = u.id;
+  if (chosen) rt::setButtonState(chosen, 2);
+  rt::FBButton(kUnitNext, chosen ? 1 : 0, "Next\u2026", {360, y + 6, 456, y + 28}, 4);
   installModalHandlers();
   for (;;) {
     const auto [a, id] = takeAction(kUnitWindow);
@@ -408,6 +425,9 @@ bool readEWLFields() {
 }
 
 }  // namespace
+
+OfferedHumidityUnit::OfferedHumidityUnit(int16_t unit) { gOfferedUnit = unit >= 1 && unit <= 4 ? unit : 0; }
+OfferedHumidityUnit::~OfferedHumidityUnit() { gOfferedUnit = 0; }
 
 int16_t WaterComp(int16_t flag) {
   HelpSubject = 199;

@@ -5,6 +5,17 @@
 
 namespace qv {
 
+// While one lives, the humidity windows offer a replayed step's sensor unit (1 %RH, 2 dew
+// point, 3 kPa, 4 mg/L): the first window's button of that kind of units is its default one and
+// the unit window opens with the unit chosen, so that Return goes on with the step's unit.
+class OfferedHumidityUnit {
+ public:
+  explicit OfferedHumidityUnit(int16_t unit);
+  ~OfferedHumidityUnit();
+  OfferedHumidityUnit(const OfferedHumidityUnit&) = delete;
+  OfferedHumidityUnit& operator=(const OfferedHumidityUnit&) = delete;
+};
+
 // Window 105: FiH2O from an incurrent reading in HumidityUnits; sets FiH2O on "Calculate...".
 int16_t EstimateFiH2O();
 

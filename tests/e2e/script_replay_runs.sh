@@ -7,7 +7,7 @@
 #   button, then step 2 at once on the last block;
 # - "1st Run Manual": the smoothing window asks, the typed values go into the step, and the
 #   next file is smoothed alike without asking; it opens on the step's values, which Return
-#   applies as the automatic run does;
+#   applies as the automatic run does; so does a constant-baseline step;
 # - a file of another channel count: the "Problematic file" question.
 source "$(dirname "$0")/lib.sh" "$@"
 
@@ -178,6 +178,22 @@ for mode in 9 8; do
   expect_status 0 "the five-sample step, run script item $mode"
 done
 cmp -s "$WORK/R8.KXdata" "$WORK/R9.KXdata" || { echo "FAIL: Return in the manual run did not apply the step's values"; FAILS=$((FAILS + 1)); }
+
+# --- A constant baseline of 2.5: "1st Run Manual" opens the baseline window with the step's
+# method as its default and its value in the field: Return runs it, takes the value, and
+# accepts the line, as the automatic run of the step does.
+make_script "$WORK/level.QVscript" 3:0:5:2.5
+for mode in 9 8; do
+  make_recording "$WORK/b$mode.KXdata" 3 0
+  {
+    printf 'menu 6 4\nopen %s\nclick 246\nmenu 6 %s\n' "$WORK/level.QVscript" "$mode"
+    if [ "$mode" = 9 ]; then printf 'key 13\nkey 13\nkey 13\n'; fi
+    printf 'menu 1 7\nclick 234\nsave %s\nquit\n' "$WORK/B$mode.KXdata"
+  } > "$WORK/level$mode.events"
+  run_events "level$mode" "$WORK/b$mode.KXdata"
+  expect_status 0 "the constant-baseline step, run script item $mode"
+done
+cmp -s "$WORK/B8.KXdata" "$WORK/B9.KXdata" || { echo "FAIL: Return in the manual run did not apply the baseline step"; FAILS=$((FAILS + 1)); }
 
 # --- Another channel count: "Problematic file"; Cancel Script runs no step.
 make_recording "$WORK/four.KXdata" 4 0

@@ -9,6 +9,7 @@
 
 #include "core/channel_roles.h"
 #include "core/core_files.h"
+#include "core/event_state.h"
 #include "core/filetable.h"
 #include "core/prefs.h"
 #include "core/respirometry_settings.h"
@@ -212,6 +213,94 @@ TEST_F(AnalyserWindow, ReplayRefusesStepsItCannotRun) {
     EXPECT_EQ(ScriptStepFailed, 1) << "word " << c.word;
     EXPECT_NE(ScriptFailureText.find("Word [" + std::to_string(c.word) + "]"), std::string::npos) << ScriptFailureText;
     EXPECT_EQ(channel(1), std::vector<float>(51, 20.95f)) << "word " << c.word;
+  }
+}
+
+// A "1st Run Manual" replay opens each window on the recorded step: the mode, the channel, the
+// kind of units, the pressure, the humidity source, the unit and the sensor's temperature.
+// Return in every window compensates as the automatic replay does; Escape in the last one
+// leaves the channel and the humidity settings as they were.
+TEST_F(AnalyserWindow, AManualReplayOffersTheRecordedStepInEveryWindow) {
+  const struct {
+    const char* name;
+    std::vector<std::string> record;
+    std::vector<std::string> shown;  // each waiting window: title, the buttons set, field 101
+  } cases[] = {
+      {"humidity and temperature channels",
+       {"click 3", "click 2", "click 1", "click 135", "click 202", "type 101 700", "click 1", "click 2", "click 124",
+        "click 11", "click 15", "click 3", "click 124"},
+       {"Analyzer Humidity Compensation: 3", "Channel for O\u2082: 1", "Humidity Correction:",
+        "Humidity Correction: [ 700]", "Humidity Correction: H\u2082O Channel: 2 [ 50]", "Evaporative Water Loss: 11",
+        "RH sensor temperature: 3 [ 20]"}},
+      {"constant RH and temperature",
+       {"click 4", "click 2", "click 1", "click 135", "click 202", "type 101 640", "click 1", "click 123",
+        "type 101 60", "click 124", "click 123", "type 101 27.5", "click 124"},
+       {"Analyzer Humidity Compensation: 4", "Channel for O\u2082: 1", "Humidity Correction:",
+        "Humidity Correction: [ 640]", "Humidity Correction: H\u2082O Channel: 123 [ 60]",
+        "RH sensor temperature: 123 [ 27.5]"}},
+  };
+  const auto settingsAsFromTheMenu = [] {
+    realBP = 760.0f, compRH = 50.0f, RHtemperature = 20.0f, prefsArray[76] = 1;
+    WaterDataChannel = 123, RHtemperatureChannel = 0, SensorCompRHunit = HumidityUnits = 1;
+  };
+  const auto view = [] {
+    const int w = waitingWindow();
+    std::string v = rt::windowTitle(w) + ":";
+    for (int id = 1; id <= 123; ++id)
+      if (rt::controlExistsIn(w, id) && rt::buttonStateIn(w, id) == 2) v += " " + std::to_string(id);
+    if (rt::controlExistsIn(w, 101)) v += " [" + rt::editTextIn(w, 101) + "]";
+    return v;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    ActiveChannel = 2;
+    RecordSCRIPT = 1;
+    for (const std::string& l : c.record) rt::script::pushLine(l);
+    ANALYZER_HUMIDITY(0);
+    ASSERT_EQ(ScriptCOUNT, 1);
+    RecordSCRIPT = 0;
+    makeFile(3);
+    ActiveChannel = 2;
+    settingsAsFromTheMenu();
+    autoscript = ScriptRunOnce = 1;
+    ANALYZER_HUMIDITY(1);
+    ASSERT_EQ(ScriptStepFailed, 0) << ScriptFailureText;
+    const std::vector<float> automatic = channel(1);
+
+    makeFile(3);
+    ActiveChannel = 2;
+    settingsAsFromTheMenu();
+    ScriptRunOnce = 0;
+    std::vector<std::string> shown;
+    rt::script::setWaitHook([&](rt::script::Wanted, rt::RecordKind) {
+      shown.push_back(view());
+      qvtest::script({shown.size() > 12 ? "key 27" : "key 13"});
+    });
+    ANALYZER_HUMIDITY(1);
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(ScriptStepFailed, 0) << ScriptFailureText;
+    EXPECT_EQ(channel(1), automatic);
+
+    // Escape in the last window: nothing compensated, the settings as they were.
+    makeFile(3);
+    ActiveChannel = 2;
+    settingsAsFromTheMenu();
+    shown.clear();
+    rt::script::setWaitHook([&](rt::script::Wanted, rt::RecordKind) {
+      shown.push_back(view());
+      qvtest::script({shown.size() == c.shown.size() ? "key 27" : "key 13"});
+    });
+    ANALYZER_HUMIDITY(1);
+    rt::script::setWaitHook(nullptr);
+    EXPECT_EQ(channel(1), std::vector<float>(51, 20.95f));
+    EXPECT_EQ(FileSHORTS[0][kChangeMarkWord], 0);
+    EXPECT_EQ(realBP, 760.0f);
+    EXPECT_EQ(compRH, 50.0f);
+    EXPECT_EQ(RHtemperature, 20.0f);
+    EXPECT_EQ(WaterDataChannel, 123);
+    EXPECT_EQ(prefsArray[76], 1);
+    EXPECT_EQ(ActiveChannel, 2);
   }
 }
 
