@@ -164,36 +164,31 @@ v = struct.unpack_from(">600f", b, at - 4 - 2400)[20:580]
 assert at > 0 and max(v) - min(v) < 1.0, (at, min(v), max(v))
 PY
 
+# manual_like_automatic NAME STEP RETURNS: a one-step script run "1st Run Manual" (item 9) with
+# RETURNS presses of Return, and "Automatic, All Files" (item 8) with none, each on a fresh
+# recording saved afterwards: the two saved files must be the same.
+manual_like_automatic() {
+  make_script "$WORK/$1.QVscript" "$2"
+  for mode in 9 8; do
+    make_recording "$WORK/$1-in$mode.KXdata" 3 0
+    {
+      printf 'menu 6 4\nopen %s\nclick 246\nmenu 6 %s\n' "$WORK/$1.QVscript" "$mode"
+      if [ "$mode" = 9 ]; then for _ in $(seq "$3"); do printf 'key 13\n'; done; fi
+      printf 'menu 1 7\nclick 234\nsave %s\nquit\n' "$WORK/$1-out$mode.KXdata"
+    } > "$WORK/$1$mode.events"
+    run_events "$1$mode" "$WORK/$1-in$mode.KXdata"
+    expect_status 0 "the $1 step, run script item $mode"
+  done
+  cmp -s "$WORK/$1-out8.KXdata" "$WORK/$1-out9.KXdata" ||
+    { echo "FAIL: Return in the manual run did not apply the $1 step's values"; FAILS=$((FAILS + 1)); }
+}
+
 # --- "1st Run Manual" opens the smoothing window on the step's own values (5 samples, 4
 # cycles): Return smooths as the automatic run of the same step does.
-make_script "$WORK/five.QVscript" 6:0:2:4
-for mode in 9 8; do
-  make_recording "$WORK/r$mode.KXdata" 3 0
-  {
-    printf 'menu 6 4\nopen %s\nclick 246\nmenu 6 %s\n' "$WORK/five.QVscript" "$mode"
-    if [ "$mode" = 9 ]; then printf 'key 13\n'; fi
-    printf 'menu 1 7\nclick 234\nsave %s\nquit\n' "$WORK/R$mode.KXdata"
-  } > "$WORK/offered$mode.events"
-  run_events "offered$mode" "$WORK/r$mode.KXdata"
-  expect_status 0 "the five-sample step, run script item $mode"
-done
-cmp -s "$WORK/R8.KXdata" "$WORK/R9.KXdata" || { echo "FAIL: Return in the manual run did not apply the step's values"; FAILS=$((FAILS + 1)); }
-
-# --- A constant baseline of 2.5: "1st Run Manual" opens the baseline window with the step's
-# method as its default and its value in the field: Return runs it, takes the value, and
-# accepts the line, as the automatic run of the step does.
-make_script "$WORK/level.QVscript" 3:0:5:2.5
-for mode in 9 8; do
-  make_recording "$WORK/b$mode.KXdata" 3 0
-  {
-    printf 'menu 6 4\nopen %s\nclick 246\nmenu 6 %s\n' "$WORK/level.QVscript" "$mode"
-    if [ "$mode" = 9 ]; then printf 'key 13\nkey 13\nkey 13\n'; fi
-    printf 'menu 1 7\nclick 234\nsave %s\nquit\n' "$WORK/B$mode.KXdata"
-  } > "$WORK/level$mode.events"
-  run_events "level$mode" "$WORK/b$mode.KXdata"
-  expect_status 0 "the constant-baseline step, run script item $mode"
-done
-cmp -s "$WORK/B8.KXdata" "$WORK/B9.KXdata" || { echo "FAIL: Return in the manual run did not apply the baseline step"; FAILS=$((FAILS + 1)); }
+manual_like_automatic five-sample 6:0:2:4 1
+# --- A constant baseline of 2.5: the baseline window opens with the step's method as its
+# default and its value in the field: Return runs it, takes the value and accepts the line.
+manual_like_automatic constant-baseline 3:0:5:2.5 3
 
 # --- Another channel count: "Problematic file"; Cancel Script runs no step.
 make_recording "$WORK/four.KXdata" 4 0
