@@ -175,14 +175,17 @@ int16_t ChannelSelectionDialog(int16_t excluded, int16_t kind, int16_t blockOffe
     }
   }
 
-  // Saving or exporting, the close box (or Escape) is the window's Cancel: nothing is written.
-  if (closeBox && kind == kSelectSave) return kSelectionClosed;
+  // Saving, exporting or printing, the close box (or Escape) is the window's Cancel: nothing is
+  // written or printed.
+  if (closeBox && (kind == kSelectSave || mode == kModePrint)) return kSelectionClosed;
   if (kind == kSelectNone) {
     rt::closeWindow(kDialogWindow);
     return closeBox && mode == kModeDelete ? kSelectionClosed : kSelectionDone;
   }
   if (ChannelSelectControlFlag == 99) return kSelectionDone;
-  return scalingWindow(f);
+  const int16_t last = scalingWindow(f);
+  // The scaling window is the print's last question: its close box or Escape prints nothing.
+  return mode == kModePrint && last == 4 ? kSelectionClosed : last;
 }
 
 int16_t SELECTCHANNELS(std::string_view title, int16_t excluded, int16_t kind, int16_t blockOffer, int16_t mode) {

@@ -46,7 +46,7 @@ constexpr int16_t kModeExport = kModeDelete;
 constexpr int16_t kSelectionDone = 0;
 constexpr int16_t kSelectionCleared = 4;   // "Clear" of the overlay mode: no overlay wanted
 // The close box in the delete mode (delete nothing), or the close box or Escape while the
-// channels to save or export are chosen (save nothing).
+// channels to save, export or print are chosen or the print's scaling asked (nothing done).
 constexpr int16_t kSelectionClosed = -1;
 
 // Opens window 10 with the title under (or beside) the plot window of the file in use and

@@ -68,7 +68,8 @@ void TestSlope();
 
 // "Time Units" (window 7): sets TimeUnits. Mode 0 (the slope window, below the plot) also
 // offers "Use log(Y) " when the block's smallest value is not negative; mode 1 (other
-// callers, over the plot) has no log box.
-void TIMECHOICE(int16_t mode, float blockMinimum = -std::numeric_limits<float>::infinity());
+// callers, over the plot) has no log box. False when the window was left by its close box or
+// Escape (TimeUnits then stays seconds): the slope window takes that as leaving the analysis.
+bool TIMECHOICE(int16_t mode, float blockMinimum = -std::numeric_limits<float>::infinity());
 
 }  // namespace qv

@@ -29,7 +29,7 @@ rt::Rect placeFor(int16_t mode) {
 
 }  // namespace
 
-void TIMECHOICE(int16_t mode, float blockMinimum) {
+bool TIMECHOICE(int16_t mode, float blockMinimum) {
   SavedHandlers saved;
   const int plot = 1000 + TheFileInUse;
   if (rt::windowExists(plot)) rt::bringWindowForward(plot);
@@ -47,6 +47,7 @@ void TIMECHOICE(int16_t mode, float blockMinimum) {
   installModalHandlers();
   rt::setHandler(rt::Vector::Menu, noMENU);
   rt::setHandler(rt::Vector::Mouse, noMOUSE);
+  bool answered = true;
   for (;;) {
     const auto [a, id] = takeAction(kWindow);
     if (a == 1 && id >= kSeconds && id <= kDays) {
@@ -59,10 +60,15 @@ void TIMECHOICE(int16_t mode, float blockMinimum) {
       rt::setButtonState(kLogBox, UseLogY ? 2 : 1);
       continue;
     }
-    if (a == 3 || a == 16 || (a == 4 && id == kWindow)) break;
+    if (a == 4 && id == kWindow) {
+      answered = false;
+      break;
+    }
+    if (a == 3 || a == 16) break;
   }
   action = 16;
   rt::closeWindow(kWindow);
+  return answered;
 }
 
 }  // namespace qv

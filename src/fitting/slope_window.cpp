@@ -223,26 +223,33 @@ void TIMESLOPE() {
   OpenResultsWindow(kHelpRowHeight, 0, "Slope Over Time", 0);
   CHANNELSELECT();
   resetTypedSlope();
+  bool answered = true;
   if (replayed) {
     WriteHEADER();
     TimeUnits = int16_t(std::clamp<int>(int(replayed[4]), 0, 3));
     UseLogY = replayed[5] == 1.0f ? 1 : 0;
   } else {
     WriteHEADER();
-    TIMECHOICE(0, blockMinimum(f, ch));
+    answered = TIMECHOICE(0, blockMinimum(f, ch));
     rt::setOutputWindow(kResultsWindow);
   }
-  rt::FBEditField(kTypedSlopeField, "1", {104, 186, 169, 202}, 3);
-  compute(r);
-  MakeButtonChannelLabelWindow(kResultsWindow);
-  rt::setOutputWindow(kResultsWindow);
-  if (rt::controlExists(ch)) rt::setButtonState(ch, 2);
-  rt::bringWindowForward(kResultsWindow);
-  installModalHandlers();
-  rt::setHandler(rt::Vector::Edit, AnalysisWindowKeys);
-  rt::setHandler(rt::Vector::Mouse, noMOUSE);
-  AnalysisTypingField = 0;
-  eventLoop(r);
+  // Escape or the close box on the first question leaves the analysis, as it would the
+  // window: nothing is fitted or drawn into the block window.
+  if (answered) {
+    rt::FBEditField(kTypedSlopeField, "1", {104, 186, 169, 202}, 3);
+    compute(r);
+    MakeButtonChannelLabelWindow(kResultsWindow);
+    rt::setOutputWindow(kResultsWindow);
+    if (rt::controlExists(ch)) rt::setButtonState(ch, 2);
+    rt::bringWindowForward(kResultsWindow);
+    installModalHandlers();
+    rt::setHandler(rt::Vector::Edit, AnalysisWindowKeys);
+    rt::setHandler(rt::Vector::Mouse, noMOUSE);
+    AnalysisTypingField = 0;
+    eventLoop(r);
+  } else {
+    rt::closeWindow(kResultsWindow);
+  }
 
   completeFitStep(r.step, {{2, 1.0f}, {4, float(TimeUnits)}, {5, float(UseLogY)}});
   AnalysisTypingField = 0;

@@ -93,6 +93,25 @@ TEST_F(FitWindows, SlopeInSecondsThenReportInMinutes) {
   EXPECT_NE(text.find("P(slope = 0) is  0.1240"), std::string::npos) << text;
 }
 
+// Escape or the close box on "Time Units" leaves the slope analysis at once; a click on a
+// unit goes on into the slope window.
+TEST_F(FitWindows, LeavingTheTimeUnitsLeavesTheSlopeWindow) {
+  ActiveChannel = 2;
+  for (const char* way : {"key 27", "dialog 4 7"}) {
+    SCOPED_TRACE(way);
+    script({way, "dialog 4 4"});
+    TIMESLOPE();
+    EXPECT_FALSE(rt::windowExists(4));
+    EXPECT_FALSE(rt::windowExists(7));
+    EXPECT_EQ(rt::script::pendingCount(), 1u) << "the slope window waited";
+    rt::script::clear();
+  }
+  script({"click 12", "dialog 4 4"});
+  TIMESLOPE();
+  EXPECT_EQ(TimeUnits, 1);
+  EXPECT_EQ(rt::script::pendingCount(), 0u);
+}
+
 TEST_F(FitWindows, TwoCasesAndAFlatChannelShowStars) {
   ActiveChannel = 3;  // flat: r² is 0/0
   script({"click 11", "dialog 4 4"});

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/channel_selection.h"
 #include "core/filetable.h"
@@ -69,6 +70,27 @@ TEST(PrintImage, EveryCancelLeavesTheToolBarAndADragSelectsABlock) {
     runMouse({"mouse down 300 100 1000", "mouse drag 450 100 1000", "mouse up 600 100 1000"});
     EXPECT_EQ(FileSHORTS[0][2], 2) << answers[0];
     EXPECT_LT(BeginBlock[0], EndBlock[0]) << answers[0];
+  }
+}
+
+// Escape and the close box end every question of the tool before the printer is asked: the
+// page set-up answer queued after them is never taken.
+TEST(PrintImage, EscapeOrTheCloseBoxInAnyQuestionPrintsNothing) {
+  const std::vector<std::vector<std::string>> ways = {
+      {"key 27"}, {"dialog 4 10"},                             // the channels
+      {"click 233", "key 27"}, {"click 233", "dialog 4 10"},   // the scaling
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.front() + " then " + way.back());
+    examplePlot(1000);
+    std::vector<std::string> answers = {"click 9"};  // Next in the options
+    answers.insert(answers.end(), way.begin(), way.end());
+    answers.push_back("page ok");
+    for (const std::string& a : answers) rt::script::pushLine(a);
+    SCREENIMAGE(0);
+    EXPECT_EQ(rt::script::pendingCount(), 1u) << "the printer's page set-up was asked";
+    rt::script::clear();
+    expectCleanedUp("escape");
   }
 }
 
