@@ -133,10 +133,6 @@ void publish(const ClickedStats& s) {
   REnd = int16_t(s.n);
 }
 
-void clearTextArea() {
-  rt::eraseRect({0, 0, 322, 250});
-}
-
 void fullNotice(Session& s, bool show) {
   toWindow(kResultsWindow);
   rt::eraseRect({0, 236, 322, 252});
@@ -389,7 +385,6 @@ void end(Session& s) {
   rt::removeControl(kDoneButton);
   AnalysisCode = 0;
   EndBeep();
-  clearTextArea();
   REnd = 0;
   FileSHORTS[f][4] = s.savedWhole;
   FileSHORTS[f][7] = s.savedMulti;
@@ -402,7 +397,8 @@ void end(Session& s) {
     rt::closeWindow(kTimeWindow);
     rt::closeWindow(16);
   }
-  rt::setWindowBeside(kResultsWindow, false);
+  // The tool is over: its window goes with it rather than stand with its values and no labels.
+  rt::closeWindow(kResultsWindow);
   if (rt::windowExists(plotWindow(f))) rt::bringWindowForward(plotWindow(f));
 }
 

@@ -60,6 +60,7 @@ TEST_F(ClickedPointsTest, RunningAverageOfThreeClicksAndItsReport) {
   EXPECT_NEAR(StandardDeviation, 2.160247, 1e-6);
   EXPECT_EQ(Nresults, 1);
   EXPECT_EQ(AnalysisCode, 0);
+  EXPECT_FALSE(rt::windowExists(4)) << "the tool's window stood after it";
   const std::string text = closedText(path);
   EXPECT_NE(text.find("RUNNING AVERAGE"), std::string::npos) << text;
   EXPECT_NE(text.find("Mean =  3     N = 3"), std::string::npos) << text;
@@ -101,6 +102,8 @@ TEST_F(ClickedPointsTest, PairsDifferencesTimesAndTheirReport) {
   EXPECT_NEAR(meanValue, (50 + 100 + 20) / 3.0, 1e-9);
   // Cases 2 s apart.
   EXPECT_NEAR(LastPairTimes.mean, 2 * (50 + 100 + 20) / 3.0, 1e-3);
+  // The tool's windows go with it: none stands with values and no labels.
+  EXPECT_FALSE(rt::windowExists(4));
   EXPECT_FALSE(rt::windowExists(6));
   const std::string text = closedText(path);
   EXPECT_NE(text.find("AVERAGE PAIR DIFFERENCES"), std::string::npos) << text;
