@@ -249,6 +249,8 @@ void leaveFft(FftSession& s) {
   MakeChannelSelectionsPopUp();
   if (s.entryView != 0) UpdateSCREEN(0, 1);
   else DrawPlot(0, 0, 0, 1);
+  // The transform cleared the block: the block window goes with it, as when a block is cleared.
+  if (FileSHORTS[f][kBlockStateWord] != 2) OPENBLOCKWINDOW();
   ClearWINDOW41();
   if (rt::windowExists(plotWindow(s))) rt::bringWindowForward(plotWindow(s));
   SETMENU(1);

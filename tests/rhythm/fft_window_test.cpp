@@ -154,6 +154,7 @@ TEST_F(FftWindow, APinnedIntervalIsTransformedAndAfterwardsReturnAndClicksChange
   EXPECT_EQ(nCases[0], 1000);
   EXPECT_EQ(ActiveChannel, 1);
   EXPECT_EQ(FileSHORTS[0][kBlockStateWord], 0) << "the transform clears the block";
+  EXPECT_FALSE(rt::windowExists(2)) << "the block window still shows the cleared block";
   EXPECT_FALSE(rt::windowExists(4));
 }
 
