@@ -417,7 +417,8 @@ void SUMTIMESTATS(const SeriesBlock& b, int32_t lag, int32_t step, int32_t K, bo
   for (;;) {
     const auto [a, id, menuPicked] = nextToolEvent(kTestWindow);
     if (menuPicked) break;
-    if ((a == 4 && id == kTestWindow) || (a == 1 && id == kDone) || (a == 3 && id != kTestWindow)) break;
+    // Return or Enter is the outlined Done.
+    if ((a == 4 && id == kTestWindow) || (a == 1 && id == kDone) || (a == 3 && id != kTestWindow) || a == 16) break;
     if (a != 1) continue;
     threshold = rt::editTextIn(kTestWindow, kThresholdField);
     if (id == kShowPeaks) {

@@ -89,6 +89,16 @@ TEST_F(RhythmWindows, TheOtherPeaksHeadingGoesWhenNoPeakIsListed) {
   EXPECT_EQ(headed, (std::vector<bool>{true, false}));
 }
 
+// Return in the periodicity results is their outlined Done, back to the time-series window.
+TEST_F(RhythmWindows, ReturnEndsThePeriodicityResults) {
+  statstest::recordingWithBlock(600, {noisy}, 1, 500);
+  FileInfoFLOATS[0][1] = 1;
+  script({"click 1", "click 6", "key 13", "key 13", "click 3"});
+  TIMESERIES();
+  EXPECT_EQ(rt::script::pendingCount(), 0u);
+  EXPECT_FALSE(rt::windowExists(12));
+}
+
 TEST_F(RhythmWindows, AFlatBlockAndLagsPastTheBlockEndCleanly) {
   statstest::recordingWithBlock(120, {[](int32_t) { return 2.0f; }}, 1, 100);
   FileInfoFLOATS[0][1] = 1;
