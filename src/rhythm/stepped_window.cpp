@@ -314,11 +314,12 @@ bool pickScatterChannels(int f, int16_t& x, int16_t& y) {
   for (;;) {
     const auto [a, id, menuPicked] = nextToolEvent(kPickWindow);
     if (a == 4 && id == kPickWindow) break;
-    if (a != 1) continue;
-    if (id == kPlotOK && x && y) {
+    // Return or Enter is the outlined "OK - Plot", once it is offered.
+    if ((a == 16 || (a == 1 && id == kPlotOK)) && x && y) {
       ok = true;
       break;
     }
+    if (a != 1) continue;
     int16_t& which = id <= n ? x : y;
     const int16_t c = int16_t(id <= n ? id : id - n);
     if (id < 1 || id > 2 * n) continue;
@@ -379,7 +380,8 @@ void AUTOCORRELATE() {
     const ToolEvent e = nextToolEvent(kSteppedWindow, kSteppedHelp);
     if (e.menuPicked) break;
     const int a = e.action, id = e.id;
-    if ((a == 4 && id == kSteppedWindow) || (a == 1 && id == kDone)) break;
+    // Return or Enter is the outlined "Done  -- Exit".
+    if ((a == 4 && id == kSteppedWindow) || (a == 1 && id == kDone) || a == 16) break;
     if (a == 4 && id == kPlotWindow) {
       rt::closeWindow(kPlotWindow);
       rt::bringWindowForward(kSteppedWindow);

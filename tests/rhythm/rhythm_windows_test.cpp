@@ -113,6 +113,18 @@ TEST_F(RhythmWindows, AFlatBlockAndLagsPastTheBlockEndCleanly) {
   EXPECT_TRUE(heard("bub3.mp3+warning"));
 }
 
+// Return or Enter is the outlined button: "OK - Plot" once X and Y are chosen, then "Done  --
+// Exit".
+TEST_F(RhythmWindows, ReturnPlotsTheScatterAndEndsSteppedSampling) {
+  statstest::recordingWithBlock(600, {noisy, [](int32_t k) { return float(k); }}, 1, 500);
+  FileInfoFLOATS[0][1] = 1;
+  script({"click 144", "key 13", "click 1", "click 4", "key 13", "key 13"});
+  AUTOCORRELATE();
+  EXPECT_EQ(rt::script::pendingCount(), 0u);
+  EXPECT_FALSE(rt::windowExists(4));
+  EXPECT_FALSE(rt::windowExists(6));
+}
+
 TEST_F(RhythmWindows, SteppedSamplingRefusesANegativeSkipAndExportsTenChannels) {
   std::vector<std::function<float(int32_t)>> channels;
   for (int c = 1; c <= 12; ++c) channels.push_back([c](int32_t k) { return float(k + c); });
