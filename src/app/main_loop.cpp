@@ -199,6 +199,8 @@ void channelPopupPicked(int f) {
 }
 
 // Step 10: close boxes of the program's windows.
+constexpr int kCommentsStripWindow = 3;
+
 void closeBoxes() {
   if (action != 4) return;
   const int w = eventID;
@@ -207,6 +209,9 @@ void closeBoxes() {
     ToolBar();
   } else if (w == 1202 || w == 515 || w == 4 || w == 6 || w == 444 || w == 2) {
     rt::closeWindow(w);
+  } else if (w == kCommentsStripWindow && prefsArray[2] == 0) {
+    // The strip's close box puts the comments away, as View > Comments, Blocks > Show Comments.
+    DoMENU(81, 1);
   } else if (w == 2002) {
     // A close box acts at once, also on a window the person had not clicked into first.
     closeBlockInstructions();

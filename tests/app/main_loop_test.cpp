@@ -88,6 +88,17 @@ TEST_F(MainLoop, ClickingAPlotWindowKeepsEachFilesActiveChannel) {
   EXPECT_EQ(ActiveChannel, 3);
 }
 
+// The comments strip's close box puts the comments away, as "Show Comments" does.
+TEST_F(MainLoop, TheCommentsStripsCloseBoxHidesTheComments) {
+  prefsArray[2] = 0;
+  DRAWCOMMENTS();
+  ASSERT_TRUE(rt::windowVisible(3));
+  pass("dialog 4 3");
+  EXPECT_EQ(prefsArray[2], 1);
+  EXPECT_FALSE(rt::windowExists(3) && rt::windowVisible(3));
+  EXPECT_EQ(rt::menuItemState(81, 1), 1) << "Show Comments no longer checked";
+}
+
 TEST_F(MainLoop, BlockKeysNeedABlock) {
   key('B');
   EXPECT_TRUE(calls.empty());
