@@ -50,8 +50,11 @@ void buildWindow(int f) {
   rt::FBButton(kChangeButton, 1, "Change Block(s) ", {210, 56, 320, 78}, 4);
 }
 
-// The blocks picked one after another until the user clicks in the window or ends picking.
-std::vector<CaseWindow> pickBlocks(int f, std::vector<CaseWindow> blocks) {
+constexpr int16_t kPickCancelled = 132;
+
+// The blocks picked one after another until the user clicks in the window or ends picking;
+// `cancelled` when picking was left by Escape.
+std::vector<CaseWindow> pickBlocks(int f, std::vector<CaseWindow> blocks, bool& cancelled) {
   BASELINE = 2;
   BaseLineButton = 0;
   for (;;) {
@@ -60,7 +63,10 @@ std::vector<CaseWindow> pickBlocks(int f, std::vector<CaseWindow> blocks) {
                                    "picking ended there."});
       break;
     }
-    if (!GetBlocksWithCursor(0)) break;
+    if (!GetBlocksWithCursor(0)) {
+      cancelled = BaseLineButton == kPickCancelled;
+      break;
+    }
     if (BeginBlock[f] >= 0 && EndBlock[f] <= nCases[f]) {
       Tick();
       blocks.push_back({BeginBlock[f], EndBlock[f]});
@@ -114,11 +120,21 @@ void BLOCKSET() {
   const CaseWindow kept{BeginBlock[f], EndBlock[f]};
   if (remembered) blocks.push_back(kept);
   if (rt::windowExists(plot::kPlotWindowBase + f)) rt::bringWindowForward(plot::kPlotWindowBase + f);
-  blocks = pickBlocks(f, std::move(blocks));
+  bool cancelled = false;
+  blocks = pickBlocks(f, std::move(blocks), cancelled);
   wssst();
   rt::bringWindowForward(kSetBlocksWindow);
-  bool done = blocks.empty();
-  if (done) redraw(f);
+  bool done = blocks.empty() || cancelled;
+  if (cancelled) {
+    // Escape while picking ends the tool as its close box would: the block as it was before.
+    FileSHORTS[f][kBlockStateWord] = remembered ? 2 : 0;
+    BeginBlock[f] = kept.first;
+    EndBlock[f] = kept.last;
+    DrawPlot(0, 0, 0, 0);
+    if (remembered) DrawBLOCK();
+  } else if (done) {
+    redraw(f);
+  }
   installModalHandlers();
   rt::setHandler(rt::Vector::Menu, noMENU);
   while (!done) {
