@@ -3,6 +3,7 @@
 #include "app/chooser.h"
 #include "app/dispatcher.h"
 #include "app/main_loop.h"
+#include "core/event_state.h"
 #include "core/shell_hooks.h"
 #include "datafiles/datafiles.h"
 #include "editing/commands.h"
@@ -10,6 +11,7 @@
 #include "plot/plot.h"
 #include "respirometry/commands.h"
 #include "scripts/commands.h"
+#include "runtime/windows.h"
 
 namespace qv {
 
@@ -38,6 +40,7 @@ bool openRoadLoad() {
 }  // namespace
 
 void InstallShellHooks() {
+  rt::setPressTaker(loopTakesPresses);
   hooks::mainMenuHandler = HANDLEMENU;
   hooks::startupMenuHandler = StartupMenuHandler;
   hooks::mainLoopPass = MainLoopPass;

@@ -6,6 +6,7 @@
 #include "core/menu_state.h"
 #include "core/open_rules.h"
 #include "core/prefs.h"
+#include "core/script_state.h"
 #include "core/shell_hooks.h"
 #include "core/sounds.h"
 #include "core/view_state.h"
@@ -296,7 +297,9 @@ void SetMenuButton(int16_t id) {
     case 587: set(2, 31); break;
     case 588: toggleCompressedView(); return;
     case 589: set(4, 6); break;
-    case 135: break;
+    case 135:
+      if (RunScript) BaseLineButton = 135;
+      break;
     default: break;
   }
   menuidx = MenuIDENTIFIER;
@@ -360,6 +363,12 @@ int gWaitingWindow = 0;
 }  // namespace
 
 int waitingWindow() { return gWaitingWindow; }
+
+bool loopTakesPresses(int window) {
+  if (window != 0 && window == gWaitingWindow) return true;
+  const rt::Handler mouse = rt::handler(rt::Vector::Mouse);
+  return mouse && mouse != noMOUSE && TheFileInUse >= 0 && window == 1000 + TheFileInUse;
+}
 
 TakenAction takeAction(int window, KeysTaken keys) { return takeAction(window, {}, keys); }
 

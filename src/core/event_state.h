@@ -88,6 +88,11 @@ TakenAction takeAction(int window, const std::function<bool()>& eachPass, KeysTa
 // The window whose loop waits in takeAction for the person's next action (the innermost one);
 // 0 when none waits.
 int waitingWindow();
+// The windows the waiting loop takes the person's presses from as its own, so that the first
+// press there counts: the window it waits on, and the plot of the file in use while the mouse
+// handler in force takes clicks (a block, a point or an interval placed there). A press into any
+// other window is a click into that window.
+bool loopTakesPresses(int window);
 // A window that ends on an event its caller's loop acts on too (a click into another window,
 // a close box) leaves it there, as a loop leaves an event for a handler that reads it where the
 // main loop leaves it (the plot window's); the caller takes it once with takeLeftAction

@@ -29,6 +29,9 @@ struct Event {
   int c = 0;  // window (edit key, mouse) | click count (mouse)
   int d = 0;  // mouse: window
   std::vector<std::string> paths;  // documents
+  // The click on a control whose press was a click into another window: the loop that the
+  // click into the window ended may discard what is pending, but the click still acts, once.
+  bool held = false;
 };
 
 // Queues an event (the Qt side and tests).
@@ -51,8 +54,8 @@ void refreshPump();
 // processes its events (what the user does is queued), nothing is dispatched.
 void keepResponsive();
 
-// Discards every pending event but documents handed over by the desktop and the pointer leaving a
-// control (scripted records not yet delivered are not events).
+// Discards every pending event but documents handed over by the desktop, the pointer leaving a
+// control and a held click (scripted records not yet delivered are not events).
 void FlushEvents();
 bool eventsPending();
 

@@ -57,6 +57,12 @@ void setWindowBeside(int id, bool beside);
 // program's windows is reported as a click into that window (dialog event 3); the window
 // manager's activations are not clicks and are not reported.
 int userWindow();
+// The windows the waiting loop takes the person's presses from as its own (its window, the window
+// it asks the person to click in), told by the layer that runs the loops: a press there reaches
+// the window the first time, as a press or a control's click, and is never a click into another
+// window. None but the person's window when no taker is set.
+using PressTaker = bool (*)(int window);
+void setPressTaker(PressTaker taker);
 // The front window: the top visible window that is neither floating, apart nor an overlay
 // or strip window; 0 when there is none.
 int frontWindow();

@@ -8,6 +8,7 @@
 #include "core/filetable.h"
 #include "core/kit.h"
 #include "core/samples_in_flight.h"
+#include "core/script_state.h"
 #include "runtime/events.h"
 #include "runtime/menus.h"
 #include "runtime/scripted.h"
@@ -253,6 +254,19 @@ TEST_F(EventProtocol, SetMenuButtonBlockOnlyCommandsNeedABlock) {
   EXPECT_EQ(menuitemx, 1);
   FileSHORTS[0][2] = 0;
   TheFileInUse = -1;
+}
+
+// The replay's pause button, which a tool window's loop takes as a tool-bar button, goes on with a
+// running script; with none running it is nothing.
+TEST_F(EventProtocol, ThePauseButtonGoesOnWithARunningScriptOnly) {
+  for (int16_t running : {0, 1}) {
+    RunScript = running;
+    BaseLineButton = 0;
+    SetMenuButton(135);
+    EXPECT_EQ(BaseLineButton, running ? 135 : 0);
+  }
+  RunScript = 0;
+  BaseLineButton = 0;
 }
 
 namespace {

@@ -68,7 +68,14 @@ Handler handler(Vector v) {
   return it == S().handlers.end() ? nullptr : it->second;
 }
 
-void postEvent(const Event& e) { S().queue.push_back(e); }
+void postEvent(const Event& e) {
+  State& s = S();
+  s.queue.push_back(e);
+  if (s.clickHeld && e.kind == EventKind::Dialog && e.a == 1) {
+    s.queue.back().held = true;
+    s.clickHeld = false;
+  }
+}
 
 int menuNumber() { return S().current.a; }
 int menuItemNumber() { return S().current.b; }
@@ -89,12 +96,14 @@ void setFileError(int code) { S().fileError = code; }
 bool eventsPending() { return !S().queue.empty(); }
 
 // Documents handed over by the desktop are requests, not input: they are kept. So is the news that
-// the pointer left a control (dialog event 29): what shows the control's label must hear it.
+// the pointer left a control (dialog event 29): what shows the control's label must hear it. A held
+// click is the rest of a click whose press the loop now ending took as a click into another window.
 void FlushEvents() {
   auto& q = S().queue;
   q.erase(std::remove_if(q.begin(), q.end(),
                          [](const Event& e) {
-                           return e.kind != EventKind::Documents && !(e.kind == EventKind::Dialog && e.a == 29);
+                           return e.kind != EventKind::Documents && !(e.kind == EventKind::Dialog && e.a == 29) &&
+                                  !e.held;
                          }),
           q.end());
 }

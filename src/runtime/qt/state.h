@@ -99,6 +99,9 @@ struct State {
   std::deque<Event> queue;
   // The person's window (windows.h userWindow).
   int userWindow = 0;
+  // A press on a control was a click into another window: the control's click, when it comes, is
+  // held through discards of pending events (Event::held).
+  bool clickHeld = false;
   // The window manager's frame round a titled window, as it framed the last one.
   QMargins frame;
   // The event being handled.

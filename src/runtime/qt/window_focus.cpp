@@ -26,18 +26,25 @@ bool takesKeyboard(const Window& w) {
   return w.cls != kStripWindowClass && w.cls != kOverlayWindowClass && w.cls != kSplashWindowClass;
 }
 
-// A press into window id; true when the press itself is used up (a click into another
-// window's drawing is only that, as a person's first click into a window is).
+PressTaker gTaker = nullptr;
+
+// A press into window id; true when the press itself is used up. A press into the person's
+// window, or into one the waiting loop takes presses from, is the window's own: it reaches the
+// canvas or the control the first time, whichever window the window manager had active. A press
+// into any other window is a click into it (dialog event 3), and only that on its drawing, so that
+// no loop takes it twice (a click into another window accepts many tools); on a control it goes
+// on to be the control's click, held until the loop that ends on the window click has let go.
 bool pressInto(int id, bool onCanvas) {
+  // Only the press that is a click into another window holds the click that follows it.
+  S().clickHeld = false;
   Window* w = findWindow(id);
   if (!w || !isFrontCandidate(*w) || (w->attrs & kAttrApart)) return false;
-  if (S().userWindow == id) {
-    raiseInOrder(id);
-    return false;
-  }
+  const bool own = S().userWindow == id || (gTaker && gTaker(id));
   S().userWindow = id;
   raiseInOrder(id);
+  if (own) return false;
   postEvent({EventKind::Dialog, 3, id, 0, 0, {}});
+  S().clickHeld = !onCanvas;
   return onCanvas;
 }
 
@@ -95,5 +102,6 @@ void restoreUserFocus() {
 }  // namespace qt
 
 int userWindow() { return S().userWindow; }
+void setPressTaker(PressTaker taker) { qt::gTaker = taker; }
 
 }  // namespace qv::rt
