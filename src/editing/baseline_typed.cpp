@@ -8,6 +8,7 @@
 #include "core/kit.h"
 #include "core/line_values.h"
 #include "core/script_state.h"
+#include "core/shown_number.h"
 #include "core/typed_number.h"
 #include "core/view_state.h"
 #include "editing/baseline.h"
@@ -37,18 +38,18 @@ void showWholeFile() {
   DrawPlot(0, 0, 0, 0);
 }
 
-// The texts the fields start with: "0", or what a replayed step's line gives at case 0 and
-// at the last case.
+// The numbers the fields start with: 0, or what a replayed step's line gives at case 0 and at
+// the last case.
 struct FieldTexts {
-  std::string start = "0", end = "0";
+  ShownNumber start{0, "0"}, end{0, "0"};
   bool fromStep = false;
 };
 
 FieldTexts offeredTexts(bool constant, const OfferedBaseline* offered) {
   if (!offered || !std::isfinite(offered->word5) || !std::isfinite(offered->word6)) return {};
-  if (constant) return {"0", rt::PSstr(offered->word5), true};
+  if (constant) return {ShownNumber(0, "0"), ShownNumber(offered->word5), true};
   const double last = double(offered->word5) + double(offered->word6) * double(nCases[TheFileInUse]);
-  return {rt::PSstr(offered->word5), rt::PSstr(last), true};
+  return {ShownNumber(offered->word5), ShownNumber(last), true};
 }
 
 void buildFields(bool constant, const FieldTexts& texts) {
@@ -62,10 +63,10 @@ void buildFields(bool constant, const FieldTexts& texts) {
     SetTextStyle(KestrixFont, 12, 0);
   } else {
     PrintAt(234, 162, "Start:");
-    buildef(1, kTypedStartField, texts.start, 272, 150, 312, 168, 3, 1);
+    buildef(1, kTypedStartField, texts.start.text, 272, 150, 312, 168, 3, 1);
     PrintAt(234, 186, "End:");
   }
-  buildef(1, kTypedEndField, texts.end, constant ? 234 : 272, 174, 312, 192, 3, 1);
+  buildef(1, kTypedEndField, texts.end.text, constant ? 234 : 272, 174, 312, 192, 3, 1);
   rt::FBButton(kTypedOK, 1, constant ? "Value OK" : "Points OK", {234, 198, 312, 220}, 4);
 }
 
@@ -90,8 +91,8 @@ enum class Wait { Taken, LeaveMethod, LeaveWindow };
 // The fields still show what a replayed step offered: its line is taken as the step holds it,
 // not as its rounded texts read back, so that Return gives what an automatic run gives.
 bool showsOffered(bool constant, const FieldTexts& offered) {
-  return rt::editTextIn(kBaselineWindow, kTypedEndField) == offered.end &&
-         (constant || rt::editTextIn(kBaselineWindow, kTypedStartField) == offered.start);
+  return offered.end.leftAsShown(rt::editTextIn(kBaselineWindow, kTypedEndField)) &&
+         (constant || offered.start.leftAsShown(rt::editTextIn(kBaselineWindow, kTypedStartField)));
 }
 
 // Waits for the OK button beside the fields or Return; other buttons of the window do nothing

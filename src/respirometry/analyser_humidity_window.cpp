@@ -178,18 +178,25 @@ struct KeptSettings {
 // A replayed step shown in the windows (a "1st Run Manual" run) puts its settings in place,
 // the pressure as the one its Pw was made from, so that the windows show them and Return
 // through them compensates as an automatic run does. A step with a word that is no number
-// leaves the windows as from the menu.
-bool offerStep(int16_t step) {
-  if (!stepPresetsWindow(step)) return false;
+// leaves the windows as from the menu. Gives the step's pressure term when it offers one.
+std::optional<float> offerStep(int16_t step) {
+  if (!stepPresetsWindow(step)) return std::nullopt;
   const bool full = ScriptSequenceArray[step][kVersionWord] == kFullStep;
   if (firstNonNumberWord(step, {kRHFactorWord, kUnitWord, kTemperatureChannelWord, kWaterChannelWord, kPwWord,
                                 kChannelWord}) != 0 ||
       (full && firstNonNumberWord(step, {kRHtemperatureWord, kDeflectionWord, kFlowmeterTemperatureWord,
                                          kCompRHWord}) != 0))
-    return false;
+    return std::nullopt;
   const float pw = readWords(step);
   if (pw > 0.0f) realBP = 946.369f / pw;
-  return true;
+  return pw;
+}
+
+// The pressure term of the pressure the windows ended on: an offered step's own term when its
+// pressure was left as offered, since 946.369 / (946.369 / Pw) need not give Pw back.
+float pressureTerm(std::optional<float> offeredPw) {
+  if (offeredPw && *offeredPw > 0.0f && realBP == 946.369f / *offeredPw) return *offeredPw;
+  return 946.369f / realBP;
 }
 
 // What makes the settings unusable, naming the step word in replay.
@@ -296,13 +303,14 @@ void ANALYZER_HUMIDITY(int16_t step) {
     pw = readWords(step);
   } else {
     const KeptSettings kept;
-    const bool offered = offerStep(step);
+    const std::optional<float> offeredPw = offerStep(step);
+    const bool offered = offeredPw.has_value();
     if (!askMode(nChannels[f]) || !askChannelAndHumidity(step, offered)) {
       if (offered) kept.restore();
       MakeNewChan = 0;
       return;
     }
-    pw = 946.369f / realBP;
+    pw = pressureTerm(offeredPw);
     writeWords(wordStep, pw);
   }
   if (compensate(step, pw, replay)) run.complete();

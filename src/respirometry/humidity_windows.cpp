@@ -15,6 +15,7 @@
 #include "core/kit.h"
 #include "core/prefs.h"
 #include "core/saved_handlers.h"
+#include "core/shown_number.h"
 #include "core/sounds.h"
 #include "core/text_format.h"
 #include "core/typed_number.h"
@@ -58,10 +59,13 @@ int offeredKindButton() {
 int16_t fileInUse() { return TheFileInUse; }
 int channelCount() { return nChannels[fileInUse()]; }
 
-// The number typed into field `id` of the output window, refused (with a message naming
-// `what`) when it is not a number or fails `ok`.
-std::optional<float> fieldValue(int id, const std::string& what, bool (*ok)(float), const char* rule) {
-  const auto v = typedNumber(rt::editText(id));
+// The number in field `id` of the output window, refused (with a message naming `what`) when
+// it is not a number or fails `ok`. A field still showing the number `shown` put in it gives
+// that number, not its rounded text read back.
+std::optional<float> fieldValue(int id, const std::string& what, bool (*ok)(float), const char* rule,
+                                const ShownNumber* shown = nullptr) {
+  const std::string text = rt::editText(id);
+  const auto v = shown ? shown->read(text) : typedNumber(text);
   if (v && ok(float(*v))) return float(*v);
   Warn(kWarningWindow, "Humidity correction: ",
        {what + (v ? std::string(" must be ") + rule + "." : " must be a number."), "Please type it again."});
@@ -153,15 +157,15 @@ void fieldScreenLayout(int16_t flag, const std::string& text, const std::string&
 // is closed.
 bool askPressure(int16_t flag) {
   const int f = fileInUse();
-  const float shownBP = realBP != 0.0f ? realBP : FileInfoFLOATS[f][4];
+  const ShownNumber shown(realBP != 0.0f ? realBP : FileInfoFLOATS[f][4]);
   fieldScreenLayout(flag, "First, enter the REAL ambient barometric pressure (NOT corrected to STP) ",
-                    "Ambient pressure:", rt::PSstr(shownBP), "torr");
-  const bool pressure = fieldScreen(flag == 0, [](bool doNot) {
+                    "Ambient pressure:", shown.text, "torr");
+  const bool pressure = fieldScreen(flag == 0, [&shown](bool doNot) {
     if (doNot) {
       realBP = 760.0f;
       return true;
     }
-    const auto v = fieldValue(kField, "The barometric pressure", positive, "above 0 torr");
+    const auto v = fieldValue(kField, "The barometric pressure", positive, "above 0 torr", &shown);
     if (v) realBP = *v;
     return v.has_value();
   });
@@ -192,10 +196,10 @@ void markSource(int pick, bool constant) {
   if (constant) rt::setButtonState(kConstant, pick == kConstant ? 2 : 1);
 }
 
-// The typed constant RH into compRH (held to 0..100 %); false, with the message shown, when
-// it is not a number.
-bool constantRH() {
-  const auto v = fieldValue(kField, "The constant RH", anyNumber, "");
+// The constant RH field, shown as `shown`, into compRH (held to 0..100 %); false, with the
+// message shown, when it is not a number.
+bool constantRH(const ShownNumber& shown) {
+  const auto v = fieldValue(kField, "The constant RH", anyNumber, "", &shown);
   if (v) compRH = std::clamp(*v, 0.0f, 100.0f);
   return v.has_value();
 }
@@ -211,7 +215,8 @@ bool askHumiditySource(int16_t flag) {
   const rt::Rect r = besidePlotWindow(kListWidth, height);
   BuildWINDOW(kChainWindow, flag == 1 ? "Humidity Correction: H\u2082O Channel" : "Flow Compensation: H\u2082O Channel",
               int16_t(r.left), int16_t(r.top), int16_t(r.right), int16_t(r.bottom), 6);
-  const int y = channelListWithConstant(" H2O", " Flow", constant ? "Constant RH:" : nullptr, rt::PSstr(compRH), "%");
+  const ShownNumber shownRH(compRH);
+  const int y = channelListWithConstant(" H2O", " Flow", constant ? "Constant RH:" : nullptr, shownRH.text, "%");
   int pick = WaterDataChannel >= 1 && WaterDataChannel <= n ? WaterDataChannel : kConstant;
   if (!constant && pick == kConstant) pick = 0;
   rt::FBButton(kOK, pick ? 1 : 0, "OK", {kListWidth - 100, y, kListWidth - 14, y + 22}, 4);
@@ -227,7 +232,7 @@ bool askHumiditySource(int16_t flag) {
       // The close box takes the constant: it must be a number like any other choice of it.
       pick = kConstant;
       markSource(pick, constant);
-      if (!constant || constantRH()) break;
+      if (!constant || constantRH(shownRH)) break;
       rt::setOutputWindow(kChainWindow);
       continue;
     }
@@ -238,7 +243,7 @@ bool askHumiditySource(int16_t flag) {
       continue;
     }
     if (pick && ((a == 1 && id == kOK) || a == 16 || (a == 3 && id != kChainWindow))) {
-      if (pick != kConstant || constantRH()) break;
+      if (pick != kConstant || constantRH(shownRH)) break;
       rt::setOutputWindow(kChainWindow);
     }
   }
@@ -248,18 +253,22 @@ bool askHumiditySource(int16_t flag) {
   return true;
 }
 
+bool sensorCelsiusInRange(double t) { return t >= -40.0 && t < 100.0; }
+
 // The humidity sensor's temperature, at which its relative humidity or vapour content was
 // read: a channel, or a constant asked again until it lies in -40 <= t < 100; false when the
 // window is closed (its close box, Escape or Quit).
 bool askSensorTemperature() {
   HideTheToolBar();
   const int n = channelCount();
-  float shown = RHtemperature < -40.0f || RHtemperature > 99.0f ? kStartSensorCelsius : RHtemperature;
+  float start = sensorCelsiusInRange(RHtemperature) ? RHtemperature : kStartSensorCelsius;
   for (;;) {
+    // The field is narrow: it shows the first five characters.
+    const ShownNumber shown(start, rt::PSstr(start).substr(0, 5));
     const rt::Rect r = besidePlotWindow(kListWidth, 70 + 18 * n + 30);
     BuildWINDOW(kUnitWindow, HumidityUnits == 4 ? "Vapor sensor temperature" : "RH sensor temperature", int16_t(r.left), int16_t(r.top), int16_t(r.right),
                 int16_t(r.bottom), 6);
-    const int y = channelListWithConstant("temp", " temp", "Constant:", rt::PSstr(shown).substr(0, 5), "\u00B0C");
+    const int y = channelListWithConstant("temp", " temp", "Constant:", shown.text, "\u00B0C");
     rt::FBButton(kOK, 1, "Temperature OK", {kListWidth - 140, y, kListWidth - 14, y + 22}, 4);
     int pick = RHtemperatureChannel >= 1 && RHtemperatureChannel <= n ? RHtemperatureChannel : kConstant;
     markSource(pick, true);
@@ -278,13 +287,13 @@ bool askSensorTemperature() {
       if ((a == 1 && id == kOK) || a == 16 || (a == 3 && id != kUnitWindow)) break;
     }
     RHtemperatureChannel = int16_t(pick == kConstant ? 0 : pick);
-    const auto typed = typedNumber(rt::editText(kField));
+    const auto typed = shown.read(rt::editText(kField));
     rt::closeWindow(kUnitWindow);
-    if (typed && *typed >= -40.0 && *typed < 100.0) {
+    if (typed && sensorCelsiusInRange(*typed)) {
       RHtemperature = float(*typed);
       return true;
     }
-    shown = kStartSensorCelsius;
+    start = kStartSensorCelsius;
   }
 }
 
@@ -381,7 +390,12 @@ bool askUnit(int16_t mode) {
   return true;
 }
 
-void drawEWLWindow() {
+// The numbers the EWL window's fields were given.
+struct EWLFields {
+  ShownNumber rq{RQ}, feO2{constantFeO2}, fiH2O{FiH2O};
+};
+
+void drawEWLWindow(const EWLFields& fields) {
   SetTextStyle(KestrixFont, 14, 1);
   DoSubscript(10, 22, "VO", "2", "", 3);
   DoSubscript(40, 22, " and VCO", "2", " Compensation", 3);
@@ -402,23 +416,23 @@ void drawEWLWindow() {
   rt::FBButton(12, 1, "Use [O2] and RQ", {10, 194, 180, 214}, 3);
   rt::FBButton(13, 1, "Use constant [O2]", {10, 218, 180, 238}, 3);
   PrintAt(200, 186, "RQ:");
-  buildef(1, kRQField, rt::PSstr(RQ), 248, 172, 352, 190, 3, 2);
+  buildef(1, kRQField, fields.rq.text, 248, 172, 352, 190, 3, 2);
   DoSubscript(200, 210, "FeO", "2", ":", 3);
-  buildef(1, kFeO2Field, rt::PSstr(constantFeO2), 248, 196, 352, 214, 3, 2);
+  buildef(1, kFeO2Field, fields.feO2.text, 248, 196, 352, 214, 3, 2);
   DoSubscript(200, 234, "FiH", "2", "O:", 3);
   // The fields take a value of the most digits the program shows.
-  buildef(1, kFiH2OField, rt::PSstr(FiH2O), 248, 220, 352, 238, 3, 2);
+  buildef(1, kFiH2OField, fields.fiH2O.text, 248, 220, 352, 238, 3, 2);
   rt::FBButton(kEWLHelp, 1, "?", {10, 262, 40, 284}, 1);
   rt::FBButton(kEstimate, 1, "Estimate FiH2O\u2026", {60, 262, 200, 284}, 1);
   rt::FBButton(kEWLNext, 0, "Next\u2026", {220, 262, 320, 284}, 4);
 }
 
-bool readEWLFields() {
-  const auto rq = fieldValue(kRQField, "The RQ", anyNumber, "");
+bool readEWLFields(const EWLFields& fields) {
+  const auto rq = fieldValue(kRQField, "The RQ", anyNumber, "", &fields.rq);
   if (!rq) return false;
-  const auto fe = fieldValue(kFeO2Field, "FeO2", anyNumber, "");
+  const auto fe = fieldValue(kFeO2Field, "FeO2", anyNumber, "", &fields.feO2);
   if (!fe) return false;
-  const auto fi = fieldValue(kFiH2OField, "FiH2O", anyNumber, "");
+  const auto fi = fieldValue(kFiH2OField, "FiH2O", anyNumber, "", &fields.fiH2O);
   if (!fi) return false;
   RQ = *rq, constantFeO2 = *fe, FiH2O = *fi;
   return true;
@@ -465,7 +479,8 @@ int16_t RHVO2andVCO2() {
   const rt::Rect r = besidePlotWindow(360, 296);
   BuildWINDOW(kEWLWindow, "Evaporative Water Loss", int16_t(r.left), int16_t(r.top), int16_t(r.right),
               int16_t(r.bottom), 6);
-  drawEWLWindow();
+  EWLFields fields;
+  drawEWLWindow(fields);
   int chosen = 0;
   installModalHandlers();
   for (;;) {
@@ -482,14 +497,15 @@ int16_t RHVO2andVCO2() {
       EstimateFiH2O();
       rt::setOutputWindow(kEWLWindow);
       rt::bringWindowForward(kEWLWindow);
-      rt::setEditText(kFiH2OField, rt::PSstr(FiH2O));
+      fields.fiH2O = ShownNumber(FiH2O);
+      rt::setEditText(kFiH2OField, fields.fiH2O.text);
     } else if (a == 1 && id == kEWLHelp) {
       HelpSubject = 287;
       OpenHelpBook();
       HelpSubject = 199;
       rt::setOutputWindow(kEWLWindow);
     } else if (chosen && ((a == 1 && id == kEWLNext) || a == 16)) {
-      if (readEWLFields()) break;
+      if (readEWLFields(fields)) break;
       rt::setOutputWindow(kEWLWindow);
     }
   }
@@ -536,8 +552,8 @@ int16_t EstimateFiH2O() {
     y += 30;
   }
   PrintAt(10, y, "Barometric pressure (torr):");
-  buildef(1, kPressureField, rt::PSstr(FileInfoFLOATS[fileInUse()][4]), 240, int16_t(y - 14), 350, int16_t(y + 4),
-          3, 2);
+  const ShownNumber shownBP(FileInfoFLOATS[fileInUse()][4]);
+  buildef(1, kPressureField, shownBP.text, 240, int16_t(y - 14), 350, int16_t(y + 4), 3, 2);
   y += 30;
   PrintAt(10, y, "FiH2O:");
   buildef(0, kResultField, rt::PSstr(FiH2O), 240, int16_t(y - 14), 350, int16_t(y + 4), 7, 2);
@@ -558,7 +574,7 @@ int16_t EstimateFiH2O() {
       const auto t = sensorTemperature ? fieldValue(kMeterField, "The sensor temperature", aboveAbsoluteZero,
                                                     "above -273.15 \u00B0C")
                                        : std::optional<float>(0.0f);
-      const auto b = x && t ? fieldValue(kPressureField, "The barometric pressure", positive, "above 0 torr")
+      const auto b = x && t ? fieldValue(kPressureField, "The barometric pressure", positive, "above 0 torr", &shownBP)
                             : std::nullopt;
       const auto fi = x && t && b ? estimateFiH2O(unit, *x, *t, *b) : std::nullopt;
       rt::setOutputWindow(kFiH2OWindow);

@@ -225,6 +225,7 @@ TEST_F(AnalyserWindow, AManualReplayOffersTheRecordedStepInEveryWindow) {
     const char* name;
     std::vector<std::string> record;
     std::vector<std::string> shown;  // each waiting window: title, the buttons set, field 101
+    float pw = 0;                    // a pressure term put into the step, when not 0
   } cases[] = {
       {"humidity and temperature channels",
        {"click 3", "click 2", "click 1", "click 135", "click 202", "type 101 700", "click 1", "click 2", "click 124",
@@ -238,6 +239,15 @@ TEST_F(AnalyserWindow, AManualReplayOffersTheRecordedStepInEveryWindow) {
        {"Analyzer Humidity Compensation: 4", "Channel for O\u2082: 1", "Humidity Correction:",
         "Humidity Correction: [ 640]", "Humidity Correction: H\u2082O Channel: 123 [ 60]",
         "RH sensor temperature: 123 [ 27.5]"}},
+      // Values with more digits than the fields show: Return keeps each as the step holds it. The
+      // pressure term is one edited into the step: 946.369 / (946.369 / Pw) is not this Pw again.
+      {"recorded values longer than the fields",
+       {"click 4", "click 2", "click 1", "click 135", "click 202", "type 101 700", "click 1", "click 123",
+        "type 101 33.333333", "click 124", "click 123", "type 101 27.123456", "click 124"},
+       {"Analyzer Humidity Compensation: 4", "Channel for O\u2082: 1", "Humidity Correction:",
+        "Humidity Correction: [ 695.926]", "Humidity Correction: H\u2082O Channel: 123 [ 33.3333]",
+        "RH sensor temperature: 123 [ 27.1]"},
+       1.35987043f},
   };
   const auto settingsAsFromTheMenu = [] {
     realBP = 760.0f, compRH = 50.0f, RHtemperature = 20.0f, prefsArray[76] = 1;
@@ -260,6 +270,8 @@ TEST_F(AnalyserWindow, AManualReplayOffersTheRecordedStepInEveryWindow) {
     ANALYZER_HUMIDITY(0);
     ASSERT_EQ(ScriptCOUNT, 1);
     RecordSCRIPT = 0;
+    if (c.pw != 0) ScriptSequenceArray[1][16] = c.pw;
+    const std::vector<float> recorded(ScriptSequenceArray[1], ScriptSequenceArray[1] + 23);
     makeFile(3);
     ActiveChannel = 2;
     settingsAsFromTheMenu();
@@ -281,6 +293,8 @@ TEST_F(AnalyserWindow, AManualReplayOffersTheRecordedStepInEveryWindow) {
     EXPECT_EQ(shown, c.shown);
     EXPECT_EQ(ScriptStepFailed, 0) << ScriptFailureText;
     EXPECT_EQ(channel(1), automatic);
+    EXPECT_EQ(std::vector<float>(ScriptSequenceArray[1], ScriptSequenceArray[1] + 23), recorded)
+        << "the step keeps its words";
 
     // Escape in the last window: nothing compensated, the settings as they were.
     makeFile(3);

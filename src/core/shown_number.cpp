@@ -1,0 +1,17 @@
+#include "core/shown_number.h"
+
+#include <cmath>
+
+#include "core/typed_number.h"
+#include "runtime/numtext.h"
+
+namespace qv {
+
+ShownNumber::ShownNumber(double v) : value(v), text(rt::PSstr(v)) {}
+
+std::optional<double> ShownNumber::read(std::string_view current) const {
+  if (leftAsShown(current) && std::isfinite(float(value))) return value;
+  return typedNumber(current);
+}
+
+}  // namespace qv
