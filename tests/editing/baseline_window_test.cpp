@@ -58,6 +58,7 @@ class BaselineWindow : public ::testing::Test {
     RunScript = autoscript = ScriptRunOnce = 0;
     ScriptStepFailed = 0;
     auto_block = 0;
+    SteppedBaselineInterval = 0;
     for (auto& row : scalingFactorArray) row[4] = 2;
   }
   void TearDown() override {
