@@ -53,7 +53,7 @@ void buildWindow(int f) {
 constexpr int16_t kPickCancelled = 132;
 
 // The blocks picked one after another until the user clicks in the window or ends picking;
-// `cancelled` when picking was left by Escape.
+// `cancelled` when picking was left by Escape or the window's close box.
 std::vector<CaseWindow> pickBlocks(int f, std::vector<CaseWindow> blocks, bool& cancelled) {
   BASELINE = 2;
   BaseLineButton = 0;
@@ -126,7 +126,7 @@ void BLOCKSET() {
   rt::bringWindowForward(kSetBlocksWindow);
   bool done = blocks.empty() || cancelled;
   if (cancelled) {
-    // Escape while picking ends the tool as its close box would: the block as it was before.
+    // Escape or the close box while picking ends the tool: the block as it was before.
     FileSHORTS[f][kBlockStateWord] = remembered ? 2 : 0;
     BeginBlock[f] = kept.first;
     EndBlock[f] = kept.last;

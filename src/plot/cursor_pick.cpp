@@ -26,10 +26,13 @@ constexpr int kBaselineWindow = 9, kEndButton = 131, kCancelButton = 132;
 constexpr rt::RGB kWhite{65535, 65535, 65535};
 constexpr int kEscape = 27, kReturn = 13, kSpace = 32;
 
-bool windowNine() { return (action == 3 || action == 4) && eventID == kBaselineWindow; }
+// A click into the tool's window ends the picking; its close box (or Quit) cancels it, as it
+// cancels the tool: nothing picked is applied.
+bool windowNine() { return action == 3 && eventID == kBaselineWindow; }
+bool windowNineClosed() { return action == 4 && eventID == kBaselineWindow; }
 bool escape() { return action == 16 && eventID == kEscape; }
 bool pagingKey() { return action == 16 && (eventID == 28 || eventID == 29); }
-// The keys of the block pick: Escape cancels it (the close box ends it), the arrows page, the
+// The keys of the block pick: Escape cancels it (as the close box does), the arrows page, the
 // space bar shows the whole file or the page.
 bool blockPickKey(int key) { return key == kEscape || key == 28 || key == 29 || key == kSpace; }
 // Return or Space, typed with or without an edit field in front (CHECKRETURN reports Return
@@ -159,7 +162,7 @@ bool GETPoint() {
   // Each pass follows the pointer and reads the event it brought, if any.
   const auto pass = [&] {
     const pick::PlotPointer p = pick::followPointer(f, lastX);
-    if (escape() || windowNine() || (action == 1 && eventID == kCancelButton)) {
+    if (escape() || windowNine() || windowNineClosed() || (action == 1 && eventID == kCancelButton)) {
       picked = false;
     } else if (action == -999 && eventID != 0) {
       waitForRelease();
@@ -192,6 +195,7 @@ bool GetBlocksWithCursor(int16_t allowViewToggle) {
   // place the block's edges meanwhile.
   const auto pass = [&] {
     if (windowNine()) BaseLineButton = kEndButton;
+    if (windowNineClosed()) BaseLineButton = kCancelButton;
     if (action == 1 && (eventID == kEndButton || eventID == kCancelButton)) BaseLineButton = eventID;
     if (escape()) BaseLineButton = kCancelButton;
     if (viewToggleKey() && allowViewToggle) {
@@ -216,7 +220,7 @@ bool GetBlocksWithCursor(int16_t allowViewToggle) {
     // Quit ends the pick as the close box of the baseline window does.
     const auto [a, id] = takeAction(kBaselineWindow, pass, blockPickKey);
     if (a == 4 && id == kBaselineWindow && !ended) {
-      BaseLineButton = kEndButton;
+      BaseLineButton = kCancelButton;
       ended = true;
     }
   }

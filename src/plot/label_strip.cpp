@@ -41,6 +41,8 @@ void drawIntoOutputWindow(std::string_view text) {
 }  // namespace
 
 void MakeButtonChannelLabelWindow(int16_t returnWindow) {
+  // The strip is its window's: placed under it and gone with it.
+  returnTo(returnWindow);
   int left = 20, top = 100;
   if (rt::windowExists(rt::outputWindow())) {
     left = rt::windowFunction(1001) + 2;
@@ -56,13 +58,18 @@ void MakeButtonChannelLabelWindow(int16_t returnWindow) {
 
 void ShowButtonChannelLabel(int16_t returnWindow) {
   const int c = prefsArray[79];
-  if (c >= 1 && c <= kMaxChannels) {
+  // Only a channel button of this window names a channel: another control of the same number,
+  // here or in a window gone since, is none.
+  const int f = TheFileInUse;
+  const bool channelButton = c >= 1 && c <= kMaxChannels && f >= 0 && f < kMaxOpenFiles && c <= nChannels[f] &&
+                             rt::controlExistsIn(returnWindow, c);
+  if (channelButton) {
     if (!rt::windowExists(kLabelStripWindow)) MakeButtonChannelLabelWindow(returnWindow);
     rt::setOutputWindow(kLabelStripWindow);
     rt::setEditText(1, "Channel" + rt::PSstrLong(c) + ":   " + RetrieveLabel(c) + std::string(43, ' '));
     rt::showWindow(kLabelStripWindow);
-  } else if (c == -99) {
-    if (rt::windowExists(kLabelStripWindow)) rt::hideWindow(kLabelStripWindow);
+  } else if (rt::windowExists(kLabelStripWindow)) {
+    rt::hideWindow(kLabelStripWindow);
   }
   returnTo(returnWindow);
 }

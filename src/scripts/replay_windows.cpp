@@ -136,6 +136,9 @@ void SCRIPTLOOP(int16_t waitForButton) {
     if (ScriptStepFailed != 0 && ScriptStepFailed == ScriptCOUNT) break;
   }
   rt::backColor(plotBackColor);
+  // A wait that ends with no step to come (Interrupt Script, the file gone) takes the request
+  // for a block with it: no analysis window will take its place.
+  if (RunScript == 0 || !bound.lost().empty()) rt::closeWindow(kRequestWindow);
   if (rt::windowExists(plotWindow()) && rt::controlExistsIn(plotWindow(), kPauseButton)) {
     rt::setOutputWindow(plotWindow());
     rt::removeControl(kPauseButton);

@@ -147,8 +147,8 @@ const ModalWindow kWindows[] = {
   {"lag time: comparison channel", menu(2, 12), {"click 5", "click 1"}, {"click 2", "click 3"},
    {"dialog 4 10", "click 2", "click 3"}},
   // Change and remove
-  {"set blocks: picking", menu(73, 1), {}, {"key 32"}, {"dialog 4 9", "dialog 4 9"}},
-  {"set blocks", menu(73, 1), {"dialog 4 9"}, {}, {"dialog 4 9"}},
+  {"set blocks: picking", menu(73, 1), {}, {"key 32"}, {"dialog 4 9"}},
+  {"set blocks", menu(73, 1), {"dialog 3 9"}, {}, {"dialog 4 9"}},
   {"cut block", menu(73, 2), {}, {"click 1", "click 2"}, {"dialog 4 9"}},
   {"delete channels", menu(73, 4), {}, {"click 2", "click 2"}, {"dialog 4 10"}},
   // Markers

@@ -337,6 +337,20 @@ class Desktop:
         check(t > 0, "%r has no title bar" % window.name)
         self.click(window.x + window.w // 3, window.y - t // 2)
 
+    def pixels(self, x, y, w, h):
+        """The screen's pixels in the rectangle (x, y, w, h), as raw RGB bytes."""
+        try:
+            done = subprocess.run(["import", "-window", "root", "-crop", "%dx%d+%d+%d" % (w, h, x, y), "rgb:-"],
+                                  env=self.env, capture_output=True, timeout=20 * SLOW)
+        except subprocess.TimeoutExpired:
+            raise Failure("import did not answer")
+        check(done.returncode == 0 and done.stdout, "the screen could not be read: %s" % done.stderr.decode(errors="replace"))
+        return done.stdout
+
+    def pixels_in(self, window, x, y, w, h):
+        """The pixels of a rectangle of the window's client area."""
+        return self.pixels(window.x + x, window.y + y, w, h)
+
     def screenshot(self, path):
         self.x(["import", "-window", "root", "png24:" + path], True)
         return path

@@ -585,24 +585,28 @@ TEST_F(BlockEdits, ChangeBlocksSetsTheSelectedAndPickedBlocksOnce) {
   EXPECT_EQ(FileSHORTS[0][kChangeMarkWord], 0);
 }
 
-// Escape while blocks are picked ends Change Blocks at once: nothing set, the selected block
-// as it was, though another was picked on the way.
-TEST_F(BlockEdits, EscapeWhilePickingEndsChangeBlocksWithNothingChanged) {
-  recording(1000, {drift});
-  const auto before = samples(1);
-  prefsArray[22] = 1;
-  FileSHORTS[0][2] = 2;
-  BeginBlock[0] = 120;
-  EndBlock[0] = 340;
-  script({"mouse down 500 200 1000", "mouse up 520 200 1000", "key 27"});
-  BLOCKSET();
-  EXPECT_EQ(rt::script::pendingCount(), 0u);
-  EXPECT_FALSE(rt::windowExists(9));
-  EXPECT_EQ(samples(1), before);
-  EXPECT_EQ(FileSHORTS[0][kChangeMarkWord], 0);
-  EXPECT_EQ(FileSHORTS[0][2], 2);
-  EXPECT_EQ(BeginBlock[0], 120);
-  EXPECT_EQ(EndBlock[0], 340);
+// Escape or the close box while blocks are picked ends Change Blocks at once: nothing set, the
+// selected block as it was, though another was picked on the way.
+TEST_F(BlockEdits, EscapeOrTheCloseBoxWhilePickingEndsChangeBlocksWithNothingChanged) {
+  for (const char* way : {"key 27", "dialog 4 9"}) {
+    SCOPED_TRACE(way);
+    recording(1000, {drift});
+    const auto before = samples(1);
+    prefsArray[22] = 1;
+    FileSHORTS[0][2] = 2;
+    BeginBlock[0] = 120;
+    EndBlock[0] = 340;
+    script({"mouse down 500 200 1000", "mouse up 520 200 1000", way});
+    BLOCKSET();
+    EXPECT_EQ(rt::script::pendingCount(), 0u);
+    EXPECT_FALSE(rt::windowExists(9));
+    EXPECT_EQ(samples(1), before);
+    EXPECT_EQ(FileSHORTS[0][kChangeMarkWord], 0);
+    EXPECT_EQ(FileSHORTS[0][2], 2);
+    EXPECT_EQ(BeginBlock[0], 120);
+    EXPECT_EQ(EndBlock[0], 340);
+    rt::script::clear();
+  }
 }
 
 TEST_F(BlockEdits, ScaleToBlockMapsTheActiveChannelsBlockRange) {

@@ -166,7 +166,8 @@ TEST_F(Replay, InterruptEndsTheWaitForABlock) {
   drive({"menu 6 12"}, [] { DOSCRIPT(); });
   EXPECT_TRUE(ran.empty());
   EXPECT_EQ(RunScript, 0);
-  EXPECT_TRUE(rt::windowExists(4));  // the block request stays until an analysis replaces it
+  // No analysis comes to take the block request's place: it goes with the wait.
+  EXPECT_FALSE(rt::windowExists(4));
   expectPutBack();
 }
 

@@ -147,6 +147,10 @@ TEST_F(AverageWindowTest, TheLabelStripFollowsThePointerWithoutAClick) {
   script({"dialog 21 2", "dialog 29 2"});
   EXPECT_EQ(qvtest::exitStatusOf([] { AVERAGE(); }), 3);
   EXPECT_FALSE(rt::windowVisible(966));
+  // A control whose number is no channel of the file (another window's button 26) names none.
+  script({"dialog 21 26"});
+  EXPECT_EQ(qvtest::exitStatusOf([] { AVERAGE(); }), 3);
+  EXPECT_FALSE(rt::windowVisible(966));
 }
 
 TEST_F(AverageWindowTest, NoValidCasesReportsNothingAndKeepsTheAnalysis) {
