@@ -1,9 +1,14 @@
-"""The calculators as a person's hands meet them on the desktop (window_hands.py): each opens clear
-of the tool bar and the menu bar; a letter and a digit go into its first field or nowhere, Escape
-and the close box end it with the file as it was. One run of the program; it quits with no
-unsaved change to ask about."""
+"""The calculators and Save As's "File Format Selection" as a person's hands meet them on the
+desktop (window_hands.py): each opens clear of the tool bar and the menu bar; a letter and a digit
+go into its first field or nowhere, Escape and the close box end it with the file as it was, and
+in the format window nothing is written; the keypad's Enter there goes on to the file's name. One
+run of the program; it quits with no unsaved change to ask about."""
+import os
+
 import desk
+import steps
 import window_hands as hands
+from desk import check
 
 
 def special(n):
@@ -32,9 +37,37 @@ WINDOWS = [
 ]
 
 
+FORMAT = r"^File Format Selection"
+SAVE_PANEL = r"^Save Data File As"
+
+
+def save_as_format(d, s):
+    before = sorted(os.listdir(d.work))
+    for keys in (("x", "5", "Escape"), "close box", ("KP_Enter",)):
+        d.menu(2, "Down", "Down", "Down", "Down", "Return")   # File > Save As...
+        d.wait_window(r"^Select Channels to Save")
+        d.key("Return")
+        w = d.wait_window(FORMAT)
+        d.wait_keyboard(FORMAT)
+        s.placed_clear("file format selection", w)
+        if keys == "close box":
+            d.close_box(w)
+        else:
+            d.key(*keys)
+        d.wait_gone(FORMAT, 5)
+        if keys == ("KP_Enter",):
+            d.wait_window(SAVE_PANEL, 10)
+            d.wait_keyboard(SAVE_PANEL)
+            d.key("Escape")
+            d.wait_gone(SAVE_PANEL, 10)
+        d.wait_keyboard(steps.PLOT % 1)
+        check(sorted(os.listdir(d.work)) == before, "%s in the format window wrote a file" % (keys,))
+
+
 def body(d):
     s = hands.Scene(d)
     s.walk(WINDOWS)
+    save_as_format(d, s)
     s.quit_unasked()
 
 
