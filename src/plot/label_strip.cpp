@@ -68,7 +68,7 @@ void ShowButtonChannelLabel(int16_t returnWindow) {
     rt::setOutputWindow(kLabelStripWindow);
     rt::setEditText(1, "Channel" + rt::PSstrLong(c) + ":   " + RetrieveLabel(c) + std::string(43, ' '));
     rt::showWindow(kLabelStripWindow);
-  } else if (rt::windowExists(kLabelStripWindow)) {
+  } else if ((c == -99 || (c >= 1 && c <= kMaxChannels)) && rt::windowExists(kLabelStripWindow)) {
     rt::hideWindow(kLabelStripWindow);
   }
   returnTo(returnWindow);

@@ -22,6 +22,7 @@ TEST(LabelStrip, ShowsTheButtonUnderThePointerAndHidesWhenItLeaves) {
   TheFileInUse = 0;
   SetChannelLabel(0, 3, "Flow ml/min");
   BuildWINDOW(4, "Results", 100, 100, 500, 400, 6);
+  rt::FBButton(3, 1, "3", {10, 10, 30, 30}, 1);  // the window's channel button 3
   MakeButtonChannelLabelWindow(4);
   ASSERT_TRUE(rt::windowExists(kLabelStripWindow));
   EXPECT_FALSE(rt::windowVisible(kLabelStripWindow));
@@ -43,6 +44,13 @@ TEST(LabelStrip, ShowsTheButtonUnderThePointerAndHidesWhenItLeaves) {
     EXPECT_EQ(rt::editTextIn(kLabelStripWindow, 1), shown);
     EXPECT_TRUE(rt::windowVisible(kLabelStripWindow));
   }
+  // A control numbered as no channel button of this window (another window's, gone since) names
+  // no channel.
+  prefsArray[79] = 2;
+  ShowButtonChannelLabel(4);
+  EXPECT_FALSE(rt::windowVisible(kLabelStripWindow));
+  prefsArray[79] = 3;
+  ShowButtonChannelLabel(4);
   prefsArray[79] = -99;
   ShowButtonChannelLabel(4);
   EXPECT_FALSE(rt::windowVisible(kLabelStripWindow));
