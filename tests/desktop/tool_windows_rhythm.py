@@ -167,15 +167,8 @@ def costs_and_chooser(d, s):
     # The cost options (a window of Done alone, which reads its fields): Escape, the close box,
     # Return and Enter each go back to the costs.
     for keys in (("Escape",), "close box", ("Return",), ("KP_Enter",)):
-        d.click_in(costs, *OPTIONS_BUTTON)
-        options = d.wait_window(OPTIONS, 5)
-        d.wait_keyboard(OPTIONS)
-        if keys == "close box":
-            d.close_box(options)
-        else:
-            d.key(*keys)
-        d.wait_gone(OPTIONS, 5)
-        d.wait_keyboard(COSTS)
+        options = from_window(d, COSTS, OPTIONS_BUTTON, OPTIONS, s)
+        ends(d, options, OPTIONS, keys, COSTS)
     d.key("Escape")
     d.wait_gone(COSTS, 5)
     s.unchanged("the costs' fields and options")
