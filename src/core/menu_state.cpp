@@ -52,7 +52,9 @@ void MOVE_CURSOR_CUE(int16_t left, int16_t top, int16_t right, int16_t bottom, s
   if (prefsArray[7]) rt::playSound("brrrp.mp3");
   for (int i = 0; i < 9; ++i) {
     rt::colorNumber(i % 2 == 0 ? 1 : 6);
-    rt::refreshPump();
+    // The screen catches up; what the person does meanwhile stays queued for the loop that
+    // follows the cue.
+    rt::keepResponsive();
     SetTextStyle(KestrixFont, 16, 0);
     rt::moveTo(25, y);
     rt::drawString(text);

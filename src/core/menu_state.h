@@ -25,7 +25,7 @@ void FIxWINDOWSmenu();
 void WindowsMenuCheckmark(int16_t position);
 // The slot of the n-th open file in slot order (the Window menu's item n), or -1.
 int16_t SlotOfOpenFile(int n);
-// A cue flashed in a red box.
+// A cue flashed in a red box; what the person does meanwhile is queued, not handled.
 void MOVE_CURSOR_CUE(int16_t left, int16_t top, int16_t right, int16_t bottom, std::string_view text, uint16_t y);
 void KillMCHpictures(int16_t index);
 

@@ -139,10 +139,13 @@ bool placeInterval(FftSession& s) {
   rt::setOutputWindow(kWindow);
   // The box goes whole, its right and bottom lines with it.
   rt::eraseRect({4, 36, 320, 120});
-  MOVE_CURSOR_CUE(4, 36, 318, 118, "select block in plot window", 82);
+  // What was pending belonged to the choosing of the length. The plot takes its click from here
+  // on: a click while the cue still flashes waits in the queue for the loop below, which places the
+  // interval with it, as Exit or the close box pressed meanwhile end the placing there.
   rt::FlushEvents();
-  rt::setHandler(rt::Vector::Mouse, FFTmouse);
   LastHorizPosition = 0;
+  rt::setHandler(rt::Vector::Mouse, FFTmouse);
+  MOVE_CURSOR_CUE(4, 36, 318, 118, "select block in plot window", 82);
   int boxLeft = 0, boxRight = -1;
   FftPlacement at;
   bool placed = false, left = false, gone = false;
@@ -216,7 +219,8 @@ bool placeInterval(FftSession& s) {
   status("interval placed");
   s.intervalChosen = true;
   rt::bringWindowForward(kWindow);
-  action = eventID = 0;
+  // Drawing the block lets the screen catch up and hands on what the person did meanwhile (the
+  // close box, Exit): the window's loop takes it next.
   return true;
 }
 

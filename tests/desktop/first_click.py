@@ -1,7 +1,8 @@
 """The first click counts where the waiting window asks for it, whichever window the window manager
-had active: with the FFT window up, one click into the plot places the interval; with a replay
-paused and the statistics window up, one press on "Continue Script; Step 1" ends the statistics
-window and goes on to step 2, each once (two reports of the same block)."""
+had active: with the FFT window up, one click into the plot straight after the length is chosen
+places the interval; with a replay paused and the statistics window up, one press on "Continue
+Script; Step 1" ends the statistics window and goes on to step 2, each once (two reports of the
+same block)."""
 import os
 import re
 import shutil
@@ -28,25 +29,13 @@ def block_cases(d):
     return (int(m.group(1)), int(m.group(2))) if m else None
 
 
-def dark_share(d, x, top, bottom):
-    """The share of dark pixels in the screen's column x from top to bottom."""
-    out = d.x(["import", "-window", "root", "-crop", "1x%d+%d+%d" % (bottom - top, x, top), "txt:-"], True)
-    top_value = int(re.search(r"enumeration: \d+,\d+,(\d+)", out).group(1))
-    pixels = [tuple(int(v) for v in m) for m in re.findall(r"\((\d+),(\d+),(\d+)", out)]
-    return sum(1 for p in pixels if max(p) < top_value // 3) / max(1, len(pixels))
-
-
 def fft_interval(d, plot):
     d.menu(4, "Down", "Down", "Return")              # Analyze > FFT... (no block: the third item)
     fft = d.wait_window(r"^Fast Fourier Transform")
     d.click_in(fft, 50, 105)                          # 1024 samples
     d.wait_keyboard(r"^Fast Fourier Transform")
-    # The interval's box follows the pointer over the plot (shown inverted, dark) once the window
-    # waits for the click that places it.
+    # Straight away, while the window still flashes its cue for the click.
     x = 500
-    d.move(plot.x + x, plot.y + steps.TRACE_Y)
-    desk.wait_for("the interval's box under the pointer",
-                  lambda: dark_share(d, plot.x + x, plot.y + 80, plot.y + 300) > 0.6, 10)
     d.click_in(plot, x, steps.TRACE_Y)
     got = desk.wait_for("the interval placed by the first click", lambda: block_cases(d), 10)
     # The whole recording is in the plot's width while the window is up.

@@ -3,6 +3,10 @@
 // what every road out puts back.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QWidget>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -14,6 +18,7 @@
 
 #include "core/backup_cache.h"
 #include "core/colors.h"
+#include "core/event_state.h"
 #include "core/filetable.h"
 #include "core/prefs.h"
 #include "core/script_state.h"
@@ -24,6 +29,7 @@
 #include "rhythm/commands.h"
 #include "rhythm/fft_session.h"
 #include "rhythm/fft_spectrum.h"
+#include "runtime/events.h"
 #include "runtime/numtext.h"
 #include "runtime/scripted.h"
 #include "runtime/sound.h"
@@ -321,4 +327,49 @@ TEST_F(FftWindow, TheReadoutNamesTheHarmonicOfEitherElementAndItsAmplitude) {
   }
   EXPECT_NE(reads[0].magnitude, reads[1].magnitude) << "cosine and sine parts of a phase of 0.7";
   EXPECT_EQ(reads[2].frequency, " 12.8") << "harmonic 5, element 11";
+}
+
+// The person clicks into the plot while "select block in plot window" still flashes, the moment
+// the length is chosen: that one click places the interval where it went, once.
+TEST_F(FftWindow, AClickIntoThePlotWhileTheCueFlashesPlacesTheIntervalOnce) {
+  recording(1000, 600, [](int32_t k) { return std::sin(k * 0.21); });
+  prefsArray[7] = 1;   // the cue's sound: the flash has begun
+  prefsArray[29] = 1;  // the end beep: an interval placed
+  QWidget* canvas = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->isVisible() && top->windowTitle().toStdString() == rt::windowTitle(1000))
+      for (QWidget* child : top->findChildren<QWidget*>())
+        if (QString(child->metaObject()->className()).endsWith("Canvas")) canvas = child;
+  ASSERT_NE(canvas, nullptr);
+  constexpr int kX = 300;
+  // Should the click be lost, the close box ends the wait for it after a while.
+  QTimer lost;
+  lost.setSingleShot(true);
+  QObject::connect(&lost, &QTimer::timeout, [] { rt::postEvent({rt::EventKind::Dialog, 4, fftwin::kWindow, 0, 0, {}}); });
+  std::vector<std::pair<int32_t, int32_t>> placed;
+  std::vector<FftPlacement> want;
+  rt::setSoundObserver([&](const std::string& name) {
+    if (name == "endbeep.mp3") placed.emplace_back(BeginBlock[0], EndBlock[0]);
+    if (name != "brrrp.mp3") return;
+    want.push_back(fftPlacement(fftwin::plotView(0), kX, 512));
+    for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      const QPointF at(kX, 200);
+      QMouseEvent e(t, at, canvas->mapToGlobal(at), Qt::LeftButton,
+                    t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+      QApplication::sendEvent(canvas, &e);
+    }
+    rt::postEvent({rt::EventKind::Dialog, 4, fftwin::kWindow, 0, 0, {}});
+    lost.start(20000);
+  });
+  rt::setPressTaker(loopTakesPresses);
+  rt::script::setActive(false);
+  rt::postEvent({rt::EventKind::Dialog, 1, 9, 0, 0, {}});  // 512 samples
+  FFT();
+  rt::script::setActive(true);
+  rt::setPressTaker(nullptr);
+  rt::setSoundObserver(nullptr);
+  ASSERT_EQ(want.size(), 1u);
+  ASSERT_EQ(placed.size(), 1u);
+  EXPECT_EQ(placed[0], std::make_pair(want[0].begin, want[0].begin + 512));
+  EXPECT_FALSE(rt::windowExists(fftwin::kWindow));
 }
