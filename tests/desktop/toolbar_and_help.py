@@ -1,7 +1,8 @@
 """The tool bar's close box moves it to its next place (left, below, above, left again); in each
-place its frame and the plot window's frame do not cover each other, so that the plot's menus
-stay within reach of the mouse, and every window lies whole on the screen. The help window opens
-beside the plot without taking the keyboard from it, and its close box closes it."""
+place its frame covers neither the plot window's frame, so that the plot's menus stay within
+reach of the mouse, nor any other window's (the comments' title and close box), and every window
+lies whole on the screen. The help window opens beside the plot without taking the keyboard from
+it, and its close box closes it."""
 import os
 import shutil
 
@@ -24,6 +25,9 @@ def body(d):
         plot = d.wait_window(steps.PLOT % 1)
         check(not overlap(d.outer(bar), d.outer(plot)),
               "the tool bar %s (%s) covers the plot window (%s)" % (place, d.outer(bar), d.outer(plot)))
+        for w in d.windows():
+            check(w.wid in (bar.wid, plot.wid) or not overlap(d.outer(bar), d.outer(w)),
+                  "the tool bar %s (%s) covers %r (%s)" % (place, d.outer(bar), w.name, d.outer(w)))
         steps.all_on_screen(d)
         if place == "above":
             # The plot's first menu, by the mouse, where its menu bar starts.

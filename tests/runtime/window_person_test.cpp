@@ -173,10 +173,19 @@ TEST_F(WindowPerson, WindowsArePlacedClearOfTheToolBarAndTheMenuBars) {
       {{300, 80, 600, 180}, {300, plot.top + 2, 600, plot.top + 102}},  // over the menu bar: under it
       {{600, 720, 900, 800}, {600, 720, 900, 800}},     // clear of both: where asked
   };
-  for (const Case& c : cases) {
-    rt::openWindow(7, "placed", c.asked, rt::kDocumentWindowClass, rt::kAttrCloseBox);
-    EXPECT_EQ(rt::windowContentRect(7), c.got) << c.asked.left << "," << c.asked.top;
-  }
+  for (const Case& c : cases)
+    for (unsigned sized : {0u, unsigned(rt::kAttrResizable)}) {
+      rt::openWindow(7, "placed", c.asked, rt::kDocumentWindowClass, rt::kAttrCloseBox | sized);
+      EXPECT_EQ(rt::windowContentRect(7), c.got) << c.asked.left << "," << c.asked.top << (sized ? " sized" : "");
+    }
+  // The tool bar put below the plot afterwards: the window it would cover moves the least that
+  // clears it (down past its bottom); the plot stays where it is.
+  rt::openWindow(8, "comments", {300, 470, 700, 530}, rt::kDocumentWindowClass,
+                 rt::kAttrCloseBox | rt::kAttrResizable);
+  rt::openWindow(1999, "tool bar", {100, 450, 600, 490}, rt::kFloatingWindowClass, rt::kAttrBeside);
+  EXPECT_EQ(rt::windowContentRect(8), (rt::Rect{300, 492, 700, 552}));
+  EXPECT_EQ(rt::windowContentRect(1000), plot);
+  rt::openWindow(1999, "tool bar", {10, 40, 100, 700}, rt::kFloatingWindowClass, rt::kAttrBeside);
   rt::openWindow(41, "help", {50, 80, 300, 300}, rt::kDocumentWindowClass, rt::kAttrCloseBox | rt::kAttrApart);
   EXPECT_EQ(rt::windowContentRect(41), (rt::Rect{102, plot.top + 2, 352, plot.top + 222}));
   EXPECT_NE(rt::frontWindow(), 41) << "a window apart is never the front window";

@@ -159,6 +159,9 @@ QRect keptOnScreen(QRect client, QMargins m);
 // reach (the tool bar kept over the others, the menu bars of the windows that show one), moved
 // the least that clears them when it can be; else where it was asked, on the screen.
 QRect placedClear(const Window& w, QRect client, QMargins m);
+// A window kept over the others (the tool bar) was put up or moved: the windows it now covers
+// move the least that clears it, as if placed anew.
+void clearTheWayFor(const Window& kept);
 void dispatch(const Event& e);
 void applyEditKey(int window, int field, int code, const std::string& text);
 // Tab: the keyboard goes to the next field of the window in reading order (the topmost, then the

@@ -61,9 +61,10 @@ bool framedByManager(const Window& w) { return onDesktop() && titledClass(w.cls)
 
 QRect placedClear(const Window& w, QRect client, QMargins m) {
   QRect at = keptOnScreen(client, m);
-  // Windows that are themselves what others keep clear of, untitled ones, and those a person
-  // sizes (a file's plot, which shows a menu bar of its own, the block window) go where asked.
-  if (!titledClass(w.cls) || keptOver(w) || w.hasMenuBar || (w.attrs & kAttrResizable)) return at;
+  // Windows that are themselves what others keep clear of, untitled ones, and a file's plot,
+  // which shows a menu bar of its own and beside which the tool bar places itself, go where
+  // asked. Windows a person sizes (the comments, the block window) are placed clear like the rest.
+  if (!titledClass(w.cls) || keptOver(w) || w.hasMenuBar) return at;
   const std::vector<QRect> keep = mustStayClear(w);
   if (clearOf(at.marginsAdded(m), keep)) return at;
   // The least move that clears them all: past an edge of what it covers, then back on the screen,
@@ -95,6 +96,22 @@ QRect placedClear(const Window& w, QRect client, QMargins m) {
   return best ? *best : at;
 }
 
+void clearTheWayFor(const Window& kept) {
+  if (!keptOver(kept) || !kept.visible || !kept.widget) return;
+  const QRect covers = kept.widget->geometry().marginsAdded(frameOf(kept));
+  for (auto& [id, o] : S().windows) {
+    Window& w = *o;
+    if (&w == &kept || !w.visible || !w.widget) continue;
+    const QMargins m = frameOf(w);
+    if (!covers.intersects(w.widget->geometry().marginsAdded(m))) continue;
+    const QRect want = placedClear(w, w.widget->geometry(), m);
+    if (want == w.widget->geometry()) continue;
+    w.widget->expectedPos = want.topLeft();
+    w.widget->expectedSize = want.size();
+    w.widget->setGeometry(want);
+  }
+}
+
 QMargins frameOf(const Window& w) {
   if (!framedByManager(w)) return {};
   if (w.widget && w.widget->windowHandle()) {
@@ -122,10 +139,13 @@ void settleFrames() {
     S().frame = m;
     // The window manager may have put the frame, not the content, where the program asked.
     const QRect want = placedClear(w, w.wanted, m);
-    if (want == w.widget->geometry()) continue;
-    w.widget->expectedPos = want.topLeft();
-    w.widget->expectedSize = want.size();
-    w.widget->setGeometry(want);
+    if (want != w.widget->geometry()) {
+      w.widget->expectedPos = want.topLeft();
+      w.widget->expectedSize = want.size();
+      w.widget->setGeometry(want);
+    }
+    // The bar's frame, now known, may reach over a window placed before it was framed.
+    clearTheWayFor(w);
   }
 }
 

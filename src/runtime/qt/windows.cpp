@@ -294,6 +294,7 @@ void openWindow(int id, std::string_view title, Rect r, int windowClass, unsigne
   placeWidget(w, r);
   S().output = id;
   if (!(attrs & kAttrHidden)) showWindow(id);
+  clearTheWayFor(w);
 }
 
 namespace {
