@@ -38,13 +38,14 @@ int fitSpan(int start, int before, int length, int after, int low, int high) {
 bool keptOver(const Window& w) { return w.cls == kFloatingWindowClass && (w.attrs & kAttrBeside); }
 
 // What a window placed by the program leaves clear: the windows kept over the others, frame and
-// all, and the menu bars of the windows that show one.
+// all, and the menu bars of the windows that show one. A window a person sizes keeps clear of the
+// kept windows only: the files' plots, sized too, open one over another, menu bar and all.
 std::vector<QRect> mustStayClear(const Window& placed) {
   std::vector<QRect> out;
   for (const auto& [id, o] : S().windows) {
     if (o.get() == &placed || !o->visible || !o->widget) continue;
     if (keptOver(*o)) out.push_back(o->widget->geometry().marginsAdded(frameOf(*o)));
-    if (!o->hasMenuBar) continue;
+    if (!o->hasMenuBar || (placed.attrs & kAttrResizable)) continue;
     const auto* mb = o->widget->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
     if (mb && mb->isVisible()) out.push_back(QRect(o->widget->geometry().topLeft() + mb->pos(), mb->size()));
   }
@@ -63,7 +64,7 @@ QRect placedClear(const Window& w, QRect client, QMargins m) {
   QRect at = keptOnScreen(client, m);
   // Windows that are themselves what others keep clear of, untitled ones, and a file's plot,
   // which shows a menu bar of its own and beside which the tool bar places itself, go where
-  // asked. Windows a person sizes (the comments, the block window) are placed clear like the rest.
+  // asked. Windows a person sizes (the comments, the block window) are placed clear too.
   if (!titledClass(w.cls) || keptOver(w) || w.hasMenuBar) return at;
   const std::vector<QRect> keep = mustStayClear(w);
   if (clearOf(at.marginsAdded(m), keep)) return at;
