@@ -20,6 +20,7 @@
 #include "plot/draw_support.h"
 #include "plot/plot.h"
 #include "plot/plot_state.h"
+#include "plot/tools_in_front.h"
 #include "runtime/numtext.h"
 #include "runtime/windows.h"
 
@@ -42,13 +43,15 @@ void pagedViewForPicks(bool keepWholeFile) {
   DrawPlot(0, 0, 0, 0);
 }
 
-// The plot is in front while it is picked on, the baseline window again afterwards.
+// The plot takes the picks, clicks and keys alike, while the baseline window stands in front of
+// it, so that the person sees the method (and the cue) that asks for them; afterwards the window
+// is the person's again.
 struct PicksOnPlot {
-  PicksOnPlot() {
-    if (rt::windowExists(1000 + TheFileInUse)) rt::bringWindowForward(1000 + TheFileInUse);
-  }
+  PicksOnPlot() { keepToolsInFront(TheFileInUse, {kBaselineWindow}); }
   ~PicksOnPlot() {
-    if (rt::windowExists(kBaselineWindow)) rt::bringWindowForward(kBaselineWindow);
+    if (!rt::windowExists(kBaselineWindow)) return;
+    rt::setWindowBeside(kBaselineWindow, false);
+    rt::bringWindowForward(kBaselineWindow);
   }
   PicksOnPlot(const PicksOnPlot&) = delete;
   PicksOnPlot& operator=(const PicksOnPlot&) = delete;

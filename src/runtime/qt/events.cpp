@@ -211,13 +211,16 @@ void movePointer(const ScriptRecord& r) {
   s.mouseWindow = w->id;
 }
 
-// The control a click or popup record names: in the front window, else in a floating
-// window (the tool bar) that has it.
+// The control a click or popup record names: in the front window, the person's window, else in
+// a floating window (the tool bar) that has it.
 Control* recordControl(int id, int& windowOut) {
   State& s = S();
   std::vector<int> order;
   int front = frontWindow();
   if (front) order.push_back(front);
+  // A window shown beside the person's window stands in front of it, which keeps its controls
+  // within reach (the plot's buttons while a tool's window stands over the plot).
+  if (s.userWindow && s.userWindow != front) order.push_back(s.userWindow);
   for (int wid : s.zorder) {
     Window* w = findWindow(wid);
     if (w && w->visible && w->cls == kFloatingWindowClass) order.push_back(wid);
