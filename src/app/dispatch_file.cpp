@@ -112,11 +112,12 @@ bool fileMenu(uint16_t item) {
       if (item == 7) EndBeep();
       const int16_t keptChannel = ActiveChannel;
       const int32_t keptCases = nCases[f];
-      SAVEDATAFILE(item == 7 ? 1 : 0, item == 6 ? 1 : 0, 0);
+      const SaveResult saved = SAVEDATAFILE(item == 7 ? 1 : 0, item == 6 ? 1 : 0, 0);
       ActiveChannel = keptChannel;
       nCases[f] = keptCases;
       if (item == 7) rt::closeWindow(5);
-      RestoreWindowName();
+      // A save the person cancelled changed nothing, the plot's title included.
+      if (saved != SaveResult::Cancelled) RestoreWindowName();
       if (item == 7) SaveAsBigENDIAN = 0;
       return false;
     }

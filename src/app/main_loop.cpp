@@ -425,6 +425,7 @@ void passSteps() {
 }  // namespace
 
 void MainLoopPass() {
+  forgetWaitingWindows();
   passSteps();
   // A tool window run by a key, a button or a queued command later in the pass saw Quit:
   // it has returned, so the Quit road is taken now rather than after the user's next event.

@@ -41,6 +41,7 @@ bool openRoadLoad() {
 
 void InstallShellHooks() {
   rt::setPressTaker(loopTakesPresses);
+  rt::setWaitingChain(waitingChain);
   hooks::mainMenuHandler = HANDLEMENU;
   hooks::startupMenuHandler = StartupMenuHandler;
   hooks::mainLoopPass = MainLoopPass;

@@ -1,5 +1,8 @@
 #include "core/event_state.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "core/filetable.h"
 #include "core/help.h"
 #include "core/kit.h"
@@ -339,6 +342,18 @@ namespace {
 
 constexpr int kReturnKey = 13, kEnterKey = 3, kEscapeKey = 27;
 
+// Escape is the close box of the window the person is in (the one the key was typed in, or else
+// the person's window): one the tool waiting on `window` opened
+// while it waits (a plot of its results) ends as its close box would (the window manager gives
+// every titled window one); from any other window Escape ends the waiting window.
+int escapeCloses(int window) {
+  const int typedIn = rt::keyWindow();
+  const int person = typedIn != 0 ? typedIn : rt::userWindow();
+  const bool ownsIt = person != window && rt::windowVisible(person) && rt::windowOpening(window) > 0 &&
+                      rt::windowOpening(person) > rt::windowOpening(window);
+  return ownsIt ? person : window;
+}
+
 // A key event (action 16) as the loop of `window` takes it. A field's Return reaches here with
 // eventID untouched (0); a key no field took with its character code.
 void sortKey(int window, KeysTaken keys) {
@@ -350,7 +365,7 @@ void sortKey(int window, KeysTaken keys) {
     // The window's own key.
   } else if (key == kEscapeKey) {
     action = 4;
-    eventID = int16_t(window);
+    eventID = int16_t(escapeCloses(window));
   } else {
     action = eventID = 0;
   }
@@ -360,9 +375,38 @@ void sortKey(int window, KeysTaken keys) {
 
 namespace {
 int gWaitingWindow = 0;
+
+// A window of the chain, with the opening it waited in: the same number opened anew is another
+// window.
+struct Waiter {
+  int window;
+  uint64_t opening;
+};
+std::vector<Waiter> gWaiters;
+
+bool gone(const Waiter& w) { return rt::windowOpening(w.window) != w.opening; }
+
+void joinWaiters(int window) {
+  std::erase_if(gWaiters, gone);
+  const uint64_t opening = rt::windowOpening(window);
+  if (opening == 0) return;
+  const auto at = std::find_if(gWaiters.begin(), gWaiters.end(), [&](const Waiter& w) { return w.window == window; });
+  if (at != gWaiters.end()) gWaiters.erase(at + 1, gWaiters.end());
+  else gWaiters.push_back({window, opening});
+}
+
 }  // namespace
 
 int waitingWindow() { return gWaitingWindow; }
+
+std::vector<int> waitingChain() {
+  std::vector<int> ids;
+  for (const Waiter& w : gWaiters)
+    if (!gone(w) && rt::windowVisible(w.window)) ids.push_back(w.window);
+  return ids;
+}
+
+void forgetWaitingWindows() { gWaiters.clear(); }
 
 bool loopTakesPresses(int window) {
   if (window != 0 && window == gWaitingWindow) return true;
@@ -383,6 +427,7 @@ TakenAction takeAction(int window, const std::function<bool()>& eachPass, KeysTa
     explicit Waiting(int w) { gWaitingWindow = w; }
     ~Waiting() { gWaitingWindow = outer; }
   } waiting(window);
+  joinWaiters(window);
   rt::focusFirstEditField(window);
   while (!quitEnds()) {
     rt::FBHandleEvents();

@@ -3,6 +3,7 @@
 // the deferred menu commands of tool-bar and tool-window buttons.
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace qv {
 
@@ -78,7 +79,8 @@ struct TakenAction {
 // the close box of its `window`, {4, window}: the window ends as its close box ends it, and
 // the main loop takes the Quit road when the tool has returned.
 // Keys come as a person means them: Return and Enter, in a field or not, as {16, 13} (the
-// default button); Escape as the close box of `window`, {4, window}, unless `keys` takes it;
+// default button); Escape as the close box of the window the person is in when the tool opened
+// it while it waits (its plot), else as that of `window`, {4, window}, unless `keys` takes it;
 // a key that `keys` takes as {16, key}; any other key not at all.
 TakenAction takeAction(int window, KeysTaken keys = nullptr);
 // The same, with `eachPass` run after every pass of the pump (a readout that follows the
@@ -88,6 +90,12 @@ TakenAction takeAction(int window, const std::function<bool()>& eachPass, KeysTa
 // The window whose loop waits in takeAction for the person's next action (the innermost one);
 // 0 when none waits.
 int waitingWindow();
+// The tool windows waiting on the person, outermost first (a tool, the warning it shows over
+// it): each window a loop took an action from since the main loop last waited, while it is open
+// and shown; a wait on one of them again ends the windows inside it.
+std::vector<int> waitingChain();
+// The main loop waits: no tool window waits on the person any longer.
+void forgetWaitingWindows();
 // The windows the waiting loop takes the person's presses from as its own, so that the first
 // press there counts: the window it waits on, and the plot of the file in use while the mouse
 // handler in force takes clicks (a block, a point or an interval placed there). A press into any

@@ -67,6 +67,9 @@ int dialogId();
 int editKeyCode();
 int editFieldId();
 int editWindowId();
+// The window a key of the event being handled was typed in (a key no field took, dialog kind 16,
+// or a field's key); 0 when not known (a scripted key, or no key).
+int keyWindow();
 // The edit handler calls this to keep the key out of the field.
 void rejectEditKey();
 int mouseClickCount();  // negative while the button is still down

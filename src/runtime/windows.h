@@ -1,6 +1,7 @@
 #pragma once
 // Numbered windows and the controls inside them. Controls and drawing act on the
 // output window (the window last made current), as the program was designed against.
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -63,6 +64,15 @@ int userWindow();
 // window. None but the person's window when no taker is set.
 using PressTaker = bool (*)(int window);
 void setPressTaker(PressTaker taker);
+// The windows whose loops wait on the person, outermost first (a tool, then the warning it asks
+// over it), told by the layer that runs the loops. A press into any other window, or into an outer
+// one of them, brings that window forward but never over the windows that wait inside it.
+using WaitingChain = std::vector<int> (*)();
+void setWaitingChain(WaitingChain chain);
+// Which opening of the run window id is (they are counted as windows open); 0 when it is not
+// open. A window opened anew under the same number has a new one, and a window a tool opened
+// while it waits has a later one than the tool's.
+uint64_t windowOpening(int id);
 // The front window: the top visible window that is neither floating, apart nor an overlay
 // or strip window; 0 when there is none.
 int frontWindow();

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
 #include "core/core_files.h"
 #include "core/event_state.h"
 #include "core/filetable.h"
@@ -182,6 +186,44 @@ TEST_F(EventProtocol, KeysComeToTheLoopAsThePersonMeansThem) {
     EXPECT_EQ(rt::script::pendingCount(), 0u);
   }
   EXPECT_EQ(rt::editText(5), "x5") << "the letter and the digit went into the field";
+}
+
+// Escape is the close box of the window the person is in: a window the tool opened (its plot) ends
+// alone, as its close box would; from the tool itself or a window opened before it, Escape ends
+// the tool.
+TEST_F(EventProtocol, EscapeIsTheCloseBoxOfTheWindowThePersonIsIn) {
+  constexpr int kBefore = 30, kTool = 12, kToolsPlot = 22;
+  BuildWINDOW(kBefore, "Plot", 10, 10, 90, 90, 6);
+  BuildWINDOW(kTool, "Tool", 100, 100, 400, 300, 262);
+  BuildWINDOW(kToolsPlot, "Tool's plot", 420, 100, 700, 300, 262);
+  struct Case {
+    int personIn;
+    int closed;
+  } cases[] = {{kToolsPlot, kToolsPlot}, {kTool, kTool}, {kBefore, kTool}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.personIn);
+    rt::bringWindowForward(c.personIn);
+    qvtest::script({"key 27"});
+    const TakenAction t = takeAction(kTool);
+    EXPECT_EQ(t.action, 4);
+    EXPECT_EQ(t.id, c.closed);
+  }
+  // The window the key was typed in counts, though the tool was brought forward after its plot.
+  rt::bringWindowForward(kTool);
+  QWidget* plot = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->windowTitle() == "Tool's plot") plot = top;
+  ASSERT_NE(plot, nullptr);
+  rt::script::setActive(false);
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)));
+  const TakenAction t = takeAction(kTool, [&, sent = false]() mutable {
+    if (!sent) QApplication::sendEvent(plot, &escape);
+    sent = true;
+    return false;
+  });
+  rt::script::setActive(true);
+  EXPECT_EQ(t.action, 4);
+  EXPECT_EQ(t.id, kToolsPlot);
 }
 
 // The keyboard starts in the window's first field, the topmost then the leftmost, whatever the

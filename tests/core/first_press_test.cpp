@@ -73,6 +73,7 @@ class FirstPress : public ::testing::Test {
   void SetUp() override {
     qvtest::resetRuntime();
     rt::setPressTaker(loopTakesPresses);
+    rt::setWaitingChain(waitingChain);
     installModalHandlers();
     TheFileInUse = 0;
     rt::openWindow(kPlot, "plot", {100, 100, 700, 400}, rt::kDocumentWindowClass, rt::kAttrCloseBox);
@@ -86,6 +87,7 @@ class FirstPress : public ::testing::Test {
   void TearDown() override {
     rt::script::setActive(true);
     rt::setPressTaker(nullptr);
+    rt::setWaitingChain(nullptr);
     TheFileInUse = -1;
   }
 };
@@ -136,4 +138,28 @@ TEST_F(FirstPress, TheClickOnAnotherWindowsButtonOutlastsTheToolItEnds) {
   EXPECT_EQ(then.action, 1);
   EXPECT_EQ(then.id, kPause);
   EXPECT_EQ(waitWhile(nullptr).action, 0) << "the click acts once; the stray key was discarded";
+}
+
+// While a warning the tool shows waits, a press into the tool, the plot or the comments may bring
+// that window forward, never over the tool and its warning: the warning stays in front, and the
+// tool in front of every window but its warning. Once the main loop waits, the tool waits no more.
+TEST_F(FirstPress, APressElsewhereLeavesTheWaitingWindowsInFront) {
+  constexpr int kWarning = 1166;
+  for (const char* pressed : {"tool", "plot", "comments"}) {
+    SCOPED_TRACE(pressed);
+    rt::bringWindowForward(kTool);
+    waitWhile(nullptr);
+    rt::openWindow(kWarning, "warning", {800, 150, 1000, 250}, rt::kDocumentWindowClass, rt::kAttrCloseBox);
+    int passes = 0;
+    takeAction(kWarning, [&] {
+      if (++passes == 1) click(canvasOf(pressed));
+      return passes > 3;
+    });
+    EXPECT_EQ(rt::frontWindow(), kWarning);
+    rt::closeWindow(kWarning);
+    EXPECT_EQ(rt::frontWindow(), kTool);
+  }
+  forgetWaitingWindows();
+  click(canvasOf("plot"));
+  EXPECT_EQ(rt::frontWindow(), kPlot);
 }

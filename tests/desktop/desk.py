@@ -241,6 +241,14 @@ class Desktop:
     def active(self):
         return self.x(["xdotool", "getactivewindow", "getwindowname"]).rstrip("\n")
 
+    def in_front(self, *windows):
+        """Whether the windows lie one in front of the next, first in front, as the window manager
+        stacks them."""
+        out = self.x(["xprop", "-root", "_NET_CLIENT_LIST_STACKING"])
+        order = [int(h, 16) for h in re.findall(r"0x[0-9a-fA-F]+", out.split("=", 1)[-1])]
+        at = [order.index(int(w.wid)) if int(w.wid) in order else -1 for w in windows]
+        return -1 not in at and all(a > b for a, b in zip(at, at[1:]))
+
     def frame(self, window):
         """(left, right, top, bottom): the window manager's frame round the window."""
         out = self.x(["xprop", "-id", window.wid, "_NET_FRAME_EXTENTS"])

@@ -62,6 +62,7 @@ def save_as_format(d, s):
             d.wait_gone(SAVE_PANEL, 10)
         d.wait_keyboard(steps.PLOT % 1)
         check(sorted(os.listdir(d.work)) == before, "%s in the format window wrote a file" % (keys,))
+        s.unchanged("%s in Save As" % (keys,))         # the plot's title as it was
 
 
 def body(d):

@@ -1,8 +1,9 @@
 """The Edit windows that reshape a file, as a person's hands meet them on the desktop
 (window_hands.py): placed clear of the tool bar and the menu bar; a letter and a digit do nothing,
 Escape and the close box leave the file as it was. A click into the plot while Crop File asks neither crops nor ends the question;
-Return presses Cut Block's default button and the keypad's Enter Crop File's. One run of the
-program."""
+Return presses Cut Block's default button and the keypad's Enter Crop File's. A warning over
+Scale to Block stays in front of it, and both in front of the plot, whichever the person clicks;
+Escape from the plot ends the warning, then the window. One run of the program."""
 import re
 
 import desk
@@ -13,11 +14,13 @@ from desk import check
 CROP = hands.edit_menu(22)
 CUT = hands.edit_menu(21, "Right", "Down", "Return")  # Change or Remove > Selective Block Removal
 
+SCALE, SCALE_TITLE = hands.edit_menu(18), r"^ ?Set Scale to Block Limits"
+
 WINDOWS = [
     ("crop", CROP, r"^Crop File"),
     ("cut block", CUT, r"^Cut Block"),
     ("re-arrange", hands.edit_menu(24), r"^Re-arrange Channels"),
-    ("scale to block", hands.edit_menu(18), r"^ ?Set Scale to Block Limits"),
+    ("scale to block", SCALE, SCALE_TITLE),
     ("edit file data", ("key", "ctrl+e"), r"^Channel labels"),
 ]
 
@@ -37,9 +40,29 @@ def drag_block(d, x0, x1):
     return int(re.search(r"N =\s*(\d+)", w.name).group(1))
 
 
+def warning_stays_in_front(d, s):
+    scale = s.open(SCALE, SCALE_TITLE)
+    d.field(scale, 130, 51, "x")                      # the upper limit, no number
+    d.click_in(scale, 85, 161)                        # "OK - Set Scale": refused, the window stays
+    warning = d.wait_window(r"^Scale to Block$", 5)
+    plot = d.find(steps.PLOT % 1)
+    for name, window, at in (("Scale to Block", scale, (300, 160)), ("the plot", plot, (40, hands.MENU_BAR + 6))):
+        d.click_in(window, *at)
+        desk.wait_for("the click into %s taken" % name, lambda: re.search(re.escape(window.name[:20]), d.active()), 5)
+        desk.wait_for("the warning in front of Scale to Block, in front of the plot after a click into " + name,
+                      lambda: d.in_front(warning, scale, plot), 5)
+    d.key("Escape")                                   # from the plot: the warning's close box
+    d.wait_gone(r"^Scale to Block$", 5)
+    check(d.find(SCALE_TITLE), "Escape from the plot ended Scale to Block with its warning")
+    d.key("Escape")
+    d.wait_gone(SCALE_TITLE, 5)
+    s.unchanged("Scale to Block's warning and Escape")
+
+
 def body(d):
     s = hands.Scene(d)
     s.walk(WINDOWS)
+    warning_stays_in_front(d, s)
 
     before = samples(d)
     n = int(re.search(r"n = (\d+)", s.block_title).group(1))

@@ -87,10 +87,10 @@ def periodicity(d, s):
 
 def stepped(d, s):
     s.open(STEPPED_SAMPLING, STEPPED)
-    w = from_window(d, STEPPED, STEP_PLOT_BUTTON, STEP_PLOT, s)
-    d.close_box(w)                                             # the plot goes, the tool stays
-    d.wait_gone(STEP_PLOT, 5)
-    check(d.find(STEPPED), "the step plot's close box ended Stepped Sampling")
+    for keys in ("close box", ("Escape",)):                    # the plot goes, the tool stays
+        w = from_window(d, STEPPED, STEP_PLOT_BUTTON, STEP_PLOT, s)
+        ends(d, w, STEP_PLOT, keys, STEPPED)
+        check(d.find(STEPPED), "the step plot's %s ended Stepped Sampling" % (keys if keys == "close box" else "Escape"))
     for keys in (("x", "5", "Escape"), "close box"):
         w = from_window(d, STEPPED, SCATTER_BUTTON, SCATTER_PICK, s)
         ends(d, w, SCATTER_PICK, keys, STEPPED)

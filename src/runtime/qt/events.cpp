@@ -84,6 +84,11 @@ int dialogId() { return S().current.b; }
 int editKeyCode() { return S().current.a; }
 int editFieldId() { return S().current.b; }
 int editWindowId() { return S().current.c; }
+int keyWindow() {
+  const Event& e = S().current;
+  const bool key = e.kind == EventKind::EditKey || (e.kind == EventKind::Dialog && e.a == 16);
+  return key ? e.c : 0;
+}
 void rejectEditKey() { S().editRejected = true; }
 int mouseClickCount() { return S().current.c; }
 int mouseWindow() { return S().current.d; }

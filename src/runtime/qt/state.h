@@ -90,11 +90,14 @@ struct Window {
   // The field the person clicked into or tabbed to (0: the program chose the last one).
   int personField = 0;
   std::vector<DrawnItem> drawn;
+  // When it was opened, in the order of openings.
+  uint64_t opened = 0;
 };
 
 struct State {
   std::map<int, std::unique_ptr<Window>> windows;
   std::vector<int> zorder;  // front first
+  uint64_t openings = 0;
   int output = 0;
   std::deque<Event> queue;
   // The person's window (windows.h userWindow).

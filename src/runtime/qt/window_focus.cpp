@@ -4,6 +4,7 @@
 // program does (a window shown, closed or brought forward) are not clicks: they are not
 // reported, and on a desktop the keyboard goes back to the person's window.
 #include <QApplication>
+#include <algorithm>
 #include <QGuiApplication>
 #include <QMouseEvent>
 
@@ -27,6 +28,23 @@ bool takesKeyboard(const Window& w) {
 }
 
 PressTaker gTaker = nullptr;
+WaitingChain gChain = nullptr;
+
+// The windows waiting on the person stay in front of the window pressed, each inner one in front
+// of the one it waits over: a press brings its window forward, never over a question that waits
+// (the window manager raised it already; the waiting windows go back over it).
+void keepWaitingInFront(int pressed) {
+  if (!gChain) return;
+  const std::vector<int> chain = gChain();
+  auto from = std::find(chain.begin(), chain.end(), pressed);
+  from = from == chain.end() ? chain.begin() : from + 1;
+  for (auto it = from; it != chain.end(); ++it) {
+    Window* w = findWindow(*it);
+    if (!w || !w->visible || *it == pressed) continue;
+    raiseInOrder(*it);
+    if (w->widget) w->widget->raise();
+  }
+}
 
 // A press into window id; true when the press itself is used up. A press into the person's
 // window, or into one the waiting loop takes presses from, is the window's own: it reaches the
@@ -42,6 +60,7 @@ bool pressInto(int id, bool onCanvas) {
   const bool own = S().userWindow == id || (gTaker && gTaker(id));
   S().userWindow = id;
   raiseInOrder(id);
+  keepWaitingInFront(id);
   if (own) return false;
   postEvent({EventKind::Dialog, 3, id, 0, 0, {}});
   S().clickHeld = !onCanvas;
@@ -103,5 +122,6 @@ void restoreUserFocus() {
 
 int userWindow() { return S().userWindow; }
 void setPressTaker(PressTaker taker) { qt::gTaker = taker; }
+void setWaitingChain(WaitingChain chain) { qt::gChain = chain; }
 
 }  // namespace qv::rt

@@ -195,7 +195,7 @@ void WindowWidget::keyPressEvent(QKeyEvent* e) {
     QWidget::keyPressEvent(e);
     return;
   }
-  postEvent({EventKind::Dialog, 16, code, 0, 0, {}});
+  postEvent({EventKind::Dialog, 16, code, id_, 0, {}});
 }
 
 // A move is the person's when the client area leaves the place the program gave it. Until the
@@ -260,6 +260,7 @@ void openWindow(int id, std::string_view title, Rect r, int windowClass, unsigne
   w.id = id;
   w.cls = windowClass;
   w.attrs = attrs;
+  w.opened = ++S().openings;
   w.title = std::string(title);
   w.widget = new WindowWidget(id);
   Qt::WindowFlags flags = Qt::Window;
@@ -334,6 +335,11 @@ void closeWindow(int id) {
 }
 
 bool windowExists(int id) { return findWindow(id) != nullptr; }
+
+uint64_t windowOpening(int id) {
+  const Window* w = findWindow(id);
+  return w ? w->opened : 0;
+}
 
 void showWindow(int id) {
   Window* w = findWindow(id);

@@ -177,3 +177,20 @@ TEST_F(SaveQuestions, FileMenuSaveAndSaveAs) {
   EXPECT_EQ(SaveAsBigENDIAN, 0);
   EXPECT_FALSE(rt::windowExists(5));
 }
+
+// Save As left with nothing written (the format window's close box, the name panel cancelled)
+// leaves the file and the plot's title as they were, whatever form the title had.
+TEST_F(SaveQuestions, ACancelledSaveAsLeavesThePlotsTitle) {
+  const std::string drawn = "File 1: 'zero.KXdata' (2 channels, 100 samples;  compressed 8.3-fold ) ";
+  const std::vector<std::vector<const char*>> cancels = {{"dialog 4 6"}, {"click 233", "click 7", "save cancel"}};
+  for (const auto& cancel : cancels) {
+    SCOPED_TRACE(cancel.back());
+    rt::setWindowTitle(1000, drawn);
+    for (const char* r : cancel) qvtest::script({r});
+    EXPECT_EQ(DoMENU(1, 7), 0);
+    EXPECT_EQ(rt::script::pendingCount(), 0u);
+    EXPECT_EQ(rt::windowTitle(1000), drawn);
+    EXPECT_EQ(FileName[0], "zero.KXdata");
+    EXPECT_EQ(FileSHORTS[0][10], 1);
+  }
+}
