@@ -133,32 +133,47 @@ void fillFrom(int field, int first, int id) {
 
 std::optional<double> fieldValue(int id) { return typedNumber(rt::editTextIn(kScaleWindow, id)); }
 
-// Reads the limits and label and scales; the label is written only with a scaling.
-void setScale(bool blockOnly, bool& backedUp) {
+// The scaling in effect: what the log and the script step record when the window closes, so
+// that limits typed after it and never applied are not written down as if they were.
+struct Applied {
+  bool blockOnly = false;
+  std::string upper, lower;
+  double upperValue = 0, lowerValue = 0;
+};
+
+// Reads the limits and label and scales; the label is written only with a scaling. False when
+// the typed limits are not numbers (refused with the reason, nothing changed).
+bool setScale(bool blockOnly, bool& backedUp, std::optional<Applied>& applied) {
   const auto upper = fieldValue(kUpperField), lower = fieldValue(kLowerField);
   if (!upper || !lower) {
     refuseEdit(0, "Scale to Block", {"The upper and lower limits must be numbers. Nothing was changed."});
-    return;
+    return false;
   }
   const std::string labelBefore = RetrieveLabel(ActiveChannel);
   const bool scaled = rescale(*upper, *lower, blockOnly, 0, backedUp);
   rt::bringWindowForward(kScaleWindow);  // it stays open for another scaling
-  if (!scaled) return;
+  if (!scaled) return true;
+  applied = Applied{blockOnly, rt::editTextIn(kScaleWindow, kUpperField), rt::editTextIn(kScaleWindow, kLowerField),
+                    *upper, *lower};
   const std::string label = rt::editTextIn(kScaleWindow, kLabelField);
   if (label != trimmed(labelBefore)) SetChannelLabel(TheFileInUse, ActiveChannel, label);
+  return true;
 }
 
-// The window's loop; returns whether a scaling is in effect when it closes.
-bool runWindow(bool& blockOnly, bool& backedUp) {
+// The window's loop; returns the scaling in effect when it closes, if any.
+std::optional<Applied> runWindow(bool& blockOnly, bool& backedUp) {
+  std::optional<Applied> applied;
+  const auto inEffect = [&]() { return backedUp ? applied : std::nullopt; };
   for (;;) {
     const auto [a, id] = takeAction(kScaleWindow);
     if (a == 4) {
       if (backedUp && UNDO()) backedUp = false;
-      return backedUp;
+      return inEffect();
     }
     if (a == 16 || (a == 3 && id != kScaleWindow)) {
-      setScale(blockOnly, backedUp);
-      return backedUp;
+      // Limits that are not numbers keep the window up, so the person can mend them.
+      if (!setScale(blockOnly, backedUp, applied)) continue;
+      return inEffect();
     }
     if (a != 1) continue;
     switch (id) {
@@ -168,7 +183,7 @@ bool runWindow(bool& blockOnly, bool& backedUp) {
         rt::setEditTextIn(kScaleWindow, kUpperField, "100");
         rt::setEditTextIn(kScaleWindow, kLowerField, "0");
         break;
-      case kSetScale: setScale(blockOnly, backedUp); break;
+      case kSetScale: setScale(blockOnly, backedUp, applied); break;
       case kBlockOnly:
         blockOnly = !blockOnly;
         rt::setOutputWindow(kScaleWindow);
@@ -181,7 +196,7 @@ bool runWindow(bool& blockOnly, bool& backedUp) {
         rt::bringWindowForward(kScaleWindow);
         break;
       case kCancel:
-      case kDone: return backedUp;
+      case kDone: return inEffect();
       default: break;
     }
   }
@@ -222,13 +237,11 @@ void BLOCKSCALE(int16_t mode, int16_t step) {
   buildWindow(f);
   installModalHandlers();
   bool blockOnly = false;
-  const bool inEffect = runWindow(blockOnly, backedUp);
-  const std::string upper = rt::editTextIn(kScaleWindow, kUpperField), lower = rt::editTextIn(kScaleWindow, kLowerField);
-  if (inEffect) {
-    logScale(blockOnly, upper, lower);
-    run.setWord(6, float(fieldValue(kUpperField).value_or(0)));
-    run.setWord(7, float(fieldValue(kLowerField).value_or(0)));
-    run.setWord(8, blockOnly ? 1 : 0);
+  if (const auto applied = runWindow(blockOnly, backedUp)) {
+    logScale(applied->blockOnly, applied->upper, applied->lower);
+    run.setWord(6, float(applied->upperValue));
+    run.setWord(7, float(applied->lowerValue));
+    run.setWord(8, applied->blockOnly ? 1 : 0);
     run.complete();
   }
   rt::closeWindow(kScaleWindow);

@@ -659,6 +659,27 @@ TEST_F(BlockEdits, ScaleToBlockMapsTheActiveChannelsBlockRange) {
   EXPECT_EQ(samples(1), flat);
 }
 
+// Limits that are not numbers keep the window up after Return, and the step and the log record
+// the scaling that was applied, not limits typed afterwards and never applied.
+TEST_F(BlockEdits, ScaleToBlockRecordsTheScalingItApplied) {
+  const auto ramp = [](int32_t i) { return i == 1 ? 10.0f : i >= 101 && i <= 105 ? float(i - 99) : 4.0f; };
+  recording(1000, {ramp});
+  FileSHORTS[0][2] = 2;
+  BeginBlock[0] = 101;
+  EndBlock[0] = 105;
+  script({"type 1 100", "type 2 0", "click 113", "click 111", "type 1 abc", "key 13", "click 1", "type 1 50",
+          "click 112"});
+  BLOCKSCALE(0, 0);
+  EXPECT_EQ(rt::script::pendingCount(), 0u);
+  EXPECT_FALSE(rt::windowExists(4));
+  EXPECT_FLOAT_EQ(GetDatum(0, 1, 105), 100);
+  EXPECT_FLOAT_EQ(GetDatum(0, 1, 102), 25);
+  EXPECT_EQ(ScriptSequenceArray[1][6], 100.0f);
+  EXPECT_EQ(ScriptSequenceArray[1][7], 0.0f);
+  EXPECT_EQ(ScriptSequenceArray[1][8], 1.0f);
+  EXPECT_NE(CommentContainer[0].find("scale 100 to 0"), std::string::npos) << CommentContainer[0];
+}
+
 TEST_F(BlockEdits, AReplayedScalingRunsAtOnceOverTheBlockOrTheFile) {
   const auto ramp = [](int32_t i) { return i == 1 ? 10.0f : i >= 101 && i <= 105 ? float(i - 99) : 4.0f; };
   RecordSCRIPT = 0;
