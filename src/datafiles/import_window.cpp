@@ -4,12 +4,15 @@
 #include <algorithm>
 #include <ctime>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "core/help.h"
 #include "core/event_state.h"
 #include "core/filetable.h"
 #include "core/kit.h"
+#include "core/popups.h"
 #include "core/prefs.h"
 #include "core/saved_handlers.h"
 #include "core/sounds.h"
@@ -20,6 +23,7 @@
 #include "runtime/events.h"
 #include "runtime/files.h"
 #include "runtime/macroman.h"
+#include "runtime/menus.h"
 #include "runtime/numtext.h"
 #include "runtime/utf8.h"
 #include "runtime/windows.h"
@@ -28,21 +32,29 @@ namespace qv {
 
 namespace {
 
-constexpr int16_t kWindow = 14, kDecimalComma = 15, kLabelBox = 18, kOk = 19, kCancel = 20, kHelp = 198,
+constexpr int16_t kWindow = 14, kDecimalComma = 15, kSeparatorPopup = 16, kLabelBox = 18, kOk = 19, kCancel = 20, kHelp = 198,
                   kNone = 95, kAll = 96, kPreviousColumns = 97, kNextColumns = 98, kCountField = 218,
                   kIntervalField = 215, kColumnsShown = 216, kLabelField = 71, kLinesField = 299;
 // The window as built; the user may make it wider (up to 2,500) and taller, never narrower.
 constexpr int kLeft = 20, kTop = 45, kWidth = 660, kMaxWidth = 2500, kHeight = 600;
 // Column boxes shown at once: five to a row, eight rows; more columns are paged.
 constexpr int kBoxesShown = 40;
+constexpr int kSeparatorMenu = 1106;
 
 struct ImportSetup {
+  std::span<const uint8_t> bytes;
   ImportPreview preview;
   ImportRequest request;
+  // The separators the popup offers: comma, semicolon, TAB, space, and the one a "sep=" line
+  // names when it is none of them.
+  std::vector<char> separators;
   int columns = 0;
   int page = 0;          // columns page * 40 + 1 .. are shown
   int height = kHeight;  // of the window as last laid out
 };
+
+// The file's line shown in row k.
+int lineOfRow(const ImportSetup& s, int k) { return s.preview.firstLine + k - 1; }
 
 void showSelected(const ImportSetup& s) {
   rt::setEditTextIn(kWindow, kCountField, std::to_string(selectedColumns(s.request)));
@@ -102,6 +114,45 @@ void showColumns(const ImportSetup& s) {
   rt::setButtonStateIn(kWindow, kNextColumns, last < s.columns ? 1 : 0);
 }
 
+// The rows of the lines shown, each beside a button titled with the line's number.
+void showRows(const ImportSetup& s) {
+  rt::setOutputWindow(kWindow);
+  const MeasureText measure = [](std::string_view t) { return rt::stringWidth(t); };
+  for (int k = 1; k <= kImportPreviewLines; ++k) {
+    rt::removeControl(k);
+    rt::removeControl(100 + k);
+    if (k > int(s.preview.lines.size())) continue;
+    const int y = 90 + (k - 1) * 20;
+    const int line = lineOfRow(s, k);
+    rt::FBButton(k, line == s.request.firstDataLine ? 2 : 1, std::to_string(line), {8, y, 48, y + 18}, 3);
+    // Each row is clipped to its field, so that no line runs on over the next.
+    SetTextStyle(KestrixFont, 12, 0);
+    buildef(0, 100 + k, fitWithEllipsis(s.preview.lines[size_t(k) - 1], 650 - 52 - 6, measure), 52, y, 650, y + 18, 7, 0);
+  }
+}
+
+// Everything the file's layout decides: the rows, the columns and their boxes, the decimal
+// mark, the label line and the columns ticked.
+void showLayout(ImportSetup& s) {
+  showRows(s);
+  s.columns = s.preview.columns;
+  s.page = 0;
+  rt::setEditTextIn(kWindow, 100, "There are " + std::to_string(s.preview.columns) + " variables in this file.");
+  rt::removeControl(kPreviousColumns);
+  rt::removeControl(kColumnsShown);
+  rt::removeControl(kNextColumns);
+  if (s.columns > kBoxesShown) {
+    rt::FBButton(kPreviousColumns, 0, "<", {300, 296, 330, 314}, 1);
+    buildef(0, kColumnsShown, "", 335, 296, 470, 314, 7, 1);
+    rt::FBButton(kNextColumns, 1, ">", {475, 296, 505, 314}, 1);
+  }
+  rt::setButtonStateIn(kWindow, kDecimalComma, s.request.layout.decimalComma ? 2 : 1);
+  showColumns(s);
+  rt::setButtonStateIn(kWindow, kLabelBox, s.request.labelLine > 0 ? 2 : 1);
+  rt::setEditTextIn(kWindow, kLabelField, std::to_string(std::max(s.request.labelLine, 1)));
+  showSelected(s);
+}
+
 void build(ImportSetup& s, const std::string& name) {
   rt::openWindow(kWindow, " Load ASCII File  '" + name + " ' ", {kLeft, kTop, kLeft + kWidth, kTop + kHeight},
                  rt::kDocumentWindowClass, rt::kAttrCloseBox | rt::kAttrResizable);
@@ -113,46 +164,51 @@ void build(ImportSetup& s, const std::string& name) {
   rt::textSize(12);
   rt::textFace(0);
   CurrentlyActiveWindow = kWindow;
-  const MeasureText measure = [](std::string_view t) { return rt::stringWidth(t); };
   EmbossPrint(1, "Import text data", 30, 85, 32);
   // Printed, not a text field: field numbers from 301 on belong to the column texts.
   SetTextStyle(KestrixFont, 12, 0);
   PrintAt(85, 50, "Click the button next to the row where data input should begin.");
-  PrintAt(85, 78, "Delimiters: \u2022 = " + separatorName(s.request.layout) + "; " + rt::macRomanChar(0xA8) +
-                      " = carriage return");
-  for (int k = 1; k <= int(s.preview.lines.size()); ++k) {
-    const int y = 90 + (k - 1) * 20;
-    rt::FBButton(k, k == s.request.firstDataLine ? 2 : 1, std::to_string(k), {8, y, 48, y + 18}, 3);
-    // Each row is clipped to its field, so that no line runs on over the next.
-    SetTextStyle(KestrixFont, 12, 0);
-    buildef(0, 100 + k, fitWithEllipsis(s.preview.lines[size_t(k) - 1], 650 - 52 - 6, measure), 52, y, 650, y + 18, 7, 0);
-  }
-  s.columns = s.preview.columns;
-  buildef(0, 100, "There are " + std::to_string(s.preview.columns) + " variables in this file.", 10, 296, 300, 316, 7, 0);
-  if (s.columns > kBoxesShown) {
-    rt::FBButton(kPreviousColumns, 0, "<", {300, 296, 330, 314}, 1);
-    buildef(0, kColumnsShown, "", 335, 296, 470, 314, 7, 1);
-    rt::FBButton(kNextColumns, 1, ">", {475, 296, 505, 314}, 1);
-  }
-  // The decimal mark of the numbers, as the file's lines show it; a comma-separated file
-  // can have none but the point.
-  rt::FBButton(kDecimalComma, s.request.layout.separator == ',' ? 0 : s.request.layout.decimalComma ? 2 : 1,
-               "Decimal comma", {520, 296, 650, 314}, 2);
-  showColumns(s);
+  // The separator as found, and the others to choose from.
+  const std::string delimiters = "Delimiters: \u2022 = ";
+  PrintAt(85, 78, delimiters);
+  const int x = 85 + rt::stringWidth(delimiters) + 4;
+  std::string items;
+  for (char sep : s.separators) items += (items.empty() ? "" : ";") + separatorName(sep);
+  beginPopup(kSeparatorMenu);
+  rt::menuSetItems(kSeparatorMenu, 1, items);
+  const auto chosen = std::find(s.separators.begin(), s.separators.end(), s.request.layout.separator);
+  rt::FBAppearanceButton(kSeparatorPopup, 1, int(chosen - s.separators.begin()) + 1, kSeparatorMenu, 0, "",
+                         {x, 63, x + 110, 83}, rt::kControlPopupButton);
+  SetTextStyle(KestrixFont, 12, 0);
+  PrintAt(int16_t(x + 116), 78, "; " + rt::macRomanChar(0xA8) + " = carriage return");
+  buildef(0, 100, "", 10, 296, 300, 316, 7, 0);
+  // The decimal mark of the numbers, as the file's lines show it (in a comma-separated file,
+  // of its quoted cells).
+  rt::FBButton(kDecimalComma, 1, "Decimal comma", {520, 296, 650, 314}, 2);
   SetTextStyle(KestrixFont, 12, 0);
   PrintAt(10, 500, "Select variables to load:");
   PrintAt(200, 500, "number selected:");
   buildef(0, kCountField, "", 310, 488, 350, 504, 7, 0);
   PrintAt(370, 500, "interval (sec):");
   buildef(1, kIntervalField, "1", 470, 488, 530, 504, 1, 0);
-  rt::FBButton(kLabelBox, s.request.labelLine > 0 ? 2 : 1, " Get Variable Names From Row", {10, 520, 250, 538}, 2);
-  buildef(1, kLabelField, std::to_string(std::max(s.request.labelLine, 1)), 255, 520, 290, 538, 1, 0);
+  rt::FBButton(kLabelBox, 1, " Get Variable Names From Row", {10, 520, 250, 538}, 2);
+  buildef(1, kLabelField, "1", 255, 520, 290, 538, 1, 0);
   rt::FBButton(kNone, 1, "Deselect All", {300, 520, 400, 538}, 1);
   rt::FBButton(kAll, 1, "Select All", {405, 520, 500, 538}, 1);
   rt::FBButton(kHelp, 1, "?", bottomButton(kHelp, kHeight), 1);
   rt::FBButton(kCancel, 1, "Cancel", bottomButton(kCancel, kHeight), 1);
   rt::FBButton(kOk, 1, "Setup OK: Load File", bottomButton(kOk, kHeight), 4);
-  showSelected(s);
+  showLayout(s);
+}
+
+// The file read again at the separator the user chose: what the window offers for it.
+void chooseSeparator(ImportSetup& s, char separator) {
+  s.preview = previewImport(s.bytes, separator);
+  ImportRequest r = defaultImportRequest(s.preview);
+  r.name = s.request.name;
+  r.year = s.request.year;
+  s.request = r;
+  showLayout(s);
 }
 
 void setAll(ImportSetup& s, bool on) {
@@ -163,22 +219,27 @@ void setAll(ImportSetup& s, bool on) {
 }
 
 // Reads what the window holds into the request; says why not when it cannot be used.
-std::string takeRequest(ImportSetup& s, bool labels) {
+std::vector<std::string> takeRequest(ImportSetup& s, bool labels) {
   const std::optional<double> interval = importInterval(rt::editTextIn(kWindow, kIntervalField));
-  if (!interval) return "The interval must be a number of seconds above 0.";
+  if (!interval) return {"The interval must be a number of seconds above 0."};
   s.request.interval = *interval;
   double line = 0;
   s.request.labelLine = 0;
   if (labels) {
     if (!rt::PSvalStrict(rt::editTextIn(kWindow, kLabelField), line) || line < 1 || line > 1e9)
-      return "The row of variable names must be a line number from 1.";
+      return {"The row of variable names must be a line number from 1."};
     s.request.labelLine = int(line);
   }
   const int n = selectedColumns(s.request);
-  if (n < 1) return "Please select at least one column to load.";
+  if (n < 1 && s.preview.firstDataLine == 0)
+    return {"Please select at least one column to load.",
+            "No line of the first " + std::to_string(s.preview.scannedLines) + " holds a number when cut at the " +
+                separatorName(s.request.layout) + ":",
+            "choose the separator of the file under Delimiters."};
+  if (n < 1) return {"Please select at least one column to load."};
   if (n > kImportColumns)
-    return std::to_string(n) + " columns are selected; at most " + std::to_string(kImportColumns) +
-           " can be loaded.";
+    return {std::to_string(n) + " columns are selected; at most " + std::to_string(kImportColumns) +
+            " can be loaded."};
   return {};
 }
 
@@ -192,9 +253,15 @@ bool runWindow(ImportSetup& s) {
     rt::setOutputWindow(kWindow);
     if (a == 4) return false;
     if (a != 1) continue;
-    if (id >= 1 && id <= kImportPreviewLines) {
-      s.request.firstDataLine = id;
+    if (id >= 1 && id <= int(s.preview.lines.size())) {
+      s.request.firstDataLine = lineOfRow(s, id);
       for (int k = 1; k <= int(s.preview.lines.size()); ++k) rt::setButtonStateIn(kWindow, k, k == id ? 2 : 1);
+    } else if (id == kSeparatorPopup) {
+      const int item = rt::controlValueIn(kWindow, kSeparatorPopup);
+      if (item >= 1 && item <= int(s.separators.size()) && s.separators[size_t(item) - 1] != s.request.layout.separator) {
+        chooseSeparator(s, s.separators[size_t(item) - 1]);
+        labels = s.request.labelLine > 0;
+      }
     } else if (id == kLabelBox) {
       labels = !labels;
       rt::setButtonStateIn(kWindow, kLabelBox, labels ? 2 : 1);
@@ -208,7 +275,7 @@ bool runWindow(ImportSetup& s) {
                (id == kNextColumns && (s.page + 1) * kBoxesShown < s.columns)) {
       s.page += id == kNextColumns ? 1 : -1;
       showColumns(s);
-    } else if (id == kDecimalComma && s.request.layout.separator != ',') {
+    } else if (id == kDecimalComma) {
       s.request.layout.decimalComma = !s.request.layout.decimalComma;
       rt::setButtonStateIn(kWindow, kDecimalComma, s.request.layout.decimalComma ? 2 : 1);
     } else if (id == kNone || id == kAll) {
@@ -220,25 +287,27 @@ bool runWindow(ImportSetup& s) {
     } else if (id == kCancel) {
       return false;
     } else if (id == kOk) {
-      const std::string why = takeRequest(s, labels);
+      const std::vector<std::string> why = takeRequest(s, labels);
       if (why.empty()) return true;
       bzot();
-      Warn(1166, "Import: ", {why});
+      Warn(1166, "Import: ", why);
       rt::setOutputWindow(kWindow);
     }
   }
 }
 
-// Cells that held text are gaps now: the user keeps the data so, or imports nothing.
+// Cells that held text are gaps now, and columns read a point both ways: the user keeps the
+// data so, or imports nothing.
 bool keepDespiteText(const ImportResult& r) {
-  const std::vector<std::string> lines = textCellsMessage(r);
-  if (lines.empty()) return true;
+  const std::vector<std::string> text = textCellsMessage(r), points = mixedPointsMessage(r);
+  if (text.empty() && points.empty()) return true;
   WarningSpec w;
   w.window = 1166;
   w.title = "Import";
-  w.heading = "Not numbers: ";
-  w.lines = lines;
-  w.lines.push_back("Import the data with these gaps?");
+  w.heading = text.empty() ? "Decimal marks: " : "Not numbers: ";
+  w.lines = text;
+  w.lines.insert(w.lines.end(), points.begin(), points.end());
+  w.lines.push_back(text.empty() ? "Import the data so?" : "Import the data with these gaps?");
   w.buttons = {"Import", "Cancel"};
   w.defaultButton = 1;
   return ShowWarning(w) == 1;
@@ -259,7 +328,9 @@ std::optional<DataFile> ImportTextFile(const std::string& path) {
     Warn(1166, "Import: ", {"The file " + rt::fileNameOf(path) + " could not be read."});
     return std::nullopt;
   }
-  const std::vector<uint8_t>& bytes = *read;
+  // UTF-16 (as some spreadsheets and Windows tools save "Unicode text") is read as its text.
+  const std::optional<std::vector<uint8_t>> decoded = utf8FromUtf16(*read);
+  const std::vector<uint8_t>& bytes = decoded ? *decoded : *read;
   // A text holds no zero byte; a recording or a program does, and its bytes read as text are
   // nothing a person could choose columns from.
   const size_t head = std::min<size_t>(bytes.size(), 4096);
@@ -269,12 +340,16 @@ std::optional<DataFile> ImportTextFile(const std::string& path) {
     return std::nullopt;
   }
   ImportSetup s;
+  s.bytes = bytes;
   s.preview = previewImport(bytes);
   if (s.preview.lines.empty()) {
     Warn(1166, "Import: ", {"The file " + rt::fileNameOf(path) + " is empty."});
     return std::nullopt;
   }
   s.request = defaultImportRequest(s.preview);
+  s.separators = {',', ';', '\t', ' '};
+  if (std::find(s.separators.begin(), s.separators.end(), s.request.layout.separator) == s.separators.end())
+    s.separators.push_back(s.request.layout.separator);
   s.request.name = rt::fileNameOf(path);
   s.request.year = currentYear();
   SavedHandlers saved;

@@ -7,19 +7,19 @@
 #include <cstring>
 #include <new>
 
+#include "datafiles/text_fields.h"
 #include "runtime/macroman.h"
 #include "runtime/numtext.h"
 #include "runtime/utf8.h"
 
 namespace qv {
 
+using namespace textfields;
+
 namespace {
 
 constexpr std::string_view kBullet = "\u2022";
 constexpr size_t kMaxLabelChars = 30;
-// The lines and bytes the layout is judged on: enough for a title block and a run of data.
-constexpr int kLayoutLines = 100;
-constexpr size_t kLayoutBytes = size_t(1) << 20;
 
 bool validUtf8(std::string_view s) {
   size_t i = 0;
@@ -34,59 +34,6 @@ bool validUtf8(std::string_view s) {
   return true;
 }
 
-std::string_view trimmed(std::string_view f) {
-  while (!f.empty() && (f.front() == ' ' || f.front() == '\t')) f.remove_prefix(1);
-  while (!f.empty() && (f.back() == ' ' || f.back() == '\t')) f.remove_suffix(1);
-  return f;
-}
-
-// A field without its blanks and one pair of enclosing quotes.
-std::string_view unquotedView(std::string_view f) {
-  f = trimmed(f);
-  if (f.size() >= 2 && f.front() == '"' && f.back() == '"') f = trimmed(f.substr(1, f.size() - 2));
-  return f;
-}
-
-bool quotedField(std::string_view f) {
-  f = trimmed(f);
-  return f.size() >= 2 && f.front() == '"' && f.back() == '"';
-}
-
-// Calls take(column, text) for each field of a line, columns from 1; a quoted field is passed
-// with its quotes.
-template <class Take>
-void forEachField(std::string_view line, char sep, Take&& take) {
-  int column = 1;
-  size_t start = 0;
-  bool quoted = false;
-  for (size_t i = 0; i < line.size(); ++i) {
-    const char c = line[i];
-    if (c != sep && c != '"') continue;  // most bytes are digits, blanks and points
-    if (c == '"') quoted = !quoted;
-    else if (!quoted) {
-      take(column++, line.substr(start, i - start));
-      start = i + 1;
-    }
-  }
-  take(column, line.substr(start));
-}
-
-int fieldCount(std::string_view line, char sep) {
-  int n = 0;
-  forEachField(line, sep, [&](int k, std::string_view) { n = k; });
-  return n;
-}
-
-std::string unquoted(std::string_view f) {
-  if (f.size() < 2 || f.front() != '"' || f.back() != '"') return std::string(f);
-  std::string out;
-  for (size_t i = 1; i + 1 < f.size(); ++i) {
-    out += f[i];
-    if (f[i] == '"' && i + 2 < f.size() && f[i + 1] == '"') ++i;
-  }
-  return out;
-}
-
 bool equalsNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
@@ -97,39 +44,6 @@ bool equalsNoCase(std::string_view a, std::string_view b) {
 // The spellings of a missing value that spreadsheets, pandas and R write, besides NaN (which
 // the number reading takes in every case and sign).
 bool gapSpelling(std::string_view f) { return equalsNoCase(f, "NA") || f == "#N/A" || equalsNoCase(f, "N/A"); }
-
-// A number written "20,9": digits, one comma, digits, an exponent perhaps; no point.
-bool commaDecimal(std::string_view f) {
-  size_t i = 0;
-  if (i < f.size() && (f[i] == '-' || f[i] == '+')) ++i;
-  const size_t intStart = i;
-  while (i < f.size() && f[i] >= '0' && f[i] <= '9') ++i;
-  if (i == intStart || i >= f.size() || f[i] != ',') return false;
-  const size_t fracStart = ++i;
-  while (i < f.size() && f[i] >= '0' && f[i] <= '9') ++i;
-  if (i == fracStart) return false;
-  if (i < f.size() && (f[i] == 'e' || f[i] == 'E')) {
-    ++i;
-    if (i < f.size() && (f[i] == '-' || f[i] == '+')) ++i;
-    const size_t e = i;
-    while (i < f.size() && f[i] >= '0' && f[i] <= '9') ++i;
-    if (i == e) return false;
-  }
-  return i == f.size();
-}
-
-// A number written with a decimal point between digits ("20.9").
-bool pointDecimal(std::string_view f) {
-  const size_t p = f.find('.');
-  return p != std::string_view::npos && p > 0 && p + 1 < f.size() && f[p - 1] >= '0' && f[p - 1] <= '9' &&
-         f[p + 1] >= '0' && f[p + 1] <= '9';
-}
-
-bool blankLine(std::string_view line, char sep) {
-  for (char c : line)
-    if (c != ' ' && !(c == '\t' && sep != '\t')) return false;
-  return true;
-}
 
 // The number of a double that a sample can hold: a finite value beyond the singles' range is
 // no sample, an underflow is 0 of its sign.
@@ -143,38 +57,103 @@ CellKind asSample(double d, float& value) {
   return CellKind::Number;
 }
 
-CellKind readTrimmed(std::string_view f, bool decimalComma, float& value) {
+// Whether a number beyond the doubles' range (sign, digits, a point, digits, an exponent) is
+// too small for one rather than too large: the place of its first significant digit and its
+// exponent say which.
+bool underflows(std::string_view s) {
+  size_t i = afterSign(s);
+  int64_t order = 0;
+  bool found = false;
+  const size_t intStart = i;
+  while (i < s.size() && digit(s[i])) ++i;
+  const std::string_view whole = s.substr(intStart, i - intStart);
+  if (const size_t nz = whole.find_first_not_of('0'); nz != std::string_view::npos) {
+    found = true;
+    order = int64_t(whole.size() - nz) - 1;
+  }
+  if (i < s.size() && s[i] == '.') {
+    const size_t fracStart = ++i;
+    while (i < s.size() && digit(s[i])) ++i;
+    const std::string_view fraction = s.substr(fracStart, i - fracStart);
+    const size_t nz = fraction.find_first_not_of('0');
+    if (!found && nz != std::string_view::npos) {
+      found = true;
+      order = -int64_t(nz) - 1;
+    }
+  }
+  if (!found) return true;
+  int64_t exponent = 0;
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    ++i;
+    const bool negative = i < s.size() && s[i] == '-';
+    if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
+    for (; i < s.size() && digit(s[i]); ++i) exponent = std::min<int64_t>(exponent * 10 + (s[i] - '0'), 1'000'000'000);
+    if (negative) exponent = -exponent;
+  }
+  return order + exponent < 0;
+}
+
+// `s` read as a double when the whole of it is a number's text: a number, a gap (NaN), or
+// text (a number too large for a sample).
+std::optional<CellKind> readDouble(std::string_view s, float& value) {
+  double d = 0;
+  const char* const end = s.data() + s.size();
+  const auto [stop, ec] = std::from_chars(s.data(), end, d);
+  if (stop != end || s.empty()) return std::nullopt;
+  if (ec == std::errc()) return asSample(d, value);
+  if (ec != std::errc::result_out_of_range) return std::nullopt;
+  if (!underflows(s)) return CellKind::Text;
+  value = s.front() == '-' ? -0.0f : 0.0f;
+  return CellKind::Number;
+}
+
+CellKind readTrimmed(std::string_view f, bool decimalComma, float& value, PointReading& points) {
   value = NAN;
+  points = PointReading::None;
   if (f.empty()) return CellKind::Empty;
+  // With a decimal comma the points of "10.000" and "1.234,50" group thousands.
+  if (decimalComma && thousandsGrouped(f)) {
+    std::string s;
+    for (char c : f.substr(f.front() == '+' ? 1 : 0))
+      if (c != '.') s += c == ',' ? '.' : c;
+    points = PointReading::Thousands;
+    return readDouble(s, value).value_or(CellKind::Text);
+  }
   float v = 0;
   const auto [end, ec] = std::from_chars(f.data(), f.data() + f.size(), v);
-  if (ec == std::errc() && end == f.data() + f.size()) return asSample(v, value);
-  if (gapSpelling(f)) return CellKind::Gap;
-  // Out of the singles' range, a "+" in front, a decimal comma: read as a double.
-  char buf[64];
-  if (f.size() < sizeof buf) {
-    std::string_view s = f;
-    if (s.front() == '+') s.remove_prefix(1);
-    std::memcpy(buf, s.data(), s.size());
-    if (decimalComma && commaDecimal(s)) *std::find(buf, buf + s.size(), ',') = '.';
-    double d = 0;
-    const auto [e2, ec2] = std::from_chars(buf, buf + s.size(), d);
-    if (e2 == buf + s.size() && ec2 == std::errc()) return asSample(d, value);
-    if (e2 == buf + s.size() && ec2 == std::errc::result_out_of_range) return CellKind::Text;
+  if (ec == std::errc() && end == f.data() + f.size()) {
+    if (decimalComma && f.find('.') != std::string_view::npos) points = PointReading::Decimal;
+    return asSample(v, value);
   }
+  if (gapSpelling(f)) return CellKind::Gap;
+  // Two signs make no number ("+-400").
+  if (f.size() > 1 && (f[0] == '+' || f[0] == '-') && (f[1] == '+' || f[1] == '-')) return CellKind::Text;
+  // Out of the singles' range, a "+" in front, a decimal comma (in a cell of any length): read
+  // as a double.
+  std::string text(f.substr(f.front() == '+' ? 1 : 0));
+  if (decimalComma && commaDecimal(text)) text[text.find(',')] = '.';
+  else if (decimalComma && pointDecimal(text)) points = PointReading::Decimal;
+  if (const std::optional<CellKind> kind = readDouble(text, value)) {
+    if (*kind != CellKind::Number) points = PointReading::None;
+    return *kind;
+  }
+  points = PointReading::None;
   // The runtime's other number forms: hexadecimal, an exponent with "d".
   double d = 0;
   if (rt::PSvalStrict(f, d)) return asSample(d, value);
   return CellKind::Text;
 }
 
+// Per column of a decimal-comma file, how its cells read their points.
+constexpr uint8_t kThousandsSeen = 1, kDecimalPointSeen = 2;
+
 // Reads the fields of a data line into their channels at entry `at` (a column with no channel
-// is skipped), counts the text cells of the loaded columns, and returns the count of fields.
-// Most fields are a number between blanks up to a separator: each is read once, where it
-// starts; from the first that is not (quotes, a gap's spelling, text, an empty field) the rest
-// of the line goes field by field.
+// is skipped), counts the text cells of the loaded columns, notes how their points read, and
+// returns the count of fields. Most fields are a number between blanks up to a separator: each
+// is read once, where it starts; from the first that is not (quotes, a gap's spelling, text, an
+// empty field) the rest of the line goes field by field.
 int readFields(std::string_view line, const TextLayout& layout, const std::vector<float*>& into,
-               std::vector<int64_t>& text, size_t at) {
+               std::vector<int64_t>& text, std::vector<uint8_t>& points, size_t at) {
   const char sep = layout.separator;
   const char* p = line.data();
   const char* const end = p + line.size();
@@ -188,7 +167,12 @@ int readFields(std::string_view line, const TextLayout& layout, const std::vecto
     if (ec != std::errc()) break;
     q = stop;
     while (q < end && *q == ' ') ++q;
-    if (q != end && *q != sep) break;
+    if (q != end && *q != sep) {
+      // Cut at blanks, the blanks after the number end its field; a number followed by more
+      // than blanks is no plain number.
+      if (sep != ' ' || q == stop) break;
+      --q;
+    }
     if (size_t(column) < columns && into[size_t(column)]) into[size_t(column)][at] = v;
     if (q == end) return column;
     p = q + 1;
@@ -199,7 +183,11 @@ int readFields(std::string_view line, const TextLayout& layout, const std::vecto
     last = column + k - 1;
     if (size_t(last) >= columns || !into[size_t(last)]) return;
     float v = NAN;
-    if (readCell(field, layout.decimalComma, v) == CellKind::Text) ++text[size_t(last)];
+    PointReading how = PointReading::None;
+    if (readCell(field, layout.decimalComma, v, how) == CellKind::Text) ++text[size_t(last)];
+    points[size_t(last)] |= how == PointReading::Thousands ? kThousandsSeen
+                            : how == PointReading::Decimal ? kDecimalPointSeen
+                                                           : 0;
     into[size_t(last)][at] = v;
   });
   return last;
@@ -207,9 +195,10 @@ int readFields(std::string_view line, const TextLayout& layout, const std::vecto
 
 std::string blankLabel() { return std::string(kMaxLabelChars, ' '); }
 
-std::vector<std::string> labelsOf(std::string_view labelLine, bool haveLine, const ImportRequest& r) {
+std::vector<std::string> labelsOf(std::string_view labelLine, std::string_view firstDataLine, bool haveLine,
+                                  const ImportRequest& r) {
   std::vector<std::string> fields;
-  if (haveLine) fields = splitFields(labelLine, r.layout.separator);
+  if (haveLine) fields = columnCaptions(labelLine, firstDataLine, r.layout);
   std::vector<std::string> labels;
   for (size_t col = 1; col < r.load.size(); ++col) {
     if (!r.load[col]) continue;
@@ -230,112 +219,29 @@ ImportResult refused(std::string why) {
   return r;
 }
 
-// The names the program's csv export gives the columns it writes beside the channels, long
-// and short, as they read trimmed.
-bool ownTimeColumnName(std::string_view name) {
-  name = trimmed(name);
-  for (std::string_view n : {"day of year", "day", "date", "Time (hours)", "Time", "Time counter", "Tcounter",
-                             "Interpolation status", "Interpol", "Marker"})
-    if (name == n) return true;
-  for (std::string_view head : {"Elapsed time ", "Te"})
-    if (name.starts_with(head))
-      for (std::string_view unit : {"(sec)", "(min)", "(hr)"})
-        if (name.substr(head.size()) == unit) return true;
-  return false;
-}
-
-// The line the export writes above its labels when the interval goes in a comment line.
-bool exportIntervalLine(std::string_view line) {
-  const std::string_view t = unquotedView(line);
-  return t.starts_with("interval (") && t.ends_with("channels");
-}
-
-// One previewed line, its fields read.
-struct LineCells {
-  std::string_view text;
-  bool blank = true;
-  std::vector<std::string_view> fields;
-  std::vector<CellKind> kinds;
-  int numbers = 0;
-
-  // A number that is not negative, written without the blank the program's number text puts
-  // in front of one.
-  bool unblankedNumber(size_t k) const {
-    return kinds[k] == CellKind::Number && !trimmed(fields[k]).starts_with('-') && !fields[k].starts_with(' ');
-  }
-  bool quotedNumber(size_t k) const { return kinds[k] == CellKind::Number && quotedField(fields[k]); }
-  template <class Test>
-  bool any(Test&& test) const {
-    for (size_t k = 0; k < kinds.size(); ++k)
-      if ((this->*test)(k)) return true;
-    return false;
-  }
-};
-
-LineCells cellsOf(std::string_view line, const TextLayout& layout) {
-  LineCells c;
-  c.text = line;
-  c.blank = blankLine(line, layout.separator);
-  if (c.blank) return c;
-  forEachField(line, layout.separator, [&](int, std::string_view f) {
-    float v = 0;
-    const CellKind k = readCell(f, layout.decimalComma, v);
-    c.fields.push_back(f);
-    c.kinds.push_back(k);
-    c.numbers += k == CellKind::Number;
-  });
-  return c;
-}
-
 }  // namespace
 
-TextLayout detectLayout(std::span<const uint8_t> bytes) {
-  TextLayout layout;
-  const auto head = bytes.subspan(0, std::min(bytes.size(), kLayoutBytes));
-  std::vector<std::string_view> lines;
-  {
-    LineCursor cursor(head);
-    std::string_view line;
-    while (int(lines.size()) < kLayoutLines && cursor.next(line))
-      if (!blankLine(line, ',')) lines.push_back(line);
-  }
-  auto holds = [&](char sep) {
-    for (std::string_view line : lines)
-      if (fieldCount(line, sep) > 1) return true;
-    return false;
-  };
-  // The numbers the lines give cut at `sep`, less the cells of text they give.
-  auto score = [&](char sep, bool decimalComma) {
-    int64_t n = 0;
-    for (std::string_view line : lines)
-      forEachField(line, sep, [&](int, std::string_view f) {
-        float v = 0;
-        const CellKind k = readCell(f, decimalComma, v);
-        n += k == CellKind::Number ? 1 : k == CellKind::Text ? -1 : 0;
-      });
-    return n;
-  };
-  if (holds('\t')) layout.separator = '\t';
-  else if (holds(';') && score(';', true) > score(',', false)) layout.separator = ';';
-  if (layout.separator == ',') return layout;
-  int64_t commas = 0, points = 0;
-  for (std::string_view line : lines)
-    forEachField(line, layout.separator, [&](int, std::string_view f) {
-      f = unquotedView(f);
-      commas += commaDecimal(f);
-      points += pointDecimal(f);
-    });
-  layout.decimalComma = commas > 0 && points == 0;
-  return layout;
-}
-
-std::string separatorName(const TextLayout& layout) {
-  return layout.separator == '\t' ? "TAB" : layout.separator == ';' ? "semicolon" : "comma";
+CellKind readCell(std::string_view field, bool decimalComma, float& value, PointReading& points) {
+  return readTrimmed(unquotedView(field), decimalComma, value, points);
 }
 
 CellKind readCell(std::string_view field, bool decimalComma, float& value) {
-  const std::string_view f = unquotedView(field);
-  return readTrimmed(f, decimalComma, value);
+  PointReading points = PointReading::None;
+  return readCell(field, decimalComma, value, points);
+}
+
+std::vector<std::string> columnCaptions(std::string_view labelLine, std::string_view firstDataLine,
+                                        const TextLayout& layout) {
+  std::vector<std::string> captions = splitFields(labelLine, layout.separator);
+  int dataFields = 0;
+  bool emptyLast = false;
+  forEachField(firstDataLine, layout.separator, [&](int k, std::string_view f) {
+    dataFields = k;
+    emptyLast = trimmed(f).empty();
+  });
+  if (emptyLast && dataFields > 1) --dataFields;
+  if (int(captions.size()) + 1 == dataFields) captions.insert(captions.begin(), std::string());
+  return captions;
 }
 
 LineCursor::LineCursor(std::span<const uint8_t> bytes, char separator)
@@ -374,7 +280,7 @@ size_t LineCursor::lineEndFrom(size_t from) {
     } else if (c == '"' && fieldStart) {
       quoted = true;
     } else {
-      fieldStart = c == separator_ || (fieldStart && c == ' ');
+      fieldStart = c == separator_ || ((fieldStart || separator_ == ' ') && blank(c));
     }
   }
 }
@@ -432,120 +338,6 @@ std::string previewLine(std::string_view line, char separator) {
   return out + rt::macRomanChar(0xA8);
 }
 
-std::string ImportPreview::columnText(int k) const {
-  std::string text;
-  forEachField(columnLine, layout.separator, [&](int col, std::string_view f) {
-    if (col == k) text = importText(rt::trimRight(unquoted(trimmed(f))));
-  });
-  return text;
-}
-
-ImportPreview previewImport(std::span<const uint8_t> bytes) {
-  ImportPreview p;
-  p.layout = detectLayout(bytes);
-  const char sep = p.layout.separator;
-  LineCursor cursor(bytes, sep);
-  std::string_view line;
-  std::vector<LineCells> cells;
-  while (int(p.lines.size()) < kImportPreviewLines && cursor.next(line)) {
-    // A row shows the head of its line: a line of megabytes is neither copied nor laid out.
-    if (line.size() > kPreviewLineBytes) {
-      size_t cut = kPreviewLineBytes;
-      while (cut > 0 && (uint8_t(line[cut]) & 0xC0) == 0x80) --cut;
-      std::string shown = previewLine(line.substr(0, cut), sep);
-      const std::string lineEnd = rt::macRomanChar(0xA8);
-      if (shown.ends_with(lineEnd)) shown.resize(shown.size() - lineEnd.size());
-      p.lines.push_back(shown + "\u2026");
-    } else {
-      p.lines.push_back(previewLine(line, sep));
-    }
-    cells.push_back(cellsOf(line, p.layout));
-  }
-  if (p.lines.empty()) return p;
-  const int n = int(cells.size());
-  auto interval = [&](int i) { return i >= 0 && i < n && !cells[size_t(i)].blank && exportIntervalLine(cells[size_t(i)].text); };
-
-  // The last line holding a number is the reference of what a data line holds.
-  int last = -1;
-  for (int i = n - 1; i >= 0 && last < 0; --i)
-    if (cells[size_t(i)].numbers > 0 && !interval(i)) last = i;
-  if (last < 0) {
-    for (int i = n - 1; i >= 0; --i)
-      if (!cells[size_t(i)].blank) {
-        p.columnLine = std::string(cells[size_t(i)].text);
-        p.columns = int(cells[size_t(i)].kinds.size());
-        break;
-      }
-    p.numericColumns.assign(size_t(p.columns), false);
-    p.timeColumns.assign(size_t(p.columns), false);
-    return p;
-  }
-
-  // Walking up from it: a line is data while it holds a number, no text where the data hold
-  // numbers, and is written as the data are. Above them lies the header, whatever its fields
-  // hold: the export's interval line and the label line after it; a line whose numbers are
-  // quoted or written without the blank every number of the data lines below has in front
-  // (the program's own number text) is a line of labels that happen to be numbers.
-  const LineCells& ref = cells[size_t(last)];
-  const bool dataBlanked = !ref.any(&LineCells::unblankedNumber) && ref.numbers > 0;
-  const bool dataQuoted = ref.any(&LineCells::quotedNumber);
-  auto dataLike = [&](int i) {
-    const LineCells& c = cells[size_t(i)];
-    if (c.blank || c.numbers == 0 || interval(i) || interval(i - 1)) return false;
-    if (dataBlanked && c.any(&LineCells::unblankedNumber)) return false;
-    if (!dataQuoted && c.any(&LineCells::quotedNumber)) return false;
-    for (size_t k = 0; k < c.kinds.size(); ++k)
-      if (c.kinds[k] == CellKind::Text && k < ref.kinds.size() &&
-          (ref.kinds[k] == CellKind::Number || ref.kinds[k] == CellKind::Gap))
-        return false;
-    return true;
-  };
-  auto lineAbove = [&](int i) {
-    while (--i >= 0 && cells[size_t(i)].blank) {
-    }
-    return i;
-  };
-  // A line with a word where the data hold numbers is data all the same when a line of data
-  // lies above it (a stray word among numbers); a header has none above it.
-  int first = last;
-  for (int i = lineAbove(last); i >= 0; i = lineAbove(i)) {
-    const int above = lineAbove(i);
-    const bool data = dataLike(i) || (cells[size_t(i)].numbers > 0 && !interval(i) && !interval(i - 1) &&
-                                      above >= 0 && dataLike(above));
-    if (!data) break;
-    first = i;
-  }
-  p.firstDataLine = first + 1;
-
-  // The columns: every one of the data lines; ticked where they hold more numbers and gaps
-  // than text (a flag or a date column holds text; a stray word in a column of numbers is
-  // one of the cells the import reports).
-  for (int i = first; i < n; ++i) p.columns = std::max(p.columns, int(cells[size_t(i)].kinds.size()));
-  std::vector<int> numbers(size_t(p.columns), 0);
-  for (int i = first; i < n; ++i)
-    for (size_t k = 0; k < cells[size_t(i)].kinds.size(); ++k) {
-      const CellKind kind = cells[size_t(i)].kinds[k];
-      numbers[k] += kind == CellKind::Number || kind == CellKind::Gap ? 1 : kind == CellKind::Text ? -1 : 0;
-    }
-  p.numericColumns.assign(size_t(p.columns), false);
-  for (size_t k = 0; k < numbers.size(); ++k) p.numericColumns[k] = numbers[k] > 0;
-  p.columnLine = std::string(ref.text);
-
-  // The names: the first line above the data with a field for each column (a title line
-  // has fewer, a line of units under the names comes second), else the line just above.
-  for (int i = 0; i < first && p.labelLine == 0; ++i)
-    if (!cells[size_t(i)].blank && !interval(i) && int(cells[size_t(i)].kinds.size()) >= std::min(p.columns, 2))
-      p.labelLine = i + 1;
-  for (int i = first - 1; i >= 0 && p.labelLine == 0; --i)
-    if (!cells[size_t(i)].blank && !interval(i)) p.labelLine = i + 1;
-  p.timeColumns.assign(size_t(p.columns), false);
-  if (p.labelLine > 0)
-    forEachField(cells[size_t(p.labelLine) - 1].text, sep, [&](int k, std::string_view f) {
-      if (k <= p.columns) p.timeColumns[size_t(k) - 1] = ownTimeColumnName(unquoted(trimmed(f)));
-    });
-  return p;
-}
-
 void ImportRequest::setLoad(int column, bool on) {
   if (column < 1) return;
   if (size_t(column) >= load.size()) {
@@ -559,29 +351,6 @@ int64_t ImportResult::textCellCount() const {
   int64_t n = 0;
   for (const auto& [column, count] : textCells) n += count;
   return n;
-}
-
-ImportRequest defaultImportRequest(const ImportPreview& preview) {
-  ImportRequest r;
-  r.layout = preview.layout;
-  r.firstDataLine = preview.firstDataLine > 0 ? preview.firstDataLine : 1;
-  r.labelLine = preview.firstDataLine > 1 ? preview.labelLine : 0;
-  const size_t n = preview.numericColumns.size();
-  auto ticked = [&](bool withTime) {
-    int count = 0;
-    for (size_t k = 0; k < n; ++k) count += preview.numericColumns[k] && (withTime || !preview.timeColumns[k]);
-    return count;
-  };
-  // More than 40: the export's own time columns are the first left out (the interval gives
-  // the times back), then the columns past the 40th.
-  const bool withTime = ticked(true) <= kImportColumns;
-  int count = 0;
-  for (size_t k = 0; k < n && count < kImportColumns; ++k)
-    if (preview.numericColumns[k] && (withTime || !preview.timeColumns[k])) {
-      r.setLoad(int(k) + 1, true);
-      ++count;
-    }
-  return r;
 }
 
 int selectedColumns(const ImportRequest& r) {
@@ -612,6 +381,18 @@ std::vector<std::string> textCellsMessage(const ImportResult& r) {
   return {std::to_string(n) + (n == 1 ? " cell was" : " cells were") + " not a number and will be " +
               (n == 1 ? "a gap" : "gaps") + ":",
           std::string(r.textCells.size() == 1 ? "column " : "columns ") + columns + "."};
+}
+
+std::vector<std::string> mixedPointsMessage(const ImportResult& r) {
+  if (r.mixedPointColumns.empty()) return {};
+  std::string columns;
+  for (size_t k = 0; k < r.mixedPointColumns.size() && k < 8; ++k)
+    columns += (k ? ", " : "") + std::to_string(r.mixedPointColumns[k]);
+  if (r.mixedPointColumns.size() > 8) columns += ", ...";
+  const bool one = r.mixedPointColumns.size() == 1;
+  return {std::string(one ? "Column " : "Columns ") + columns + (one ? " reads" : " read") +
+              " a point both ways with the decimal comma:",
+          "as a thousands mark (1.234 as 1234) and as a decimal point (20.5 as 20.5)."};
 }
 
 ImportResult stageImport(std::span<const uint8_t> bytes, const ImportRequest& r,
@@ -649,6 +430,7 @@ ImportResult stageImport(std::span<const uint8_t> bytes, const ImportRequest& r,
       if (r.load[col]) lastColumn = int(col);
     std::vector<float*> into(size_t(lastColumn) + 1, nullptr);
     std::vector<int64_t> text(into.size(), 0);
+    std::vector<uint8_t> points(into.size(), 0);
     auto allocated = [&](SampleArray& a) {
       a = allocateSamples(f.nCases);
       if (!a) throw std::bad_alloc();
@@ -661,7 +443,7 @@ ImportResult stageImport(std::span<const uint8_t> bytes, const ImportRequest& r,
     std::fill_n(allocated(f.channels[0]), size_t(f.nCases) + 1, 0.0f);
 
     LineCursor cursor(bytes, sep);
-    std::string_view line, labelLine;
+    std::string_view line, labelLine, firstDataLine;
     bool haveLabel = false;
     int64_t lineNumber = 0;
     for (int k = 1; k < r.firstDataLine && cursor.next(line); ++k)
@@ -672,8 +454,9 @@ ImportResult stageImport(std::span<const uint8_t> bytes, const ImportRequest& r,
       // A blank line is no case: pandas and R read past it.
       if (blankLine(line, sep)) continue;
       const size_t at = size_t(read);
+      if (read == 0) firstDataLine = line;
       // A row shorter than the columns chosen leaves gaps in the rest, as empty fields do.
-      for (int col = readFields(line, r.layout, into, text, at) + 1; col <= lastColumn; ++col)
+      for (int col = readFields(line, r.layout, into, text, points, at) + 1; col <= lastColumn; ++col)
         if (into[size_t(col)]) into[size_t(col)][at] = NAN;
       ++read;
       if (progress && read % 4096 == 0 && progress(cursor.position(), read)) break;
@@ -684,6 +467,8 @@ ImportResult stageImport(std::span<const uint8_t> bytes, const ImportRequest& r,
     result.linesRead = read;
     for (int col = 1; col <= lastColumn; ++col)
       if (text[size_t(col)] > 0) result.textCells.emplace_back(col, text[size_t(col)]);
+    for (int col = 1; col <= lastColumn; ++col)
+      if (points[size_t(col)] == (kThousandsSeen | kDecimalPointSeen)) result.mixedPointColumns.push_back(col);
 
     for (int c = 1; c <= n; ++c) {
       float* s = f.channels[size_t(c)].get();
@@ -692,7 +477,7 @@ ImportResult stageImport(std::span<const uint8_t> bytes, const ImportRequest& r,
       // before; a large value that follows on from its neighbour is data and stays.
       if (std::fabs(s[last]) > 10000.0f && std::fabs(double(s[last]) - s[last - 1]) > 10000.0) s[last] = s[last - 1];
     }
-    const std::vector<std::string> labels = labelsOf(labelLine, haveLabel, r);
+    const std::vector<std::string> labels = labelsOf(labelLine, firstDataLine, haveLabel, r);
     for (int c = 1; c <= n; ++c) f.meta.labels[size_t(c)] = labels[size_t(c) - 1];
     f.meta.info[1] = float(r.interval);
     f.meta.info[2] = 1.0f, f.meta.info[4] = 760.0f, f.meta.info[5] = 1.0f, f.meta.info[6] = 1.0f;

@@ -253,7 +253,7 @@ TEST(TextImport, PreviewColumnsAndLabels) {
   ImportRequest threeColumns;
   threeColumns.firstDataLine = 3, threeColumns.labelLine = 1;
   threeColumns.load = {false, true, true, true, true};
-  got = stageImport(bytesOf("time,O2,s\nu,v,w\n1,2,3,4\n4,5,6,7\n"), threeColumns);
+  got = stageImport(bytesOf("time,O2,s\nu,v,w\n1,2,3,4,5\n4,5,6,7,8\n"), threeColumns);
   ASSERT_TRUE(got.file);
   EXPECT_EQ(got.file->meta.labels[2], "O2" + std::string(28, ' '));
   EXPECT_EQ(got.file->meta.labels[3], "s" + std::string(29, ' '));
@@ -337,6 +337,16 @@ TEST(TextImport, EveryCellIsANumberAGapOrText) {
       {"6 V", false, CellKind::Text, NAN},      {"12:30:05", false, CellKind::Text, NAN},
       {"05/14/2024", false, CellKind::Text, NAN}, {"abc", false, CellKind::Text, NAN},
       {"#DIV/0!", false, CellKind::Text, NAN},  {"1,2,3", true, CellKind::Text, NAN},
+      // Too small for a sample is 0 of its sign; too large is no sample; two signs are no number.
+      {"1e-400", false, CellKind::Number, 0},   {"-1e-400", true, CellKind::Number, -0.0f},
+      {"0.0000000000000000000000000000000000000000000001", false, CellKind::Number, 0},
+      {"1e400", false, CellKind::Text, NAN},    {"+-400", false, CellKind::Text, NAN},
+      {"-+400", false, CellKind::Text, NAN},
+      // With a decimal comma, points between groups of three are thousands marks.
+      {"10.000", true, CellKind::Number, 10000}, {"10.000", false, CellKind::Number, 10},
+      {"1.234.567", true, CellKind::Number, 1234567}, {"-1.234,50", true, CellKind::Number, -1234.5f},
+      {"1.234,50", false, CellKind::Text, NAN}, {"0.040", true, CellKind::Number, 0.04f},
+      {"20.5", true, CellKind::Number, 20.5f},  {"1.23.4", true, CellKind::Text, NAN},
   };
   for (const auto& c : cases) {
     float v = 0;
@@ -345,6 +355,10 @@ TEST(TextImport, EveryCellIsANumberAGapOrText) {
       EXPECT_TRUE(sameSample(v, c.value)) << "\"" << c.cell << "\": " << v;
     }
   }
+  // A decimal comma is read in a cell of any length.
+  float v = 0;
+  EXPECT_EQ(readCell("20,5" + std::string(70, '0'), true, v), CellKind::Number);
+  EXPECT_EQ(v, 20.5f);
 
   // In a file: every gap a gap, every text cell a gap the window counts by column.
   const std::string text = "t,O2,CO2\n0,20.9,0.04\n1,,NA\n2,n/a?,-nan\n3,#N/A,0.05\n4,x,y\n5,20.7,0.06\n";
@@ -464,6 +478,28 @@ TEST(TextImport, TheExportComesBackWholeWithTheDefaultChoices) {
   }
 }
 
+// The program's own csv, imported with the window's first choices and exported again, is the
+// same file byte for byte: labels holding the separator, a gap, infinities, negative numbers.
+TEST(TextImport, TheOwnCsvRoundTripsByteForByte) {
+  MadeFile m(30, 3);
+  m.f.meta.labels[1] = "O2 %";
+  m.f.meta.labels[2] = "CO2, ppm";
+  m.f.meta.labels[3] = "time (seconds; P.D.)";
+  m.f.channels[1][0] = INFINITY;
+  m.f.channels[2][5] = NAN;
+  m.f.channels[3][2] = -INFINITY;
+  for (int32_t k = 0; k <= 30; ++k) m.f.channels[3][size_t(k)] = k == 2 ? -INFINITY : -0.125f * float(k * k);
+  for (const char separator : {',', '\t'}) {
+    CsvRequest out;
+    out.first = 0, out.last = 30, out.headerMode = kCsvLabelsOnly, out.channels = {1, 2, 3}, out.separator = separator;
+    const std::string text = csvText(m.view(), out);
+    const ImportResult got = importedAsOffered(text);
+    ASSERT_TRUE(got.file) << got.refusal;
+    ASSERT_EQ(got.file->nChannels, 3);
+    EXPECT_EQ(csvText(viewOf(*got.file), out), text) << int(separator);
+  }
+}
+
 // A forty-channel recording exported with its date, time, counter and interpolation columns
 // (45 columns) comes back with its forty channels: the export's own time columns are the ones
 // left for the limit of forty.
@@ -497,7 +533,9 @@ TEST(TextImport, ThePreviewChoosesTheFirstDataLineTheNamesAndTheNumberColumns) {
   } cases[] = {
       {"time,O2,flag\n0,20.9,a\n1,20.8,b\n", 2, 1, 3, {true, true, false}},
       {"run 3\ntime,O2\n0,5\n1,0\n\n", 3, 2, 2, {true, true}},    // a short file ending in a blank line
-      {"1,2\n3,4\n", 1, 0, 2, {true, true}},                          // no header
+      {"5,2\n3,4\n", 1, 0, 2, {true, true}},                          // no header
+      {"1,2\n3,4\n", 2, 1, 2, {true, true}},                          // the columns' indices name them
+      {"0,1\n1,0\n2,3\n", 1, 0, 2, {true, true}},                    // ... unless their count goes on below
       {"05/14/2024,1,2\n05/15/2024,3,NaN\n", 1, 0, 3, {false, true, true}},
       {"a\nb\n", 1, 0, 1, {false}},                                    // no data: from line 1
       {"time,O2,CO2\ns,%,ppm\n0,20.9,400\n1,20.8,NA\n", 3, 1, 3, {true, true, true}},  // names, then units

@@ -1,0 +1,162 @@
+#pragma once
+// The fields of a line of delimited text, as the import cuts them: a field in double quotes is
+// one field, separators inside it included; with the space separator a run of blanks (and TABs)
+// is one separator and blanks at either end of the line cut nothing, as R's read.table reads
+// whitespace. Also the shapes of a number's text the import tells apart (a decimal comma, a
+// decimal point, thousands groups).
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace qv::textfields {
+
+inline bool digit(char c) { return c >= '0' && c <= '9'; }
+inline bool blank(char c) { return c == ' ' || c == '\t'; }
+
+inline std::string_view trimmed(std::string_view f) {
+  while (!f.empty() && blank(f.front())) f.remove_prefix(1);
+  while (!f.empty() && blank(f.back())) f.remove_suffix(1);
+  return f;
+}
+
+inline bool quotedField(std::string_view f) {
+  f = trimmed(f);
+  return f.size() >= 2 && f.front() == '"' && f.back() == '"';
+}
+
+// A field without its blanks and one pair of enclosing quotes.
+inline std::string_view unquotedView(std::string_view f) {
+  f = trimmed(f);
+  if (f.size() >= 2 && f.front() == '"' && f.back() == '"') f = trimmed(f.substr(1, f.size() - 2));
+  return f;
+}
+
+// A quoted field's text, its doubled quotes one quote; any other field as it stands.
+inline std::string unquoted(std::string_view f) {
+  if (f.size() < 2 || f.front() != '"' || f.back() != '"') return std::string(f);
+  std::string out;
+  for (size_t i = 1; i + 1 < f.size(); ++i) {
+    out += f[i];
+    if (f[i] == '"' && i + 2 < f.size() && f[i + 1] == '"') ++i;
+  }
+  return out;
+}
+
+// Calls take(column, text) for each field of a line cut at runs of blanks, columns from 1; a
+// line of blanks is one empty field.
+template <class Take>
+void forEachBlankField(std::string_view line, Take&& take) {
+  int column = 0;
+  size_t i = 0;
+  const size_t n = line.size();
+  for (;;) {
+    while (i < n && blank(line[i])) ++i;
+    if (i >= n) break;
+    const size_t start = i;
+    bool quoted = false;
+    for (; i < n; ++i) {
+      if (line[i] == '"') quoted = !quoted;
+      else if (!quoted && blank(line[i])) break;
+    }
+    take(++column, line.substr(start, i - start));
+  }
+  if (column == 0) take(1, line.substr(0, 0));
+}
+
+// Calls take(column, text) for each field of a line, columns from 1; a quoted field is passed
+// with its quotes.
+template <class Take>
+void forEachField(std::string_view line, char sep, Take&& take) {
+  if (sep == ' ') return forEachBlankField(line, take);
+  int column = 1;
+  size_t start = 0;
+  bool quoted = false;
+  for (size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (c != sep && c != '"') continue;  // most bytes are digits, blanks and points
+    if (c == '"') quoted = !quoted;
+    else if (!quoted) {
+      take(column++, line.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  take(column, line.substr(start));
+}
+
+inline int fieldCount(std::string_view line, char sep) {
+  int n = 0;
+  forEachField(line, sep, [&](int k, std::string_view) { n = k; });
+  return n;
+}
+
+// A line of nothing but blanks (TABs too, unless they separate the fields).
+inline bool blankLine(std::string_view line, char sep) {
+  for (char c : line)
+    if (c != ' ' && !(c == '\t' && sep != '\t')) return false;
+  return true;
+}
+
+// From i: nothing, or an exponent ("e-3") and then nothing.
+inline bool exponentToEnd(std::string_view f, size_t i) {
+  if (i == f.size()) return true;
+  if (f[i] != 'e' && f[i] != 'E') return false;
+  ++i;
+  if (i < f.size() && (f[i] == '-' || f[i] == '+')) ++i;
+  const size_t e = i;
+  while (i < f.size() && digit(f[i])) ++i;
+  return i > e && i == f.size();
+}
+
+// From i: one digit or more, then an exponent perhaps, then the end of the text.
+inline bool digitsToEnd(std::string_view f, size_t i) {
+  const size_t start = i;
+  while (i < f.size() && digit(f[i])) ++i;
+  return i > start && exponentToEnd(f, i);
+}
+
+inline size_t afterSign(std::string_view f) { return !f.empty() && (f[0] == '-' || f[0] == '+') ? 1 : 0; }
+
+// A number written "20,9": digits, one comma, digits, an exponent perhaps; no point.
+inline bool commaDecimal(std::string_view f) {
+  size_t i = afterSign(f);
+  const size_t intStart = i;
+  while (i < f.size() && digit(f[i])) ++i;
+  return i > intStart && i < f.size() && f[i] == ',' && digitsToEnd(f, i + 1);
+}
+
+// A number in thousands groups as a decimal-comma language writes it: "10.000", "1.234.567",
+// "1.234,50" (a first group of one to three digits, not a lone 0, then groups of three after
+// points, then a decimal comma perhaps). Without a decimal comma the text reads the same as a
+// number with three decimals ("20.950"): which it is, only the file's decimal mark tells.
+inline bool thousandsGrouped(std::string_view f) {
+  size_t i = afterSign(f);
+  const size_t s = i;
+  while (i < f.size() && digit(f[i])) ++i;
+  if (i == s || i - s > 3 || f[s] == '0') return false;
+  int groups = 0;
+  while (i < f.size() && f[i] == '.') {
+    const size_t g = ++i;
+    while (i < f.size() && digit(f[i])) ++i;
+    if (i - g != 3) return false;
+    ++groups;
+  }
+  if (groups == 0) return false;
+  if (i == f.size()) return true;
+  return f[i] == ',' && digitsToEnd(f, i + 1);
+}
+
+// A number written with a decimal point: digits, a point, digits, an exponent perhaps (".5"
+// and "5." too), and nothing else: a date (01.05.2024) or a time (23:59:50.500) is no number.
+inline bool pointDecimal(std::string_view f) {
+  size_t i = afterSign(f);
+  const size_t intStart = i;
+  while (i < f.size() && digit(f[i])) ++i;
+  const size_t intDigits = i - intStart;
+  if (i >= f.size() || f[i] != '.') return false;
+  const size_t fracStart = ++i;
+  while (i < f.size() && digit(f[i])) ++i;
+  if (intDigits + (i - fracStart) == 0) return false;
+  return exponentToEnd(f, i);
+}
+
+}  // namespace qv::textfields

@@ -1,0 +1,171 @@
+#include "foreign_files.h"
+
+#include <cmath>
+#include <span>
+
+#include "runtime/utf8.h"
+
+namespace qvtest {
+
+namespace {
+
+constexpr float G = NAN;  // a gap
+
+}  // namespace
+
+std::string utf16le(const std::string& utf8) {
+  std::string out = "\xFF\xFE";
+  qv::rt::forEachCodePoint(utf8, [&](char32_t c) {
+    auto unit = [&](uint32_t u) { out += char(u & 0xFF), out += char(u >> 8); };
+    if (c < 0x10000) {
+      unit(uint32_t(c));
+    } else {
+      unit(0xD800 + ((uint32_t(c) - 0x10000) >> 10));
+      unit(0xDC00 + ((uint32_t(c) - 0x10000) & 0x3FF));
+    }
+  });
+  return out;
+}
+
+qv::ImportResult importedAsTheWindowOffers(const std::string& text) {
+  std::vector<uint8_t> bytes(text.begin(), text.end());
+  if (auto decoded = qv::utf8FromUtf16(bytes)) bytes = *decoded;
+  const qv::ImportPreview p = qv::previewImport(bytes);
+  return qv::stageImport(bytes, qv::defaultImportRequest(p));
+}
+
+const std::vector<ForeignFile>& foreignFiles() {
+  static const std::vector<ForeignFile> files = {
+      {"R write.table, its defaults: blanks between the fields, quoted names, row names under a "
+       "header one field shorter",
+       "table.txt",
+       "\"time_s\" \"O2 (%)\" \"CO2 (%)\"\n\"1\" 0 20.95 0.04\n\"2\" 1 20.94 NA\n\"3\" 2 20.92 0.05\n",
+       ' ', false,
+       {{"time_s", {0, 1, 2}}, {"O2 (%)", {20.95f, 20.94f, 20.92f}}, {"CO2 (%)", {0.04f, G, 0.05f}}}},
+      {"R write.table with sep = \",\": row names, a header one field shorter",
+       "table.csv",
+       "\"time_s\",\"O2 (%)\"\n\"1\",0,20.95\n\"2\",1,20.94\n\"3\",2,NA\n",
+       ',', false,
+       {{"time_s", {0, 1, 2}}, {"O2 (%)", {20.95f, 20.94f, G}}}},
+      {"R write.csv: row names under \"\", a text column with a comma in a cell",
+       "write.csv.csv",
+       "\"\",\"time_s\",\"O2 (%)\",\"note\"\n\"1\",0,20.95,\"ok\"\n\"2\",1,NA,\"door, open\"\n\"3\",2,20.92,\"ok\"\n",
+       ',', false,
+       {{"time_s", {0, 1, 2}}, {"O2 (%)", {20.95f, G, 20.92f}}}},
+      {"R write.csv2: semicolons, decimal commas, row names",
+       "write.csv2.csv",
+       "\"\";\"time_s\";\"O2 (%)\"\n\"1\";0;20,95\n\"2\";0,5;NA\n\"3\";1;20,92\n",
+       ';', true,
+       {{"time_s", {0, 0.5f, 1}}, {"O2 (%)", {20.95f, G, 20.92f}}}},
+      {"readr write_csv: NA for a gap",
+       "readr.csv",
+       "time_s,O2,CO2\n0,20.95,0.04\n1,NA,0.05\n2,20.92,NA\n",
+       ',', false,
+       {{"time_s", {0, 1, 2}}, {"O2", {20.95f, G, 20.92f}}, {"CO2", {0.04f, 0.05f, G}}}},
+      {"readr write_csv of a matrix: the columns named by their numbers, unquoted",
+       "matrix.csv",
+       "1,2,3\n20.95,0.04,24.5\n20.94,0.05,24.6\n20.92,0.06,24.6\n",
+       ',', false,
+       {{"1", {20.95f, 20.94f, 20.92f}}, {"2", {0.04f, 0.05f, 0.06f}}, {"3", {24.5f, 24.6f, 24.6f}}}},
+      {"pandas to_csv with its index: a missing value written as nothing, a column starting empty",
+       "frame.csv",
+       ",time_s,O2,CO2\n0,0.0,20.95,\n1,1.0,20.94,\n2,2.0,20.92,0.05\n3,3.0,,0.06\n",
+       ',', false,
+       {{"time_s", {0, 1, 2, 3}}, {"O2", {20.95f, 20.94f, 20.92f, G}}, {"CO2", {G, G, 0.05f, 0.06f}}}},
+      {"pandas to_csv of a frame made from an array: columns named 0, 1, 2 after the index's empty name",
+       "array.csv",
+       ",0,1,2\n0,0.0,20.95,0.04\n1,1.0,20.94,0.05\n2,2.0,20.92,0.06\n",
+       ',', false,
+       {{"0", {0, 1, 2}}, {"1", {20.95f, 20.94f, 20.92f}}, {"2", {0.04f, 0.05f, 0.06f}}}},
+      {"pandas to_csv(index=False) of a frame made from an array",
+       "array_noindex.csv",
+       "0,1\n0.0,20.95\n1.0,20.94\n2.0,20.92\n",
+       ',', false,
+       {{"0", {0, 1, 2}}, {"1", {20.95f, 20.94f, 20.92f}}}},
+      {"LibreOffice in English: a text column, a cell holding the separator quoted",
+       "calc_en.csv",
+       "Time,O2 %,Note\n0,20.95,ok\n1,20.94,\"calibrated, span\"\n2,20.92,\n",
+       ',', false,
+       {{"Time", {0, 1, 2}}, {"O2 %", {20.95f, 20.94f, 20.92f}}}},
+      {"LibreOffice in German, comma chosen as the separator: decimal commas in quoted cells",
+       "calc_de_comma.csv",
+       "Zeit,O2 %,Temp \xC2\xB0" "C\n0,\"20,95\",\"24,5\"\n1,\"20,94\",25\n2,\"20,92\",\"24,5\"\n",
+       ',', true,
+       {{"Zeit", {0, 1, 2}}, {"O2 %", {20.95f, 20.94f, 20.92f}}, {"Temp \xC2\xB0" "C", {24.5f, 25, 24.5f}}}},
+      {"LibreOffice in German, its semicolons: thousands groups with the decimal comma",
+       "calc_de.csv",
+       "Zeit;O2 %;Z\xC3\xA4hler\n0;20,95;10.000\n1;20,94;12.500\n2;20,92;1.234,5\n",
+       ';', true,
+       {{"Zeit", {0, 1, 2}}, {"O2 %", {20.95f, 20.94f, 20.92f}}, {"Z\xC3\xA4hler", {10000, 12500, 1234.5f}}}},
+      {"a logger's file: \"sep=;\", title lines holding commas, a time of day, decimal commas",
+       "logger.csv",
+       "sep=;\nLogger 7 export, run 2\nDevice: RX-100, serial 4711\nZeit;O2 %;Temp\n10:00:00;20,95;24,5\n"
+       "10:00:01;20,94;24,5\n10:00:02;20,92;24,6\n",
+       ';', true,
+       {{"O2 %", {20.95f, 20.94f, 20.92f}}, {"Temp", {24.5f, 24.5f, 24.6f}}}},
+      {"a semicolon csv with a time column and no \"sep=\" line",
+       "times.csv",
+       "Zeit;O2;CO2\n10:00:00;20,9;0,04\n10:00:01;20,8;0,05\n10:00:02;20,85;0,04\n",
+       ';', true,
+       {{"O2", {20.9f, 20.8f, 20.85f}}, {"CO2", {0.04f, 0.05f, 0.04f}}}},
+      {"a logger's file of twelve header lines, German dates and times of day with points",
+       "long_header.csv",
+       "Logger RX-100\nSerial 4711\nFirmware 2.1\nInterval 1 s\nStart 01.05.2024 23:59:50\nSite lab 3\n"
+       "Operator AB\nChannels 4\nCalibrated 30.04.2024\nNotes none\nUnits: -; s; %\n"
+       "Datum;Zeit;O2;Temp\n01.05.2024;23:59:50.500;20,95;24,5\n01.05.2024;23:59:51.500;20,94;24,5\n"
+       "01.05.2024;23:59:52.500;20,92;24,6\n",
+       ';', true,
+       {{"O2", {20.95f, 20.94f, 20.92f}}, {"Temp", {24.5f, 24.5f, 24.6f}}}},
+      {"a comma csv with a TAB in one text cell",
+       "tab_in_note.csv",
+       "time,O2,note\n0,20.95,ok\n1,20.94,door\topen\n2,20.92,ok\n",
+       ',', false,
+       {{"time", {0, 1, 2}}, {"O2", {20.95f, 20.94f, 20.92f}}}},
+      {"the program's own pair differences caption, a semicolon in it, in a comma csv",
+       "pairs.csv",
+       "time (seconds; P.D.) ,amplitude (P.D.) \n 1.5, 0.25\n 3, 0.5\n 4.5, 0.75\n",
+       ',', false,
+       {{"time (seconds; P.D.)", {1.5f, 3, 4.5f}}, {"amplitude (P.D.)", {0.25f, 0.5f, 0.75f}}}},
+      {"columns aligned with blanks",
+       "aligned.txt",
+       "  time     O2    CO2\n   0.0  20.95   0.04\n   1.0  20.94   0.05\n   2.0  20.92     NA\n",
+       ' ', false,
+       {{"time", {0, 1, 2}}, {"O2", {20.95f, 20.94f, 20.92f}}, {"CO2", {0.04f, 0.05f, G}}}},
+      {"a spreadsheet's \"Unicode text\": UTF-16 behind its byte-order mark, TABs",
+       "unicode.txt",
+       utf16le("time\tO2 %\tTemp \u00B0C\r\n0\t20.95\t24.5\r\n1\t20.94\t24.5\r\n2\t20.92\t24.6\r\n"),
+       '\t', false,
+       {{"time", {0, 1, 2}}, {"O2 %", {20.95f, 20.94f, 20.92f}}, {"Temp \u00B0C", {24.5f, 24.5f, 24.6f}}}},
+      {"the last line shown all negative",
+       "negative.csv",
+       "dT1,dT2\n0.5,0.25\n-0.1,-0.2\n-0.3,-0.4\n",
+       ',', false,
+       {{"dT1", {0.5f, -0.1f, -0.3f}}, {"dT2", {0.25f, -0.2f, -0.4f}}}},
+      {"pandas to_csv(index=False) of a row holding only gaps",
+       "gap_row.csv",
+       "t,O2,CO2\n0,20.95,0.04\n,,\n2,20.92,0.05\n",
+       ',', false,
+       {{"t", {0, G, 2}}, {"O2", {20.95f, G, 20.92f}}, {"CO2", {0.04f, G, 0.05f}}}},
+      {"a number column holding \"---\" in its first row",
+       "dashes.csv",
+       "t,O2\n0,---\n1,20.94\n2,20.92\n",
+       ',', false,
+       {{"t", {0, 1, 2}}, {"O2", {G, 20.94f, 20.92f}}},
+       {"1 cell was not a number and will be a gap:", "column 2 (1)."}},
+      {"the program's own csv, Inf in its first row",
+       "own_inf.csv",
+       "O2,CO2\nInf, 0.04\n 20.94, 0.05\n 20.92, 0.06\n",
+       ',', false,
+       {{"O2", {INFINITY, 20.94f, 20.92f}}, {"CO2", {0.04f, 0.05f, 0.06f}}}},
+      {"a German column mixing thousands groups and decimal points",
+       "mixed_points.csv",
+       "Zeit;Anzahl;O2\n0;1.234;20,95\n1;20.5;20,94\n2;1.250;20,92\n",
+       ';', true,
+       {{"Zeit", {0, 1, 2}}, {"Anzahl", {1234, 20.5f, 1250}}, {"O2", {20.95f, 20.94f, 20.92f}}},
+       {"Column 2 reads a point both ways with the decimal comma:",
+        "as a thousands mark (1.234 as 1234) and as a decimal point (20.5 as 20.5)."}},
+  };
+  return files;
+}
+
+}  // namespace qvtest
