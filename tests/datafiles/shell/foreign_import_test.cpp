@@ -1,0 +1,179 @@
+// Files other tools write, through File > Import > Text as a person takes them: the window
+// shows the choices the table's import was made with, Setup OK with nothing changed brings in
+// every channel of the table, and a file it cannot read is refused with the reason and the
+// setting that reads it.
+#include <cmath>
+#include <string>
+
+#include "app/dispatcher.h"
+#include "core/filetable.h"
+#include "datafiles/text_import.h"
+#include "foreign_files.h"
+#include "open_road_fixture.h"
+#include "runtime/menus.h"
+#include "runtime/scripted.h"
+#include "runtime/utf8.h"
+#include "runtime/window_fit.h"
+#include "runtime/windows.h"
+#include "support/qvtest.h"
+
+using namespace qv;
+
+namespace opentest {
+namespace {
+
+constexpr int kImportWindow = 14, kDecimalComma = 15, kSeparatorPopup = 16, kSeparatorMenu = 1106, kLabelBox = 18,
+              kLabelField = 71;
+
+bool sameSample(float got, float want) {
+  return std::isnan(want) ? std::isnan(got) : got == want && std::signbit(got) == std::signbit(want);
+}
+
+std::string shownSeparator() {
+  return rt::trimRight(rt::menuItemText(kSeparatorMenu, rt::controlValueIn(kImportWindow, kSeparatorPopup)));
+}
+
+// The window 14 of `path` as it opens, nothing chosen yet.
+void openImportWindow(const std::string& path) {
+  qvtest::script({("open " + path).c_str()});
+  EXPECT_EQ(qvtest::exitStatusOf([] { DoMENU(74, 2); }), 3);
+  ASSERT_TRUE(rt::windowExists(kImportWindow));
+}
+
+// Each import from a table as fresh as the test's start: its folder (the file written again),
+// its file table and its windows.
+class ForeignImport : public OpenRoad {
+ protected:
+  void startAgain(const std::string& name = {}, const std::string& bytes = {}) {
+    TearDown();
+    SetUp();
+    if (!name.empty()) writeText(name, bytes);
+  }
+};
+
+TEST_F(ForeignImport, TheWindowOffersWhatTheTableImportsAndImportsIt) {
+  for (const qvtest::ForeignFile& file : qvtest::foreignFiles()) {
+    SCOPED_TRACE(file.what);
+    const std::string path = writeText(file.name, file.bytes);
+    std::vector<uint8_t> bytes(file.bytes.begin(), file.bytes.end());
+    if (auto decoded = utf8FromUtf16(bytes)) bytes = *decoded;
+    const ImportPreview p = previewImport(bytes);
+    const ImportRequest offered = defaultImportRequest(p);
+
+    openImportWindow(path);
+    EXPECT_EQ(shownSeparator(), separatorName(file.separator));
+    EXPECT_EQ(rt::controlValueIn(kImportWindow, kDecimalComma) == 1, file.decimalComma);
+    for (int k = 1; k <= int(p.lines.size()); ++k) {
+      EXPECT_EQ(rt::controlValueIn(kImportWindow, k) == 1, p.firstLine + k - 1 == offered.firstDataLine) << "row " << k;
+      rt::setOutputWindow(kImportWindow);
+      EXPECT_EQ(rt::controlTitle(k), std::to_string(p.firstLine + k - 1));
+    }
+    EXPECT_EQ(rt::controlValueIn(kImportWindow, kLabelBox) == 1, offered.labelLine > 0);
+    if (offered.labelLine > 0) {
+      EXPECT_EQ(rt::editTextIn(kImportWindow, kLabelField), std::to_string(offered.labelLine));
+    }
+    for (int c = 1; c <= p.columns && c <= 40; ++c)
+      EXPECT_EQ(rt::controlValueIn(kImportWindow, 20 + c) == 1, bool(offered.load[size_t(c)])) << "column " << c;
+    startAgain(file.name, file.bytes);
+
+    const std::string open = "open " + path;
+    if (file.warning.empty()) qvtest::script({open.c_str(), "click 19", "key 13"});
+    else qvtest::script({open.c_str(), "click 19", "click 1", "key 13"});  // the question: Import
+    DoMENU(74, 2);
+    EXPECT_EQ(rt::script::pendingCount(), 0u);
+    const int f = TheFileInUse;
+    ASSERT_TRUE(slotIsOpen(f));
+    EXPECT_EQ(FileName[f], file.name);
+    ASSERT_EQ(size_t(nChannels[f]), file.channels.size());
+    for (size_t c = 0; c < file.channels.size(); ++c) {
+      const qvtest::ExpectedChannel& want = file.channels[c];
+      EXPECT_EQ(rt::trimRight(RetrieveLabelOf(f, int(c) + 1)), want.label);
+      ASSERT_EQ(size_t(nCases[f]) + 1, want.samples.size());
+      for (size_t k = 0; k < want.samples.size(); ++k)
+        EXPECT_TRUE(sameSample(GetDatum(f, int16_t(c + 1), int32_t(k)), want.samples[k])) << want.label << " " << k;
+    }
+    startAgain();
+  }
+}
+
+// The separator chosen in the window reads the file again: cut at commas, a semicolon file
+// with decimal commas is offered otherwise; chosen back, it imports whole.
+TEST_F(ForeignImport, TheSeparatorChosenReadsTheFileAgain) {
+  const std::string text = "Zeit;O2;CO2\n10:00:00;20,9;0,04\n10:00:01;20,8;0,05\n10:00:02;20,85;0,04\n";
+  const std::string path = writeText("times.csv", text);
+  qvtest::script({("open " + path).c_str(), "popup 16 1"});
+  EXPECT_EQ(qvtest::exitStatusOf([] { DoMENU(74, 2); }), 3);
+  EXPECT_EQ(shownSeparator(), "comma");
+  EXPECT_EQ(rt::editTextIn(kImportWindow, 100), "There are 3 variables in this file.");
+  EXPECT_EQ(rt::controlValueIn(kImportWindow, kDecimalComma), 0);
+  startAgain("times.csv", text);
+
+  qvtest::script({("open " + path).c_str(), "popup 16 1", "popup 16 2", "click 19", "key 13"});
+  DoMENU(74, 2);
+  EXPECT_EQ(rt::script::pendingCount(), 0u);
+  const int f = TheFileInUse;
+  ASSERT_TRUE(slotIsOpen(f));
+  ASSERT_EQ(nChannels[f], 2);
+  EXPECT_EQ(rt::trimRight(RetrieveLabelOf(f, 1)), "O2");
+  EXPECT_FLOAT_EQ(GetDatum(f, 1, 2), 20.85f);
+  EXPECT_FLOAT_EQ(GetDatum(f, 2, 1), 0.05f);
+}
+
+// A file of more header lines than the window has rows: the rows show the lines from two above
+// the data, each button titled with its line, and another first line is chosen by its row.
+TEST_F(ForeignImport, DataBelowTheTenthLineAreShownAndChosenByTheirLine) {
+  std::string text;
+  for (int k = 1; k <= 14; ++k) text += "header line " + std::to_string(k) + "\n";
+  text += "t,O2\n";
+  for (int k = 0; k < 6; ++k) text += std::to_string(k) + ",20." + std::to_string(k) + "\n";
+  const std::string path = writeText("long.csv", text);
+  openImportWindow(path);
+  rt::setOutputWindow(kImportWindow);
+  EXPECT_EQ(rt::controlTitle(1), "14");
+  EXPECT_EQ(rt::controlValueIn(kImportWindow, 3), 1);  // line 16, the first data line
+  EXPECT_EQ(rt::editTextIn(kImportWindow, kLabelField), "15");
+  startAgain("long.csv", text);
+
+  qvtest::script({("open " + path).c_str(), "click 4", "click 19", "key 13"});  // from line 17
+  DoMENU(74, 2);
+  const int f = TheFileInUse;
+  ASSERT_TRUE(slotIsOpen(f));
+  EXPECT_EQ(nCases[f], 4);
+  EXPECT_EQ(GetDatum(f, 1, 0), 1.0f);
+  EXPECT_EQ(rt::trimRight(RetrieveLabelOf(f, 2)), "O2");
+}
+
+// What cannot be read is refused with the reason and the setting that would read it; UTF-16
+// is read as its text, and only true binary data are called so.
+TEST_F(ForeignImport, ARefusalSaysWhyAndWhatReadsTheFile) {
+  rt::recordDrawing(true);
+  // No line of numbers when cut at the separator found: the warning names the separator.
+  qvtest::script({("open " + writeText("words.csv", "name,kind\nowl,bird\nfox,mammal\n")).c_str(), "click 19"});
+  EXPECT_EQ(qvtest::exitStatusOf([] { DoMENU(74, 2); }), 3);
+  ASSERT_TRUE(rt::windowExists(1166));
+  EXPECT_TRUE(qvtest::drawnText(1166, "Please select at least one column to load."));
+  EXPECT_TRUE(qvtest::drawnText(1166, "No line of the first 3 holds a number when cut at the comma:"));
+  EXPECT_TRUE(qvtest::drawnText(1166, "choose the separator of the file under Delimiters."));
+  startAgain();
+  rt::recordDrawing(true);
+
+  std::vector<uint8_t> binary = {'Q', 'V', 0, 1, 2, 3, 0, 0, 0xFF, 0x10, 0, 7};
+  qvtest::script({("open " + writeBytes("run.bin", binary)).c_str()});
+  EXPECT_EQ(qvtest::exitStatusOf([] { DoMENU(74, 2); }), 3);
+  ASSERT_TRUE(rt::windowExists(1166));
+  EXPECT_TRUE(qvtest::drawnText(1166, "it holds binary data."));
+  startAgain();
+
+  // UTF-16 without a byte-order mark, big-endian.
+  std::string be;
+  for (char c : std::string("t\tO2\n0\t20.9\n1\t20.8\n")) be += '\0', be += c;
+  qvtest::script({("open " + writeText("be.txt", be)).c_str(), "click 19", "key 13"});
+  DoMENU(74, 2);
+  const int f = TheFileInUse;
+  ASSERT_TRUE(slotIsOpen(f));
+  ASSERT_EQ(nChannels[f], 2);
+  EXPECT_FLOAT_EQ(GetDatum(f, 2, 1), 20.8f);
+}
+
+}  // namespace
+}  // namespace opentest
