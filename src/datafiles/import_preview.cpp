@@ -205,7 +205,8 @@ ImportPreview previewImport(std::span<const uint8_t> bytes, std::optional<char> 
   if (const int top = lineBelow(-1); top < n && indexCaptions(cells[size_t(top)])) {
     const int below = lineBelow(top);
     const LineCells& t = cells[size_t(top)];
-    const bool countGoesOn = below < n && t.finiteNumber(0) && cells[size_t(below)].wholeNumber(0, double(t.values[0]) + 1);
+    const bool countGoesOn =
+        below < n && t.finiteNumber(0) && cells[size_t(below)].wholeNumber(0, double(t.values[0]) + 1);
     if (below < n && cells[size_t(below)].kinds.size() == t.kinds.size() && !countGoesOn) captions = top;
   }
 

@@ -32,8 +32,8 @@ namespace qv {
 
 namespace {
 
-constexpr int16_t kWindow = 14, kDecimalComma = 15, kSeparatorPopup = 16, kLabelBox = 18, kOk = 19, kCancel = 20, kHelp = 198,
-                  kNone = 95, kAll = 96, kPreviousColumns = 97, kNextColumns = 98, kCountField = 218,
+constexpr int16_t kWindow = 14, kDecimalComma = 15, kSeparatorPopup = 16, kLabelBox = 18, kOk = 19, kCancel = 20,
+                  kHelp = 198, kNone = 95, kAll = 96, kPreviousColumns = 97, kNextColumns = 98, kCountField = 218,
                   kIntervalField = 215, kColumnsShown = 216, kLabelField = 71, kLinesField = 299;
 // The window as built; the user may make it wider (up to 2,500) and taller, never narrower.
 constexpr int kLeft = 20, kTop = 45, kWidth = 660, kMaxWidth = 2500, kHeight = 600;
@@ -258,7 +258,9 @@ bool runWindow(ImportSetup& s) {
       for (int k = 1; k <= int(s.preview.lines.size()); ++k) rt::setButtonStateIn(kWindow, k, k == id ? 2 : 1);
     } else if (id == kSeparatorPopup) {
       const int item = rt::controlValueIn(kWindow, kSeparatorPopup);
-      if (item >= 1 && item <= int(s.separators.size()) && s.separators[size_t(item) - 1] != s.request.layout.separator) {
+      const bool other = item >= 1 && item <= int(s.separators.size()) &&
+                         s.separators[size_t(item) - 1] != s.request.layout.separator;
+      if (other) {
         chooseSeparator(s, s.separators[size_t(item) - 1]);
         labels = s.request.labelLine > 0;
       }
