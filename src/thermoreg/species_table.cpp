@@ -140,11 +140,13 @@ std::array<std::string, kSpeciesResults> speciesResultCells(const TregResult& r,
   c[6] = resultCell(r.best12h), c[7] = resultCell(per(r.best12h));
   c[8] = resultCell(r.bestDay), c[9] = resultCell(per(r.bestDay));
   c[10] = r.cases > 0 ? percentCell(100.0 * r.atBMR / r.cases) : "";
-  if (r.aboveBMR > 0) {
-    const double off = r.sumAbove / r.aboveBMR;
+  if (r.offBMR > 0) {
+    const double off = r.sumOffBMR / r.offBMR;
     c[11] = resultCell(off);
+    // Torpor cases count off BMR, so their mean may lie below BMR and is written as it is; past
+    // 30 x the cell stays blank, as it always did.
     const double x = per(off);
-    c[12] = x >= 1 && x <= 30 ? resultCell(x) : "";
+    c[12] = x <= 30 ? resultCell(x) : "";
   }
   if (useTorpor && r.torporCases > 0) {
     const double torpor = r.sumTorpor / r.torporCases;

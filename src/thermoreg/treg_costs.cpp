@@ -49,9 +49,9 @@ struct Model {
 // of theirs rounds, in any order. The sizes are the sums themselves and twice the negative
 // values: no chain of adds of their own.
 struct Tally {
-  int32_t cases = 0, atBMR = 0, aboveBMR = 0, torporCases = 0, activeCases = 0;
+  int32_t cases = 0, atBMR = 0, offBMR = 0, torporCases = 0, activeCases = 0;
   float highest = 0.0f;
-  double sumAll = 0, sumAbove = 0, sumTorpor = 0, sumActive = 0;
+  double sumAll = 0, sumOffBMR = 0, sumTorpor = 0, sumActive = 0;
   double negatives = 0;
   uint32_t leastExponent = 0xFF, topExponent = 0;  // exponent fields of the values other than 0
 
@@ -67,10 +67,10 @@ struct Tally {
     if (bits != 0) leastExponent = std::min(leastExponent, std::max(exponent, 1u));
   }
   void join(const Tally& r) {
-    cases += r.cases, atBMR += r.atBMR, aboveBMR += r.aboveBMR;
+    cases += r.cases, atBMR += r.atBMR, offBMR += r.offBMR;
     torporCases += r.torporCases, activeCases += r.activeCases;
     highest = std::max(highest, r.highest);
-    sumAll += r.sumAll, sumAbove += r.sumAbove, sumTorpor += r.sumTorpor, sumActive += r.sumActive;
+    sumAll += r.sumAll, sumOffBMR += r.sumOffBMR, sumTorpor += r.sumTorpor, sumActive += r.sumActive;
     negatives += r.negatives;
     leastExponent = std::min(leastExponent, r.leastExponent);
     topExponent = std::max(topExponent, r.topExponent);
@@ -79,7 +79,7 @@ struct Tally {
   bool exact() const {
     if (topExponent == 0) return true;  // nothing but zeros
     if (topExponent >= 0xFF) return false;
-    const double sizes = sumAll + sumAbove + sumTorpor + sumActive + 2 * negatives;
+    const double sizes = sumAll + sumOffBMR + sumTorpor + sumActive + 2 * negatives;
     return sizes < std::ldexp(1.0, 52 + int(leastExponent) - 150);
   }
 };
@@ -114,7 +114,8 @@ void costRun(const TregCases& cs, const Model& md, const TregAnimal& a, const Tr
       active = dawn < t && t <= dusk;
       torporWindow = !active && (t > dusk + s.torporStartLag || t < dawn - s.torporEndLag);
     } else {
-      active = (0.0f < t && t < dawn) || t >= dusk;
+      // Midnight is one instant: 0 h and 24 h both lie in the night's active phase.
+      active = t < dawn || t >= dusk;
       torporWindow = !active && t > dawn + s.torporStartLag && t < dusk - s.torporEndLag;
     }
     const float cNow = active ? md.activeC : a.c;
@@ -125,15 +126,11 @@ void costRun(const TregCases& cs, const Model& md, const TregAnimal& a, const Tr
     float cost = (tbNow - ta) * cNow;
     if (s.windUsed) {
       const float w = (!active && s.shelteredWhenInactive) || (st & TregCases::kStillAir) ? treg::kStillAir : ch.wind[k];
-      cost += float(std::sqrt(double(w)) * md.massTerm * std::pow(std::fabs(double(lctNow - ta)), 0.32));
+      // Wind is a cold stress: it adds nothing at or above the lower critical temperature.
+      const double below = std::max(double(lctNow - ta), 0.0);
+      cost += float(std::sqrt(double(w)) * md.massTerm * std::pow(below, 0.32));
     }
-    if (bmrNow >= cost) {
-      ++r.atBMR;
-      cost = bmrNow;
-    } else {
-      ++r.aboveBMR;
-      r.template add<kExactness>(r.sumAbove, cost);
-    }
+    cost = std::max(cost, bmrNow);
     if (md.torporOn && torporWindow) {
       const float ts = shade;
       if (ts >= lctNow) {
@@ -149,13 +146,15 @@ void costRun(const TregCases& cs, const Model& md, const TregAnimal& a, const Tr
           if (dawn - e <= t && t <= dawn) floor = tbNow - ((dawn - t) / e) * range;
           if (dusk <= t && t <= dusk + e) floor = tbNow - ((t - dusk) / e) * range;
         }
-        if (ts > s.minTorporTb - 1.0f) {
-          const float target = tbNow - range * (lctNow - ts) / (lctNow - s.minTorporTb + 1.0f);
-          const float tbT = std::max(floor, target);
-          cost = float(double(a.bmr) * std::exp2(md.log2Q10 * double(tbT - tbNow)));
-        } else {
-          cost = (floor - ts) * cNow;
-        }
+        // The torpid body follows the air down to the floor; below Tmin - 1 the air is too cold for
+        // that and the floor holds. Whatever the body's temperature, the animal spends at least
+        // its Q10-lowered rate and at least what that body loses to the air, so the cost runs on
+        // without a step where the body stops following the air.
+        float tbT = floor;
+        if (ts > s.minTorporTb - 1.0f)
+          tbT = std::max(floor, tbNow - range * (lctNow - ts) / (lctNow - s.minTorporTb + 1.0f));
+        const float slowed = float(double(a.bmr) * std::exp2(md.log2Q10 * double(tbT - tbNow)));
+        cost = std::max(slowed, (tbT - ts) * cNow);
         ++r.torporCases;
         r.template add<kExactness>(r.sumTorpor, cost);
       }
@@ -164,6 +163,14 @@ void costRun(const TregCases& cs, const Model& md, const TregAnimal& a, const Tr
       f = cost > bmrNow * 1.0001f || (!active && md.torporOn) ? cost : bmrNow;
       r.highest = std::max(r.highest, f);
       r.template add<kExactness>(r.sumAll, f);
+    }
+    // Thermoneutral is what the case finally costs, so that the mean splits into the cases at
+    // BMR' and the mean of the others (a torpor case below BMR' among them).
+    if (f == bmrNow) {
+      ++r.atBMR;
+    } else {
+      ++r.offBMR;
+      r.template add<kExactness>(r.sumOffBMR, f);
     }
     if (md.writeAll || k < costs.size()) costs[k] = f > 0.0f ? f : 0.0f;
     if (active && s.activeTimeMean) {
@@ -178,10 +185,10 @@ TregResult resultOf(const TregCases& cs, const TregSettings& s, const Tally& t, 
   TregResult r;
   r.rejected = cs.rejected, r.outOfRange = cs.outOfRange, r.timingErrors = cs.timingErrors;
   r.timingErrorCases = cs.timingErrorCases;
-  r.cases = t.cases, r.atBMR = t.atBMR, r.aboveBMR = t.aboveBMR;
+  r.cases = t.cases, r.atBMR = t.atBMR, r.offBMR = t.offBMR;
   r.torporCases = t.torporCases, r.activeCases = t.activeCases;
   r.highest = t.highest;
-  r.sumAll = t.sumAll, r.sumAbove = t.sumAbove, r.sumTorpor = t.sumTorpor, r.sumActive = t.sumActive;
+  r.sumAll = t.sumAll, r.sumOffBMR = t.sumOffBMR, r.sumTorpor = t.sumTorpor, r.sumActive = t.sumActive;
   r.mean = r.cases > 0 ? float(r.sumAll / r.cases) : std::numeric_limits<float>::quiet_NaN();
   tregRunningMeans(costs, cs.nCases, cs.interval, s.maxAverageDays, r);
   return r;

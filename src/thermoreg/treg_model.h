@@ -5,8 +5,9 @@
 // the settings from the globals and write the costs into channels.
 //
 // The model in short: below thermoneutrality cost = C x (Tb - Ta), plus a convective term
-// growing with the square root of wind speed, floored at BMR; in the inactive phase a torpor
-// branch lowers Tb and scales BMR by a Q10. Missing values (the marker M, or a sample that is
+// growing with the square root of wind speed below the lower critical temperature, floored at
+// BMR; in the inactive phase a torpor branch lowers Tb and scales BMR by a Q10, never below
+// the heat the torpid body loses. Missing values (the marker M, or a sample that is
 // not finite) are handled by the rejection rules; a rejected case costs 0 and is in no total.
 #include <cstdint>
 #include <memory>
@@ -80,10 +81,13 @@ struct TregCases {
 TregCases tregPrepare(const TregChannels& ch, int32_t nCases, double interval, const TregSettings& s,
                       std::span<const SunCycleDay> sunTable = {});
 
+// The cases at BMR are those whose final cost is the BMR of their phase (BMR'); the others, a
+// torpor case below BMR' among them, are off BMR, with the sum of their final costs: the mean is
+// the share at BMR' x BMR' + the rest x the mean off BMR.
 struct TregResult {
-  int32_t cases = 0, atBMR = 0, aboveBMR = 0, torporCases = 0, activeCases = 0;
+  int32_t cases = 0, atBMR = 0, offBMR = 0, torporCases = 0, activeCases = 0;
   float highest = 0.0f;
-  double sumAll = 0, sumAbove = 0, sumTorpor = 0, sumActive = 0;
+  double sumAll = 0, sumOffBMR = 0, sumTorpor = 0, sumActive = 0;
   float mean = 0.0f;                    // of every accepted case; NaN when none
   float best6h = 0.0f, best12h = 0.0f, bestDay = 0.0f;  // 0 when no window qualified
   int32_t rejected = 0, outOfRange = 0, timingErrors = 0;

@@ -65,7 +65,7 @@ TregSettings currentTregSettings() {
 }
 
 void publishTregResult(const TregResult& r) {
-  TotalTregCases = r.cases, TotalAtBMR = r.atBMR, TotalAboveBMR = r.aboveBMR;
+  TotalTregCases = r.cases, TotalAtBMR = r.atBMR, TotalAboveBMR = r.offBMR;
   HighestTregCost = r.highest;
   prefsArray[58] = int16_t(std::min<int32_t>(r.timingErrors, 32767));
   TimingErrors.fill(0);

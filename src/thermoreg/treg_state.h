@@ -14,7 +14,7 @@ namespace qv {
 extern int16_t ChannelforDaytime, ChannelforJulianDay;
 // DestinationChannel (editing/copy_channel.h) is the channel a stored run becomes;
 // BodyTemperature (calculators/ventilation.h) keeps the Tb typed last.
-// Totals of the last run.
+// Totals of the last run: the accepted cases, those whose final cost is BMR' and the others.
 extern int32_t TotalTregCases, TotalAtBMR, TotalAboveBMR;
 extern float HighestTregCost;
 // Entries 1..100: the first case numbers of the last run's timing errors; the count is in

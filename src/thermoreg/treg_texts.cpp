@@ -37,8 +37,8 @@ std::map<int, std::string> tregSummaryTexts(const TregResult& r, float bmr, bool
   t[kHighest] = any ? chars(r.highest, 2, 8) : "";
   t[kHighestXBMR] = any && r.highest > 0 && bmr > 0 ? chars(r.highest / bmr, 2, 6) : "";
   t[kAtBMR] = r.cases > 0 && r.atBMR > 0 ? chars(100.0 * r.atBMR / r.cases, 1, 5) : "";
-  if (r.aboveBMR > 0) {
-    const double off = r.sumAbove / r.aboveBMR;
+  if (r.offBMR > 0) {
+    const double off = r.sumOffBMR / r.offBMR;
     t[kOffBMR] = chars(off, 2, 8);
     t[kOffBMRX] = bmr > 0 ? chars(off / bmr, 2, 6) : "";
   } else {

@@ -48,24 +48,163 @@ float naiveBest(const std::vector<float>& v, int32_t n, int32_t len) {
 TEST(TregModel, HourlyFixtureCostsAndSummary) {
   std::vector<float> costs;
   const TregResult r = run(hourlyClimate(), TregSettings{}, &costs);
-  const std::array<double, 24> expected = {0.06,  0.045, 0.03,  0.015, 0.022590, 0.057780, 0.375, 0.462,
-                                           0.441, 0.42,  0.399, 0.378, 0.357,    0.336,    0.315, 0.294,
-                                           0.273, 0.252, 0.231, 0.147780, 0.1675, 0.1675, 0.1675, 0.1675};
+  // The torpor ramps cost at least what the body at the ramp's temperature loses (5 h: 25.5 C in
+  // 13 C air), and at Tmin - 1 (3 h, 11 C) the cool body's Q10 rate.
+  const std::array<double, 24> expected = {0.06,  0.045, 0.03,  0.0199285, 0.0238235, 0.1875, 0.375, 0.462,
+                                           0.441, 0.42,  0.399, 0.378, 0.357,     0.336,     0.315,  0.294,
+                                           0.273, 0.252, 0.231, 0.1561765, 0.1675,    0.1675,    0.1675, 0.1675};
   for (int k = 1; k <= 48; ++k) EXPECT_NEAR(costs[size_t(k)], expected[size_t((k - 1) % 24)], 1e-5) << "case " << k;
-  EXPECT_NEAR(r.mean, 0.232548, 2e-6);
+  EXPECT_NEAR(r.mean, 0.238560, 2e-6);
   EXPECT_NEAR(r.highest, 0.462, 1e-6);
   EXPECT_EQ(r.cases, 48);
   EXPECT_NEAR(100.0 * r.atBMR / r.cases, 16.667, 1e-3);
-  EXPECT_NEAR(r.sumAbove / r.aboveBMR, 0.3639, 1e-6);
+  EXPECT_NEAR(r.sumOffBMR / r.offBMR, 0.2527714, 1e-6);
   EXPECT_NEAR(r.best6h, 0.4125, 1e-6);
   EXPECT_NEAR(r.best12h, 0.3585, 1e-6);
   // A file one day-window long still has its day mean.
-  EXPECT_NEAR(r.bestDay, 0.232548, 2e-6);
-  EXPECT_NEAR(r.sumTorpor / r.torporCases, 0.054021, 2e-6);
+  EXPECT_NEAR(r.bestDay, 0.238560, 2e-6);
+  EXPECT_NEAR(r.sumTorpor / r.torporCases, 0.074633, 2e-6);
   EXPECT_NEAR(100.0 * r.torporCases / r.cases, 29.167, 1e-3);
   EXPECT_EQ(r.timingErrors, 0);
   Climate oneDay = hourlyClimate(1, 1);
-  EXPECT_NEAR(run(oneDay, TregSettings{}).bestDay, 0.232548, 2e-6);
+  EXPECT_NEAR(run(oneDay, TregSettings{}).bestDay, 0.238560, 2e-6);
+}
+
+// One case at a time, each state against its formula written out, with the window's bird and
+// the options as first shown (active by day 6 to 18 h: Tb' 41, LCT' 30, C' 0.021, BMR' = BMR x
+// 2.2^0.2; at rest Tb 39, LCT 28, C 0.015, torpor down to 12 C). `at` is the time of day.
+TEST(TregModel, StatesAgainstTheirFormulas) {
+  const double bmr = 0.5 * 0.335, bmrActive = bmr * std::pow(2.2, 0.2);
+  const double windTerm = 0.0092 * std::pow(15.5, 0.66);
+  // The torpid body: interpolated down to the floor of 12 C, never below the loss at that Tb.
+  const auto torpor = [&](double ts) {
+    const double tbT = std::max(12.0, ts > 11.0 ? 39.0 - 27.0 * (28.0 - ts) / 17.0 : 12.0);
+    return std::max(bmr * std::pow(2.2, (tbT - 39.0) / 10.0), 0.015 * (tbT - ts));
+  };
+  struct State {
+    const char* what;
+    float at, ta, wind;  // wind 0: not used
+    bool dayActive;
+    double cost;
+  };
+  const State states[] = {
+      // Wind is a cold stress: nothing at or above LCT'.
+      {"wind above LCT', 4 m/s", 12.5f, 35.0f, 4.0f, true, std::max((41.0 - 35.0) * 0.021, bmrActive)},
+      {"wind at LCT'", 12.5f, 30.0f, 4.0f, true, (41.0 - 30.0) * 0.021},
+      {"wind below LCT'", 12.5f, 20.0f, 4.0f, true, (41.0 - 20.0) * 0.021 + 2.0 * windTerm * std::pow(10.0, 0.32)},
+      // (A nocturnal animal at dawn is at rest, its torpor not yet begun.)
+      {"wind at rest, not sheltered", 6.0f, 20.0f, 1.0f, false, 0.015 * 19 + windTerm * std::pow(8.0, 0.32)},
+      // One torpor formula on both sides of Tmin - 1 and of Tmin.
+      {"torpor at Tmin - 1 - 0.1", 0.5f, 10.9f, 0, true, torpor(10.9)},
+      {"torpor at Tmin - 1", 0.5f, 11.0f, 0, true, torpor(11.0)},
+      {"torpor at Tmin - 1 + 0.1", 0.5f, 11.1f, 0, true, torpor(11.1)},
+      {"torpor at Tmin - 0.1", 0.5f, 11.9f, 0, true, torpor(11.9)},
+      {"torpor at Tmin + 0.1", 0.5f, 12.1f, 0, true, torpor(12.1)},
+      {"torpor in the cold", 0.5f, 2.0f, 0, true, 0.015 * 10},
+      // Midnight is one instant: active for a nocturnal animal at 0 h and at 24 h, at rest (in
+      // torpor) for a diurnal one at both.
+      {"nocturnal at 0 h", 0.0f, 20.0f, 0, false, (41.0 - 20.0) * 0.021},
+      {"nocturnal at 24 h", 24.0f, 20.0f, 0, false, (41.0 - 20.0) * 0.021},
+      {"nocturnal just before dawn", 5.9f, 20.0f, 0, false, (41.0 - 20.0) * 0.021},
+      {"nocturnal at dawn", 6.0f, 20.0f, 0, false, 0.015 * 19},
+      {"nocturnal at noon", 12.0f, 20.0f, 0, false, torpor(20.0)},
+      {"diurnal at 0 h", 0.0f, 20.0f, 0, true, torpor(20.0)},
+      {"diurnal at 24 h", 24.0f, 20.0f, 0, true, torpor(20.0)},
+  };
+  for (const State& k : states) {
+    TregSettings s;
+    s.dayActive = k.dayActive;
+    s.windUsed = k.wind > 0;
+    s.shelteredWhenInactive = false;
+    Climate c;
+    c.n = 1;
+    c.shade = c.sun = {0.0f, k.ta};
+    c.time = {0.0f, k.at};
+    c.day = {0.0f, 172.0f};
+    c.wind = {0.0f, k.wind};
+    std::vector<float> costs;
+    run(c, s, &costs);
+    EXPECT_NEAR(costs[1], k.cost, 2e-7) << k.what;
+  }
+  // The test vectors of the two mended faults: 0.3139781 W and 0.0150000 W before.
+  EXPECT_NEAR(std::max((41.0 - 35.0) * 0.021, bmrActive), 0.1961098, 1e-7);
+  EXPECT_NEAR(torpor(11.0), 0.0199285, 1e-7);
+  // Continuous across Tmin - 1, where the floor takes over from the interpolation.
+  EXPECT_NEAR(torpor(11.0 + 1e-6), torpor(11.0), 1e-7);
+}
+
+// What the pages say of how close the model comes, recomputed from the model's own costs: the
+// wind fit against Bakken's (1990) standard operative temperature, and the interpolated torpid
+// body against the one at which the slowed rate balances the loss to the air.
+TEST(TregModel, HowCloseAsThePagesSay) {
+  const double bmr = 0.5 * 0.335;
+  // Every case at one time of day, with its own air and wind.
+  const auto costsAt = [](float at, bool dayActive, const std::vector<float>& ta, const std::vector<float>& wind) {
+    TregSettings s;
+    s.dayActive = dayActive;
+    s.windUsed = !wind.empty();
+    s.shelteredWhenInactive = false;
+    s.zeroIsMissing = false;  // 0 C is air too
+    Climate c;
+    c.n = int32_t(ta.size());
+    c.shade = c.sun = ta, c.wind = wind;
+    c.shade.insert(c.shade.begin(), 0.0f), c.sun = c.shade;
+    if (s.windUsed) c.wind.insert(c.wind.begin(), 0.0f);
+    c.time.assign(size_t(c.n) + 1, at), c.day.assign(size_t(c.n) + 1, 172.0f);
+    std::vector<float> costs;
+    run(c, s, &costs);
+    return costs;
+  };
+  struct Range {
+    double low = 1e9, high = -1e9, lowTa = 0, highTa = 0;
+  };
+  // At rest (a nocturnal bird at dawn) and active (a diurnal one at noon), -40 C to 1 C below the LCT.
+  for (const bool active : {false, true}) {
+    const double tb = active ? 41 : 39, c = active ? 0.021 : 0.015, lct = active ? 30 : 28;
+    const double floor = active ? bmr * std::pow(2.2, 0.2) : bmr;
+    std::vector<float> ta, wind;
+    for (int k = 0; k <= int(10 * (lct - 1 + 40)); ++k)
+      for (int u = 1; u <= 8; ++u) ta.push_back(float(-40 + 0.1 * k)), wind.push_back(0.5f * float(u));
+    const std::vector<float> costs = costsAt(active ? 12.0f : 6.0f, active, ta, wind);
+    Range r;
+    for (size_t k = 0; k < ta.size(); ++k) {
+      const double bakken = std::max(c * (1 + 0.26 * std::sqrt(double(wind[k]))) * (tb - ta[k]), floor);
+      const double off = costs[k + 1] / bakken - 1;
+      if (off < r.low) r.low = off, r.lowTa = ta[k];
+      if (off > r.high) r.high = off, r.highTa = ta[k];
+    }
+    SCOPED_TRACE(active ? "active" : "at rest");
+    EXPECT_NEAR(r.low, active ? -0.17 : -0.10, 0.005);
+    EXPECT_NEAR(r.lowTa, -40, 1e-4);
+    EXPECT_NEAR(r.high, active ? 0.03 : 0.17, 0.005);
+    if (!active) {
+      EXPECT_NEAR(r.highTa, 22.8, 1e-4);
+    }
+  }
+  // Torpor at 0.5 h in air from Tmin - 1 to the LCT, against the body at which the slowed rate
+  // equals the loss (the cooler of the two such temperatures, held at the floor of 12 C).
+  std::vector<float> ta;
+  for (int k = 0; k <= 170; ++k) ta.push_back(float(11 + 0.1 * k));
+  const std::vector<float> costs = costsAt(0.5f, true, ta, {});
+  Range r;
+  for (size_t k = 0; k < ta.size(); ++k) {
+    const auto surplus = [&](double tbT) { return bmr * std::pow(2.2, (tbT - 39) / 10) - 0.015 * (tbT - ta[k]); };
+    // The first temperature up from the air where the loss wins; none below 39 C: no torpor.
+    double hi = ta[k];
+    while (hi < 39 && surplus(hi) > 0) hi += 0.01;
+    double lo = hi - 0.01;
+    if (hi >= 39) lo = hi = 39;
+    for (int i = 0; i < 60; ++i) (surplus((lo + hi) / 2) > 0 ? lo : hi) = (lo + hi) / 2;
+    const double tbT = std::max(hi, 12.0);
+    const double balanced = std::max(bmr * std::pow(2.2, (tbT - 39) / 10), 0.015 * (tbT - ta[k]));
+    const double off = costs[k + 1] / balanced - 1;
+    if (off < r.low) r.low = off, r.lowTa = ta[k];
+    if (off > r.high) r.high = off, r.highTa = ta[k];
+  }
+  EXPECT_NEAR(r.high, 0.97, 0.005);
+  EXPECT_NEAR(r.highTa, 19, 0.15);
+  EXPECT_NEAR(r.low, -0.029, 0.001);
+  EXPECT_NEAR(r.lowTa, 11, 1e-4);
 }
 
 TEST(TregModel, SettingsChangeTheMean) {
@@ -75,20 +214,20 @@ TEST(TregModel, SettingsChangeTheMean) {
     double mean;
   };
   const Case cases[] = {
-      {"nocturnal", [](TregSettings& s, Climate&) { s.dayActive = false; }, 0.263366},
+      {"nocturnal", [](TregSettings& s, Climate&) { s.dayActive = false; }, 0.289114},
       {"no torpor", [](TregSettings& s, Climate&) { s.useTorpor = false; }, 0.331167},
-      {"no sun", [](TregSettings& s, Climate&) { s.sunAllowed = false; }, 0.274548},
-      {"wind, sheltered at rest", [](TregSettings& s, Climate&) { s.windUsed = true; }, 0.295133},
+      {"no sun", [](TregSettings& s, Climate&) { s.sunAllowed = false; }, 0.280560},
+      {"wind, sheltered at rest", [](TregSettings& s, Climate&) { s.windUsed = true; }, 0.301144},
       {"wind, not sheltered",
-       [](TregSettings& s, Climate&) { s.windUsed = true, s.shelteredWhenInactive = false; }, 0.302288},
+       [](TregSettings& s, Climate&) { s.windUsed = true, s.shelteredWhenInactive = false; }, 0.308300},
       {"calm wind kept",
        [](TregSettings& s, Climate& c) {
          s.windUsed = true, s.shelteredWhenInactive = false, s.rejectMissingWind = false;
          std::fill(c.wind.begin(), c.wind.end(), 0.0f);
        },
-       0.237479},
+       0.243491},
       // Torpor stays shut through the whole active phase though no inactive case falls on dawn.
-      {"dawn off the hour", [](TregSettings& s, Climate&) { s.dawn = 6.5f; }, 0.220028},
+      {"dawn off the hour", [](TregSettings& s, Climate&) { s.dawn = 6.5f; }, 0.230122},
   };
   for (const Case& k : cases) {
     Climate c = hourlyClimate();
@@ -97,7 +236,7 @@ TEST(TregModel, SettingsChangeTheMean) {
     const TregResult r = run(c, s);
     EXPECT_NEAR(r.mean, k.mean, 2e-6) << k.what;
     if (std::string(k.what) == "nocturnal") {
-      EXPECT_NEAR(r.sumTorpor / r.torporCases, 0.068708, 2e-6);
+      EXPECT_NEAR(r.sumTorpor / r.torporCases, 0.104158, 2e-6);
       EXPECT_NEAR(100.0 * r.torporCases / r.cases, 45.833, 1e-3);
     }
     if (std::string(k.what) == "dawn off the hour") {
@@ -111,7 +250,7 @@ TEST(TregModel, HoursHeldAtShortIntervals) {
   const Climate minute = hourlyClimate(60);
   std::vector<float> costs;
   const TregResult m = run(minute, TregSettings{}, &costs);
-  EXPECT_NEAR(m.mean, 0.235397, 2e-6);
+  EXPECT_NEAR(m.mean, 0.247145, 2e-6);
   EXPECT_EQ(m.timingErrors, 0);
   EXPECT_NEAR(m.best6h, naiveBest(costs, minute.n, 360), 1e-6);
   EXPECT_NEAR(m.best12h, naiveBest(costs, minute.n, 720), 1e-6);
@@ -120,11 +259,11 @@ TEST(TregModel, HoursHeldAtShortIntervals) {
   // At 1 s a day holds more cases than 16 bits count: the windows still span 6, 12 and 24 h.
   const Climate second = hourlyClimate(3600);
   const TregResult s = run(second, TregSettings{}, &costs);
-  EXPECT_NEAR(s.mean, 0.235464, 2e-6);
+  EXPECT_NEAR(s.mean, 0.247308, 2e-6);
   EXPECT_EQ(s.timingErrors, 0);
-  EXPECT_NEAR(s.best6h, 0.430495, 2e-6);
-  EXPECT_NEAR(s.best12h, 0.367498, 2e-6);
-  EXPECT_NEAR(s.bestDay, 0.235464, 2e-6);
+  EXPECT_NEAR(s.best6h, 0.430554, 2e-6);
+  EXPECT_NEAR(s.best12h, 0.371414, 2e-6);
+  EXPECT_NEAR(s.bestDay, 0.247308, 2e-6);
 }
 
 TEST(TregModel, TimingErrorsCountFallsButMidnight) {
@@ -216,10 +355,10 @@ TEST(TregModel, ALongClimateCostsAsCaseByCase) {
     const TregResult r = tregCompute(cases, a, s, shared), want = tregComputeInOrder(cases, a, s, inOrder);
     SCOPED_TRACE(v.what);
     EXPECT_EQ(shared, inOrder);
-    EXPECT_EQ(std::make_tuple(r.cases, r.atBMR, r.aboveBMR, r.torporCases, r.activeCases),
-              std::make_tuple(want.cases, want.atBMR, want.aboveBMR, want.torporCases, want.activeCases));
+    EXPECT_EQ(std::make_tuple(r.cases, r.atBMR, r.offBMR, r.torporCases, r.activeCases),
+              std::make_tuple(want.cases, want.atBMR, want.offBMR, want.torporCases, want.activeCases));
     const auto bits = [](const TregResult& x) {
-      return std::make_tuple(std::bit_cast<uint64_t>(x.sumAll), std::bit_cast<uint64_t>(x.sumAbove),
+      return std::make_tuple(std::bit_cast<uint64_t>(x.sumAll), std::bit_cast<uint64_t>(x.sumOffBMR),
                              std::bit_cast<uint64_t>(x.sumTorpor), std::bit_cast<uint64_t>(x.sumActive),
                              std::bit_cast<uint32_t>(x.highest), std::bit_cast<uint32_t>(x.mean),
                              std::bit_cast<uint32_t>(x.best6h), std::bit_cast<uint32_t>(x.bestDay));
@@ -236,19 +375,19 @@ TEST(TregModel, MissingValuesAndRejections) {
   s.rejectMissingShade = false;
   TregResult r = run(c, s);
   EXPECT_EQ(r.cases, 48);
-  EXPECT_NEAR(r.mean, 0.232548, 2e-6);
+  EXPECT_NEAR(r.mean, 0.238560, 2e-6);
   s.rejectMissingShade = true;
   r = run(c, s);
   EXPECT_EQ(r.cases, 47);
   EXPECT_EQ(r.rejected, 1);
-  EXPECT_NEAR(r.mean, 0.236538, 2e-6);
+  EXPECT_NEAR(r.mean, 0.242678, 2e-6);
   // A sample that is no number is missing too, and -9999 marks missing when 0 does not.
   Climate gap = hourlyClimate();
   gap.shade[2] = NAN;
-  EXPECT_NEAR(run(gap, s).mean, 0.236538, 2e-6);
+  EXPECT_NEAR(run(gap, s).mean, 0.242678, 2e-6);
   s.zeroIsMissing = false;
   gap.shade[2] = -9999.0f;
-  EXPECT_NEAR(run(gap, s).mean, 0.236538, 2e-6);
+  EXPECT_NEAR(run(gap, s).mean, 0.242678, 2e-6);
 
   // A time outside 0..24 h or a day outside 1..366 rejects the case, counted apart.
   Climate odd = hourlyClimate();
