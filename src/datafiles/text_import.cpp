@@ -150,17 +150,26 @@ CellKind readTrimmed(std::string_view f, bool decimalComma, float& value) {
   const auto [end, ec] = std::from_chars(f.data(), f.data() + f.size(), v);
   if (ec == std::errc() && end == f.data() + f.size()) return asSample(v, value);
   if (gapSpelling(f)) return CellKind::Gap;
-  // Out of the singles' range, a "+" in front, a decimal comma: read as a double.
-  char buf[64];
-  if (f.size() < sizeof buf) {
+  // Out of the singles' range, one "+" in front, a decimal comma: read as a double, however
+  // long the cell. Below a double's range is 0 of its sign; above it no sample.
+  {
     std::string_view s = f;
     if (s.front() == '+') s.remove_prefix(1);
-    std::memcpy(buf, s.data(), s.size());
-    if (decimalComma && commaDecimal(s)) *std::find(buf, buf + s.size(), ',') = '.';
+    // "+-400" is no number (the sign is said twice), as the runtime's rule has it.
+    if (s.size() < f.size() && (s.empty() || s.front() == '+' || s.front() == '-')) return CellKind::Text;
+    char buf[64];
+    std::string longer;
+    if (s.size() > sizeof buf) longer.assign(s);
+    char* const b = s.size() > sizeof buf ? longer.data() : buf;
+    std::memcpy(b, s.data(), s.size());
+    if (decimalComma && commaDecimal(s)) *std::find(b, b + s.size(), ',') = '.';
     double d = 0;
-    const auto [e2, ec2] = std::from_chars(buf, buf + s.size(), d);
-    if (e2 == buf + s.size() && ec2 == std::errc()) return asSample(d, value);
-    if (e2 == buf + s.size() && ec2 == std::errc::result_out_of_range) return CellKind::Text;
+    const auto [e2, ec2] = std::from_chars(b, b + s.size(), d);
+    if (e2 == b + s.size() && ec2 == std::errc()) return asSample(d, value);
+    if (e2 == b + s.size() && ec2 == std::errc::result_out_of_range) {
+      d = rt::PSvalOutOfRange({b, s.size()});
+      return std::isinf(d) ? CellKind::Text : asSample(d, value);
+    }
   }
   // The runtime's other number forms: hexadecimal, an exponent with "d".
   double d = 0;
