@@ -694,13 +694,6 @@ ImportResult stageImport(std::span<const uint8_t> bytes, const ImportRequest& r,
     for (int col = 1; col <= lastColumn; ++col)
       if (text[size_t(col)] > 0) result.textCells.emplace_back(col, text[size_t(col)]);
 
-    for (int c = 1; c <= n; ++c) {
-      float* s = f.channels[size_t(c)].get();
-      const int32_t last = f.nCases;
-      // A wild last value (an instrument's end-of-record code) is replaced by the one
-      // before; a large value that follows on from its neighbour is data and stays.
-      if (std::fabs(s[last]) > 10000.0f && std::fabs(double(s[last]) - s[last - 1]) > 10000.0) s[last] = s[last - 1];
-    }
     const std::vector<std::string> labels = labelsOf(labelLine, haveLabel, r);
     for (int c = 1; c <= n; ++c) f.meta.labels[size_t(c)] = labels[size_t(c) - 1];
     f.meta.info[1] = float(r.interval);

@@ -526,13 +526,6 @@ TEST(TextImport, ThePreviewChoosesTheFirstDataLineTheNamesAndTheNumberColumns) {
   EXPECT_EQ(rt::trimRight(urchins.file->meta.labels[16]), "p");
 }
 
-TEST(TextImport, AWildLastValueOnlyIsReplaced) {
-  ImportRequest r;
-  r.firstDataLine = 1, r.labelLine = 0, r.load[1] = true;
-  EXPECT_EQ(stageImport(bytesOf("101300\n101325\n"), r).file->channels[1][1], 101325.0f);
-  EXPECT_EQ(stageImport(bytesOf("20\n99999\n"), r).file->channels[1][1], 20.0f);
-}
-
 TEST(Compaction, GroupsMeansAndDeviations) {
   std::vector<float> s(1006);
   for (size_t k = 0; k < s.size(); ++k) s[k] = float(k);
