@@ -45,19 +45,6 @@ constexpr int kLoadingWindowTop = 100, kLoadingWindowBottom = 305;
 // Detection needs the first line (at most 255 characters of its first item) or four bytes.
 constexpr size_t kDetectionBytes = 512;
 
-// What the reader found worth telling beyond the loading window, which closes at once:
-// the user reads it and clicks on.
-void showLoadCautions(const std::vector<std::string>& lines) {
-  if (lines.empty()) return;
-  WarningSpec s;
-  s.window = kLoadWarningWindow;
-  s.title = "Load Warning";
-  s.lines = lines;
-  s.buttons = {"Click to Continue"};
-  s.width = 520;
-  ShowWarning(s);
-}
-
 // What the loading window says of the file read: status, kind, date and time, counts,
 // interval, markers and notes.
 void showFileFacts(int slot, const DataFile& f, std::string_view kind, int markersInFile) {
@@ -119,14 +106,14 @@ FileComingIn readOwnBinary(int slot, std::shared_ptr<const FileSource> file, boo
   if (!intervalAccepted(slot, r.file, r.report.zeroInterval)) return {};
   showFileFacts(slot, r.file, "  binary data file", r.report.markersInFile);
   if (r.report.tooManyMarkers) MarkersWarning();
-  showLoadCautions(r.report.warnings);
+  ShowLoadCautions(r.report.warnings);
   FileComingIn read;
   if (r.filling) read.comingIn = std::make_unique<ChannelsFilling>(std::move(r.filling));
   read.file = std::move(r.file);
   return read;
 }
 
-std::optional<DataFile> readOwnText(int slot, FileSource& file, int64_t cases) {
+std::optional<DataFile> readOwnText(int slot, FileSource& file, int64_t cases, std::vector<std::string>& cautions) {
   // The text is walked once from a read-only mapping: no copy of the file is made.
   const std::optional<std::span<const uint8_t>> bytes = file.map();
   if (!bytes) {
@@ -160,7 +147,7 @@ std::optional<DataFile> readOwnText(int slot, FileSource& file, int64_t cases) {
   if (r.markersInFile > kMaxMarkers) MarkersWarning();
   // Of the markers the table could hold, those the reader did not keep pointed at no case.
   const int dropped = std::min(r.markersInFile, kMaxMarkers) - int(f.meta.markers.size());
-  if (dropped > 0) showLoadCautions({markersDroppedLine(dropped)});
+  if (dropped > 0) cautions.push_back(markersDroppedLine(dropped));
   return std::move(r.file);
 }
 
@@ -199,7 +186,8 @@ double sableCasesInHead(std::span<const uint8_t> head) {
   return std::trunc(double(r.f32le()));
 }
 
-std::optional<DataFile> readSable(int slot, const FileSource& file, std::span<const uint8_t> head) {
+std::optional<DataFile> readSable(int slot, const FileSource& file, std::span<const uint8_t> head,
+                                  std::vector<std::string>& cautions) {
   const double cases = sableCasesInHead(head);
   if (cases >= kSableLongLoad && cases <= kMaxCases) LongLoadTimeWarning(0);
   SableLoadResult r = decodeSableFile(file, gAllocate);
@@ -212,7 +200,7 @@ std::optional<DataFile> readSable(int slot, const FileSource& file, std::span<co
   if (!intervalAccepted(slot, r.file, r.report.zeroInterval)) return std::nullopt;
   showSableFacts(slot, r.file, r.report);
   if (r.report.markersInFile > kMaxMarkers) MarkersWarning();
-  showLoadCautions(r.report.warnings);
+  cautions = std::move(r.report.warnings);
   return std::move(r.file);
 }
 
@@ -225,7 +213,8 @@ int bcdChannelsInHead(std::span<const uint8_t> head) {
   return channels >= 1 && channels <= kMaxChannels ? int(channels) : 0;
 }
 
-std::optional<DataFile> readBCD(int slot, const FileSource& file, std::span<const uint8_t> head) {
+std::optional<DataFile> readBCD(int slot, const FileSource& file, std::span<const uint8_t> head,
+                                std::vector<std::string>& cautions) {
   const int channels = bcdChannelsInHead(head);
   if (rt::windowExists(kLoadingWindow) && channels > 0) {
     rt::setOutputWindow(kLoadingWindow);
@@ -244,11 +233,22 @@ std::optional<DataFile> readBCD(int slot, const FileSource& file, std::span<cons
   if (!intervalAccepted(slot, r.file, r.zeroInterval)) return std::nullopt;
   showFileFacts(slot, r.file, "  BCD binary file", r.markersInFile);
   if (r.markersInFile > kMaxMarkers) MarkersWarning();
-  if (r.markersDropped > 0) showLoadCautions({markersDroppedLine(r.markersDropped)});
+  if (r.markersDropped > 0) cautions.push_back(markersDroppedLine(r.markersDropped));
   return std::move(r.file);
 }
 
 }  // namespace
+
+void ShowLoadCautions(const std::vector<std::string>& lines) {
+  if (lines.empty()) return;
+  WarningSpec s;
+  s.window = kLoadWarningWindow;
+  s.title = "Load Warning";
+  s.lines = lines;
+  s.buttons = {"Click to Continue"};
+  s.width = 520;
+  ShowWarning(s);
+}
 
 void setLoadAllocator(SampleArray (*allocate)(int32_t cases)) { gAllocate = allocate ? allocate : allocateSamples; }
 
@@ -277,17 +277,26 @@ FileComingIn ReadChosenFileComingIn(int16_t slot, const std::string& path, bool 
   const FormatDetection d = detectDataFormat(head, CasesInOriginalFile);
   TypeOfFile = d.type;
   FileComingIn read;
+  std::vector<std::string> cautions;
   switch (d.type) {
     case kTypeOwnBinary: return readOwnBinary(slot, std::make_shared<const FileSource>(std::move(*file)), leaveFilling);
-    case kTypeOwnText: read.file = readOwnText(slot, *file, d.firstNumber); break;
-    case kTypeBCD: read.file = readBCD(slot, *file, head); break;
-    case kTypeSable: read.file = readSable(slot, *file, head); break;
+    case kTypeOwnText: read.file = readOwnText(slot, *file, d.firstNumber, cautions); break;
+    case kTypeBCD: read.file = readBCD(slot, *file, head, cautions); break;
+    case kTypeSable: read.file = readSable(slot, *file, head, cautions); break;
     default:
       if (d.badFileKind != 1) bzot();
       BADFILE(d.badFileKind == 1 ? 1 : 0);
       return {};
   }
-  if (read.file) repairChannels(*read.file, roadRepairs());
+  if (!read.file) return read;
+  // The own binary reader repairs each array as it reads it, and says what it changed; these
+  // readers' arrays are repaired here, whole.
+  const LoadRepairs repairs = roadRepairs();
+  EndRepairs ends;
+  noteEndRepairs(ends, *read.file, repairs.ends);
+  repairChannels(*read.file, repairs);
+  for (std::string& line : endRepairsLines(ends)) cautions.push_back(std::move(line));
+  ShowLoadCautions(cautions);
   return read;
 }
 

@@ -19,6 +19,7 @@
 #include "output/output.h"
 #include "plot/plot.h"
 #include "plot/plot_state.h"
+#include "runtime/checked_whole.h"
 #include "runtime/numtext.h"
 #include "runtime/windows.h"
 
@@ -245,7 +246,8 @@ void PARSEbyTIME() {
     }
     if (elsewhere || a != 1) continue;
     if (id == kDo) {
-      int32_t n = int32_t(rt::PSval(rt::editTextIn(kWindow, kDurationField)));
+      // A count beyond a whole number's range is as much no count as a letter.
+      int32_t n = rt::whole(rt::PSval(rt::editTextIn(kWindow, kDurationField))).value_or(0);
       if (n < 2) n = 5;
       TimeUnits = unit <= 2 ? 2 : unit == 3 ? 1 : 0;
       compact(f, n);

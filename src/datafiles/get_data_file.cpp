@@ -20,6 +20,7 @@
 #include "datafiles/datafiles.h"
 #include "datafiles/file_facts.h"
 #include "datafiles/format_detect.h"
+#include "datafiles/load_fixes.h"
 #include "datafiles/load_state.h"
 #include "datafiles/load_windows.h"
 #include "datafiles/merge_road.h"
@@ -238,9 +239,10 @@ int16_t GETDATAFILE(int16_t fromFinder) {
     rt::setFileError(0);
     rt::setHandler(rt::Vector::FileError, rt::FBFileErrorAlert);
     playUnlessSilenced("setup.mp3");
-    // An import has its own rule for a wild last value: it has none of the repairs of
-    // acquisition files, which would change the text's numbers.
-    if (!import) showRepairs(*file);
+    // An import has its own rule for a wild last value, and says when it fires: it has none of
+    // the repairs of acquisition files, which would change the text's numbers.
+    if (import) ShowLoadCautions(endRepairsLines(fixWildLastCases(*file)));
+    else showRepairs(*file);
     commitLoadedFile(std::move(*file), std::move(read.comingIn), slot, *path);
   } catch (const std::bad_alloc&) {
     freeSlotArrays(slot);

@@ -1,11 +1,13 @@
 #include "datafiles/load_fixes.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 #include "runtime/float_lanes.h"
 #include "runtime/parallel_runs.h"
@@ -16,12 +18,14 @@ namespace {
 
 std::span<float> channelSpan(DataFile& f, int c) { return {f.channels[size_t(c)].get(), size_t(f.nCases) + 1}; }
 
-bool aberrant(float x) { return x > kAberrantEndLimit || x < -kAberrantEndLimit; }
+bool aberrant(float x) { return std::isfinite(x) && (x > kAberrantEndLimit || x < -kAberrantEndLimit); }
 
 // Case i of x as the spike check sees it, its right neighbour `after`, in double: two samples
 // near the float limit have a finite mean but an infinite sum.
 void spikeCaseBefore(float* x, size_t i, float after) {
   const double a = x[i - 1], v = x[i], b = after;
+  // An infinity is no spike, and a spike beside one would become one.
+  if (!std::isfinite(a + v + b)) return;
   const bool extreme = (a > v && b > v) || (v > a && v > b);
   if (extreme && std::fabs(v - a) >= kSpikeHeight && std::fabs(v - b) >= kSpikeHeight) x[i] = float((a + b) / 2);
 }
@@ -114,7 +118,18 @@ void fixStartOfArray(std::span<float> samples) {
   for (size_t k : {size_t(2), size_t(1), size_t(0)})
     if (k + 1 < n && std::fabs(samples[k]) < kStartTinyLimit) samples[k] = samples[k + 1];
   for (size_t k : {size_t(2), size_t(1), size_t(0)})
-    if (k + 1 < n && std::fabs(samples[k]) > kStartHugeLimit) samples[k] = samples[k + 1];
+    if (k + 1 < n && std::isfinite(samples[k]) && std::fabs(samples[k]) > kStartHugeLimit) samples[k] = samples[k + 1];
+}
+
+bool fixWildLastCase(std::span<float> samples) {
+  if (samples.size() < 2) return false;
+  float& last = samples.back();
+  const float before = samples[samples.size() - 2];
+  if (!std::isfinite(last) || !(std::fabs(last) > kImportWildLastLimit) ||
+      !(std::fabs(double(last) - before) > double(kImportWildLastLimit)))
+    return false;
+  last = before;
+  return true;
 }
 
 void spikeCheckChannel(std::span<float> samples) {
@@ -179,6 +194,114 @@ float intervalAfterWarning(double typed) {
   // A typed value beyond the range of a float would become infinite.
   const float f = std::isfinite(typed) && std::fabs(typed) <= double(FLT_MAX) ? float(typed) : 0.0f;
   return sampleIntervalUsable(f) ? f : kZeroIntervalReplacement;
+}
+
+namespace {
+
+bool sameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+
+// The repairs of the ends as the readers make them: the start-of-array fix first, then the
+// aberrant case 0 and the aberrant last case.
+void repairEnds(std::span<float> s, bool startFix, bool ends) {
+  if (startFix) fixStartOfArray(s);
+  if (ends) fixAberrantEnds(s);
+}
+
+// "2 (3), 5, 7": the channels, with the count of samples where it is more than one; eight
+// named at most.
+std::string channelList(const std::vector<std::pair<int, int>>& channels) {
+  std::string out;
+  for (size_t i = 0; i < channels.size() && i < 8; ++i) {
+    const auto [channel, count] = channels[i];
+    out += (i ? ", " : "") + std::to_string(channel);
+    if (count > 1) out += " (" + std::to_string(count) + ")";
+  }
+  if (channels.size() > 8) out += " and " + std::to_string(channels.size() - 8) + " more";
+  return out;
+}
+
+std::string samples(int n) { return std::to_string(n) + (n == 1 ? " sample" : " samples"); }
+std::string channels(size_t n) { return n == 1 ? "channel " : "channels "; }
+
+}  // namespace
+
+void noteEndRepairs(EndRepairs& into, int channel, std::span<const float> head, std::span<const float> tail,
+                    size_t entries, bool ends) {
+  if (entries == 0 || head.empty() || tail.empty()) return;
+  int start = 0;
+  bool last = false;
+  if (entries <= head.size() + tail.size()) {
+    // A short array is its head and its tail together.
+    std::array<float, 8> whole{};
+    const size_t n = std::min(entries, whole.size()), tailFrom = entries - tail.size();
+    for (size_t i = 0; i < n; ++i) whole[i] = i < head.size() ? head[i] : tail[i - tailFrom];
+    std::array<float, 8> fixed = whole;
+    repairEnds({fixed.data(), n}, into.startFix, ends);
+    for (size_t i = 0; i < n; ++i) {
+      if (sameBits(whole[i], fixed[i])) continue;
+      if (i <= 2) ++start;
+      else last = true;
+    }
+  } else {
+    // A longer one's two ends do not meet: the start is repaired on its head, the last case on
+    // its tail, as on the whole array.
+    std::array<float, 4> h{};
+    const size_t nh = std::min(head.size(), h.size());
+    std::copy_n(head.begin(), nh, h.begin());
+    std::array<float, 4> fixedHead = h;
+    repairEnds({fixedHead.data(), nh}, into.startFix, ends);
+    for (size_t i = 0; i < std::min<size_t>(nh, 3); ++i) start += !sameBits(h[i], fixedHead[i]);
+    if (ends && tail.size() >= 2) {
+      std::array<float, 2> t{tail[tail.size() - 2], tail.back()};
+      fixAberrantEnds(t);
+      last = !sameBits(tail.back(), t[1]);
+    }
+  }
+  if (start > 0) into.start.emplace_back(channel, start);
+  if (last) into.last.push_back(channel);
+}
+
+void noteEndRepairs(EndRepairs& into, const DataFile& f, bool ends) {
+  const size_t entries = size_t(std::max(f.nCases, 0)) + 1;
+  for (int c = 1; c <= f.nChannels; ++c) {
+    const float* s = f.channels[size_t(c)].get();
+    if (!s) continue;
+    const size_t nh = std::min<size_t>(entries, 4), nt = std::min<size_t>(entries, 2);
+    noteEndRepairs(into, c, {s, nh}, {s + entries - nt, nt}, entries, ends);
+  }
+}
+
+EndRepairs fixWildLastCases(DataFile& f) {
+  EndRepairs r;
+  r.importRule = true;
+  for (int c = 1; c <= f.nChannels; ++c)
+    if (f.channels[size_t(c)] && fixWildLastCase(channelSpan(f, c))) r.last.push_back(c);
+  return r;
+}
+
+std::vector<std::string> endRepairsLines(const EndRepairs& r) {
+  if (!r.any()) return {};
+  std::vector<std::string> lines{"Replaced as the file was read (start-up and end-of-record values):"};
+  auto given = [](int n, std::string_view what) {
+    return std::string(n == 1 ? " was" : " were") + " given the value of " + std::string(what) + ",";
+  };
+  if (!r.start.empty()) {
+    int n = 0;
+    for (const auto& s : r.start) n += s.second;
+    lines.push_back(r.startFix ? "Cases 1 to 3: " + samples(n) + " near 0 or beyond \u00B11e7" + given(n, "the next case")
+                               : "Case 1: " + samples(n) + " beyond \u00B12e20" + given(n, "the next case"));
+    lines.push_back(channels(r.start.size()) + channelList(r.start) + ".");
+  }
+  if (!r.last.empty()) {
+    std::vector<std::pair<int, int>> ones;
+    for (int c : r.last) ones.emplace_back(c, 1);
+    const int n = int(r.last.size());
+    lines.push_back("Last case: " + samples(n) +
+                    (r.importRule ? " beyond \u00B110,000, a step as large," : " beyond \u00B12e20") +
+                    given(n, "the case before"));
+    lines.push_back(channels(r.last.size()) + channelList(ones) + ".");
+  }
+  return lines;
 }
 
 }  // namespace qv

@@ -3,6 +3,9 @@
 // arrays (left there by acquisition start-up and old writers), and isolated spikes.
 #include <cstdint>
 #include <span>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "datafiles/datafile.h"
 
@@ -18,6 +21,11 @@ constexpr float kStartHugeLimit = 1e7f;
 // An interval of zero is replaced by this (seconds) until the user gives the right one.
 constexpr float kZeroIntervalReplacement = 9.999f;
 
+// The import's wild last value: beyond this magnitude, and as far from the case before.
+constexpr float kImportWildLastLimit = 10000.0f;
+
+// None of the repairs touches an infinity: pandas, R and this program write one where a
+// computation overflowed, and it stays that, as a gap stays a gap.
 // `samples` is a channel's whole array, entries 0..nCases (nCases >= 1).
 // Case 0 beyond +-2e20 takes case 1; then the last case beyond +-2e20 takes the one before.
 void fixAberrantEnds(std::span<float> samples);
@@ -26,8 +34,36 @@ void fixAberrantEnds(std::span<float> samples);
 void fixStartOfArray(std::span<float> samples);
 // A strict local extreme at least 400 from both neighbours becomes their mean. Cases 1 to
 // nCases - 1 in order, case 0 serving as the left neighbour of case 1; a replaced value is
-// the left neighbour of the next case.
+// the left neighbour of the next case. No case next to an infinity is replaced.
 void spikeCheckChannel(std::span<float> samples);
+// An imported channel's last case beyond +-10,000 whose step from the case before is also
+// beyond 10,000 (an instrument's end-of-record code) takes the value of that case; a large
+// value that follows on from its neighbour is data and stays. True when it was replaced.
+bool fixWildLastCase(std::span<float> samples);
+
+// What the repairs of the ends of a file's arrays changed, channel by channel, so that the
+// user is told: the samples of cases 0 to 2 (the start-of-array fix, an aberrant case 0) and
+// the last case (aberrant, or the import's wild last value).
+struct EndRepairs {
+  bool startFix = false;     // the start-of-array fix was made (own binary files)
+  bool importRule = false;   // the last case by the import's rule
+  std::vector<std::pair<int, int>> start;  // (channel, samples of cases 0 to 2 changed)
+  std::vector<int> last;                   // channels whose last case was changed
+  bool any() const { return !start.empty() || !last.empty(); }
+};
+// Notes what the start-of-array fix (when into.startFix) and the aberrant ends (when `ends`)
+// change in channel `channel`, told from its samples as read, before any repair: `head` holds
+// its first min(entries, 4) entries, `tail` its last min(entries, 2). A reader that leaves the
+// repairs to threads still filling the arrays says so at once.
+void noteEndRepairs(EndRepairs& into, int channel, std::span<const float> head, std::span<const float> tail,
+                    size_t entries, bool ends);
+// The same for every channel of a file read whole.
+void noteEndRepairs(EndRepairs& into, const DataFile& f, bool ends);
+// The import's wild last values of every channel put right, and noted.
+EndRepairs fixWildLastCases(DataFile& f);
+// What the load warnings say of them (nothing when nothing changed): how many samples of which
+// channels, and why. Cases are numbered as the windows number them.
+std::vector<std::string> endRepairsLines(const EndRepairs& r);
 
 // The repairs of a file just read that the open road asks for: the aberrant ends, and (a
 // preference) the spike check.

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qv {
 
@@ -49,6 +50,11 @@ void RefuseFile(const RefusalText& text);
 void NotEnoughMemoryToLoad();
 // The refusal of a file that cannot be read at all.
 void FileCannotBeRead();
+
+// What a reader or the repairs found worth telling beyond the loading window, which closes at
+// once: window 1166 "Load Warning" with the lines, until the user clicks on. Nothing when
+// there are none.
+void ShowLoadCautions(const std::vector<std::string>& lines);
 
 // The caution that only the first 32,500 markers of a file are kept.
 void MarkersWarning();

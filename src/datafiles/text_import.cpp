@@ -57,42 +57,6 @@ CellKind asSample(double d, float& value) {
   return CellKind::Number;
 }
 
-// Whether a number beyond the doubles' range (sign, digits, a point, digits, an exponent) is
-// too small for one rather than too large: the place of its first significant digit and its
-// exponent say which.
-bool underflows(std::string_view s) {
-  size_t i = afterSign(s);
-  int64_t order = 0;
-  bool found = false;
-  const size_t intStart = i;
-  while (i < s.size() && digit(s[i])) ++i;
-  const std::string_view whole = s.substr(intStart, i - intStart);
-  if (const size_t nz = whole.find_first_not_of('0'); nz != std::string_view::npos) {
-    found = true;
-    order = int64_t(whole.size() - nz) - 1;
-  }
-  if (i < s.size() && s[i] == '.') {
-    const size_t fracStart = ++i;
-    while (i < s.size() && digit(s[i])) ++i;
-    const std::string_view fraction = s.substr(fracStart, i - fracStart);
-    const size_t nz = fraction.find_first_not_of('0');
-    if (!found && nz != std::string_view::npos) {
-      found = true;
-      order = -int64_t(nz) - 1;
-    }
-  }
-  if (!found) return true;
-  int64_t exponent = 0;
-  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-    ++i;
-    const bool negative = i < s.size() && s[i] == '-';
-    if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
-    for (; i < s.size() && digit(s[i]); ++i) exponent = std::min<int64_t>(exponent * 10 + (s[i] - '0'), 1'000'000'000);
-    if (negative) exponent = -exponent;
-  }
-  return order + exponent < 0;
-}
-
 // `s` read as a double when the whole of it is a number's text: a number, a gap (NaN), or
 // text (a number too large for a sample).
 std::optional<CellKind> readDouble(std::string_view s, float& value) {
@@ -102,8 +66,10 @@ std::optional<CellKind> readDouble(std::string_view s, float& value) {
   if (stop != end || s.empty()) return std::nullopt;
   if (ec == std::errc()) return asSample(d, value);
   if (ec != std::errc::result_out_of_range) return std::nullopt;
-  if (!underflows(s)) return CellKind::Text;
-  value = s.front() == '-' ? -0.0f : 0.0f;
+  // Below a double's range is 0 of its sign; above it no sample.
+  const double beyond = rt::PSvalOutOfRange(s);
+  if (std::isinf(beyond)) return CellKind::Text;
+  value = float(beyond);
   return CellKind::Number;
 }
 
@@ -470,13 +436,6 @@ ImportResult stageImport(std::span<const uint8_t> bytes, const ImportRequest& r,
     for (int col = 1; col <= lastColumn; ++col)
       if (points[size_t(col)] == (kThousandsSeen | kDecimalPointSeen)) result.mixedPointColumns.push_back(col);
 
-    for (int c = 1; c <= n; ++c) {
-      float* s = f.channels[size_t(c)].get();
-      const int32_t last = f.nCases;
-      // A wild last value (an instrument's end-of-record code) is replaced by the one
-      // before; a large value that follows on from its neighbour is data and stays.
-      if (std::fabs(s[last]) > 10000.0f && std::fabs(double(s[last]) - s[last - 1]) > 10000.0) s[last] = s[last - 1];
-    }
     const std::vector<std::string> labels = labelsOf(labelLine, firstDataLine, haveLabel, r);
     for (int c = 1; c <= n; ++c) f.meta.labels[size_t(c)] = labels[size_t(c) - 1];
     f.meta.info[1] = float(r.interval);

@@ -177,11 +177,10 @@ ImportRequest defaultImportRequest(const ImportPreview& preview);
 // The columns selected.
 int selectedColumns(const ImportRequest& r);
 // The file: one channel per selected column, entry j holding data line j + 1 (blank lines are
-// no lines of data), labels from the label line (columnCaptions; or "input channel" and the
-// column), the last
-// case of a channel replaced by the one before when both its magnitude and its step from that
-// case exceed 10,000. A cell that holds no number is a gap; a row that ends before a column
-// leaves a gap there. Refused with fewer than two data lines (blank lines at the end are
+// no lines of data), every value as the text gives it (the open road puts a wild last value
+// right, fixWildLastCases), labels from the label line (columnCaptions; or "input channel" and
+// the column). A cell that holds no number is a gap; a row that ends before a column leaves a
+// gap there. Refused with fewer than two data lines (blank lines at the end are
 // none), no column or more than 40, or a bad interval. `progress` gets the byte position now
 // and then; true from it ends the reading there.
 ImportResult stageImport(std::span<const uint8_t> bytes, const ImportRequest& request,

@@ -231,8 +231,9 @@ void publish(const AsymptoteFit& a) {
 void search(Run& r) {
   const int f = r.f;
   rt::setOutputWindow(kWindow);
-  const int typed = int(rt::PSval(rt::editText(kIterations)));
-  r.iterations = std::clamp(typed, 6, 50);
+  // Clamped as a double: a count typed beyond an int's range is the most there can be.
+  const double typed = rt::PSval(rt::editText(kIterations));
+  r.iterations = std::isnan(typed) ? 6 : int(std::clamp(typed, 6.0, 50.0));
   rt::setEditText(kIterations, std::to_string(r.iterations));
   rt::setEditText(kAsymptote, "working...");
   rt::setCursor(rt::Cursor::Wait);

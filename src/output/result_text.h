@@ -16,7 +16,7 @@ std::string wholeNumber(long long n);
 std::string blankedNumber(long long n);
 
 // One cell of a delimited line: as it stands, or between double quotes (quotes inside
-// doubled) when it holds the separator, a double quote or a line end.
+// doubled) when it holds the separator, a double quote, a line end or a TAB.
 std::string quoteCell(std::string_view text, char separator);
 
 // Carriage returns (alone or before a line feed) become line feeds.

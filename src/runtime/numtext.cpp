@@ -125,6 +125,13 @@ std::string PSusing(std::string_view picture, double x) {
 
 namespace {
 
+int digitValue(char c) {
+  return (c >= '0' && c <= '9')   ? c - '0'
+         : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+         : (c >= 'A' && c <= 'F') ? c - 'A' + 10
+                                  : 99;
+}
+
 // Parses the leading number; returns the count of bytes used (0 = no number).
 size_t parseLeading(std::string_view t, double& out) {
   size_t i = 0;
@@ -132,21 +139,27 @@ size_t parseLeading(std::string_view t, double& out) {
   size_t start = i;
   auto prefixed = [&](size_t at, int base) -> size_t {
     size_t j = at;
+    const int bits = base == 16 ? 4 : base == 8 ? 3 : 1;
+    // The digits' bits are kept while 64 of them hold them; past that only how far they
+    // reach and whether any dropped bit is set, which rounds the double as the exact value
+    // would round. So "0x" and 16 zeros after a 1 is 2^64, not 0.
     uint64_t v = 0;
-    bool any = false;
+    int dropped = 0;
+    bool sticky = false, any = false;
     while (j < t.size()) {
-      char c = t[j];
-      int d = (c >= '0' && c <= '9') ? c - '0'
-              : (c >= 'a' && c <= 'f') ? c - 'a' + 10
-              : (c >= 'A' && c <= 'F') ? c - 'A' + 10
-                                       : 99;
+      const int d = digitValue(t[j]);
       if (d >= base) break;
-      v = v * uint64_t(base) + uint64_t(d);
+      if ((v >> (64 - bits)) == 0) {
+        v = (v << bits) | uint64_t(d);
+      } else {
+        dropped += dropped < 4096 ? bits : 0;
+        sticky = sticky || d != 0;
+      }
       any = true;
       ++j;
     }
     if (!any) return 0;
-    out = double(v);
+    out = std::ldexp(double(v | uint64_t(sticky)), dropped);
     return j;
   };
   if (i + 1 < t.size() && t[i] == '&') {
@@ -187,11 +200,7 @@ size_t parseLeading(std::string_view t, double& out) {
   double v = 0;
   auto r = std::from_chars(num.data(), num.data() + num.size(), v);
   if (r.ec == std::errc::result_out_of_range) {
-    // Overflow gives an infinity of the right sign; underflow gives 0.
-    bool neg = !num.empty() && num[0] == '-';
-    auto epos = num.find_first_of("eE");
-    bool tiny = epos != std::string::npos && num.find('-', epos) != std::string::npos;
-    v = tiny ? 0.0 : (neg ? -HUGE_VAL : HUGE_VAL);
+    v = PSvalOutOfRange(num);
   } else if (r.ec != std::errc()) {
     return 0;
   }
@@ -200,6 +209,39 @@ size_t parseLeading(std::string_view t, double& out) {
 }
 
 }  // namespace
+
+double PSvalOutOfRange(std::string_view number) {
+  size_t i = 0;
+  const bool negative = i < number.size() && number[i] == '-';
+  if (i < number.size() && (number[i] == '-' || number[i] == '+')) ++i;
+  // The power of ten of the first digit that is not 0: the count of the integer digits from it
+  // on, less one, or minus the place of that digit among the decimals.
+  int64_t lead = 0;
+  bool nonzero = false;
+  for (; i < number.size() && number[i] >= '0' && number[i] <= '9'; ++i) {
+    if (nonzero) ++lead;
+    else nonzero = number[i] != '0';
+  }
+  if (i < number.size() && number[i] == '.')
+    for (++i; i < number.size() && number[i] >= '0' && number[i] <= '9'; ++i)
+      if (!nonzero) {
+        --lead;
+        nonzero = number[i] != '0';
+      }
+  if (!nonzero) return negative ? -0.0 : 0.0;
+  int64_t exponent = 0;
+  if (i < number.size() && (number[i] | 0x20) == 'e') {
+    ++i;
+    const bool down = i < number.size() && number[i] == '-';
+    if (i < number.size() && (number[i] == '-' || number[i] == '+')) ++i;
+    for (; i < number.size() && number[i] >= '0' && number[i] <= '9'; ++i)
+      exponent = std::min<int64_t>(exponent * 10 + (number[i] - '0'), int64_t(1) << 40);
+    if (down) exponent = -exponent;
+  }
+  // Only magnitudes far below 1 or far above it are out of a double's range.
+  const bool tiny = lead + exponent < 0;
+  return tiny ? (negative ? -0.0 : 0.0) : (negative ? -HUGE_VAL : HUGE_VAL);
+}
 
 double PSval(std::string_view text) {
   double v = 0;

@@ -27,10 +27,16 @@ void appendPSstrLong(std::string& out, long long n);
 // for the picture is written whole.
 std::string PSusing(std::string_view picture, double x);
 
-// Text to number: leading blanks skipped, then the leading decimal number (sign, digits,
+// Text to number: leading blanks skipped, then the leading decimal number (one sign, digits,
 // point, exponent E or D), or a prefixed integer "&H"/"0x" hexadecimal, "&O" octal,
-// "&X" binary. Text that is not a number gives 0.
+// "&X" binary, read whole however many digits it has (rounded as a double rounds). A decimal
+// number too small for a double is 0 of its sign, one too large an infinity of its sign.
+// Text that is not a number gives 0.
 double PSval(std::string_view text);
+
+// The value of decimal number text (sign, digits, point, exponent E) that a double cannot
+// hold: 0 of its sign when its magnitude is below 1, else an infinity of its sign.
+double PSvalOutOfRange(std::string_view number);
 
 // As PSval, but says whether the text held a number and nothing else but blanks.
 bool PSvalStrict(std::string_view text, double& out);

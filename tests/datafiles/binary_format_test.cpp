@@ -403,6 +403,12 @@ TEST(BinaryFormat, StartOfArrayFixAndZeroInterval) {
   const float* a = r.file.channels[1].get();
   EXPECT_EQ(a[1], 2.5f);  // 0.0 at case 1 takes case 2
   EXPECT_EQ(a[0], 2.5f);  // 5e7 at case 0 takes case 1
+  // Said before the arrays are in: the reader may leave them to fill while the window is built.
+  EXPECT_EQ(r.report.endRepairs.start, (std::vector<std::pair<int, int>>{{1, 2}}));
+  EXPECT_EQ(r.report.warnings, (std::vector<std::string>{
+                                   "Replaced as the file was read (start-up and end-of-record values):",
+                                   "Cases 1 to 3: 2 samples near 0 or beyond \u00B11e7 were given the value of the next case,",
+                                   "channel 1 (2)."}));
   EXPECT_TRUE(r.report.zeroInterval);
   EXPECT_FLOAT_EQ(r.file.meta.info[1], 9.999f);
 
@@ -413,6 +419,7 @@ TEST(BinaryFormat, StartOfArrayFixAndZeroInterval) {
   r = decodeBinaryFile(one.b);
   ASSERT_TRUE(r.ok());
   EXPECT_EQ(r.file.channels[1][1], 0.0f);
+  EXPECT_TRUE(r.report.warnings.empty());  // 0 took 0: nothing changed, nothing said
 }
 
 TEST(BinaryFormat, ABlockIsSavedAsAFileOfItsOwnCases) {

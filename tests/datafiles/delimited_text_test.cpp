@@ -113,6 +113,21 @@ TEST(CsvExport, LabelsAreQuotedWhenTheyHoldTheSeparator) {
   CsvRequest r;
   r.first = 1, r.last = 5, r.headerMode = kCsvLabelsOnly, r.channels = {1};
   EXPECT_EQ(lines(csvText(m.view(), r))[0], "\"CO2, ppm\"");
+  // A TAB, a quote or a line end is quoted too, with either separator; a semicolon is not.
+  const struct {
+    const char* label;
+    char separator;
+    const char* header;
+  } cases[] = {
+      {"O2\t(%)", ',', "\"O2\t(%)\""},   {"O2\t(%)", '\t', "\"O2\t(%)\""},
+      {"say \"hi\"", ',', "\"say \"\"hi\"\"\""}, {"CO2, ppm", '\t', "CO2, ppm"},
+      {"T; deg C", ',', "T; deg C"},
+  };
+  for (const auto& c : cases) {
+    m.f.meta.labels[1] = c.label;
+    r.separator = c.separator;
+    EXPECT_EQ(lines(csvText(m.view(), r))[0], c.header) << c.label;
+  }
 }
 
 TEST(CsvExport, DatesFollowTheCalendar) {
@@ -562,13 +577,6 @@ TEST(TextImport, ThePreviewChoosesTheFirstDataLineTheNamesAndTheNumberColumns) {
   ASSERT_TRUE(urchins.file);
   ASSERT_EQ(urchins.file->nChannels, 16);
   EXPECT_EQ(rt::trimRight(urchins.file->meta.labels[16]), "p");
-}
-
-TEST(TextImport, AWildLastValueOnlyIsReplaced) {
-  ImportRequest r;
-  r.firstDataLine = 1, r.labelLine = 0, r.load[1] = true;
-  EXPECT_EQ(stageImport(bytesOf("101300\n101325\n"), r).file->channels[1][1], 101325.0f);
-  EXPECT_EQ(stageImport(bytesOf("20\n99999\n"), r).file->channels[1][1], 20.0f);
 }
 
 TEST(Compaction, GroupsMeansAndDeviations) {

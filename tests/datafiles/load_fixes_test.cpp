@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <random>
+#include <span>
+#include <string>
 #include <vector>
 
 using namespace qv;
@@ -22,6 +25,9 @@ TEST(LoadFixes, SpikeCheck) {
       {{1000, 10, 1000, 1000}, {1000, 1000, 1000, 1000}},  // case 0 is the left neighbour of case 1
       {{0, 0, -500, 500, 0}, {0, 0, 250, 500, 0}},         // a replaced value is the next left neighbour
       {{3e38f, -3e38f, 3e38f, -3e38f, 3e38f}, {3e38f, 3e38f, 3e38f, 3e38f, 3e38f}},  // their sum is past a float
+      {{0, 10, INFINITY, 10}, {0, 10, INFINITY, 10}},     // an infinity is no spike
+      {{0, INFINITY, 500, INFINITY}, {0, INFINITY, 500, INFINITY}},  // nor made of one
+      {{0, -INFINITY, 500, -INFINITY, 0}, {0, -INFINITY, 500, -INFINITY, 0}},
   };
   for (const Row& r : rows) {
     std::vector<float> v = r.in;
@@ -37,7 +43,8 @@ void spikesCaseByCase(std::vector<float>& x) {
   for (size_t i = 1; i + 1 < x.size(); ++i) {
     const double a = x[i - 1], v = x[i], b = x[i + 1];
     const bool extreme = (a > v && b > v) || (v > a && v > b);
-    if (extreme && std::fabs(v - a) >= 400 && std::fabs(v - b) >= 400) x[i] = float((a + b) / 2);
+    const bool finite = std::isfinite(a) && std::isfinite(v) && std::isfinite(b);
+    if (finite && extreme && std::fabs(v - a) >= 400 && std::fabs(v - b) >= 400) x[i] = float((a + b) / 2);
   }
 }
 
@@ -110,6 +117,94 @@ TEST(LoadFixes, AberrantEndsAndStartOfArray) {
   v = {1e-7f, 2e8f, 5};  // two cases: case 2 has no successor
   fixStartOfArray(v);
   EXPECT_EQ(v, (std::vector<float>{5, 5, 5}));
+}
+
+// The repairs of the ends of a channel, what they keep, and what the load warnings say: the
+// start-of-array fix (own binary files) replaces what lies near 0 or far out at cases 0 to 2,
+// a genuine 0 among them too, as the files it was made for need; the aberrant ends (every
+// acquisition file) and the import's wild last value. An infinity or a gap is never replaced,
+// and a value that takes an equal one is no change.
+TEST(LoadFixes, EndRepairsMadeAndSaid) {
+  const float inf = INFINITY, nan = NAN;
+  const struct Row {
+    const char* what;
+    std::vector<float> in;
+    bool startFix, ends;
+    std::vector<float> out;
+    int start;  // samples of cases 0 to 2 changed
+    bool last;
+  } rows[] = {
+      {"counts 0, 0, 0, 7", {0, 0, 0, 7, 3, 1, 2}, true, true, {7, 7, 7, 7, 3, 1, 2}, 3, false},
+      {"a time column from 0", {0, 0.5f, 1, 1.5f, 2, 2.5f, 3}, true, true, {0.5f, 0.5f, 1, 1.5f, 2, 2.5f, 3}, 1, false},
+      {"zeros up to case 3", {0, 0, 0, 0, 7, 1, 2}, true, true, {0, 0, 0, 0, 7, 1, 2}, 0, false},
+      {"a byte-swapped entry 0", {4.6e-41f, 20.9f, 20.9f, 20.8f, 1, 2, 3}, true, true, {20.9f, 20.9f, 20.9f, 20.8f, 1, 2, 3}, 1, false},
+      {"start-up values", {20.9f, 5e7f, 0, 20.8f, 1, 2, 3}, true, true, {20.9f, 20.8f, 20.8f, 20.8f, 1, 2, 3}, 2, false},
+      {"infinities at the start", {inf, -inf, inf, 7, 1, 2, 3}, true, true, {inf, -inf, inf, 7, 1, 2, 3}, 0, false},
+      {"gaps at the start", {nan, nan, 0, 7, 1, 2, 3}, true, true, {nan, nan, 7, 7, 1, 2, 3}, 1, false},
+      {"text files: only case 0 far out", {3e20f, 0, 0, 7, 1, 2, 3e20f}, false, true, {0, 0, 0, 7, 1, 2, 2}, 1, true},
+      {"-2e20 exactly is kept", {-2e20f, 1, 2, 3, 4, 5, 2e20f}, false, true, {-2e20f, 1, 2, 3, 4, 5, 2e20f}, 0, false},
+      {"an infinity last", {1, 2, 3, 4, 5, 6, -inf}, true, true, {1, 2, 3, 4, 5, 6, -inf}, 0, false},
+      {"no aberrant ends asked for", {1, 2, 3, 4, 5, 6, 3e20f}, true, false, {1, 2, 3, 4, 5, 6, 3e20f}, 0, false},
+      {"five entries, both ends", {1e8f, 1, 2, 3, 5e20f}, true, true, {1, 1, 2, 3, 3}, 1, true},
+      {"two cases", {0, 5, 3e20f}, true, true, {5, 5, 5}, 2, false},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    std::vector<float> v = r.in;
+    EndRepairs said;
+    said.startFix = r.startFix;
+    const size_t nh = std::min<size_t>(v.size(), 4), nt = std::min<size_t>(v.size(), 2);
+    noteEndRepairs(said, 3, std::span(v).first(nh), std::span(v).last(nt), v.size(), r.ends);
+    if (r.startFix) fixStartOfArray(v);
+    if (r.ends) fixAberrantEnds(v);
+    EXPECT_TRUE(sameBits(v, r.out));
+    std::vector<std::pair<int, int>> start;
+    if (r.start) start.emplace_back(3, r.start);
+    EXPECT_EQ(said.start, start);
+    EXPECT_EQ(said.last, r.last ? std::vector<int>{3} : std::vector<int>{});
+  }
+
+  // The import's wild last value: far out and as far from the case before; never an infinity.
+  const struct {
+    std::vector<float> in;
+    float last;
+  } imported[] = {
+      {{20, 99999}, 20},       {{101300, 101325}, 101325}, {{-15000, 15000}, -15000},
+      {{20, inf}, inf},        {{20, -inf}, -inf},         {{nan, 50000}, 50000},
+      {{20, 9999}, 9999},
+  };
+  for (const auto& c : imported) {
+    std::vector<float> v = c.in;
+    const bool replaced = fixWildLastCase(v);
+    EXPECT_EQ(v.back(), c.last) << c.in.back();
+    EXPECT_EQ(replaced, c.last != c.in.back()) << c.in.back();
+  }
+
+  // What the warning says: the count of samples, and the channels with their counts, eight at most.
+  EndRepairs binary;
+  binary.startFix = true;
+  binary.start = {{1, 3}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}, {7, 1}, {8, 1}, {9, 2}};
+  binary.last = {12};
+  EXPECT_EQ(endRepairsLines(binary),
+            (std::vector<std::string>{
+                "Replaced as the file was read (start-up and end-of-record values):",
+                "Cases 1 to 3: 12 samples near 0 or beyond \u00B11e7 were given the value of the next case,",
+                "channels 1 (3), 2, 3, 4, 5, 6, 7, 8 and 1 more.",
+                "Last case: 1 sample beyond \u00B12e20 was given the value of the case before,", "channel 12."}));
+  DataFile f;
+  f.nCases = 2;
+  f.nChannels = 2;
+  for (int c = 1; c <= 2; ++c) f.channels[size_t(c)] = allocateSamples(2);
+  for (int k = 0; k <= 2; ++k) f.channels[1][k] = float(k), f.channels[2][k] = float(k);
+  f.channels[2][2] = -99999.0f;
+  const EndRepairs wild = fixWildLastCases(f);
+  EXPECT_EQ(f.channels[2][2], 1.0f);
+  EXPECT_EQ(endRepairsLines(wild),
+            (std::vector<std::string>{
+                "Replaced as the file was read (start-up and end-of-record values):",
+                "Last case: 1 sample beyond \u00B110,000, a step as large, was given the value of the case before,",
+                "channel 2."}));
+  EXPECT_TRUE(endRepairsLines(EndRepairs{}).empty());
 }
 
 TEST(LoadFixes, SampleIntervalCheck) {

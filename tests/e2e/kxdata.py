@@ -25,7 +25,9 @@ def write(path, n, channels, labels=None, interval=1.0, date="05/14/2024", time=
     for case, code in markers:                             # (case, code) pairs, 16-bit below 32,761 cases
         out += struct.pack(">hh", case, code)
     for value in channels:
-        out += struct.pack("<f", 0.0)                      # entry 0 holds no sample
+        # Entry 0 holds no sample; the first case's value there, as the program's own saves leave
+        # it, so that an open repairs nothing at the start unless the channel itself asks for it.
+        out += struct.pack("<f", value(1) if n >= 1 else 0.0)
         out += b"".join(struct.pack(">f", value(k)) for k in range(1, n + 1))
     out += struct.pack(">7f", 0, 0, 0, 0, 0, 0, 0)
     out += b"\r\x1b"

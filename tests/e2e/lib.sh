@@ -35,6 +35,17 @@ require_file() {
   [ -s "$1" ] || { echo "FAIL: no $2"; FAILS=$((FAILS + 1)); finish; }
 }
 
+# need_pandas_and_r: PANDAS becomes the python3 that has pandas (Debian's python3-pandas); the run
+# fails and ends here without it or without Rscript (scripts/bootstrap installs both).
+need_pandas_and_r() {
+  PANDAS=""
+  for p in python3 /usr/bin/python3; do
+    command -v "$p" >/dev/null && "$p" -c "import pandas" 2>/dev/null && { PANDAS="$p"; break; }
+  done
+  [ -n "$PANDAS" ] || { echo "FAIL: no python3 with pandas (scripts/bootstrap installs python3-pandas)"; exit 1; }
+  command -v Rscript >/dev/null || { echo "FAIL: no Rscript (scripts/bootstrap installs r-base-core)"; exit 1; }
+}
+
 finish() {
   [ "$FAILS" -eq 0 ] && echo "all passed"
   exit "$FAILS"

@@ -7,13 +7,8 @@ source "$(dirname "$0")/lib.sh" "$@"
 
 EXAMPLE="$(cd "$(dirname "$0")/../.." && pwd)/resources/examples/respirometry-run.KXdata"
 cp "$EXAMPLE" "$WORK/run.KXdata"
-# The reader of the data frames: the python3 that has pandas (Debian's python3-pandas).
-PANDAS=""
-for p in python3 /usr/bin/python3; do
-  command -v "$p" >/dev/null && "$p" -c "import pandas" 2>/dev/null && { PANDAS="$p"; break; }
-done
-[ -n "$PANDAS" ] || { echo "FAIL: no python3 with pandas (scripts/bootstrap installs python3-pandas)"; exit 1; }
-command -v Rscript >/dev/null || { echo "FAIL: no Rscript (scripts/bootstrap installs r-base-core)"; exit 1; }
+# The readers of the data frames: pandas and R.
+need_pandas_and_r
 
 "$PANDAS" - "$WORK/frame.csv" <<'PY' || exit 1
 import sys, math

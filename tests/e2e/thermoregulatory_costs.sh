@@ -15,6 +15,9 @@ kxdata.write(sys.argv[1], 48, [shade, sun, lambda k: float(hour(k)), lambda k: 1
 PY
 
 cat > "$WORK/single.events" <<EVENTS
+# The time of day starts at 0: the start repair of a binary file gives it the next case's hour,
+# and "Load Warning" says so.
+key 13
 shot 1000 $WORK/plot.png
 menu 8 17
 click 1
@@ -57,6 +60,7 @@ PY
 printf 'name,sun,Tb,C,LCT,BMR,torpor,minTb,diurnal\nA,yes,39,0.015,28,0.5,y,12,D\nC,yes,38,0,29,0.6,no,12,y\nB,no,37,0.02,30,0.8,no,12,n\n' \
   > "$WORK/species.csv"
 cat > "$WORK/table.events" <<EVENTS
+key 13
 shot 1000 $WORK/plot.png
 menu 8 17
 click 1

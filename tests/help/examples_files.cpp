@@ -145,9 +145,11 @@ QV_HELP_EXAMPLE(text_import) {
   if (!interval) throw ExampleInputError{"no interval"};
   r.interval = *interval;
   r.name = "typed";
-  const ImportResult got = stageImport(bytes, r);
+  ImportResult got = stageImport(bytes, r);
   if (!got.file) return {{"refusal", got.refusal}};
-  const DataFile& f = *got.file;
+  DataFile& f = *got.file;
+  // As the open road takes an import in: its wild last values put right.
+  fixWildLastCases(f);
   ExampleResults out{{"cases", double(f.nCases)}, {"channels", double(f.nChannels)}};
   for (int c = 1; c <= f.nChannels; ++c) {
     out["label " + std::to_string(c)] = rt::trimRight(f.meta.labels[size_t(c)]);

@@ -429,6 +429,8 @@ TEST(Spreadsheet, NoteCells) {
   o.Note_1 = 1;
   EXPECT_EQ(TabFileCommentsText(o, {"", "b"}), ",");  // an empty note is a lone separator
   o.Note_2 = 1;
+  // A TAB is quoted in a comma file too: a reader that sniffs the separator would cut at it.
+  EXPECT_EQ(TabFileCommentsText(o, {"dose\t2", "ok; fed"}), "\"dose\t2\",ok; fed,");
   o.UseExcelFormat = 1;
   EXPECT_EQ(TabFileCommentsText(o, {"dose\t2", "ok"}), "\"dose\t2\"\tok\t");
   const std::string longNote(300, 'x');

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "runtime/macroman.h"
 #include "runtime/numtext.h"
@@ -62,22 +63,47 @@ TEST(NumberText, PSusingRightAlignsInThePicture) {
   EXPECT_EQ(PSusing("#.#", 12345.0), "12345.0");  // too wide: written whole
 }
 
-TEST(NumberText, PSvalReadsTheLeadingNumber) {
-  struct Case {
-    const char* text;
-    double value;
+// PSval reads the leading number of any text; PSvalStrict says whether the text was that number
+// and nothing else. Both read the same value wherever the strict reading takes the text.
+TEST(NumberText, PSvalAndPSvalStrictReadEveryForm) {
+  const double inf = HUGE_VAL;
+  const std::string zeros400(400, '0');
+  const struct Case {
+    std::string text;
+    double value;  // PSval's
+    bool strict;   // PSvalStrict takes the text
   } cases[] = {
-      {"12.5", 12.5},      {"  -3", -3},       {"1e3", 1000},      {"2.5D-1", 0.25}, {"&H10", 16},
-      {"0x1F", 31},        {"&O17", 15},       {"&X101", 5},       {"abc", 0},       {"", 0},
-      {"7 apples", 7},     {".5", 0.5},        {"+4", 4},          {"1e", 1},        {"-", 0},
+      {"12.5", 12.5, true},  {"  -3", -3, true},   {" 12.5 ", 12.5, true}, {"1e3", 1000, true},
+      {"2.5D-1", 0.25, true}, {".5", 0.5, true},   {"5.", 5, true},        {"+4", 4, true},
+      {"-0", -0.0, true},    {"7 apples", 7, false}, {"12a", 12, false},   {"1e", 1, false},
+      {"abc", 0, false},     {"", 0, false},       {"-", 0, false},        {"+", 0, false},
+      {"inf", 0, false},     {"nan", 0, false},    {"12 34", 12, false},
+      // One sign only.
+      {"+-400", 0, false},   {"-+400", 0, false},  {"--4", 0, false},
+      // Beyond a double: too small is 0 of its sign (not a gap), too large an infinity.
+      {"1e-400", 0, true},   {"-1e-400", -0.0, true}, {"0." + zeros400 + "1", 0, true},
+      {"-0." + zeros400 + "1", -0.0, true}, {"1e999", inf, true}, {"-1" + zeros400, -inf, true},
+      {"1e-99999999999999999999", 0, true}, {"1e99999999999999999999", inf, true},
+      {"1e-320", 1e-320, true},  // a subnormal double is a number
+      // Prefixed integers, read whole however long: no digit wraps them round to 0.
+      {"&H10", 16, true},    {"0x1F", 31, true},   {"&O17", 15, true},     {"&X101", 5, true},
+      {"0x1" + std::string(16, '0'), 18446744073709551616.0, true},
+      {"&H1" + std::string(16, '0'), 18446744073709551616.0, true},
+      {"0xFFFFFFFFFFFFFFFF", 18446744073709551615.0, true},
+      {"0x1FFFFFFFFFFFFF80", 2305843009213693952.0, true},  // a tie rounds to even, as the exact value does
+      {"&X1" + std::string(70, '0'), 1180591620717411303424.0, true},
+      {"0x1" + std::string(300, '0'), inf, true},
+      {"0x", 0, false},      {"0xg", 0, false},    {"&H", 0, false},
   };
-  for (auto& c : cases) EXPECT_DOUBLE_EQ(PSval(c.text), c.value) << c.text;
-  double v = 0;
-  EXPECT_TRUE(PSvalStrict(" 12.5 ", v));
-  EXPECT_DOUBLE_EQ(v, 12.5);
-  EXPECT_FALSE(PSvalStrict("12a", v));
-  EXPECT_FALSE(PSvalStrict("x", v));
-  EXPECT_TRUE(std::isinf(PSval("1e999")));
+  for (const Case& c : cases) {
+    const double v = PSval(c.text);
+    EXPECT_TRUE(v == c.value || (std::isnan(v) && std::isnan(c.value))) << c.text << ": " << v;
+    EXPECT_EQ(std::signbit(v), std::signbit(c.value)) << c.text;
+    double strict = 99;
+    EXPECT_EQ(PSvalStrict(c.text, strict), c.strict) << c.text;
+    if (c.strict) EXPECT_EQ(strict, v) << c.text;
+    else EXPECT_EQ(strict, 99) << c.text << ": a refusal leaves the value alone";
+  }
 }
 
 TEST(MacRoman, EveryCodeRoundTrips) {

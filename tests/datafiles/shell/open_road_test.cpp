@@ -320,8 +320,14 @@ TEST_F(OpenRoad, EndsAndSpikesAreRepairedOnTheWayIn) {
       SCOPED_TRACE(binary);
       prefsArray[46] = filter;
       const std::string name = "spiky" + std::to_string(filter) + (binary ? "b" : "") + ".KXdata";
-      const int f = openThroughMenu(binary ? writeRecording(name, 6, 1, [&](int, int32_t k) { return samples[k - 1]; })
-                                           : writeText(name, text));
+      const std::string answer =
+          "open " + (binary ? writeRecording(name, 6, 1, [&](int, int32_t k) { return samples[k - 1]; })
+                            : writeText(name, text));
+      // The repair of the last case is said, and the warning waits for its click.
+      qvtest::script({answer.c_str(), "click 1"});
+      DoMENU(1, 1);
+      EXPECT_EQ(rt::script::pendingCount(), 0u) << "the Load Warning was shown";
+      const int f = TheFileInUse;
       ASSERT_EQ(nCases[f], 6);
       EXPECT_EQ(GetDatum(f, 1, 2), filter ? 10.0f : 500.0f) << filter;
       EXPECT_EQ(GetDatum(f, 1, 6), 30.0f) << "the last case takes the one before";
