@@ -85,7 +85,8 @@ void clearSlotState(int slot) {
   ActiveChannelArray[slot] = 1;
 }
 
-void commitLoadedFile(DataFile&& f, std::unique_ptr<SamplesInFlight> comingIn, int slot, const std::string& path) {
+void commitLoadedFile(DataFile&& f, std::unique_ptr<SamplesInFlight> comingIn, int slot, const std::string& path,
+                      const rt::FileIdentity& seen) {
   f.meta.name = ThisFileName;
   f.meta.info[8] = startTimeOfDayMinutes(f.meta.startTime);
   clearSlotState(slot);
@@ -94,6 +95,7 @@ void commitLoadedFile(DataFile&& f, std::unique_ptr<SamplesInFlight> comingIn, i
   FileSHORTS[slot][kInUseWord] = 1;
   FileSHORTS[slot][kPageWord] = 1;
   CFURLarrayMain[slot] = CFURLarrayLast[slot] = CFURLarrayOutput[slot] = path;
+  SlotFileOnDisk[slot] = {path, seen};
   for (int s = 1; s <= 5; ++s) OldLabelStrings[slot][s] = LabelStrings[slot][s];
   raiseDataGeneration(slot);
   FileJustLoaded = 1;
@@ -217,6 +219,9 @@ int16_t GETDATAFILE(int16_t fromFinder) {
     return kFileAlreadyOpen;
   }
   ThisFileName = rt::leftChars(rt::fileNameOf(*path), 255);
+  // The version of the file read, taken before reading: a change made while it is read shows
+  // as a change at the next save, never the other way round.
+  const rt::FileIdentity seen = rt::fileIdentityOf(*path);
 
   // The slot is the file in use while it is read, so that the loading window describes it.
   TheFileInUse = int16_t(slot);
@@ -241,7 +246,7 @@ int16_t GETDATAFILE(int16_t fromFinder) {
     // An import has its own rule for a wild last value: it has none of the repairs of
     // acquisition files, which would change the text's numbers.
     if (!import) showRepairs(*file);
-    commitLoadedFile(std::move(*file), std::move(read.comingIn), slot, *path);
+    commitLoadedFile(std::move(*file), std::move(read.comingIn), slot, *path, seen);
   } catch (const std::bad_alloc&) {
     freeSlotArrays(slot);
     NotEnoughMemoryToLoad();
