@@ -65,26 +65,27 @@ ReplaceAnswer askAbout(DiskFinding finding, int16_t f, const std::string& path) 
   switch (finding) {
     case DiskFinding::ChangedSinceRead:
       return ask("Changed on the disk: ",
-                 {quoted(path) + " has changed since this window read it: it was written at " + whenWritten(now) +
-                      " (" + bytesText(now.size) + "; " + bytesText(then.size) + " when read).",
+                 {quoted(path) + " has changed since this window read it:",
+                  "written at " + whenWritten(now) + ", " + bytesText(now.size) + " (" + bytesText(then.size) +
+                      " when read).",
                   "Another program, or the program in another window, may have saved it.",
                   "Replace writes the file as it is here over that version."},
                  "Replace", 2);
     case DiskFinding::RemovedSinceRead:
       return ask("Not on the disk: ",
-                 {quoted(path) + " is no longer where it was read: it was removed or renamed since.",
+                 {quoted(path) + " is no longer where it was read:", "it was removed or renamed since.",
                   "Save puts the file as it is here back under its name."},
                  "Save", 2);
     case DiskFinding::OtherFile:
       return ask("A file is in the way: ",
-                 {"The folder holds a file " + quoted(path) + " that is not the file this window read (" +
-                      quoted(CFURLarrayMain[f]) + ").",
+                 {"The folder holds a file " + quoted(path),
+                  "that is not the file this window read (" + quoted(CFURLarrayMain[f]) + ").",
                   "Replace writes the file as it is here over it."},
                  "Replace", 2);
     case DiskFinding::WriteProtected:
       return ask("Write-protected: ",
-                 {quoted(path) + " is protected from writing (" + modeText(path) +
-                      "): it may be data kept as they were recorded.",
+                 {quoted(path) + " is protected from writing (" + modeText(path) + "):",
+                  "it may be data kept as they were recorded.",
                   "Replace puts the file as it is here in its place, protected as it was."},
                  "Replace", 2);
   }

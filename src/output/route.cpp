@@ -130,9 +130,10 @@ bool openResultsFile(int16_t route, int f) {
 std::vector<std::string> replacedLines(const std::string& path, bool there) {
   const std::string name = "\"" + rt::fileNameOf(path) + "\"";
   if (there)
-    return {name + " is no longer the file the results go to: another file was put in its place",
-            "(an editor that saved it, another program). The reports written before went to the file it replaced."};
-  return {name + " was removed or renamed: the reports written before went to it."};
+    return {name + " is no longer the file the results go to:",
+            "another file was put in its place (an editor that saved it, another program).",
+            "The reports written before went to the file it replaced."};
+  return {name + " was removed or renamed:", "the reports written before went to it."};
 }
 
 void setClosedRouteMenus() {

@@ -71,8 +71,8 @@ bool clearForStoring(const std::string& path) {
     return false;
   }
   Warn(kWarningWindow, "Custom transforms: ",
-       {name + " was read only in part (a damaged end, or more transforms than the list holds).",
-        "It is kept as \"" + rt::fileNameOf(aside) + "\"; the list in use is stored in its place."});
+       {name + " was read only in part", "(a damaged end, or more transforms than the list holds).",
+        "It is kept as \"" + rt::fileNameOf(aside) + "\";", "the list in use is stored in its place."});
   return true;
 }
 
