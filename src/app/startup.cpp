@@ -36,6 +36,7 @@
 #include "respirometry/gas_settings.h"
 #include "rhythm/commands.h"
 #include "runtime/app.h"
+#include "runtime/atomic_file.h"
 #include "runtime/clock.h"
 #include "runtime/events.h"
 #include "runtime/menus.h"
@@ -270,10 +271,22 @@ void firstFileMenus() {
   if (FileSHORTS[f][5] > 500) prefsArray[10] = 0;
 }
 
+// A save that never ended (the program killed, the power cut) leaves its temporary beside the
+// file it was saving. Every save notes its folder in a list kept with the program's own files;
+// the start clears those folders, and the program's own, of every temporary no save is writing.
+void clearLeftoversOfSaves() {
+  const std::string noted = rt::userDataDir() + "/folders of saves";
+  rt::cleanNotedSaveFolders(noted);
+  rt::removeLeftoverTemporaries(rt::userConfigDir());
+  rt::removeLeftoverTemporaries(rt::userDataDir());
+  if (rt::makeFolders(rt::userDataDir())) rt::setSaveFolderList(noted);
+}
+
 }  // namespace
 
 void StartProgram(int argc, char** argv) {
   rt::initRuntime(argc, argv);
+  clearLeftoversOfSaves();
   for (int s = 0; s < kSlots; ++s) CFURLarrayMain[s] = CFURLarrayOutput[s] = CFURLarrayLast[s] = "";
   SetColorConstants();
   rt::setHandler(rt::Vector::Documents, MyFinderInfo);

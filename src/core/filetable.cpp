@@ -42,6 +42,7 @@ float fileVariableArray[kSlots][kMaxChannels + 1][41];
 int32_t MarkersArray[kSlots][kMaxMarkers + 1][3];
 std::string CommentContainer[kSlots];
 std::string CFURLarrayMain[kSlots], CFURLarrayOutput[kSlots], CFURLarrayLast[kSlots];
+FileOnDisk SlotFileOnDisk[kSlots];
 int16_t NumberOfNotes[21];
 std::string EditRecord;
 
@@ -91,6 +92,7 @@ void FreeFileSlot(int slot) {
   FileSHORTS[slot][kInUseWord] = 0;
   FileSHORTS[slot][kPlotWindowWord] = 0;
   freeSlotArrays(slot);
+  SlotFileOnDisk[slot] = {};
   ++SlotClosings[slot];
 }
 

@@ -7,6 +7,8 @@
 #include <span>
 #include <string>
 
+#include "runtime/files.h"
+
 namespace qv {
 
 constexpr int kSlots = 22;
@@ -71,6 +73,13 @@ extern float fileVariableArray[kSlots][kMaxChannels + 1][41];
 extern int32_t MarkersArray[kSlots][kMaxMarkers + 1][3];
 extern std::string CommentContainer[kSlots];
 extern std::string CFURLarrayMain[kSlots], CFURLarrayOutput[kSlots], CFURLarrayLast[kSlots];
+// The file a slot holds as it was on the disk when the slot read it or last saved it: its path
+// and identity. A save asks before it replaces a file that is no longer that version.
+struct FileOnDisk {
+  std::string path;
+  rt::FileIdentity identity;
+};
+extern FileOnDisk SlotFileOnDisk[kSlots];
 extern int16_t NumberOfNotes[21];
 
 // Shared log line of channel operations (GetChanLABEL composes its start).

@@ -30,31 +30,43 @@ void prefsWarning(const std::string& heading, const std::vector<std::string>& li
   ShowWarning(w);
 }
 
+// Why the record at `path` cannot be read as preferences: "" when it can (or there is none).
+std::string unreadableBecause(const std::string& path, std::vector<uint8_t>* bytesOut = nullptr) {
+  if (!rt::fileExists(path)) return {};
+  if (std::string problem = rt::readProblem(path); !problem.empty()) return "it cannot be read: " + problem;
+  const uint64_t size = rt::fileSize(path);
+  if (size != kPrefsRecordSize && size != kOldPrefsRecordSize)
+    return "it has " + std::to_string(size) + " bytes; a preferences file has 412 (410 if older)";
+  auto bytes = rt::readWholeFile(path, kPrefsRecordSize);
+  if (!bytes) return "it cannot be read";
+  if (IsForeignPreferencesRecord(*bytes)) return "most of its settings hold impossible values: it was not written as preferences";
+  if (bytesOut) *bytesOut = std::move(*bytes);
+  return {};
+}
+
 void readRecord(const std::string& path, bool atStartUp) {
   if (!rt::fileExists(path)) {
     rt::setFileError(0);
     return;
   }
   const std::string name = rt::fileNameOf(path);
-  const uint64_t size = rt::fileSize(path);
-  if (size != kPrefsRecordSize && size != kOldPrefsRecordSize) {
-    prefsWarning("Not a preferences file: ", {"\"" + name + "\" has " + std::to_string(size) +
-                                                  " bytes; a preferences file has 412 (410 if older).",
-                                              "The settings in force are kept."});
-    return;
-  }
-  auto bytes = rt::readWholeFile(path, kPrefsRecordSize);
-  if (!bytes) {
+  std::vector<uint8_t> bytes;
+  if (const std::string why = unreadableBecause(path, &bytes); !why.empty()) {
     rt::setFileError(0);
+    // At start-up nothing was read before: the defaults are what the program runs with. The
+    // file stays as it is until preferences are next stored, which keep it aside first.
+    std::vector<std::string> lines{"\"" + name + "\" was not read: " + why + "."};
+    if (atStartUp) {
+      lines.push_back("The default settings are in force, colours included.");
+      if (path == userPreferencesPath())
+        lines.push_back("The file is left as it is; storing preferences keeps it aside under another name.");
+    } else {
+      lines.push_back("The settings in force are kept.");
+    }
+    prefsWarning(why.rfind("it cannot be read", 0) == 0 ? "Preferences not read: " : "Not a preferences file: ", lines);
     return;
   }
-  PrefsReadResult r = ApplyPreferencesRecord(*bytes);
-  if (r.foreign) {
-    prefsWarning("Not a preferences file: ",
-                 {"Most settings in \"" + name + "\" hold impossible values: it was not written as preferences.",
-                  atStartUp ? "The default settings are used, colours included." : "The settings in force are kept."});
-    return;
-  }
+  PrefsReadResult r = ApplyPreferencesRecord(bytes);
   if (!r.fixed.empty()) {
     std::vector<std::string> lines{std::to_string(r.fixed.size()) + " setting(s) in \"" + name +
                                    "\" held impossible values and were given their defaults:"};
@@ -115,6 +127,19 @@ int16_t SaveSettings(int16_t chooser) {
   if (chooser == 0) {
     path = userPreferencesPath();
     rt::makeFolders(rt::folderOf(path));
+    // A record the program could not read is never written over: it goes aside, and is said.
+    if (const std::string why = unreadableBecause(path); !why.empty()) {
+      std::string error;
+      const std::string aside = rt::keepAside(path, &error);
+      if (aside.empty()) {
+        prefsWarning("Preferences not saved: ", {"\"" + path + "\" was not read (" + why + ")",
+                                                 "and could not be put aside: " + error + ". It is left as it is."});
+        return 0;
+      }
+      prefsWarning("Preferences kept aside: ", {"\"" + rt::fileNameOf(path) + "\" was not read (" + why + ").",
+                                                "It is kept as \"" + rt::fileNameOf(aside) + "\";",
+                                                "the settings in force are stored in its place."});
+    }
   } else {
     auto picked = rt::OSpanelSave("Save preferences file...", kPrefsFileName);
     if (!picked) return 0;

@@ -13,6 +13,7 @@
 #include "datafiles/csv_export.h"
 #include "datafiles/datafiles.h"
 #include "datafiles/save_options.h"
+#include "datafiles/save_target.h"
 #include "datafiles/save_writing.h"
 #include "core/fit_state.h"
 #include "plot/plot_state.h"
@@ -85,7 +86,9 @@ void ExportBlockData() {
   r.channels = channels;
   r.digits = rt::gFBFloatMaxDigits;
   // The file keeps its own name: Save still writes it where it came from.
-  writeCsvExport(f, r, *path);
+  const std::optional<SavePlace> place =
+      PlaceAfterAsking(int16_t(f), {*path, true}, [&] { return askWhere(f, "Save Block As...", blockExportName(FileName[f], first, last)); });
+  if (place) writeCsvExport(f, r, place->path);
 }
 
 void PrintMarkersToFile() {

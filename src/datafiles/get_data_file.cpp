@@ -86,7 +86,8 @@ void clearSlotState(int slot) {
   ActiveChannelArray[slot] = 1;
 }
 
-void commitLoadedFile(DataFile&& f, std::unique_ptr<SamplesInFlight> comingIn, int slot, const std::string& path) {
+void commitLoadedFile(DataFile&& f, std::unique_ptr<SamplesInFlight> comingIn, int slot, const std::string& path,
+                      const rt::FileIdentity& seen) {
   f.meta.name = ThisFileName;
   f.meta.info[8] = startTimeOfDayMinutes(f.meta.startTime);
   clearSlotState(slot);
@@ -95,6 +96,7 @@ void commitLoadedFile(DataFile&& f, std::unique_ptr<SamplesInFlight> comingIn, i
   FileSHORTS[slot][kInUseWord] = 1;
   FileSHORTS[slot][kPageWord] = 1;
   CFURLarrayMain[slot] = CFURLarrayLast[slot] = CFURLarrayOutput[slot] = path;
+  SlotFileOnDisk[slot] = {path, seen};
   for (int s = 1; s <= 5; ++s) OldLabelStrings[slot][s] = LabelStrings[slot][s];
   raiseDataGeneration(slot);
   FileJustLoaded = 1;
@@ -218,6 +220,9 @@ int16_t GETDATAFILE(int16_t fromFinder) {
     return kFileAlreadyOpen;
   }
   ThisFileName = rt::leftChars(rt::fileNameOf(*path), 255);
+  // The version of the file read, taken before reading: a change made while it is read shows
+  // as a change at the next save, never the other way round.
+  const rt::FileIdentity seen = rt::fileIdentityOf(*path);
 
   // The slot is the file in use while it is read, so that the loading window describes it.
   TheFileInUse = int16_t(slot);
@@ -243,7 +248,7 @@ int16_t GETDATAFILE(int16_t fromFinder) {
     // the repairs of acquisition files, which would change the text's numbers.
     if (import) ShowLoadCautions(endRepairsLines(fixWildLastCases(*file)));
     else showRepairs(*file);
-    commitLoadedFile(std::move(*file), std::move(read.comingIn), slot, *path);
+    commitLoadedFile(std::move(*file), std::move(read.comingIn), slot, *path, seen);
   } catch (const std::bad_alloc&) {
     freeSlotArrays(slot);
     NotEnoughMemoryToLoad();

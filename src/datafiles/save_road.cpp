@@ -19,6 +19,7 @@
 #include "datafiles/datafiles.h"
 #include "datafiles/save_names.h"
 #include "datafiles/save_options.h"
+#include "datafiles/save_target.h"
 #include "datafiles/save_writing.h"
 #include "core/fit_state.h"
 #include "plot/plot_state.h"
@@ -95,6 +96,19 @@ void saveRanOutOfMemory() {
   }
 }
 
+// Writes the job at `path` once what is on the disk there may go: the person is asked first when
+// something would be lost, and may name another place instead (Save As...), which is asked
+// about in its turn.
+SaveResult writeKeepingTheDisk(int16_t f, SaveJob job, const std::string& path, bool chosen,
+                               const std::string& proposed) {
+  const std::optional<SavePlace> place =
+      PlaceAfterAsking(f, {path, chosen}, [&] { return askForLocation(f, proposed); });
+  if (!place) return SaveResult::Cancelled;
+  // Saved elsewhere than asked, it is a Save As.
+  if (place->path != path) job.inPlace = false;
+  return writeSavedFile(f, job, place->path);
+}
+
 SaveResult runSave(int16_t f, int16_t ask, int16_t inPlace, int16_t compacted) {
   const int n = nChannels[f];
   if (inPlace || !ask) flagEveryChannel(f, n);
@@ -128,21 +142,26 @@ SaveResult runSave(int16_t f, int16_t ask, int16_t inPlace, int16_t compacted) {
     }
     job.compacted = true;
     job.format = kSaveCsv;
-    const std::optional<std::string> at = askForLocation(f, compactedSaveName(displayName(f)) + ".txt");
+    const std::string proposed = compactedSaveName(displayName(f)) + ".txt";
+    const std::optional<std::string> at = askForLocation(f, proposed);
     if (!at) return SaveResult::Cancelled;
-    return writeSavedFile(f, job, *at);
+    return writeKeepingTheDisk(f, job, *at, true, proposed);
   }
 
   std::optional<std::string> path;
+  bool chosen = true;
+  std::string proposed;
   if (DefaultSave) {
     job.format = kSaveStandard;
+    proposed = proposedSaveName(displayName(f), kSaveStandard);
     if (DefaultSaveAs) {
-      path = askForLocation(f, proposedSaveName(displayName(f), kSaveStandard));
+      path = askForLocation(f, proposed);
       DefaultSaveAs = 0;
     } else {
       // In place: the own binary file beside the one the slot came from. That file is never
       // moved; a write goes to a temporary file renamed over the target only when complete.
       path = inFolderOf(CFURLarrayMain[f], proposedSaveName(FileName[f], kSaveStandard));
+      chosen = false;
     }
   } else {
     const SaveFormatChoice choice = FileFormatSelection();
@@ -160,10 +179,11 @@ SaveResult runSave(int16_t f, int16_t ask, int16_t inPlace, int16_t compacted) {
     job.format = choice.format;
     if (job.format == kSaveSable && !sableZerosAccepted(f, job)) return SaveResult::Cancelled;
     job.csv = choice;
-    path = askForLocation(f, proposedSaveName(displayName(f), choice.format));
+    proposed = proposedSaveName(displayName(f), choice.format);
+    path = askForLocation(f, proposed);
   }
   if (!path) return SaveResult::Cancelled;
-  return writeSavedFile(f, job, *path);
+  return writeKeepingTheDisk(f, job, *path, chosen, proposed);
 }
 
 }  // namespace

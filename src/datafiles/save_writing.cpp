@@ -21,6 +21,7 @@
 #include "datafiles/file_facts.h"
 #include "datafiles/load_windows.h"
 #include "datafiles/sable_format.h"
+#include "datafiles/save_target.h"
 #include "datafiles/stored_texts.h"
 #include "datafiles/text_data_format.h"
 #include "datafiles/text_size_warning.h"
@@ -272,6 +273,7 @@ SaveResult writeSavedFile(int16_t f, const SaveJob& job, const std::string& path
     CFURLarrayMain[f] = path;
     MarkFileSaved(f);
   }
+  RememberSavedVersion(f, path, whole);
   rt::closeWindow(kSaveStatusWindow);
   wsst();
   // Said once, after the save: the file in memory keeps its texts as they are.

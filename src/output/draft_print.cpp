@@ -56,6 +56,9 @@ class KeepOutputWindow {
 
 bool DRAFTPRINT(std::string_view text) {
   if (!hasReport(AnalysisCode)) return true;
+  // A results file replaced or removed under the route is said before this report is made, so
+  // that it goes, whole and with its line's notes, where the person chooses.
+  if (!FollowRouteFile()) return false;
   KeepOutputWindow keep;
   const int f = TheFileInUse;
   ThisFileName = slotInUse(f) ? FileName[f] : std::string();

@@ -26,6 +26,12 @@ void NoOutputPortAlert();
 // Where printed text (PrintText) goes: route 4, 5 or 6 to that route's file, 0 back to the
 // window.
 void FBRoute(int16_t route);
+// Before a report to a results file (routes 4 and 5): when its path no longer names the file the
+// route writes (an editor saved it by renaming a new file over it, or it was removed), the person
+// is told at once and chooses where this report and the next go: the file now at that path
+// (appended to, or made again), or another file (the save panel), which starts with the route's
+// head. False when the person stopped instead: the route is closed and the report not written.
+bool FollowRouteFile();
 // Appends text to the file of the open route, on the disk when it returns; false when none is
 // open or the write failed (the file then ends as it did before), with the reason in `why`.
 bool writeToRoute(std::string_view text, std::string* why = nullptr);

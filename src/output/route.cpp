@@ -1,5 +1,7 @@
 // The output route: opening a destination, writing into it, closing it and printing the
 // spool file.
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -66,37 +68,72 @@ bool openSpoolFile() {
          rt::openOutputFile(kRoutePrinter, spoolFilePath(), keepEarlierReports());
 }
 
-// Routes 4 and 5: options (route 5), the save panel and the new file. True when it is open.
-bool openResultsFile(int16_t route, int f) {
-  std::string proposed = (slotInUse(f) ? FileName[f] : std::string()) + " results";
-  HideTheToolBar();
-  if (route == kRouteSpreadsheet && !SpreadsheetOutputOptions(proposed)) return false;
-  const auto path = rt::OSpanelSave(route == kRouteTextFile ? "Save Results File As..." : "Save Spreadsheet As...",
-                                    proposed);
-  if (!path) {
-    downvip();
-    return false;
-  }
-  wsst();
-  if (!rt::openOutputFile(route, *path)) {
-    routeWarning({"The results file could not be created:", rt::fileNameOf(*path),
+bool isResultsFileRoute(int r) { return r == kRouteTextFile || r == kRouteSpreadsheet; }
+
+std::string panelPrompt(int16_t route) {
+  return route == kRouteTextFile ? "Save Results File As..." : "Save Spreadsheet As...";
+}
+
+// The route's file opened at `path`: a new or emptied file gets the route's head (the
+// spreadsheet's header row, the text file's header block), on the disk with it, since a disk
+// that refuses it would refuse every report too; appended to, the reports start on a line of
+// their own. False (the person told why) when it could not be had.
+bool startRouteFile(int16_t route, int f, const std::string& path, bool append) {
+  const bool fresh = !append || !rt::fileExists(path) || rt::fileSize(path) == 0;
+  const bool lineEnded = fresh || rt::fileEndsInLineEnd(path);
+  if (!rt::openOutputFile(route, path, append)) {
+    const std::string why = std::strerror(errno);
+    routeWarning({"The results file could not be created:", rt::fileNameOf(path), why + ".",
                   "Choose another folder or name in \"Send Results To:\"."});
     return false;
   }
-  ResultsFileName = rt::leftChars(rt::fileNameOf(*path), kResultsNameChars);
-  // The file's head goes down with it: a disk that refuses it would refuse every report too.
-  const std::string head = route == kRouteSpreadsheet ? SpreadsheetHeaderRow() : TextResultsHeader(int16_t(f));
+  const std::string head =
+      !fresh ? (lineEnded ? std::string() : std::string("\n"))
+             : route == kRouteSpreadsheet ? SpreadsheetHeaderRow() : TextResultsHeader(int16_t(f));
   std::string why;
-  if (!rt::writeToFile(route, head, &why)) {
+  if (!head.empty() && !rt::writeToFile(route, head, &why, true)) {
     rt::closeFile(route);
-    routeWarning({"The results file could not be written:", *path, why + ".", "Choose another folder or name in \"Send Results To:\"."});
+    routeWarning({"The results file could not be written:", path, why + ".",
+                  "Choose another folder or name in \"Send Results To:\"."});
     return false;
   }
+  ResultsFileName = rt::leftChars(rt::fileNameOf(path), kResultsNameChars);
+  // The next result begins a line of its own in this file.
   if (route == kRouteSpreadsheet) {
     NResultsPrinted = 0;
     TabFileDATABAR();
   }
   return true;
+}
+
+// Routes 4 and 5: options (route 5), the save panel and the new file. True when it is open.
+bool openResultsFile(int16_t route, int f) {
+  std::string proposed = (slotInUse(f) ? FileName[f] : std::string()) + " results";
+  HideTheToolBar();
+  if (route == kRouteSpreadsheet && !SpreadsheetOutputOptions(proposed)) return false;
+  const auto path = rt::OSpanelSave(panelPrompt(route), proposed);
+  if (!path) {
+    downvip();
+    return false;
+  }
+  wsst();
+  // Emptied, a file kept from writing (raw data, a finished table) would be lost.
+  if (rt::isWriteProtected(*path)) {
+    routeWarning({"\"" + rt::fileNameOf(*path) + "\" is protected from writing: the results would replace it.",
+                  "Choose another folder or name in \"Send Results To:\"."});
+    return false;
+  }
+  return startRouteFile(route, f, *path, false);
+}
+
+// Said when the route's path no longer names the file the route writes.
+std::vector<std::string> replacedLines(const std::string& path, bool there) {
+  const std::string name = "\"" + rt::fileNameOf(path) + "\"";
+  if (there)
+    return {name + " is no longer the file the results go to:",
+            "another file was put in its place (an editor that saved it, another program).",
+            "The reports written before went to the file it replaced."};
+  return {name + " was removed or renamed:", "the reports written before went to it."};
 }
 
 void setClosedRouteMenus() {
@@ -193,11 +230,49 @@ int16_t OPEN_OUTPUT_PORT() {
   return opened ? 1 : 0;
 }
 
+bool FollowRouteFile() {
+  const int16_t route = PortForResultsOutput;
+  if (!isResultsFileRoute(route) || !rt::isFileOpen(route) || rt::outputFileStillAtPath(route)) return true;
+  const std::string path = rt::openFilePath(route);
+  const int f = TheFileInUse;
+  for (;;) {
+    const bool there = rt::fileExists(path);
+    WarningSpec s;
+    s.window = kOutputAlertWindow;
+    s.title = "Output Port Alert";
+    s.heading = there ? "Results file replaced: " : "Results file gone: ";
+    s.lines = replacedLines(path, there);
+    s.lines.push_back("Where should this report and the next go?");
+    s.lastLineRed = true;
+    s.buttons = {there ? "Append There" : "Make It Again", "Elsewhere...", "Stop"};
+    const int answer = ShowWarning(s);
+    if (answer == 1 && startRouteFile(route, f, path, true)) return true;
+    if (answer == 2) {
+      const auto other = rt::OSpanelSave(panelPrompt(route), rt::fileNameOf(path));
+      if (other && !other->empty() && !rt::isWriteProtected(*other) && startRouteFile(route, f, *other, false))
+        return true;
+    }
+    if (answer == 3 || answer == 0) break;
+  }
+  rt::closeFile(route);
+  SendTextToPrinter();
+  routeWarning({"This report was not written, and the destination is closed.",
+                "Choose one again in \"Send Results To:\"."});
+  return false;
+}
+
 void SendTextToPrinter() {
   const int f = TheFileInUse;
   const int16_t route = PortForResultsOutput;
   setClosedRouteMenus();
   FBRoute(kRouteNone);
+  // Replaced or removed after the last report: the reports may not be where the person looks.
+  if (isResultsFileRoute(route) && rt::isFileOpen(route) && !rt::outputFileStillAtPath(route)) {
+    const std::string path = rt::openFilePath(route);
+    std::vector<std::string> lines = replacedLines(path, rt::fileExists(path));
+    lines.push_back("The file now at that path may not hold them.");
+    routeWarning(lines);
+  }
   if (isRoute(route) && !rt::closeFile(route)) {
     routeWarning({"Some results could not be written to", route == kRoutePrinter ? spoolFilePath() : ResultsFileName,
                   "The file may be incomplete."});
@@ -217,7 +292,8 @@ void FBRoute(int16_t route) {
 
 bool writeToRoute(std::string_view text, std::string* why) {
   if (!isRoute(PortForResultsOutput)) return false;
-  return rt::writeToFile(PortForResultsOutput, text, why);
+  // Each report is on the disk before the next is asked for: a power cut keeps every one made.
+  return rt::writeToFile(PortForResultsOutput, text, why, true);
 }
 
 }  // namespace qv

@@ -1,10 +1,17 @@
 #include "runtime/atomic_file.h"
 
+#include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
+#include <fstream>
+#include <random>
+#include <set>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -16,23 +23,175 @@ namespace qv::rt {
 namespace {
 
 int gInjectedFailures = 0;
+std::string gFolderList;
+std::set<std::string> gFoldersNoted;
+
+constexpr std::string_view kTemporaryMark = ".quorvelant-save-";
+constexpr size_t kTemporaryLetters = 6;
+// A temporary this young and still empty may be one whose save has made it and is about to
+// lock it: it is left alone.
+constexpr time_t kNewbornSeconds = 5;
+
+size_t nameMaxOf(const std::string& folder) {
+  const long n = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+  return n > 0 ? size_t(n) : 255;
+}
+
+std::string randomLetters() {
+  static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  static std::mt19937_64 gen{std::random_device{}() ^ (uint64_t(::getpid()) << 32) ^ uint64_t(std::time(nullptr))};
+  std::uniform_int_distribution<size_t> pick(0, sizeof kAlphabet - 2);
+  std::string s(kTemporaryLetters, 'x');
+  for (char& c : s) c = kAlphabet[pick(gen)];
+  return s;
+}
+
+std::string joined(const std::string& folder, const std::string& name) {
+  return folder == "/" ? "/" + name : folder + "/" + name;
+}
+
+// The file the links of `path` lead to, a link that leads nowhere yet included (its file is
+// the one a save makes). A loop of links is left as it is: the save then fails and says why.
+std::string followLinks(const std::string& path) {
+  std::string at = path;
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat st {};
+    if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
+    std::vector<char> buf(size_t(st.st_size > 0 ? st.st_size : 255) + 1);
+    const ssize_t n = ::readlink(at.c_str(), buf.data(), buf.size());
+    if (n <= 0 || size_t(n) >= buf.size()) return at;
+    const std::string to(buf.data(), size_t(n));
+    at = to.front() == '/' ? to : joined(folderOf(at), to);
+  }
+  return path;
+}
+
+void noteFolder(const std::string& folder) {
+  if (gFolderList.empty() || folder.find('\n') != std::string::npos || !gFoldersNoted.insert(folder).second) return;
+  const int fd = ::open(gFolderList.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+  if (fd < 0) return;
+  const std::string line = folder + "\n";
+  (void)!::write(fd, line.data(), line.size());
+  ::close(fd);
+}
+
+void syncFolder(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+std::string reasonOf(int error, const std::string& target) {
+  if (error == ENAMETOOLONG)
+    return "the name \"" + fileNameOf(target) + "\" or its folder's path is too long for the file system";
+  return std::strerror(error);
+}
 
 }  // namespace
 
 void injectWriteFailures(int count) { gInjectedFailures = count; }
 
+bool isSaveTemporaryName(std::string_view name) {
+  if (name.size() < kTemporaryMark.size() + kTemporaryLetters) return false;
+  const size_t mark = name.size() - kTemporaryLetters - kTemporaryMark.size();
+  if (name.substr(mark, kTemporaryMark.size()) != kTemporaryMark) return false;
+  return std::all_of(name.end() - kTemporaryLetters, name.end(),
+                     [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); });
+}
+
+std::string saveTemporaryName(std::string_view name, size_t nameMax, std::string_view letters) {
+  const size_t tail = kTemporaryMark.size() + letters.size();
+  size_t keep = name.size();
+  if (keep + tail > nameMax) {
+    keep = nameMax > tail ? nameMax - tail : 0;
+    // Never half a character: back to the first byte of the one cut.
+    while (keep > 0 && (uint8_t(name[keep]) & 0xC0) == 0x80) --keep;
+  }
+  std::string out(name.substr(0, keep));
+  out += kTemporaryMark;
+  out += letters;
+  return out;
+}
+
+int removeLeftoverTemporaries(const std::string& folder) {
+  DIR* d = ::opendir(folder.c_str());
+  if (!d) return 0;
+  const int dfd = ::dirfd(d);
+  std::vector<std::string> names;
+  while (const dirent* e = ::readdir(d))
+    if (isSaveTemporaryName(e->d_name)) names.emplace_back(e->d_name);
+  int removed = 0;
+  const time_t now = std::time(nullptr);
+  for (const std::string& name : names) {
+    const int fd = ::openat(dfd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat st {};
+    // A save still writing holds the lock on its temporary: that one is left alone.
+    const bool left = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+                      !(st.st_size == 0 && now - st.st_mtime < kNewbornSeconds);
+    if (left && ::unlinkat(dfd, name.c_str(), 0) == 0) ++removed;
+    ::close(fd);
+  }
+  ::closedir(d);
+  return removed;
+}
+
+void setSaveFolderList(const std::string& listPath) {
+  gFolderList = listPath;
+  gFoldersNoted.clear();
+}
+
+int cleanNotedSaveFolders(const std::string& listPath) {
+  std::ifstream in(listPath);
+  if (!in) return 0;
+  std::set<std::string> folders;
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty()) folders.insert(line);
+  in.close();
+  int removed = 0;
+  std::string still;
+  for (const std::string& folder : folders) {
+    removed += removeLeftoverTemporaries(folder);
+    // A folder in which a save is writing now (another window of the program) stays noted.
+    DIR* d = ::opendir(folder.c_str());
+    if (!d) continue;
+    bool writing = false;
+    while (const dirent* e = ::readdir(d)) writing = writing || isSaveTemporaryName(e->d_name);
+    ::closedir(d);
+    if (writing) still += folder + "\n";
+  }
+  if (still.empty()) std::remove(listPath.c_str());
+  else writeFileAtomic(listPath, still.data(), still.size());
+  return removed;
+}
+
 AtomicFileWriter::AtomicFileWriter(std::string path) : path_(std::move(path)) {
-  const std::string dir = folderOf(path_);
-  const std::string pattern = (dir.empty() ? std::string(".") : dir) + "/." + fileNameOf(path_) + ".XXXXXX";
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  fd_ = mkstemp(name.data());
-  if (fd_ < 0) {
-    error_ = "cannot create a file in " + dir + ": " + std::strerror(errno);
+  target_ = followLinks(path_);
+  const std::string dir = folderOf(target_);
+  const size_t nameMax = nameMaxOf(dir);
+  if (fileNameOf(target_).size() > nameMax) {
+    error_ = "the name \"" + fileNameOf(target_) + "\" is too long: a file name holds at most " +
+             std::to_string(nameMax) + " bytes";
     failed_ = true;
     return;
   }
-  temp_ = name.data();
+  // What an interrupted save left in this folder goes before a new one takes room.
+  removeLeftoverTemporaries(dir);
+  int error = 0;
+  for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+    const std::string temp = joined(dir, saveTemporaryName(fileNameOf(target_), nameMax, randomLetters()));
+    fd_ = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd_ >= 0) temp_ = temp;
+    else if ((error = errno) != EEXIST) break;
+  }
+  if (fd_ < 0) {
+    error_ = "cannot create a file in " + dir + ": " + reasonOf(error, target_);
+    failed_ = true;
+    return;
+  }
+  ::flock(fd_, LOCK_EX);
+  noteFolder(dir);
   if (gInjectedFailures > 0) {
     --gInjectedFailures;
     fail("cannot write " + path_);
@@ -47,10 +206,10 @@ void AtomicFileWriter::fail(std::string why) {
 }
 
 void AtomicFileWriter::discard() {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
   if (!temp_.empty()) std::remove(temp_.c_str());
   temp_.clear();
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
 }
 
 bool AtomicFileWriter::write(const void* data, size_t size) {
@@ -75,20 +234,36 @@ bool AtomicFileWriter::write(const void* data, size_t size) {
   return !failed_;
 }
 
-bool AtomicFileWriter::commit() {
-  if (!failed_ && ::fsync(fd_) != 0) fail("cannot write " + path_ + ": " + std::strerror(errno));
-  if (fd_ >= 0 && ::close(fd_) != 0) fail("cannot write " + path_);
-  fd_ = -1;
-  if (!failed_) {
-    ::chmod(temp_.c_str(), 0644);
-    if (std::rename(temp_.c_str(), path_.c_str()) == 0) {
-      temp_.clear();
-      return true;
-    }
-    fail("cannot write " + path_ + ": " + std::strerror(errno));
+// The new file is the old one's successor: its mode, and its owner and group where this user
+// may give them (a group this user is not in, another user's file: kept as far as allowed, the
+// save goes on). A new file has the mode every new file of this user gets.
+void AtomicFileWriter::keepAttributesOfTarget() {
+  struct stat st {};
+  if (::stat(target_.c_str(), &st) == 0) {
+    if (::fchown(fd_, st.st_uid, st.st_gid) != 0) (void)!::fchown(fd_, uid_t(-1), st.st_gid);
+    ::fchmod(fd_, st.st_mode & 07777);
+  } else {
+    ::fchmod(fd_, 0666 & ~currentUmask());
   }
-  discard();
-  return false;
+}
+
+bool AtomicFileWriter::commit() {
+  if (!failed_) keepAttributesOfTarget();
+  if (!failed_ && ::fsync(fd_) != 0) fail("cannot write " + path_ + ": " + std::strerror(errno));
+  // Renamed while the temporary is still open and locked, so that no clean-up can take it.
+  if (!failed_ && std::rename(temp_.c_str(), target_.c_str()) != 0)
+    fail("cannot write " + path_ + ": " + reasonOf(errno, target_));
+  if (failed_) {
+    discard();
+    return false;
+  }
+  temp_.clear();
+  // The rename is on the disk too: a power cut after a save that said it was done finds the
+  // new file under its name, not the old one or none.
+  syncFolder(folderOf(target_));
+  ::close(fd_);
+  fd_ = -1;
+  return true;
 }
 
 bool writeFileAtomic(const std::string& path, const void* data, size_t size, std::string* error) {

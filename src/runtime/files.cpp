@@ -2,12 +2,15 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
 
+#include <ctime>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace qv::rt {
@@ -50,6 +53,57 @@ bool fileExists(const std::string& path) {
   return std::filesystem::exists(path, ec);
 }
 
+FileIdentity fileIdentityOf(const std::string& path) {
+  FileIdentity id;
+  struct stat st {};
+  if (path.empty() || ::stat(path.c_str(), &st) != 0) return id;
+  id.exists = true;
+  id.device = uint64_t(st.st_dev);
+  id.inode = uint64_t(st.st_ino);
+  id.size = uint64_t(st.st_size);
+  id.modifiedSeconds = int64_t(st.st_mtim.tv_sec);
+  id.modifiedNanoseconds = int64_t(st.st_mtim.tv_nsec);
+  return id;
+}
+
+bool isWriteProtected(const std::string& path) {
+  struct stat st {};
+  if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if ((st.st_mode & 0222) == 0) return true;
+  return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES;
+}
+
+unsigned fileModeOf(const std::string& path) {
+  struct stat st {};
+  return path.empty() || ::stat(path.c_str(), &st) != 0 ? 0u : unsigned(st.st_mode & 07777);
+}
+
+unsigned currentUmask() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("Umask:", 0) == 0) return unsigned(std::strtoul(line.c_str() + 6, nullptr, 8)) & 0777;
+  const mode_t m = ::umask(022);
+  ::umask(m);
+  return unsigned(m);
+}
+
+std::string keepAside(const std::string& path, std::string* why) {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H.%M.%S", &local);
+  for (int n = 1; n < 100; ++n) {
+    const std::string aside = path + " (kept " + stamp + (n > 1 ? " " + std::to_string(n) : std::string()) + ")";
+    if (fileExists(aside)) continue;
+    if (std::rename(path.c_str(), aside.c_str()) == 0) return aside;
+    if (why) *why = std::strerror(errno);
+    return {};
+  }
+  if (why) *why = "no free name beside it";
+  return {};
+}
+
 bool sameFile(const std::string& a, const std::string& b) {
   if (a.empty() || b.empty()) return false;
   std::error_code ec;
@@ -66,6 +120,26 @@ uint64_t fileSize(const std::string& path) {
   std::error_code ec;
   auto s = std::filesystem::file_size(path, ec);
   return ec ? 0 : uint64_t(s);
+}
+
+std::string readProblem(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return errno == ENOENT ? std::string() : std::string(std::strerror(errno));
+  if (S_ISDIR(st.st_mode)) return "it is a folder";
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return std::strerror(errno);
+  ::close(fd);
+  return {};
+}
+
+bool fileEndsInLineEnd(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return true;
+  struct stat st {};
+  char last = '\n';
+  if (::fstat(fd, &st) == 0 && st.st_size > 0 && ::pread(fd, &last, 1, st.st_size - 1) != 1) last = '\n';
+  ::close(fd);
+  return last == '\n' || last == '\r';
 }
 
 std::string fileNameOf(const std::string& path) {
@@ -101,6 +175,14 @@ std::string openFilePath(int number) {
   return it == gFiles.end() ? std::string() : it->second.path;
 }
 
+bool outputFileStillAtPath(int number) {
+  auto it = gFiles.find(number);
+  if (it == gFiles.end()) return false;
+  struct stat held {}, named {};
+  if (::fstat(it->second.fd, &held) != 0 || ::stat(it->second.path.c_str(), &named) != 0) return false;
+  return held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
 void injectOutputWriteFailures(int count, int error) {
   gInjectedFailures = count;
   gInjectedError = error;
@@ -109,7 +191,7 @@ void injectOutputWriteFailures(int count, int error) {
 // Unbuffered: the bytes are the system's once this returns, so a program killed after it loses
 // none of them. A write that fails part way is taken back whole, so that the file holds whole
 // reports only and what the program counts is what the file holds.
-bool writeToFile(int number, std::string_view bytes, std::string* why) {
+bool writeToFile(int number, std::string_view bytes, std::string* why, bool onDisk) {
   auto it = gFiles.find(number);
   if (it == gFiles.end()) {
     if (why) *why = "the file is not open";
@@ -134,6 +216,7 @@ bool writeToFile(int number, std::string_view bytes, std::string* why) {
     left -= size_t(n);
   }
   if (error == 0 && injected) error = gInjectedError;
+  if (error == 0 && onDisk && ::fdatasync(fd) != 0 && errno != EINVAL) error = errno;
   if (error == 0) return true;
   const bool partWritten = p != bytes.data();
   if (partWritten && (before < 0 || ::ftruncate(fd, before) != 0)) {

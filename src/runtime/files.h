@@ -21,9 +21,35 @@ bool writeFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes,
 void injectWriteFailures(int count);
 
 bool fileExists(const std::string& path);
+
+// Which file a path names and which version of it: the file itself (device and inode) and its
+// size and time of last change to the nanosecond. `exists` is false when the path names none.
+// Symbolic links are followed.
+struct FileIdentity {
+  bool exists = false;
+  uint64_t device = 0, inode = 0, size = 0;
+  int64_t modifiedSeconds = 0, modifiedNanoseconds = 0;
+  bool sameFileAs(const FileIdentity& o) const { return exists && o.exists && device == o.device && inode == o.inode; }
+  bool operator==(const FileIdentity&) const = default;
+};
+FileIdentity fileIdentityOf(const std::string& path);
+// A file whose replacing needs the person's word: this user may not write it, or its mode lets
+// nobody write it (a recording kept from changes). False for a path that names no file.
+bool isWriteProtected(const std::string& path);
+// The permission bits of the file at `path` (links followed); 0 when there is none.
+unsigned fileModeOf(const std::string& path);
+// The mode bits new files lose (the process's umask), read without changing it.
+unsigned currentUmask();
+// Puts a file the program could not read out of the way, renamed beside itself as
+// "<name> (kept <date> <time>)": the new path, or "" (and `why`) when it could not be renamed.
+std::string keepAside(const std::string& path, std::string* why = nullptr);
 // Both paths name one file (through links or another spelling of the path).
 bool sameFile(const std::string& a, const std::string& b);
 uint64_t fileSize(const std::string& path);
+// Why the file at `path` cannot be opened for reading ("" when it can, or when there is none).
+std::string readProblem(const std::string& path);
+// The file is empty or its last byte ends a line.
+bool fileEndsInLineEnd(const std::string& path);
 std::string fileNameOf(const std::string& path);   // last component
 std::string folderOf(const std::string& path);     // without the trailing slash
 bool makeFolders(const std::string& path);
@@ -32,9 +58,13 @@ bool makeFolders(const std::string& path);
 bool openOutputFile(int number, const std::string& path, bool append = false);
 bool isFileOpen(int number);
 std::string openFilePath(int number);
-// Appends `bytes` with no buffer in between. A write that fails (a full disk, a disk gone) is
-// taken back whole: the file ends as it did before; false then, with the system's reason in `why`.
-bool writeToFile(int number, std::string_view bytes, std::string* why = nullptr);
+// Appends `bytes` with no buffer in between; with `onDisk`, waits until the disk has them. A write
+// that fails (a full disk, a disk gone) is taken back whole: the file ends as it did before;
+// false then, with the system's reason in `why`.
+bool writeToFile(int number, std::string_view bytes, std::string* why = nullptr, bool onDisk = false);
+// The path the numbered file was opened at still names the file it writes: not removed, and no
+// other file renamed over it since (as an editor saving it does).
+bool outputFileStillAtPath(int number);
 // False when the file could not be closed, or a failed write could not be taken back.
 bool closeFile(int number);
 // Tests: the next `count` writes to numbered files put half their bytes down and then fail

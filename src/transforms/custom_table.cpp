@@ -45,6 +45,37 @@ void reportTrouble(const std::string& path, const CustomFileContents& c) {
   Warn(kWarningWindow, "Custom transforms: ", lines);
 }
 
+// The list file holds transforms the list in use may not: one this program cannot read is never
+// written over (the store is refused, with the reason), and one it read only in part (a damaged
+// end, more transforms than the list holds) is kept aside first, and said. True when the list
+// may be stored at `path`.
+bool clearForStoring(const std::string& path) {
+  if (!rt::fileExists(path)) return true;
+  const std::string name = "\"" + rt::fileNameOf(path) + "\"";
+  const std::string problem = rt::readProblem(path);
+  const auto bytes = problem.empty() ? rt::readWholeFile(path, uint64_t(1) << 24) : std::nullopt;
+  if (!bytes) {
+    Warn(kWarningWindow, "Custom transforms not stored: ",
+         {name + " cannot be read" + (problem.empty() ? std::string(".") : ": " + problem + "."),
+          "It may hold transforms the list in use does not have, so it is left as it is.",
+          "Make it readable (it may belong to another user) and store again."});
+    return false;
+  }
+  const CustomFileContents c = decodeCustomTransforms(*bytes, kMostCustomTransforms);
+  if (c.tailBytes == 0 && c.recordsInFile <= size_t(kMostCustomTransforms)) return true;
+  std::string error;
+  const std::string aside = rt::keepAside(path, &error);
+  if (aside.empty()) {
+    Warn(kWarningWindow, "Custom transforms not stored: ",
+         {name + " was read only in part, and could not be put aside: " + error + ".", "It is left as it is."});
+    return false;
+  }
+  Warn(kWarningWindow, "Custom transforms: ",
+       {name + " was read only in part", "(a damaged end, or more transforms than the list holds).",
+        "It is kept as \"" + rt::fileNameOf(aside) + "\";", "the list in use is stored in its place."});
+  return true;
+}
+
 }  // namespace
 
 std::string customTransformsPath() { return rt::userDataDir() + "/VIVavavuReruderava.VUvuv"; }
@@ -89,6 +120,7 @@ bool SAVECustomTransformsArray(int16_t toPanel) {
     path = *chosen;
   } else {
     rt::makeFolders(rt::userDataDir());
+    if (!clearForStoring(path)) return false;
   }
   std::vector<CustomRecord> records;
   for (int k = 1; k <= NumberOfCustomTransforms; ++k) {

@@ -260,8 +260,10 @@ void customItem(TransformWindow& w, int id) {
       if (NumberOfCustomTransforms == 0) LoadCustomTransformsArray(0, 0);
       if (EnterNewCustomTransformation() != 0) {
         Rip();
-      } else if (addCustomTransform(rt::editTextIn(150, 102), words) > 0 && SAVECustomTransformsArray(0)) {
-        upvip();
+      } else if (addCustomTransform(rt::editTextIn(150, 102), words) > 0) {
+        // Not stored, it is not kept either: the list in use stays the file's.
+        if (SAVECustomTransformsArray(0)) upvip();
+        else --NumberOfCustomTransforms;
       }
       rt::closeWindow(150);
       rt::bringWindowForward(kWindow);

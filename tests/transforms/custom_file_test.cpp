@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 
 #include "runtime/files.h"
 #include "support/qvtest.h"
@@ -104,8 +105,16 @@ TEST_F(CustomFile, EmptyPartialAndOverfullFiles) {
   qvtest::script({"click 1"});  // the warning
   LoadCustomTransformsArray(0, 0);
   EXPECT_EQ(NumberOfCustomTransforms, 1);
+  // Read only in part, the file is kept aside (and said) before the list takes its place.
+  qvtest::script({"click 1"});
   ASSERT_TRUE(SAVECustomTransformsArray(0));
+  EXPECT_EQ(rt::script::pendingCount(), 0u);
   EXPECT_EQ(readDefault(), records(1));
+  size_t aside = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir_ + "/Quorvelant"))
+    if (e.path().filename().string().rfind("VIVavavuReruderava.VUvuv (kept ", 0) == 0)
+      aside += rt::readWholeFile(e.path().string()) == partial;
+  EXPECT_EQ(aside, 1u);
 
   writeDefault(records(41));
   qvtest::script({"click 1"});

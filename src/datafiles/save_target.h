@@ -1,0 +1,40 @@
+#pragma once
+// Before a save replaces a file: what is on the disk now is looked at, and the person is asked
+// when the save would lose something there: a file changed or removed since the slot read it, a
+// file in the way that is not the slot's, a write-protected file.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qv {
+
+enum class ReplaceAnswer { Replace, SaveAs, Cancel };
+
+// What stands at `path` for a save of slot f, compared with the version the slot read or last
+// saved (none known: nothing to compare).
+enum class DiskFinding { ChangedSinceRead, RemovedSinceRead, OtherFile, WriteProtected };
+// `chosen`: the person named `path` in the save panel, which asked before naming a file that
+// is there. Empty when the save loses nothing.
+std::vector<DiskFinding> FindOnDisk(int16_t f, const std::string& path, bool chosen);
+
+// The questions, in the warning window: Replace (or Save, for a file removed), Save As..., or
+// Cancel (also the close box). Replace only when every finding was answered so.
+ReplaceAnswer AskBeforeReplacing(int16_t f, const std::string& path, bool chosen);
+
+// Where a save of slot f writes after the questions: at `path`, or at the place the person
+// names instead with `askAgain` (the save panel; nothing when cancelled), itself asked about.
+// Nothing when the save is called off. `chosen` as for FindOnDisk.
+struct SavePlace {
+  std::string path;
+  bool chosen = false;
+};
+std::optional<SavePlace> PlaceAfterAsking(int16_t f, SavePlace place,
+                                          const std::function<std::optional<std::string>()>& askAgain);
+
+// A save of slot f went to `path`: the slot's file is now that version (when the save kept the
+// whole file, the slot's file is the one at `path`).
+void RememberSavedVersion(int16_t f, const std::string& path, bool whole);
+
+}  // namespace qv

@@ -1,0 +1,650 @@
+// Every road that writes a file a person keeps, against what can happen on the disk between
+// reading and writing: one row a case, with the question asked and its answer, and what the
+// disk and the file table hold afterwards. The rows about permissions run as a user without
+// root: this test runs itself again as one, on folders it made for them as root.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/dispatcher.h"
+#include "core/filetable.h"
+#include "core/menus.h"
+#include "core/prefs.h"
+#include "core/prefs_file.h"
+#include "core/route_state.h"
+#include "datafiles/binary_format.h"
+#include "datafiles/datafile.h"
+#include "datafiles/datafiles.h"
+#include "datafiles/text_data_format.h"
+#include "editing/commands.h"
+#include "open_road_fixture.h"
+#include "output/commands.h"
+#include "output/output.h"
+#include "output/route_texts.h"
+#include "plot/plot_state.h"
+#include "runtime/atomic_file.h"
+#include "runtime/files.h"
+#include "runtime/scripted.h"
+#include "runtime/window_fit.h"
+#include "runtime/windows.h"
+#include "stats/commands.h"
+#include "support/qvtest.h"
+#include "transforms/commands.h"
+#include "transforms/custom_file.h"
+#include "transforms/transform_state.h"
+
+using namespace qv;
+namespace fs = std::filesystem;
+
+namespace {
+
+enum class Road { Save, SaveAsText, SaveAsCsv, SaveAsSable, AppendThenSave, ResultsText, ResultsSheet, SpikeDefaults, StoreTransform };
+enum class Disk {
+  Nothing, ChangedSinceRead, ChangedInPlace, DeletedSinceRead, FileInTheWay, Mode0640, Mode0600, Mode0444, Link,
+  LeftoverTemporary, LongName, ReplacedUnderRoute, RemovedUnderRoute, Damaged, Unreadable, GroupKept, OtherUsersFile
+};
+// What the file the road writes holds afterwards.
+enum class Holds {
+  Ours,            // the file as it is in the program
+  Theirs,          // the version another program put there, as it was
+  Untouched,       // what was there before, byte for byte
+  OursElsewhere,   // the version there untouched; ours where the save panel said
+  ReportAppended,  // the file now at the path, with this report after what it held
+  ReportWithHead,  // the route's head, then the reports
+  ReportElsewhere, // the file at the path untouched; a new file with the head and this report
+  Stopped,         // the route closed, the report not written, the file untouched
+  KeptAside,       // the file renamed beside itself, a new one written in its place
+  Refused,         // the file untouched, nothing stored
+};
+
+struct Row {
+  const char* what;
+  Road road;
+  Disk disk;
+  std::vector<int> buttons;  // the warning windows, answered in turn
+  const char* asked;         // words of the first warning shown; "" for none
+  Holds holds;
+  unsigned mode = 0;         // the mode of the file afterwards; 0: not looked at
+  bool withoutRoot = false;  // run as a user without root
+};
+
+const Row kRows[] = {
+    {"Save: changed since read, Cancel", Road::Save, Disk::ChangedSinceRead, {3}, "Changed on the disk", Holds::Theirs},
+    {"Save: changed since read, Replace", Road::Save, Disk::ChangedSinceRead, {1}, "Changed on the disk", Holds::Ours},
+    {"Save: changed since read, Save As", Road::Save, Disk::ChangedSinceRead, {2}, "Changed on the disk", Holds::OursElsewhere},
+    {"Save: rewritten in place since read", Road::Save, Disk::ChangedInPlace, {3}, "Changed on the disk", Holds::Theirs},
+    {"Save: removed since read, Save", Road::Save, Disk::DeletedSinceRead, {1}, "Not on the disk", Holds::Ours},
+    {"Save: another file under the new name", Road::Save, Disk::FileInTheWay, {3}, "A file is in the way", Holds::Untouched},
+    {"Save: mode 0640", Road::Save, Disk::Mode0640, {}, "", Holds::Ours, 0640},
+    {"Save: mode 0600", Road::Save, Disk::Mode0600, {}, "", Holds::Ours, 0600},
+    {"Save: mode 0444, Replace", Road::Save, Disk::Mode0444, {1}, "Write-protected", Holds::Ours, 0444},
+    {"Save: mode 0444, Cancel", Road::Save, Disk::Mode0444, {3}, "Write-protected", Holds::Untouched, 0444},
+    {"Save: through a link", Road::Save, Disk::Link, {}, "", Holds::Ours},
+    {"Save: a leftover temporary", Road::Save, Disk::LeftoverTemporary, {}, "", Holds::Ours},
+    {"Save: a name of 250 bytes", Road::Save, Disk::LongName, {}, "", Holds::Ours},
+    {"Save: mode 0640, its group, as a user", Road::Save, Disk::GroupKept, {}, "", Holds::Ours, 0640, true},
+    {"Save: mode 0600, as a user", Road::Save, Disk::Mode0600, {}, "", Holds::Ours, 0600, true},
+    {"Save: mode 0444, Replace, as a user", Road::Save, Disk::Mode0444, {1}, "Write-protected", Holds::Ours, 0444, true},
+    {"Save: another user's file, Cancel", Road::Save, Disk::OtherUsersFile, {3}, "Write-protected", Holds::Untouched, 0644, true},
+    {"Text: over the file read, changed since, Replace", Road::SaveAsText, Disk::ChangedSinceRead, {1}, "Changed on the disk", Holds::Ours},
+    {"Text: over a 0640 file", Road::SaveAsText, Disk::Mode0640, {}, "", Holds::Ours, 0640},
+    {"Text: over a 0444 file, Cancel", Road::SaveAsText, Disk::Mode0444, {3}, "Write-protected", Holds::Untouched, 0444},
+    {"Text: through a link", Road::SaveAsText, Disk::Link, {}, "", Holds::Ours},
+    {"csv: over a 0600 file", Road::SaveAsCsv, Disk::Mode0600, {}, "", Holds::Ours, 0600},
+    {"csv: through a link", Road::SaveAsCsv, Disk::Link, {}, "", Holds::Ours},
+    {"csv: a leftover temporary", Road::SaveAsCsv, Disk::LeftoverTemporary, {}, "", Holds::Ours},
+    {"Sable: over the file read, removed since, Save", Road::SaveAsSable, Disk::DeletedSinceRead, {1}, "Not on the disk", Holds::Ours},
+    {"Sable: over a 0640 file", Road::SaveAsSable, Disk::Mode0640, {}, "", Holds::Ours, 0640},
+    {"Append: changed since read, Save As", Road::AppendThenSave, Disk::ChangedSinceRead, {2}, "Changed on the disk", Holds::OursElsewhere},
+    {"Append: through a link", Road::AppendThenSave, Disk::Link, {}, "", Holds::Ours},
+    {"Results text: replaced, Append There", Road::ResultsText, Disk::ReplacedUnderRoute, {1}, "Results file replaced", Holds::ReportAppended},
+    {"Results text: replaced, Stop", Road::ResultsText, Disk::ReplacedUnderRoute, {3, 1}, "Results file replaced", Holds::Stopped},
+    {"Results text: over a 0640 file", Road::ResultsText, Disk::Mode0640, {}, "", Holds::ReportWithHead, 0640},
+    {"Results text: through a link", Road::ResultsText, Disk::Link, {}, "", Holds::ReportWithHead},
+    {"Results text: over a 0444 file", Road::ResultsText, Disk::Mode0444, {1}, "protected from writing", Holds::Refused, 0444},
+    {"Spreadsheet: replaced, Elsewhere", Road::ResultsSheet, Disk::ReplacedUnderRoute, {2}, "Results file replaced", Holds::ReportElsewhere},
+    {"Spreadsheet: removed, Make It Again", Road::ResultsSheet, Disk::RemovedUnderRoute, {1}, "Results file gone", Holds::ReportWithHead},
+    {"Spreadsheet: over a 0600 file", Road::ResultsSheet, Disk::Mode0600, {}, "", Holds::ReportWithHead, 0600},
+    {"Preferences: damaged, then Remove Spikes", Road::SpikeDefaults, Disk::Damaged, {1, 1}, "default settings are in force", Holds::KeptAside},
+    {"Preferences: another user's, then Remove Spikes", Road::SpikeDefaults, Disk::Unreadable, {1, 1}, "default settings are in force", Holds::KeptAside, 0, true},
+    {"Custom transforms: read in part, one added", Road::StoreTransform, Disk::Damaged, {1, 1}, "ends inside a record", Holds::KeptAside},
+    {"Custom transforms: another user's, one added", Road::StoreTransform, Disk::Unreadable, {1, 1}, "could not be read", Holds::Refused, 0, true},
+};
+
+constexpr uid_t kUser = 65534;  // nobody
+constexpr gid_t kGroup = 4242;  // a group the user is made a member of
+constexpr const char* kSharedEnv = "QV_SAVE_ROWS_WITHOUT_ROOT";
+constexpr const char* kTheirsLine = "edited by hand\n";
+
+bool isData(Road r) { return r == Road::Save || r == Road::SaveAsText || r == Road::SaveAsCsv || r == Road::SaveAsSable || r == Road::AppendThenSave; }
+bool isRoute(Road r) { return r == Road::ResultsText || r == Road::ResultsSheet; }
+bool savesInPlace(Road r) { return r == Road::Save || r == Road::AppendThenSave; }
+
+std::string extensionOf(Road r) {
+  switch (r) {
+    case Road::SaveAsText: return ".txt";
+    case Road::SaveAsCsv: return " data.csv";
+    case Road::SaveAsSable: return ".RIVozar";
+    case Road::ResultsText: return " results.txt";
+    case Road::ResultsSheet: return " results.csv";
+    default: return ".KXdata";
+  }
+}
+
+std::vector<uint8_t> bytesOf(const std::string& path) { return rt::readWholeFile(path).value_or(std::vector<uint8_t>{}); }
+std::string textOf(const std::string& path) {
+  const auto b = bytesOf(path);
+  return std::string(b.begin(), b.end());
+}
+void putBytes(const std::string& path, const std::vector<uint8_t>& b) { ASSERT_TRUE(rt::writeFileAtomic(path, b)) << path; }
+void putText(const std::string& path, const std::string& t) { putBytes(path, std::vector<uint8_t>(t.begin(), t.end())); }
+
+// A recording in the own binary format: `channels` channels of `cases` cases.
+std::vector<uint8_t> recording(int channels, int32_t cases) {
+  DataFile f;
+  f.nCases = cases;
+  f.nChannels = int16_t(channels);
+  std::vector<int16_t> list;
+  for (int c = 1; c <= channels; ++c) {
+    f.channels[size_t(c)] = allocateSamples(cases);
+    for (int32_t k = 0; k <= cases; ++k) f.channels[size_t(c)][k] = float(c * 100 + k % 50 + 1);
+    f.meta.labels[size_t(c)] = "channel " + std::to_string(c);
+    list.push_back(int16_t(c));
+  }
+  f.meta.info[1] = 1.0f;
+  const BinarySaveResult r = saveFPBinary(viewOf(f), 0, cases, list, "05/14/2024", "09:15:00");
+  EXPECT_TRUE(r.ok()) << r.error;
+  return r.bytes;
+}
+
+std::vector<uint8_t> fiveTransforms() {
+  std::vector<CustomRecord> records(5);
+  for (size_t k = 0; k < records.size(); ++k) {
+    records[k].name = "kept " + std::to_string(k + 1);
+    records[k].words[3] = 17;  // absolute value
+  }
+  return encodeCustomTransforms(records);
+}
+
+// Channels of the own binary or text file at `path`; -1 when it is none.
+int channelsIn(const std::string& path) {
+  const auto b = bytesOf(path);
+  if (b.empty()) return -1;
+  if (b[0] == '-') {
+    const BinaryLoadResult r = decodeBinaryFile(b);
+    return r.ok() ? r.file.nChannels : -1;
+  }
+  const TextReadResult r = decodeTextDataFile(b);
+  return r.file ? r.file->nChannels : -1;
+}
+
+size_t count(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// The file beside `path` that a keeping aside made of it, or "".
+std::string keptAsideBeside(const std::string& path) {
+  const std::string stem = rt::fileNameOf(path) + " (kept ";
+  for (const auto& e : fs::directory_iterator(rt::folderOf(path)))
+    if (e.path().filename().string().rfind(stem, 0) == 0) return e.path().string();
+  return {};
+}
+
+unsigned modeOf(const std::string& path) { return rt::fileModeOf(path) & 0777; }
+
+struct Paths {
+  std::string dir, opened, target, second, elsewhere, linked, prefs, transforms;
+};
+
+// Where each file of a row lies, in its own folder.
+Paths pathsOf(const Row& row, const std::string& dir) {
+  Paths p;
+  p.dir = dir;
+  const std::string name = row.disk == Disk::LongName ? std::string(243, 'a') + ".KXdata" : "run.KXdata";
+  p.opened = dir + "/" + (row.disk == Disk::FileInTheWay ? "run.exp" : name);
+  const bool overTheFileRead = row.disk == Disk::ChangedSinceRead || row.disk == Disk::DeletedSinceRead;
+  p.target = savesInPlace(row.road) ? dir + "/" + name
+             : overTheFileRead      ? p.opened
+                                    : dir + "/run" + extensionOf(row.road);
+  if (row.disk == Disk::Link) p.linked = dir + "/store/" + rt::fileNameOf(p.target);
+  p.second = dir + "/second.KXdata";
+  p.elsewhere = dir + "/elsewhere" + extensionOf(row.road);
+  p.prefs = dir + "/QVprefs.QVpr";
+  p.transforms = dir + "/xdg/Quorvelant/VIVavavuReruderava.VUvuv";
+  return p;
+}
+
+// The row's files as they are before the program opens anything (made by root for the rows run
+// without it, who then owns them: see giveToUser).
+void prepare(const Row& row, const Paths& p) {
+  fs::create_directories(p.dir);
+  const bool link = row.disk == Disk::Link;
+  const bool modeRow = row.disk == Disk::Mode0640 || row.disk == Disk::Mode0600 || row.disk == Disk::Mode0444;
+  if (link) fs::create_directories(rt::folderOf(p.linked));
+  // The file read: through a link when the road saves it in place.
+  if (link && p.target == p.opened) {
+    putBytes(p.linked, recording(3, 100));
+    fs::create_symlink("store/" + rt::fileNameOf(p.linked), p.opened);
+  } else {
+    putBytes(p.opened, recording(3, 100));
+  }
+  // The file written, when it is another one that is there already.
+  if (p.target != p.opened) {
+    if (link) {
+      putText(p.linked, "old\n");
+      fs::create_symlink("store/" + rt::fileNameOf(p.linked), p.target);
+    } else if (modeRow || row.disk == Disk::FileInTheWay) {
+      putText(p.target, "old\n");
+    }
+  }
+  if (modeRow) ::chmod(p.target.c_str(), row.mode);
+  if (row.road == Road::AppendThenSave) putBytes(p.second, recording(3, 50));
+  if (row.road == Road::SpikeDefaults) {
+    if (row.disk == Disk::Damaged) putBytes(p.prefs, std::vector<uint8_t>(100, 0x7F));
+    else putBytes(p.prefs, bytesOf(installedPreferencesPath()));
+  }
+  if (row.road == Road::StoreTransform) {
+    fs::create_directories(rt::folderOf(p.transforms));
+    std::vector<uint8_t> b = fiveTransforms();
+    if (row.disk == Disk::Damaged) b.insert(b.end(), 60, 0x41);  // ends inside a sixth
+    putBytes(p.transforms, b);
+  }
+}
+
+// Root hands the row's folder to the user; what the row says belongs to someone else stays so.
+void giveToUser(const Row& row, const Paths& p) {
+  for (const auto& e : fs::recursive_directory_iterator(p.dir)) ::lchown(e.path().c_str(), kUser, kUser);
+  ::lchown(p.dir.c_str(), kUser, kUser);
+  if (row.disk == Disk::GroupKept) {
+    ::chown(p.target.c_str(), kUser, kGroup);
+    ::chmod(p.target.c_str(), 0640);
+  }
+  if (row.disk == Disk::OtherUsersFile) {
+    ::chown(p.opened.c_str(), 0, 0);
+    ::chmod(p.opened.c_str(), 0644);
+  }
+  if (row.disk == Disk::Unreadable) {
+    const std::string& theirs = row.road == Road::SpikeDefaults ? p.prefs : p.transforms;
+    ::chown(theirs.c_str(), 0, 0);
+    ::chmod(theirs.c_str(), 0600);
+  }
+}
+
+// Runs this test again as the user without root (a member of kGroup), on the rows made for it in
+// `shared`. Its exit status; 77 when the system would not let this process become that user.
+int runAsUser(const std::string& shared) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) env.emplace_back(*e);
+  env.push_back(std::string(kSharedEnv) + "=" + shared);
+  env.push_back("HOME=" + shared + "/home");
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::string filter = "--gtest_filter=" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()) +
+                       "." + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  char exe[] = "/proc/self/exe";
+  char* argv[] = {exe, filter.data(), nullptr};
+  std::fflush(nullptr);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const gid_t groups[] = {kGroup};
+    if (::setgroups(1, groups) != 0 || ::setresgid(kUser, kUser, kUser) != 0 || ::setresuid(kUser, kUser, kUser) != 0)
+      ::_exit(77);
+    ::execve(exe, argv, envp.data());
+    ::_exit(78);
+  }
+  int status = 0;
+  if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return 79;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+class SaveKeepsDisk : public opentest::OpenRoad {
+ protected:
+  std::vector<std::string> asked;  // the words of each warning window shown
+  std::vector<std::string> pending;
+  std::vector<int> buttons;
+  std::string elsewhere;
+  int unplanned = 0;
+
+  void SetUp() override {
+    OpenRoad::SetUp();
+    rt::recordDrawing(true);
+    // The person: answers each warning with the row's next button, gives the road its next
+    // step, and names `elsewhere` in a save panel nobody planned for (Save As..., Elsewhere...).
+    rt::script::setWaitHook([this](rt::script::Wanted w, rt::RecordKind) {
+      if (w == rt::script::Wanted::Answer) {
+        const bool planned = !pending.empty() && (pending.front().rfind("save ", 0) == 0 || pending.front().rfind("open ", 0) == 0);
+        push(planned ? take() : "save " + elsewhere);
+        return;
+      }
+      if (rt::windowExists(1166)) {
+        std::string words;
+        for (const rt::ShownItem& i : rt::shownItems(1166)) words += i.text + " ";
+        asked.push_back(words);
+        if (buttons.empty()) ++unplanned;
+        const int b = buttons.empty() ? 1 : buttons.front();
+        if (!buttons.empty()) buttons.erase(buttons.begin());
+        push("click " + std::to_string(b));
+        return;
+      }
+      if (pending.empty()) rt::script::fail("the road waits for more than the row gives");
+      else push(take());
+    });
+  }
+  void TearDown() override {
+    rt::script::setWaitHook(nullptr);
+    rt::recordDrawing(false);
+    if (RouteIsOpen()) SendTextToPrinter();
+    PortForResultsOutput = kRouteNone;
+    setPreferencesPaths("", "");
+    unsetenv("XDG_DATA_HOME");
+    OpenRoad::TearDown();
+  }
+  std::string take() {
+    std::string s = pending.front();
+    pending.erase(pending.begin());
+    return s;
+  }
+  static void push(const std::string& line) { EXPECT_TRUE(rt::script::pushLine(line)) << line; }
+
+  void runRow(const Row& row, const Paths& p);
+  void runData(const Row& row, const Paths& p);
+  void runRoute(const Row& row, const Paths& p);
+  void runPreferences(const Row& row, const Paths& p);
+  void runTransforms(const Row& row, const Paths& p);
+};
+
+// The slot holds the file read, changed here: sample 5 of channel 1 is -7.
+int openChanged(const std::string& path) {
+  qvtest::script({("open " + path).c_str()});
+  DoMENU(1, 1);
+  const int slot = TheFileInUse;
+  PutDatum(slot, 1, 5, -7.0f);
+  FileSHORTS[slot][kChangeMarkWord] = 1;
+  return slot;
+}
+
+// What another program, or the person, does to the file between the read and the save.
+void happen(const Row& row, const Paths& p, int* liveFd) {
+  switch (row.disk) {
+    case Disk::ChangedSinceRead: putBytes(p.target, recording(5, 80)); break;
+    case Disk::ChangedInPlace: {
+      std::ofstream out(p.target, std::ios::binary | std::ios::app);
+      out << "more bytes";
+      break;
+    }
+    case Disk::DeletedSinceRead: fs::remove(p.target); break;
+    case Disk::LeftoverTemporary: {
+      putText(p.dir + "/" + rt::fileNameOf(p.target) + ".quorvelant-save-Old123", std::string(4096, 'x'));
+      // One that a save in another window is writing now.
+      const std::string live = p.dir + "/" + rt::fileNameOf(p.target) + ".quorvelant-save-Live12";
+      *liveFd = ::open(live.c_str(), O_RDWR | O_CREAT, 0600);
+      ::flock(*liveFd, LOCK_EX);
+      (void)!::write(*liveFd, "partial", 7);
+      break;
+    }
+    default: break;
+  }
+}
+
+void SaveKeepsDisk::runData(const Row& row, const Paths& p) {
+  const int f = openChanged(p.opened);
+  ASSERT_TRUE(slotIsOpen(f)) << p.opened;
+  if (row.road == Road::AppendThenSave) {
+    prefsArray[62] = 1;
+    pending = {"open " + p.second, "click 1"};
+    EXPECT_EQ(qvtest::exitStatusOf([] { DoMENU(kAppendMenu, 1); }), -1);
+    ASSERT_EQ(nCases[f], 150);
+  }
+  int liveFd = -1;
+  happen(row, p, &liveFd);
+  const std::vector<uint8_t> before = bytesOf(p.target);
+  const rt::FileIdentity beforeId = rt::fileIdentityOf(p.target);
+  switch (row.road) {
+    case Road::SaveAsText: pending = {"click 233", "click 2", "click 7", "save " + p.target}; break;
+    case Road::SaveAsCsv: pending = {"click 233", "click 4", "click 7", "save " + p.target}; break;
+    case Road::SaveAsSable: pending = {"click 233", "click 8", "click 7", "save " + p.target}; break;
+    default: pending.clear();
+  }
+  const bool ask = !savesInPlace(row.road);
+  EXPECT_EQ(qvtest::exitStatusOf([&] { SAVEDATAFILE(ask, ask ? 0 : 1, 0); }), -1);
+
+  const std::string& written = row.holds == Holds::OursElsewhere ? p.elsewhere : p.target;
+  const bool ours = row.holds == Holds::Ours || row.holds == Holds::OursElsewhere;
+  if (ours) {
+    const auto now = bytesOf(written);
+    EXPECT_FALSE(now.empty());
+    EXPECT_NE(now, before) << "the save wrote " << written;
+    if (isData(row.road) && (savesInPlace(row.road) || row.road == Road::SaveAsText)) {
+      EXPECT_EQ(channelsIn(written), 3);
+    }
+    if (row.road == Road::AppendThenSave) {
+      const BinaryLoadResult r = decodeBinaryFile(bytesOf(written));
+      ASSERT_TRUE(r.ok());
+      EXPECT_EQ(r.file.nCases, 150);
+    }
+  }
+  if (row.holds != Holds::Ours) {
+    // What was there is as it was: the other version, or the file left alone.
+    if (beforeId.exists) {
+      EXPECT_EQ(rt::fileIdentityOf(p.target), beforeId);
+    }
+    if (!before.empty()) {
+      EXPECT_EQ(bytesOf(p.target), before);
+    }
+  }
+  if (row.holds == Holds::Theirs && row.disk == Disk::ChangedSinceRead) {
+    EXPECT_EQ(channelsIn(p.target), 5);
+  }
+  if (row.mode) {
+    EXPECT_EQ(modeOf(p.target), row.mode) << std::oct << modeOf(p.target);
+  }
+  if (row.disk == Disk::GroupKept) {
+    struct stat st {};
+    ASSERT_EQ(::stat(p.target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_gid, kGroup) << "the group is kept";
+  }
+  if (row.disk == Disk::Link) {
+    EXPECT_TRUE(fs::is_symlink(p.target)) << "the link stays a link";
+    EXPECT_NE(textOf(p.linked), "old\n");
+    EXPECT_GT(fs::file_size(p.linked), 100u);
+  }
+  if (row.disk == Disk::LeftoverTemporary) {
+    EXPECT_FALSE(fs::exists(p.dir + "/" + rt::fileNameOf(p.target) + ".quorvelant-save-Old123")) << "the leftover went";
+    EXPECT_TRUE(fs::exists(p.dir + "/" + rt::fileNameOf(p.target) + ".quorvelant-save-Live12")) << "a save still writing keeps its own";
+    ::close(liveFd);
+  }
+  // Nothing of a save is left beside the file, and the change mark says whether the file is saved.
+  for (const auto& e : fs::directory_iterator(p.dir))
+    if (rt::isSaveTemporaryName(e.path().filename().string()) && row.disk != Disk::LeftoverTemporary)
+      ADD_FAILURE() << "left behind: " << e.path();
+  if (savesInPlace(row.road)) {
+    EXPECT_EQ(FileSHORTS[f][kChangeMarkWord], ours ? 0 : 1);
+  }
+  if (row.holds == Holds::OursElsewhere) {
+    EXPECT_EQ(CFURLarrayMain[f], p.elsewhere);
+  }
+}
+
+void SaveKeepsDisk::runRoute(const Row& row, const Paths& p) {
+  const int f = openChanged(p.opened);
+  ASSERT_TRUE(slotIsOpen(f));
+  FileSHORTS[f][kBlockStateWord] = 2;
+  BeginBlock[f] = 10;
+  EndBlock[f] = 60;
+  pending = {"dialog 4 4"};
+  AVERAGE();
+  ASSERT_EQ(AnalysisCode, 12);
+  const std::vector<uint8_t> before = bytesOf(p.target);
+  const int16_t route = row.road == Road::ResultsText ? kRouteTextFile : kRouteSpreadsheet;
+  PortForResultsOutput = route;
+  pending = route == kRouteSpreadsheet ? std::vector<std::string>{"click 20", "save " + p.target}
+                                       : std::vector<std::string>{"save " + p.target};
+  const int16_t opened = OPEN_OUTPUT_PORT();
+  if (row.holds == Holds::Refused) {
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(bytesOf(p.target), before);
+    EXPECT_EQ(modeOf(p.target), row.mode);
+    return;
+  }
+  ASSERT_EQ(opened, 1);
+  AnalysisCode = 12;
+  ASSERT_TRUE(DRAFTPRINT(" "));
+  if (row.disk == Disk::ReplacedUnderRoute) putText(p.target, kTheirsLine);
+  if (row.disk == Disk::RemovedUnderRoute) fs::remove(p.target);
+  const bool written = DRAFTPRINT(" ");
+  EXPECT_EQ(written, row.holds != Holds::Stopped);
+  if (RouteIsOpen()) SendTextToPrinter();
+
+  const std::string head = route == kRouteSpreadsheet ? SpreadsheetHeaderRow() : TextResultsHeader(int16_t(f));
+  // Reports in a text: the text route heads each with its analysis, the spreadsheet has a row each.
+  const auto reports = [&](const std::string& text) {
+    return route == kRouteTextFile ? count(text, "BASIC STATS") : count(text, "\n") - count(text, head);
+  };
+  const std::string atPath = textOf(p.target);
+  switch (row.holds) {
+    case Holds::ReportAppended:
+      EXPECT_EQ(atPath.rfind(kTheirsLine, 0), 0u);
+      EXPECT_EQ(reports(atPath.substr(std::string(kTheirsLine).size())), 1u) << atPath;
+      break;
+    case Holds::ReportWithHead:
+      EXPECT_EQ(atPath.rfind(head, 0), 0u) << atPath;
+      EXPECT_EQ(reports(atPath), row.disk == Disk::RemovedUnderRoute ? 1u : 2u) << atPath;
+      break;
+    case Holds::ReportElsewhere:
+      EXPECT_EQ(atPath, kTheirsLine);
+      EXPECT_EQ(textOf(p.elsewhere).rfind(head, 0), 0u);
+      EXPECT_EQ(reports(textOf(p.elsewhere)), 1u) << textOf(p.elsewhere);
+      break;
+    case Holds::Stopped:
+      EXPECT_EQ(atPath, kTheirsLine);
+      EXPECT_EQ(PortForResultsOutput, kRouteNone);
+      break;
+    default: break;
+  }
+  if (row.mode) {
+    EXPECT_EQ(modeOf(p.target), row.mode);
+  }
+  if (row.disk == Disk::Link) {
+    EXPECT_TRUE(fs::is_symlink(p.target));
+    EXPECT_EQ(textOf(p.linked).rfind(head, 0), 0u);
+  }
+}
+
+void SaveKeepsDisk::runPreferences(const Row& row, const Paths& p) {
+  const rt::FileIdentity was = rt::fileIdentityOf(p.prefs);
+  setPreferencesPaths(installedPreferencesPath(), p.prefs);
+  // The start's reading, then Remove Spikes, whose "Use as Defaults" is ticked as it opens.
+  EXPECT_EQ(qvtest::exitStatusOf([] { GetSettings(0); }), -1);
+  openChanged(p.opened);
+  pending = {"click 47"};
+  EXPECT_EQ(qvtest::exitStatusOf([] { REMOVESPIKE(0); }), -1);
+  const std::string aside = keptAsideBeside(p.prefs);
+  ASSERT_FALSE(aside.empty()) << "the file not read is kept";
+  EXPECT_TRUE(rt::fileIdentityOf(aside).sameFileAs(was)) << "as it was";
+  EXPECT_EQ(rt::fileSize(p.prefs), 412u) << "the settings in force stored in its place";
+  EXPECT_NE(asked.size() > 1 ? asked[1].find("kept aside") : std::string::npos, std::string::npos);
+  (void)row;
+}
+
+void SaveKeepsDisk::runTransforms(const Row& row, const Paths& p) {
+  setenv("XDG_DATA_HOME", (p.dir + "/xdg").c_str(), 1);
+  const rt::FileIdentity was = rt::fileIdentityOf(p.transforms);
+  NumberOfCustomTransforms = 0;
+  openChanged(p.opened);
+  // Transformations > Add New Transform, a name, Done, then the window's close box.
+  pending = {"popup 140 4", "type 102 sixth", "click 1", "dialog 4 4"};
+  EXPECT_EQ(qvtest::exitStatusOf([] { TRANSFORMATIONS(0); }), -1);
+  if (row.holds == Holds::Refused) {
+    EXPECT_EQ(rt::fileIdentityOf(p.transforms), was) << "not written over";
+    EXPECT_EQ(NumberOfCustomTransforms, 0) << "nor kept as if stored";
+    EXPECT_NE(asked.back().find("Custom transforms not stored"), std::string::npos) << asked.back();
+    return;
+  }
+  const std::string aside = keptAsideBeside(p.transforms);
+  ASSERT_FALSE(aside.empty());
+  EXPECT_TRUE(rt::fileIdentityOf(aside).sameFileAs(was));
+  EXPECT_EQ(rt::fileSize(p.transforms), 6u * kCustomRecordBytes) << "the five read and the one added";
+}
+
+void SaveKeepsDisk::runRow(const Row& row, const Paths& p) {
+  asked.clear();
+  buttons = row.buttons;
+  unplanned = 0;
+  elsewhere = p.elsewhere;
+  if (isData(row.road)) runData(row, p);
+  else if (isRoute(row.road)) runRoute(row, p);
+  else if (row.road == Road::SpikeDefaults) runPreferences(row, p);
+  else runTransforms(row, p);
+  if (*row.asked) {
+    ASSERT_FALSE(asked.empty()) << "nothing was asked";
+    EXPECT_NE(asked.front().find(row.asked), std::string::npos) << asked.front();
+  } else {
+    EXPECT_TRUE(asked.empty()) << asked.front();
+  }
+  EXPECT_TRUE(buttons.empty()) << "a question the row answers was not asked";
+  EXPECT_EQ(unplanned, 0) << (asked.empty() ? "" : asked.back());
+  EXPECT_EQ(rt::script::pendingCount(), 0u);
+  rt::script::clear();
+  pending.clear();
+  // The next row starts as the program does: no file open, no window.
+  for (int id : rt::windowIds()) rt::closeWindow(id);
+  for (int s = 0; s < kSlots; ++s) {
+    FreeFileSlot(s);
+    nChannels[s] = 0;
+    std::fill(std::begin(FileSHORTS[s]), std::end(FileSHORTS[s]), int16_t(0));
+    FileName[s].clear();
+    CFURLarrayMain[s].clear();
+    CFURLarrayLast[s].clear();
+    CFURLarrayOutput[s].clear();
+  }
+  NumberOfOpenFiles = 0;
+  TheFileInUse = 0;
+}
+
+}  // namespace
+
+TEST_F(SaveKeepsDisk, EveryRoadAgainstWhatTheDiskHolds) {
+  const char* shared = std::getenv(kSharedEnv);
+  const bool root = ::geteuid() == 0;
+  const std::string base = shared ? std::string(shared) : dir + "/rows";
+  std::vector<size_t> withoutRoot;
+  for (size_t i = 0; i < std::size(kRows); ++i) {
+    const Row& row = kRows[i];
+    const Paths p = pathsOf(row, base + "/row" + std::to_string(i));
+    if (row.withoutRoot && !shared) {
+      withoutRoot.push_back(i);
+      // Made here by root, for the user who runs them below.
+      if (root) {
+        prepare(row, p);
+        giveToUser(row, p);
+      }
+      continue;
+    }
+    if (shared && !row.withoutRoot) continue;
+    SCOPED_TRACE(row.what);
+    if (!shared) prepare(row, p);
+    runRow(row, p);
+  }
+  if (shared || withoutRoot.empty()) return;
+  if (!root) GTEST_SKIP() << withoutRoot.size() << " rows need files of another user, which only root can make here";
+  fs::create_directories(base + "/home");
+  ::chown(base.c_str(), kUser, kUser);
+  ::chown((base + "/home").c_str(), kUser, kUser);
+  const int status = runAsUser(base);
+  if (status == 77) GTEST_SKIP() << "this system does not let the test become a user without root (uid " << kUser << ")";
+  EXPECT_EQ(status, 0) << "the rows run as a user without root";
+}

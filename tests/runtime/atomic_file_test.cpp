@@ -1,0 +1,66 @@
+// The names of a save's temporaries, and what a new file and a name too long get. What a save
+// keeps of the file it replaces is the table of tests/datafiles/shell/save_keeps_disk_test.cpp.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "runtime/atomic_file.h"
+#include "runtime/files.h"
+#include "support/qvtest.h"
+
+using namespace qv::rt;
+
+TEST(SaveTemporaries, NamesFitAndAreKnownAgain) {
+  EXPECT_EQ(saveTemporaryName("run.KXdata", 255, "Ab3xYz"), "run.KXdata.quorvelant-save-Ab3xYz");
+  EXPECT_TRUE(isSaveTemporaryName("run.KXdata.quorvelant-save-Ab3xYz"));
+  for (const char* other : {"run.KXdata", ".run.KXdata.Ab3xYz", "run.KXdata.quorvelant-save-Ab3x", "x.quorvelant-save-Ab3_Yz"})
+    EXPECT_FALSE(isSaveTemporaryName(other)) << other;
+
+  // A name of 255 bytes of two-byte letters: the temporary's name is cut before a whole letter.
+  std::string name;
+  while (name.size() < 254) name += "\xC3\xA9";  // é
+  name += "x";
+  ASSERT_EQ(name.size(), 255u);
+  const std::string temp = saveTemporaryName(name, 255, "Ab3xYz");
+  EXPECT_LE(temp.size(), 255u);
+  EXPECT_GE(temp.size(), 254u);
+  EXPECT_TRUE(isSaveTemporaryName(temp));
+  const std::string kept = temp.substr(0, temp.find(".quorvelant-save-"));
+  EXPECT_EQ(kept.size() % 2, 0u) << "no letter cut in half";
+  EXPECT_EQ(name.rfind(kept, 0), 0u);
+}
+
+TEST(SaveTemporaries, ANewFileTakesTheUmaskAndANameTooLongIsSaidSo) {
+  const std::string dir = qvtest::tempDir("atomic_file");
+  const mode_t before = ::umask(027);
+  EXPECT_TRUE(writeFileAtomic(dir + "/new.txt", "x", 1));
+  ::umask(before);
+  EXPECT_EQ(fileModeOf(dir + "/new.txt"), 0640u);
+
+  // 255 bytes save in place; 256 cannot be a name, and the message says so rather than blame the folder.
+  EXPECT_TRUE(writeFileAtomic(dir + "/" + std::string(255, 'n'), "x", 1));
+  EXPECT_TRUE(writeFileAtomic(dir + "/" + std::string(255, 'n'), "yy", 2));
+  EXPECT_EQ(fileSize(dir + "/" + std::string(255, 'n')), 2u);
+  std::string why;
+  EXPECT_FALSE(writeFileAtomic(dir + "/" + std::string(256, 'n'), "x", 1, &why));
+  EXPECT_NE(why.find("is too long"), std::string::npos) << why;
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 2)
+      << "nothing left behind";
+}
+
+// A save that never ended leaves its temporary; the next start clears the folders saves wrote in.
+TEST(SaveTemporaries, TheStartClearsTheFoldersSavesWroteIn) {
+  const std::string dir = qvtest::tempDir("atomic_file_start"), list = dir + "/folders of saves";
+  makeFolders(dir + "/work");
+  setSaveFolderList(list);
+  EXPECT_TRUE(writeFileAtomic(dir + "/work/run.KXdata", "x", 1));
+  setSaveFolderList("");
+  const std::string leftover = dir + "/work/run.KXdata.quorvelant-save-Zz9Zz9";
+  EXPECT_TRUE(writeFileAtomic(leftover, std::string(100, 'x').data(), 100));
+  EXPECT_EQ(cleanNotedSaveFolders(list), 1);
+  EXPECT_FALSE(fileExists(leftover));
+  EXPECT_TRUE(fileExists(dir + "/work/run.KXdata"));
+  EXPECT_FALSE(fileExists(list)) << "nothing left to clear";
+}
