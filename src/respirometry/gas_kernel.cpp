@@ -120,6 +120,7 @@ constexpr size_t kChunk = 256;
 
 struct Chunk {
   float d[kChunk], F[kChunk], D[kChunk], x[kChunk], c[kChunk], pred[kChunk];
+  double q[kChunk];  // 1 - e of the washout
 };
 
 using TermLoop = void (*)(const RunConstants&, float flowcon, Chunk&);
@@ -164,28 +165,28 @@ void padChunk(float* a, size_t len) {
   for (size_t j = len; j < kChunk; ++j) a[j] = a[len - 1];
 }
 
-// The washout correction of the chunk starting at case `first`; `p` carries the previous
-// deflection from chunk to chunk. A flow channel needs one exponential a case, which is
-// scalar anyway, so that road corrects in the same loop.
-void washout(const RunConstants& r, bool flowChannel, size_t first, size_t len, float& p, Chunk& k) {
-  if (first == 0) p = k.d[0];  // case 1 has no recorded predecessor: entry 0 may hold anything
-  if (flowChannel) {
-    for (size_t j = 0; j < len; ++j) {
-      const float pred = first + j == 1 ? k.d[j] : p;
-      const double e = std::exp(-double(r.delta * k.F[j]));
-      k.x[j] = float(double(k.d[j] - pred) / (1.0 - e) + double(pred));
-      p = k.d[j];
-    }
-    padChunk(k.x, len);
+// What the chamber's washout leaves of each case: 1 - e, e = exp(-FR dt / V). A flow channel
+// needs one exponential a case, which is scalar anyway; a typed flow has one for the run.
+void washoutShares(const RunConstants& r, bool flowChannel, size_t len, Chunk& k) {
+  if (!flowChannel) {
+    std::fill(k.q, k.q + kChunk, 1.0 - r.typedE);
     return;
   }
+  for (size_t j = 0; j < len; ++j) k.q[j] = 1.0 - std::exp(-double(r.delta * k.F[j]));
+  for (size_t j = len; j < kChunk; ++j) k.q[j] = k.q[len - 1];
+}
+
+// The washout correction of one recorded channel over the chunk starting at case `first`:
+// what the chamber would read without its washout, x = (d - p) / (1 - e) + p, p the case
+// before. `p` carries the last recorded value from chunk to chunk.
+void washout(size_t first, size_t len, const double* q, float& p, const float* d, float* pred, float* x) {
+  if (first == 0) p = d[0];  // case 1 has no recorded predecessor: entry 0 may hold anything
   for (size_t j = 0; j < len; ++j) {
-    k.pred[j] = first + j == 1 ? k.d[j] : p;
-    p = k.d[j];
+    pred[j] = first + j == 1 ? d[j] : p;
+    p = d[j];
   }
-  for (size_t j = len; j < kChunk; ++j) k.pred[j] = k.pred[len - 1];
-  const double e = r.typedE;
-  for (size_t j = 0; j < kChunk; ++j) k.x[j] = float(double(k.d[j] - k.pred[j]) / (1.0 - e) + double(k.pred[j]));
+  for (size_t j = len; j < kChunk; ++j) pred[j] = pred[len - 1];
+  for (size_t j = 0; j < kChunk; ++j) x[j] = float(double(d[j] - pred[j]) / q[j] + double(pred[j]));
 }
 
 int32_t computeRespiratory(const GasKernelSettings& s, const GasKernelInputs& in, std::span<float> out) {
@@ -199,7 +200,8 @@ int32_t computeRespiratory(const GasKernelSettings& s, const GasKernelInputs& in
   const TermLoop term = termLoopOf(s.gasType, flowSetUpOf(s.gasType, s.flowMode), s.useVCO2);
   float w = 0.0f;
   int32_t outside = 0;
-  float p = r.k * (n ? in.gas[0] : 0.0f);
+  const bool percentCompanion = companion && s.useVCO2 == 2;
+  float p = 0.0f, pc = 0.0f;  // the recorded case before, of the deflection and the companion
   Chunk k;
   for (size_t first = 0; first < n; first += kChunk) {
     const size_t len = std::min(kChunk, n - first);
@@ -230,9 +232,16 @@ int32_t computeRespiratory(const GasKernelSettings& s, const GasKernelInputs& in
       std::fill(k.D, k.D + len, 1.0f);
     for (float* a : {k.d, k.F, k.c, k.D}) padChunk(a, len);
     // Every input of the chunk is read: from here on `out` may be written even when it is
-    // one of them.
-    if (s.instantaneous) washout(r, flowChannel, first, len, p, k);
-    else std::copy(k.d, k.d + kChunk, k.x);
+    // one of them. The washout correction takes the deflection and a companion deflection
+    // alike, since the chamber washes both out with the same flow, volume and interval; a rate
+    // companion is a rate already.
+    if (s.instantaneous) {
+      washoutShares(r, flowChannel, len, k);
+      washout(first, len, k.q, p, k.d, k.pred, k.x);
+      if (percentCompanion) washout(first, len, k.q, pc, k.c, k.pred, k.c);
+    } else {
+      std::copy(k.d, k.d + kChunk, k.x);
+    }
     term(r, s.flowcon, k);
     std::copy(k.x, k.x + len, out.data() + first);
   }

@@ -282,6 +282,38 @@ TEST(GasKernel, InstantaneousUsesTheCorrectedDeflectionThroughout) {
   near(out[2], 4.941198);
 }
 
+// A %CO2 companion is washout-corrected as the deflection is, with the same flow, interval
+// and volume: Mode 5, FR 500, effective volume 1000 ml, 1 s, FiO2 20.95 %, FiCO2 0; the
+// deflection 0.4 then 0.401 %, the CO2 0.34 then 0.3408 %. Read one interval late, the CO2
+// gave 2.840625 ml/min.
+TEST(GasKernel, InstantaneousCorrectsAPercentCompanionAsTheDeflection) {
+  GasKernelSettings s = base(1);
+  s.flowMode = 5;
+  s.useVCO2 = 2;
+  s.instantaneous = true;
+  s.flow = 500.0f;
+  s.effectiveVolume = 1000.0f;
+  s.flowcon = 1.0f;
+  s.C = 0.0f;
+  const std::vector<float> d = {0.4f, 0.4f, 0.401f}, co2 = {0.34f, 0.34f, 0.3408f};
+  std::vector<float> out(3);
+  GasKernelInputs in;
+  in.gas = d;
+  in.companion = co2;
+  computeGasExchange(s, in, out);
+  near(out[2], 2.713944);
+  // VCO2 from the %O2 of the same recording, with incurrent CO2 (Mode 2): the O2 is corrected
+  // too, so the result is the one of the corrected O2 given as it stands.
+  GasKernelSettings v = base(2);
+  v.flowMode = 2, v.useVCO2 = 2, v.instantaneous = true, v.flow = 500.0f, v.effectiveVolume = 1000.0f;
+  v.flowcon = 1.0f, v.absorbCO2 = false, v.C = 0.0004f;
+  in.gas = co2, in.companion = d;
+  computeGasExchange(v, in, out);
+  const double e = std::exp(-double(1.0f * 0.0166667f / 1000.0f * 500.0f));
+  const double x = 0.00340 + 0.000008 / (1 - e), c = 0.004 + 0.00001 / (1 - e), O = 0.2095, C = 0.0004;
+  near(out[2], 500 * (x * (1 - O) - C * c) / (1 - O - C));
+}
+
 TEST(WaterVapour, SaturationFunctions) {
   struct Case {
     float t;
