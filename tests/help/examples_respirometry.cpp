@@ -20,6 +20,7 @@
 #include "respirometry/gas_labels.h"
 #include "respirometry/heat_equivalence.h"
 #include "respirometry/humidity.h"
+#include "respirometry/water_density.h"
 #include "respirometry/water_vo2.h"
 #include "runtime/numtext.h"
 #include "stats/block_stats.h"
@@ -254,9 +255,9 @@ QV_HELP_EXAMPLE(water_vo2) {
   w.pressure = float(in.number("B.P."));
   w.gasO2 = float(numberOr(in, "gas O2", 20.95));
   w.saturation = float(numberOr(in, "saturation", 100));
-  const float solutes = float(numberOr(in, "solutes", 0));
-  const O2Content c =
-      O2CONTENT(w.temperature, w.flowOrVolume, solutes, supersaturatedO2Fraction(w.saturation, w.pressure, w.gasO2), false);
+  w.solutes = float(numberOr(in, "solutes", 0));
+  const O2Content c = O2CONTENT(w.temperature, w.flowOrVolume, w.solutes,
+                                supersaturatedO2Fraction(w.saturation, w.pressure, w.gasO2), false);
   w.perLitre = c.perLitre, w.net = c.total;
   ExampleResults out{{"per litre", double(c.perLitre)}, {"net", double(c.total)}};
   if (!in.has("reading")) return out;
@@ -281,6 +282,7 @@ QV_HELP_EXAMPLE(water_vo2) {
     waterClosedPass(o2, ch.kind, F, result);
   }
   out["VO2"] = double(result.back());
+  if (ch.inputUnits == 3) out["density"] = waterDensity(w.temperature, w.solutes);
   out["label"] = waterResultLabel(ch);
   return out;
 }
