@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "respirometry/flow_modes.h"
-#include "respirometry/humidity.h"
 
 namespace qv {
 
@@ -266,7 +265,7 @@ void computeWaterLoss(const GasKernelSettings& s, const GasKernelInputs& in, std
     const float sample = in.gas[i];
     const float F = (flowChannel ? in.flow[i] : s.flow) * litreFactor;
     if (unitRead)
-      W = waterLossVapourTorr(s.humidityUnits, sample, temperatureChannel ? in.temperature[i] : s.RHtemperature);
+      W = sensorVapourTorr(s.humidityUnits, sample, temperatureChannel ? in.temperature[i] : s.RHtemperature);
     const double FeH2O = double(W / s.filePressure);
     double dryRatio;  // dry excurrent flow / dry incurrent flow
     if (s.ewlCompensation == 1) {

@@ -51,18 +51,19 @@ TEST(Humidity, LatentHeatAndTheFiH2OEstimate) {
     int16_t unit;
     float reading, celsius, fi;
   };
-  const Case cases[] = {{2, 20.0f, 0.0f, 0.0230740f},
-                        {1, 50.0f, 20.0f, 0.0115370f},
+  // Saturated at 17.53707 torr at 20 C; a vapour content by the gas law, 461.52 J/(kg K).
+  const Case cases[] = {{2, 20.0f, 0.0f, 0.0230751f},
+                        {1, 50.0f, 20.0f, 0.0115375f},
                         {3, 2.0f, 0.0f, 0.0197385f},
-                        {4, 17.3f, 0.0f, 0.0215422f},
-                        {4, 17.3f, 27.315f, 0.0236966f},
-                        {0, 17.3f, 0.0f, 0.0215422f}};
+                        {4, 17.3f, 0.0f, 0.0215240f},
+                        {4, 17.3f, 27.315f, 0.0236764f},
+                        {0, 17.3f, 0.0f, 0.0215240f}};
   for (const Case& c : cases) {
     const auto fi = estimateFiH2O(c.unit, c.reading, c.celsius, 760.0f);
     ASSERT_TRUE(fi) << c.unit;
     EXPECT_NEAR(*fi, c.fi, c.fi * 2e-5) << "unit " << c.unit;
   }
-  EXPECT_NEAR(GetSaturationWaterVaporContent(20.0f), 17.5363f, 2e-3);
+  EXPECT_NEAR(GetSaturationWaterVaporContent(20.0f), 17.53707f, 2e-4);
   EXPECT_FALSE(estimateFiH2O(2, 20.0f, 0.0f, 0.0f));
   EXPECT_FALSE(estimateFiH2O(2, 20.0f, 0.0f, -5.0f));
 }
@@ -85,12 +86,14 @@ static float incurrentFraction(int16_t unit, float reading, float pressure) {
   return 1.0f - wet[2] / dry[2];
 }
 
+// The flow compensation and water loss read one water fraction from one air: the vapour's
+// pressure over the real pressure, the saturation pressure for a relative humidity.
 TEST(Humidity, TheFlowCompensationFraction) {
-  EXPECT_NEAR(humidityDensity(20.0f), 0.0172466f, 1e-7);
-  EXPECT_NEAR(incurrentFraction(1, 50.0f, 760.0f), 0.0115242f, 2e-7);
-  // Water-vapour content: 10 ug/ml at 20 C is 1.35410 kPa.
-  EXPECT_NEAR(incurrentFraction(4, 10.0f, 760.0f), 0.0133640f, 2e-7);
-  EXPECT_NEAR(incurrentFraction(3, 1.35410f, 760.0f), 0.0133640f, 2e-7);
+  EXPECT_NEAR(incurrentFraction(1, 50.0f, 760.0f), 0.5 * 17.53707 / 760, 2e-7);
+  EXPECT_NEAR(incurrentFraction(1, 50.0f, 760.0f), *estimateFiH2O(1, 50.0f, 20.0f, 760.0f), 2e-7);
+  // Water-vapour content: 10 ug/ml at 20 C is 1.352954 kPa by the gas law.
+  EXPECT_NEAR(incurrentFraction(4, 10.0f, 760.0f), 0.0133526f, 2e-7);
+  EXPECT_NEAR(incurrentFraction(3, 1.352954f, 760.0f), 0.0133526f, 2e-7);
 }
 
 // Every "Mode n" (not "Mask Mode n") and "Mask Mode n" named in a page.
