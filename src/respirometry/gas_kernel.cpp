@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "core/closed_chamber.h"
 #include "respirometry/flow_modes.h"
 
 namespace qv {
@@ -19,6 +20,7 @@ struct RunConstants {
   float delta;           // washout exponent per ml/min of flow
   double typedE;         // washout of the typed flow
   bool dilution;         // incurrent water vapour reduces the dry flow
+  SealedGas<float> sealed;  // the incurrent air, for the set-ups whose meter sees it
 };
 
 RunConstants constantsOf(const GasKernelSettings& s) {
@@ -35,6 +37,7 @@ RunConstants constantsOf(const GasKernelSettings& s) {
   const float typedF = s.litres ? s.flow * 1000.0f : s.flow;
   r.typedE = std::exp(-double(r.delta * typedF));
   r.dilution = flowMeterSeesWater(s.gasType, s.flowMode, s.dryAir);
+  r.sealed = sealedGas(r.O, r.Ce, r.RQ);
   return r;
 }
 
@@ -62,23 +65,22 @@ constexpr bool needsCompanion(int gas, Meter meter, bool o2Scrubbed) {
 // companion c is the other gas's rate at the meter's conditions (u 1) or its deflection (u 2:
 // dCO2 for VO2, dO2 for VCO2, with FeO2 = O - c). With a rate the balance reads
 // V = (Fd P - c Q) / R; the constant RQ is that form with c = RQ V (VO2) or V / RQ (VCO2) solved
-// for V, and returns V / Fd. Where a form was exact before it keeps its operations, so that its
-// numbers keep their bits.
+// for V, and returns V / Fd. With the meter on the incurrent air the balance is the sealed
+// chamber's, the dry incurrent flow standing for its dry gas, and is taken from there. Where a
+// form was exact before it keeps its operations, so that its numbers keep their bits.
 template <int gas, Meter meter, bool o2Scrubbed, int u>
 float balance(const RunConstants& r, float x, float Fd, float c) {
   const float O = r.O, C = r.Ce, RQ = r.RQ;
   if constexpr (gas == 1) {
     if constexpr (meter == Meter::Incurrent && o2Scrubbed) {
       // The CO2-free incurrent flow Fd (1 - Ce) carries the analyser's frame.
-      return x / (r.oneMinusO + x) * r.oneMinusCe;
+      return o2UptakeAbsorbed(r.sealed, x) * r.oneMinusCe;
     } else if constexpr (meter == Meter::BehindCO2Scrubber) {
       return x / r.oneMinusO;
     } else if constexpr (meter == Meter::Incurrent) {
-      const float Oe = O - x;  // FeO2
-      if constexpr (u == 0) return x / (1.0f - Oe * r.oneMinusRQ);
-      if constexpr (u == 1) return (Fd * x - Oe * c) / (r.oneMinusO + x);
-      const float CeE = C + c;  // FeCO2
-      return Fd * (x * (1.0f - CeE) - Oe * c) / ((r.oneMinusO + x) - CeE);
+      if constexpr (u == 0) return o2UptakeFromRQ(r.sealed, x);
+      if constexpr (u == 1) return o2UptakeWithCO2(r.sealed, Fd, x, c);
+      return o2UptakeMeasured(r.sealed, Fd, x, c);
     } else if constexpr (o2Scrubbed) {
       // The excurrent air's CO2, which the scrubbed analyser no longer sees, comes in as k.
       const float k = C * (r.oneMinusO + x) / r.oneMinusCe;
@@ -94,10 +96,9 @@ float balance(const RunConstants& r, float x, float Fd, float c) {
   } else {
     const float CeE = C + x;  // FeCO2
     if constexpr (meter == Meter::Incurrent) {
-      if constexpr (u == 0) return x / (1.0f - (1.0f - r.invRQ) * CeE);
-      if constexpr (u == 1) return (Fd * x - c * CeE) / (1.0f - CeE);
-      const float Oe = O - c;  // FeO2
-      return Fd * (x * (1.0f - Oe) - CeE * c) / ((1.0f - Oe) - CeE);
+      if constexpr (u == 0) return co2OutputFromRQ(r.sealed, x);
+      if constexpr (u == 1) return co2OutputWithO2(r.sealed, Fd, x, c);
+      return co2OutputMeasured(r.sealed, Fd, x, c);
     } else if constexpr (meter == Meter::Excurrent) {
       if constexpr (u == 0) return x / (1.0f - (1.0f - r.invRQ) * C);
       if constexpr (u == 1) return (Fd * x - C * c) / (1.0f - C);
@@ -248,7 +249,8 @@ int32_t computeRespiratory(const GasKernelSettings& s, const GasKernelInputs& in
 }
 
 // Water loss from the balance of the dry gas: the N2 that enters leaves, so the dry excurrent
-// flow is FR (1 - FiO2 - FiCO2) / (1 - FeO2 - FeCO2), FR the dry incurrent flow; water leaves
+// flow is FR (1 - FiO2 - FiCO2) / (1 - FeO2 - FeCO2) (the dry-gas ratio of the sealed chamber's
+// balance), FR the dry incurrent flow; water leaves
 // with FeH2O / (1 - FeH2O) of it and enters with FiH2O / (1 - FiH2O) of FR (the water
 // fractions of the humid gas, the O2 and CO2 fractions of the dried gas). Where the excurrent
 // CO2 comes from the RQ, VCO2 = RQ VO2 makes that flow ratio (1 - FiO2 (1 - RQ)) /
@@ -270,10 +272,10 @@ void computeWaterLoss(const GasKernelSettings& s, const GasKernelInputs& in, std
     double dryRatio;  // dry excurrent flow / dry incurrent flow
     if (s.ewlCompensation == 1) {
       const double FeO2 = O - 0.01 * double(in.ewlO2[i]), FeCO2 = C + 0.01 * double(in.ewlCO2[i]);
-      dryRatio = (1.0 - O - C) / (1.0 - FeO2 - FeCO2);
+      dryRatio = dryGasRatio(O, C, FeO2, FeCO2);
     } else {
       const double FeO2 = s.ewlCompensation == 2 ? O - 0.01 * double(in.ewlO2[i]) : double(s.constantFeO2);
-      dryRatio = (1.0 - O * (1.0 - RQ)) / (1.0 - FeO2 * (1.0 - RQ));
+      dryRatio = dryGasRatioFromRQ(O, FeO2, RQ);
     }
     const double r = (FeH2O / (1.0 - FeH2O) * dryRatio - incurrentWater) * double(F) * double(s.waterFactor);
     out[i] = float(r);
