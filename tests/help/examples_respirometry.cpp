@@ -116,31 +116,38 @@ void scaleToFlow(const ExampleInputs& in, GasKernelSettings& s, float unitFactor
   setUnitAtSTP(s, unitFactor, float(numberOr(in, "B.P.", 760)), float(numberOr(in, "flow temp", 0)));
 }
 
-// One case of each channel (entry 0 holds the same), through the kernel.
+// One case of each channel (entry 0 holds the same), through the kernel; with "deflection
+// before" (and "companion before") the case is the second, one sample interval after that one,
+// as the Instantaneous correction reads it.
 float oneCase(const GasKernelSettings& s, const ExampleInputs& in, int32_t* undiluted = nullptr) {
-  const std::vector<float> gas(2, float(in.number(s.gasType == 3 ? "reading" : "deflection")));
-  std::vector<float> companion, humidity, o2, co2, out(2);
+  const float now = float(in.number(s.gasType == 3 ? "reading" : "deflection"));
+  const bool before = in.has("deflection before");
+  const size_t n = before ? 3 : 2;
+  std::vector<float> gas(n, now);
+  if (before) gas[0] = gas[1] = float(in.number("deflection before"));
+  std::vector<float> companion, humidity, o2, co2, out(n);
   GasKernelInputs k;
   k.gas = gas;
   if (s.gasType != 3 && s.useVCO2 != 0) {
-    companion.assign(2, float(in.number("companion value")));
+    companion.assign(n, float(in.number("companion value")));
+    if (before && in.has("companion before")) companion[0] = companion[1] = float(in.number("companion before"));
     k.companion = companion;
   }
   if (s.gasType != 3 && s.humidityUnits != 0 && in.has("humidity channel")) {
-    humidity.assign(2, float(in.number("humidity channel")));
+    humidity.assign(n, float(in.number("humidity channel")));
     k.humidity = humidity;
   }
   if (s.gasType == 3 && (s.ewlCompensation == 1 || s.ewlCompensation == 2)) {
-    o2.assign(2, float(in.number("O2 deflection")));
+    o2.assign(n, float(in.number("O2 deflection")));
     k.ewlO2 = o2;
     if (s.ewlCompensation == 1) {
-      co2.assign(2, float(in.number("CO2 deflection")));
+      co2.assign(n, float(in.number("CO2 deflection")));
       k.ewlCO2 = co2;
     }
   }
-  const int32_t n = computeGasExchange(s, k, out);
-  if (undiluted) *undiluted = n;
-  return out[1];
+  const int32_t outside = computeGasExchange(s, k, out);
+  if (undiluted) *undiluted = outside;
+  return out.back();
 }
 
 ExampleResults meanOverBlock(std::span<const float> result, int32_t begin, int32_t end) {

@@ -302,7 +302,8 @@ TEST(GasKernel, InstantaneousCorrectsAPercentCompanionAsTheDeflection) {
   in.gas = d;
   in.companion = co2;
   computeGasExchange(s, in, out);
-  near(out[2], 2.713944);
+  // The samples hold 0.001 % steps to single precision, which the correction multiplies by 120.
+  EXPECT_NEAR(out[2], 2.713944, 5e-5);
   // VCO2 from the %O2 of the same recording, with incurrent CO2 (Mode 2): the O2 is corrected
   // too, so the result is the one of the corrected O2 given as it stands.
   GasKernelSettings v = base(2);
