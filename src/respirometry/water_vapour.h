@@ -32,7 +32,7 @@ inline float vapourTorrOfDensity(float gramsPerLitre, float celsius) {
 }
 
 // Saturation water-vapour pressure (torr) at `celsius`: the saturation density at that
-// temperature, by the gas law. A published fit: 0.05 % (20 degrees C) to 0.38 % (4 degrees C)
+// temperature, by the gas law. A published fit: 0.04 % to 0.39 % (0.39 % at 4 degrees C)
 // below the IAPWS saturation pressure of water from -20 to 100 degrees C.
 inline float GetSaturationWaterVaporContent(float celsius) {
   return vapourTorrOfDensity(saturationVapourDensity(celsius), celsius);

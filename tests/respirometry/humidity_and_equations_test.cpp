@@ -3,16 +3,24 @@
 // of each equation.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
+#include "core/help.h"
 #include "core/text_format.h"
+#include "respirometry/commands.h"
 #include "respirometry/equation_viewer.h"
 #include "respirometry/flow_modes.h"
 #include "respirometry/gas_kernel.h"
+#include "respirometry/gas_settings.h"
 #include "respirometry/humidity.h"
 #include "respirometry/water_vapour.h"
 #include "runtime/files.h"
+#include "runtime/scripted.h"
+#include "runtime/window_fit.h"
+#include "runtime/windows.h"
+#include "support/qvtest.h"
 
 using namespace qv;
 
@@ -131,4 +139,37 @@ TEST(EquationPages, EveryCombinationHasItsPageAndThePageNamesItsModes) {
         EXPECT_TRUE(pageNames(std::string(bytes->begin(), bytes->end()), m))
             << "page " << page << " does not name mode " << m << " (gas " << gas << ", companion " << u << ")";
       }
+}
+
+// Every equation page is shown whole: its window grows with the page as far as the screen
+// lets it, and no page is longer than that.
+TEST(EquationPages, EveryPageFitsItsWindow) {
+  qvtest::resetRuntime();
+  rt::recordDrawing(true);
+  std::set<std::string> faults;
+  int shown = 0;
+  rt::script::setWaitHook([&](rt::script::Wanted, rt::RecordKind) {
+    if (rt::windowExists(14)) {
+      ++shown;
+      const std::vector<std::string> found =
+          rt::fitFaults(14, rt::windowTitle(14), rt::shownItems(14), rt::shownBounds(14));
+      for (const std::string& f : found) faults.insert("page " + std::to_string(HelpSubject) + ": " + f);
+    }
+    rt::script::pushLine("click 10");
+  });
+  const int16_t gas0 = GasType, u0 = UseVCO2, mode0 = FlowMode;
+  for (int16_t gas = 1; gas <= 3; ++gas)
+    for (int16_t u = 0; u <= 2; ++u)
+      for (int16_t m = 1; m <= 10; ++m) {
+        if (gasEquationPage(gas, u, m) == 199) continue;
+        GasType = gas, UseVCO2 = u, FlowMode = m;
+        SHOWGASEQUATION();
+      }
+  rt::script::setWaitHook(nullptr);
+  rt::recordDrawing(false);
+  GasType = gas0, UseVCO2 = u0, FlowMode = mode0;
+  EXPECT_GT(shown, 40);
+  std::string list;
+  for (const std::string& f : faults) list += "\n  " + f;
+  EXPECT_TRUE(faults.empty()) << faults.size() << " faults:" << list;
 }
