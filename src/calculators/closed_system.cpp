@@ -2,13 +2,10 @@
 
 #include "core/closed_chamber.h"
 #include "respirometry/constant_volume.h"
-#include "respirometry/water_vapour.h"
 
 namespace qv {
 
 namespace {
-
-constexpr double kTorrPerHPa = 0.750062;
 
 // The chamber as the constant-volume window describes it, over one minute: its dry gas at STP
 // is the same number there and here.
@@ -22,7 +19,7 @@ ChamberDescription chamberOf(const ClosedSystemInputs& in) {
 }  // namespace
 
 double closedSystemVapourTorr(const ClosedSystemInputs& in) {
-  return double(in.humidity) * 0.01 * goffGratchPressure(in.temperature) * kTorrPerHPa;
+  return chamberVapourTorr(chamberOf(in));
 }
 
 ClosedSystemResults ClosedSystemRespCalc(const ClosedSystemInputs& in, bool absorbed, bool useRQ) {

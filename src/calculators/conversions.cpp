@@ -26,7 +26,7 @@ constexpr double kFormula = 0.0;
 
 // Grams of water vapour in a cubic metre at 0 degrees C, per pascal of its pressure, by the
 // gas constant the saturation functions use.
-constexpr double kVapourGramsPerM3Pa = 1000.0 / (kWaterVapourGasConstant * kZeroCelsiusKelvin);
+constexpr double kVapourGramsPerM3Pa = 1000.0 / (units::kWaterVapourGasConstant * units::kKelvinAtZeroCelsius);
 
 constexpr std::array<Row, 13> kEnergy{{
     {"joules", "calories", 1.0 / kCalorieJ},
@@ -191,13 +191,13 @@ double formula(int category, int item, float x, float t, Conversion& c) {
   switch (category * 100 + item) {
     case kEnergyConversions * 100 + 10: return (X - 32.0) * 5.0 / 9.0;
     case kEnergyConversions * 100 + 11: return X * 1.8 + 32.0;
-    case kEnergyConversions * 100 + 12: return X + kZeroCelsiusKelvin;
+    case kEnergyConversions * 100 + 12: return X + units::kKelvinAtZeroCelsius;
     case kMassConversions * 100 + 20: return 1366.0 - 409.8 / std::pow(2.0, X / 5500.0);
     case kPressureConversions * 100 + 16: return GetSaturationWaterVaporContent(x);
     case kPressureConversions * 100 + 17:
       // The fit's own saturation density: its pressure turned back at the same constants.
       return double(GetSaturationWaterVaporContent(x)) * kTorrPa * 1000.0 /
-             (kWaterVapourGasConstant * (X + kZeroCelsiusKelvin));
+             (units::kWaterVapourGasConstant * (X + units::kKelvinAtZeroCelsius));
     default: break;
   }
   const float saturationTorr = GetSaturationWaterVaporContent(t);
@@ -214,7 +214,7 @@ double formula(int category, int item, float x, float t, Conversion& c) {
 // Why x (or the temperature t of the %RH rows) cannot be converted; empty when it can.
 std::string impossibleInput(int category, int item, float x, float t) {
   const auto belowAbsoluteZero = [](float v, bool fahrenheit) {
-    const double zero = fahrenheit ? kAbsoluteZeroCelsius * 1.8 + 32.0 : kAbsoluteZeroCelsius;
+    const double zero = fahrenheit ? -units::kKelvinAtZeroCelsius * 1.8 + 32.0 : -units::kKelvinAtZeroCelsius;
     if (!(v < float(zero))) return std::string();
     const char* unit = fahrenheit ? " °F" : " °C";
     return "• " + calculatorNumberText(v) + unit + " is below absolute zero (" + calculatorNumberText(zero) + unit + ")";

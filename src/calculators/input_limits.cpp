@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/unit_constants.h"
+
 namespace qv {
 
 std::string calculatorNumberText(double v) {
@@ -14,7 +16,7 @@ std::string calculatorNumberText(double v) {
 bool withinLimit(double value, Limit limit) {
   if (std::isnan(value)) return true;
   switch (limit) {
-    case Limit::Temperature: return value >= kAbsoluteZeroCelsius;
+    case Limit::Temperature: return value >= -units::kKelvinAtZeroCelsius;
     case Limit::AboveZero: return value > 0.0;
     case Limit::Percent: return value >= 0.0 && value <= 100.0;
     case Limit::NotNegative: return value >= 0.0;

@@ -16,8 +16,6 @@ enum class Limit : uint8_t {
   NotNegative,
 };
 
-constexpr double kAbsoluteZeroCelsius = -273.15;
-
 // A calculator's number as text: six significant digits (what a 32-bit value holds without
 // showing its rounding), no trailing zeros.
 std::string calculatorNumberText(double v);

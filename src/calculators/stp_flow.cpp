@@ -6,7 +6,6 @@ namespace qv {
 
 namespace {
 
-constexpr double kKelvinAtZero = 273.15;
 
 }  // namespace
 
@@ -26,8 +25,8 @@ double stpMeterTorr(const StpInputs& in) {
 float STPcalc(const StpInputs& in) {
   const double flow = in.cumulative ? double(in.volume) * 60.0 / double(in.seconds) : double(in.indicated);
   const double stp = in.massFlow
-                         ? flow * kKelvinAtZero / (double(in.calibratedT) + kKelvinAtZero)
-                         : flow * stpMeterTorr(in) / units::kAtmTorr * kKelvinAtZero / (double(in.meterT) + kKelvinAtZero);
+                         ? flow * units::kKelvinAtZeroCelsius / (double(in.calibratedT) + units::kKelvinAtZeroCelsius)
+                         : flow * stpMeterTorr(in) / units::kAtmTorr * units::kKelvinAtZeroCelsius / (double(in.meterT) + units::kKelvinAtZeroCelsius);
   return float(in.litres ? stp * 0.001 : stp);
 }
 

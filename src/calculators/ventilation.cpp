@@ -28,18 +28,17 @@ std::string whyNoVt(const VentilationInputs& in, const VentilationResults& r) {
 
 VentilationResults VENTCALC(const VentilationInputs& in) {
   VentilationResults r;
-  constexpr float kKelvin = 273.15f;
-  const float torrPerHPa = float(100.0 / units::kTorrPa);
-  r.kT = (in.bodyT + kKelvin) / (in.airT + kKelvin);
+  const float kelvin = float(units::kKelvinAtZeroCelsius);
+  r.kT = (in.bodyT + kelvin) / (in.airT + kelvin);
   r.rhoAir = saturationVapourDensity(in.rhT);
-  r.Pc = float(goffGratchPressure(in.rhT)) * torrPerHPa * in.rh / 100.0f;
-  r.Pbs = float(goffGratchPressure(in.bodyT)) * torrPerHPa;
+  r.Pc = GetSaturationWaterVaporContent(in.rhT) * in.rh / 100.0f;
+  r.Pbs = GetSaturationWaterVaporContent(in.bodyT);
   r.Pt = in.deltaP * float(units::kMmH2OPa / units::kTorrPa) + in.pressure;
   r.kP = (r.Pt - r.Pc) / (r.Pt - r.Pbs);
   r.Vt = (in.sampDef * in.calGain * in.calVol) / (in.sampGain * in.calDef) / (r.kP * r.kT - 1.0f);
   r.VtBTPS = r.Vt * r.kP * r.kT;
   r.Vmin = in.frequency * 60.0f * r.Vt;
-  const float vminSTPD = r.Vmin * (r.Pt - r.Pc) / float(units::kAtmTorr) * kKelvin / (in.airT + kKelvin);
+  const float vminSTPD = r.Vmin * (r.Pt - r.Pc) / float(units::kAtmTorr) * kelvin / (in.airT + kelvin);
   r.EO2 = in.vo2 * 100.0f / (in.fio2 * vminSTPD * 0.01f);
   r.VtShown = finite(r.Pt) && r.Pt > r.Pbs && r.Pt > r.Pc && finite(r.kP) && finite(r.kT) && finite(r.Vt);
   r.VminShown = r.VtShown && finite(r.Vmin);

@@ -4,6 +4,14 @@
 namespace qv::units {
 
 constexpr double kTorrPa = 133.322368;
+// 0 degrees Celsius in kelvin; absolute zero is minus this many degrees Celsius.
+constexpr double kKelvinAtZeroCelsius = 273.15;
+// The molar gas constant (J/(mol K), CODATA 2018) and the molar mass of water (kg/mol): their
+// quotient is the gas constant of water vapour, 461.52 J/(kg K), by which the gas law turns a
+// vapour's density into its pressure.
+constexpr double kMolarGasConstant = 8.314462618;
+constexpr double kWaterMolarMass = 0.01801528;
+constexpr double kWaterVapourGasConstant = kMolarGasConstant / kWaterMolarMass;
 constexpr double kAtmPa = 101325.0;
 constexpr double kAtmTorr = 760.0;
 constexpr double kPsiPa = 6894.757;

@@ -11,8 +11,8 @@ namespace qv {
 
 namespace {
 
-// 1 / the real pressure: the step keeps the pressure as 946.369 / B.
-float perTorr(const AnalyserHumiditySettings& s) { return s.pw / kVapourTorrPerGramPerLitre; }
+// 1 / the real pressure, from the term the step keeps.
+float perTorr(const AnalyserHumiditySettings& s) { return s.pw / kAnalyserStepPressureTerm; }
 
 }  // namespace
 

@@ -9,9 +9,13 @@
 
 namespace qv {
 
+// The compensation's step keeps the real barometric pressure B (torr) as this term over B, the
+// form its first builds stored; only 1 / B is read from it.
+constexpr float kAnalyserStepPressureTerm = 946.369f;
+
 struct AnalyserHumiditySettings {
   int16_t unit = 1;               // 1 %RH, 2 dew point (deg C), 3 kPa, 4 ug/ml
-  float pw = 946.369f / 760.0f;   // 946.369 / the real barometric pressure (torr), as a step keeps it
+  float pw = kAnalyserStepPressureTerm / 760.0f;  // the term over the real pressure, as a step keeps it
   float compRH = 20.0f;           // %RH without a humidity channel
   float RHtemperature = 37.5f;    // sensor temperature without a temperature channel
 };

@@ -188,15 +188,15 @@ std::optional<float> offerStep(int16_t step) {
                                          kCompRHWord}) != 0))
     return std::nullopt;
   const float pw = readWords(step);
-  if (pw > 0.0f) realBP = 946.369f / pw;
+  if (pw > 0.0f) realBP = kAnalyserStepPressureTerm / pw;
   return pw;
 }
 
 // The pressure term of the pressure the windows ended on: an offered step's own term when its
 // pressure was left as offered, since 946.369 / (946.369 / Pw) need not give Pw back.
 float pressureTerm(std::optional<float> offeredPw) {
-  if (offeredPw && *offeredPw > 0.0f && realBP == 946.369f / *offeredPw) return *offeredPw;
-  return 946.369f / realBP;
+  if (offeredPw && *offeredPw > 0.0f && realBP == kAnalyserStepPressureTerm / *offeredPw) return *offeredPw;
+  return kAnalyserStepPressureTerm / realBP;
 }
 
 // What makes the settings unusable, naming the step word in replay.

@@ -20,8 +20,12 @@ struct ChamberDescription {
 // Why a description cannot give a factor (the field's words), or nothing when it can.
 std::optional<std::string> chamberProblem(const ChamberDescription& c);
 
+// The pressure (torr) of the water vapour of the chamber's air at its initial humidity: h % of
+// the saturation pressure at the chamber temperature.
+double chamberVapourTorr(const ChamberDescription& c);
+
 // The chamber volume less the water vapour of its air at the initial humidity: the vapour's
-// share of the pressure is h % of the saturation pressure at the chamber temperature.
+// share of the pressure.
 double dryChamberVolume(const ChamberDescription& c);
 
 // The dry volume at 0 degrees C (273.15 K) and 760 torr, ml.

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/typed_number.h"
+#include "core/unit_constants.h"
 #include "core/channel_roles.h"
 #include "core/filetable.h"
 #include "core/kit.h"
@@ -48,7 +49,7 @@ FlowFieldCheck checkFlowFields(const FlowFieldTexts& t) {
   if (!numberIn(t.mass, c.values.mass) || c.values.mass < 0) return refuse("The body mass must be a number of 0 g or more.");
   if (!numberIn(t.pressure, c.values.pressure) || c.values.pressure <= 0)
     return refuse("The barometric pressure must be a number greater than 0 torr.");
-  if (!numberIn(t.temperature, c.values.temperature) || c.values.temperature <= -273.15f)
+  if (!numberIn(t.temperature, c.values.temperature) || c.values.temperature <= -float(units::kKelvinAtZeroCelsius))
     return refuse("The flow temperature must be a number above -273.15 \u00B0C.");
   if (t.volume.find_first_not_of(" \t") == std::string::npos) {
     c.values.volume = kSmallestVolume;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/unit_constants.h"
 #include "respirometry/gas_labels.h"
 #include "respirometry/humidity.h"
 #include "runtime/numtext.h"
@@ -47,11 +48,11 @@ std::optional<GasRunProblem> gasRunProblem(const GasRunChoice& c) {
   if (!(std::isfinite(c.C) && c.C >= 0 && c.C < 1)) return problem(18, "FiCO\u2082 must be at least 0 % and below 100 %.");
   if (!positiveNumber(c.RQ)) return problem(15, "The RQ must be a number greater than 0.");
   if (!positiveNumber(c.realBP)) return problem(16, "The real barometric pressure must be greater than 0 torr.");
-  if (!(std::isfinite(c.sensorTemperature) && c.sensorTemperature > kAbsoluteZeroCelsius))
+  if (!(std::isfinite(c.sensorTemperature) && c.sensorTemperature > -float(units::kKelvinAtZeroCelsius)))
     return problem(26, "The humidity sensor's temperature must be above -273.15 \u00B0C.");
   if (c.flowChannel == 0 && !positiveNumber(c.typedFlow)) return problem(0, "The flow rate must be greater than 0.");
   if (!positiveNumber(c.filePressure)) return problem(0, "The barometric pressure must be greater than 0 torr.");
-  if (!(std::isfinite(c.flowTemperature) && c.flowTemperature > -273.15f))
+  if (!(std::isfinite(c.flowTemperature) && c.flowTemperature > -float(units::kKelvinAtZeroCelsius)))
     return problem(0, "The flow temperature must be above -273.15 \u00B0C.");
   if (unitIsPerMass(c.unit) && !positiveNumber(c.mass))
     return problem(0, "This output unit is per body mass: the body mass must be greater than 0 g.");

@@ -7,8 +7,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "core/closed_chamber.h"
 #include "respirometry/flow_modes.h"
-#include "respirometry/humidity.h"
 
 namespace qv {
 
@@ -20,6 +20,7 @@ struct RunConstants {
   float delta;           // washout exponent per ml/min of flow
   double typedE;         // washout of the typed flow
   bool dilution;         // incurrent water vapour reduces the dry flow
+  SealedGas<float> sealed;  // the incurrent air, for the set-ups whose meter sees it
 };
 
 RunConstants constantsOf(const GasKernelSettings& s) {
@@ -36,6 +37,7 @@ RunConstants constantsOf(const GasKernelSettings& s) {
   const float typedF = s.litres ? s.flow * 1000.0f : s.flow;
   r.typedE = std::exp(-double(r.delta * typedF));
   r.dilution = flowMeterSeesWater(s.gasType, s.flowMode, s.dryAir);
+  r.sealed = sealedGas(r.O, r.Ce, r.RQ);
   return r;
 }
 
@@ -63,23 +65,22 @@ constexpr bool needsCompanion(int gas, Meter meter, bool o2Scrubbed) {
 // companion c is the other gas's rate at the meter's conditions (u 1) or its deflection (u 2:
 // dCO2 for VO2, dO2 for VCO2, with FeO2 = O - c). With a rate the balance reads
 // V = (Fd P - c Q) / R; the constant RQ is that form with c = RQ V (VO2) or V / RQ (VCO2) solved
-// for V, and returns V / Fd. Where a form was exact before it keeps its operations, so that its
-// numbers keep their bits.
+// for V, and returns V / Fd. With the meter on the incurrent air the balance is the sealed
+// chamber's, the dry incurrent flow standing for its dry gas, and is taken from there. Where a
+// form was exact before it keeps its operations, so that its numbers keep their bits.
 template <int gas, Meter meter, bool o2Scrubbed, int u>
 float balance(const RunConstants& r, float x, float Fd, float c) {
   const float O = r.O, C = r.Ce, RQ = r.RQ;
   if constexpr (gas == 1) {
     if constexpr (meter == Meter::Incurrent && o2Scrubbed) {
       // The CO2-free incurrent flow Fd (1 - Ce) carries the analyser's frame.
-      return x / (r.oneMinusO + x) * r.oneMinusCe;
+      return o2UptakeAbsorbed(r.sealed, x) * r.oneMinusCe;
     } else if constexpr (meter == Meter::BehindCO2Scrubber) {
       return x / r.oneMinusO;
     } else if constexpr (meter == Meter::Incurrent) {
-      const float Oe = O - x;  // FeO2
-      if constexpr (u == 0) return x / (1.0f - Oe * r.oneMinusRQ);
-      if constexpr (u == 1) return (Fd * x - Oe * c) / (r.oneMinusO + x);
-      const float CeE = C + c;  // FeCO2
-      return Fd * (x * (1.0f - CeE) - Oe * c) / ((r.oneMinusO + x) - CeE);
+      if constexpr (u == 0) return o2UptakeFromRQ(r.sealed, x);
+      if constexpr (u == 1) return o2UptakeWithCO2(r.sealed, Fd, x, c);
+      return o2UptakeMeasured(r.sealed, Fd, x, c);
     } else if constexpr (o2Scrubbed) {
       // The excurrent air's CO2, which the scrubbed analyser no longer sees, comes in as k.
       const float k = C * (r.oneMinusO + x) / r.oneMinusCe;
@@ -95,10 +96,9 @@ float balance(const RunConstants& r, float x, float Fd, float c) {
   } else {
     const float CeE = C + x;  // FeCO2
     if constexpr (meter == Meter::Incurrent) {
-      if constexpr (u == 0) return x / (1.0f - (1.0f - r.invRQ) * CeE);
-      if constexpr (u == 1) return (Fd * x - c * CeE) / (1.0f - CeE);
-      const float Oe = O - c;  // FeO2
-      return Fd * (x * (1.0f - Oe) - CeE * c) / ((1.0f - Oe) - CeE);
+      if constexpr (u == 0) return co2OutputFromRQ(r.sealed, x);
+      if constexpr (u == 1) return co2OutputWithO2(r.sealed, Fd, x, c);
+      return co2OutputMeasured(r.sealed, Fd, x, c);
     } else if constexpr (meter == Meter::Excurrent) {
       if constexpr (u == 0) return x / (1.0f - (1.0f - r.invRQ) * C);
       if constexpr (u == 1) return (Fd * x - C * c) / (1.0f - C);
@@ -120,6 +120,7 @@ constexpr size_t kChunk = 256;
 
 struct Chunk {
   float d[kChunk], F[kChunk], D[kChunk], x[kChunk], c[kChunk], pred[kChunk];
+  double q[kChunk];  // 1 - e of the washout
 };
 
 using TermLoop = void (*)(const RunConstants&, float flowcon, Chunk&);
@@ -164,28 +165,28 @@ void padChunk(float* a, size_t len) {
   for (size_t j = len; j < kChunk; ++j) a[j] = a[len - 1];
 }
 
-// The washout correction of the chunk starting at case `first`; `p` carries the previous
-// deflection from chunk to chunk. A flow channel needs one exponential a case, which is
-// scalar anyway, so that road corrects in the same loop.
-void washout(const RunConstants& r, bool flowChannel, size_t first, size_t len, float& p, Chunk& k) {
-  if (first == 0) p = k.d[0];  // case 1 has no recorded predecessor: entry 0 may hold anything
-  if (flowChannel) {
-    for (size_t j = 0; j < len; ++j) {
-      const float pred = first + j == 1 ? k.d[j] : p;
-      const double e = std::exp(-double(r.delta * k.F[j]));
-      k.x[j] = float(double(k.d[j] - pred) / (1.0 - e) + double(pred));
-      p = k.d[j];
-    }
-    padChunk(k.x, len);
+// What the chamber's washout leaves of each case: 1 - e, e = exp(-FR dt / V). A flow channel
+// needs one exponential a case, which is scalar anyway; a typed flow has one for the run.
+void washoutShares(const RunConstants& r, bool flowChannel, size_t len, Chunk& k) {
+  if (!flowChannel) {
+    std::fill(k.q, k.q + kChunk, 1.0 - r.typedE);
     return;
   }
+  for (size_t j = 0; j < len; ++j) k.q[j] = 1.0 - std::exp(-double(r.delta * k.F[j]));
+  for (size_t j = len; j < kChunk; ++j) k.q[j] = k.q[len - 1];
+}
+
+// The washout correction of one recorded channel over the chunk starting at case `first`:
+// what the chamber would read without its washout, x = (d - p) / (1 - e) + p, p the case
+// before. `p` carries the last recorded value from chunk to chunk.
+void washout(size_t first, size_t len, const double* q, float& p, const float* d, float* pred, float* x) {
+  if (first == 0) p = d[0];  // case 1 has no recorded predecessor: entry 0 may hold anything
   for (size_t j = 0; j < len; ++j) {
-    k.pred[j] = first + j == 1 ? k.d[j] : p;
-    p = k.d[j];
+    pred[j] = first + j == 1 ? d[j] : p;
+    p = d[j];
   }
-  for (size_t j = len; j < kChunk; ++j) k.pred[j] = k.pred[len - 1];
-  const double e = r.typedE;
-  for (size_t j = 0; j < kChunk; ++j) k.x[j] = float(double(k.d[j] - k.pred[j]) / (1.0 - e) + double(k.pred[j]));
+  for (size_t j = len; j < kChunk; ++j) pred[j] = pred[len - 1];
+  for (size_t j = 0; j < kChunk; ++j) x[j] = float(double(d[j] - pred[j]) / q[j] + double(pred[j]));
 }
 
 int32_t computeRespiratory(const GasKernelSettings& s, const GasKernelInputs& in, std::span<float> out) {
@@ -199,7 +200,8 @@ int32_t computeRespiratory(const GasKernelSettings& s, const GasKernelInputs& in
   const TermLoop term = termLoopOf(s.gasType, flowSetUpOf(s.gasType, s.flowMode), s.useVCO2);
   float w = 0.0f;
   int32_t outside = 0;
-  float p = r.k * (n ? in.gas[0] : 0.0f);
+  const bool percentCompanion = companion && s.useVCO2 == 2;
+  float p = 0.0f, pc = 0.0f;  // the recorded case before, of the deflection and the companion
   Chunk k;
   for (size_t first = 0; first < n; first += kChunk) {
     const size_t len = std::min(kChunk, n - first);
@@ -230,9 +232,16 @@ int32_t computeRespiratory(const GasKernelSettings& s, const GasKernelInputs& in
       std::fill(k.D, k.D + len, 1.0f);
     for (float* a : {k.d, k.F, k.c, k.D}) padChunk(a, len);
     // Every input of the chunk is read: from here on `out` may be written even when it is
-    // one of them.
-    if (s.instantaneous) washout(r, flowChannel, first, len, p, k);
-    else std::copy(k.d, k.d + kChunk, k.x);
+    // one of them. The washout correction takes the deflection and a companion deflection
+    // alike, since the chamber washes both out with the same flow, volume and interval; a rate
+    // companion is a rate already.
+    if (s.instantaneous) {
+      washoutShares(r, flowChannel, len, k);
+      washout(first, len, k.q, p, k.d, k.pred, k.x);
+      if (percentCompanion) washout(first, len, k.q, pc, k.c, k.pred, k.c);
+    } else {
+      std::copy(k.d, k.d + kChunk, k.x);
+    }
     term(r, s.flowcon, k);
     std::copy(k.x, k.x + len, out.data() + first);
   }
@@ -240,7 +249,8 @@ int32_t computeRespiratory(const GasKernelSettings& s, const GasKernelInputs& in
 }
 
 // Water loss from the balance of the dry gas: the N2 that enters leaves, so the dry excurrent
-// flow is FR (1 - FiO2 - FiCO2) / (1 - FeO2 - FeCO2), FR the dry incurrent flow; water leaves
+// flow is FR (1 - FiO2 - FiCO2) / (1 - FeO2 - FeCO2) (the dry-gas ratio of the sealed chamber's
+// balance), FR the dry incurrent flow; water leaves
 // with FeH2O / (1 - FeH2O) of it and enters with FiH2O / (1 - FiH2O) of FR (the water
 // fractions of the humid gas, the O2 and CO2 fractions of the dried gas). Where the excurrent
 // CO2 comes from the RQ, VCO2 = RQ VO2 makes that flow ratio (1 - FiO2 (1 - RQ)) /
@@ -257,15 +267,15 @@ void computeWaterLoss(const GasKernelSettings& s, const GasKernelInputs& in, std
     const float sample = in.gas[i];
     const float F = (flowChannel ? in.flow[i] : s.flow) * litreFactor;
     if (unitRead)
-      W = waterLossVapourTorr(s.humidityUnits, sample, temperatureChannel ? in.temperature[i] : s.RHtemperature);
+      W = sensorVapourTorr(s.humidityUnits, sample, temperatureChannel ? in.temperature[i] : s.RHtemperature);
     const double FeH2O = double(W / s.filePressure);
     double dryRatio;  // dry excurrent flow / dry incurrent flow
     if (s.ewlCompensation == 1) {
       const double FeO2 = O - 0.01 * double(in.ewlO2[i]), FeCO2 = C + 0.01 * double(in.ewlCO2[i]);
-      dryRatio = (1.0 - O - C) / (1.0 - FeO2 - FeCO2);
+      dryRatio = dryGasRatio(O, C, FeO2, FeCO2);
     } else {
       const double FeO2 = s.ewlCompensation == 2 ? O - 0.01 * double(in.ewlO2[i]) : double(s.constantFeO2);
-      dryRatio = (1.0 - O * (1.0 - RQ)) / (1.0 - FeO2 * (1.0 - RQ));
+      dryRatio = dryGasRatioFromRQ(O, FeO2, RQ);
     }
     const double r = (FeH2O / (1.0 - FeH2O) * dryRatio - incurrentWater) * double(F) * double(s.waterFactor);
     out[i] = float(r);

@@ -41,7 +41,7 @@ struct GasKernelSettings {
 // 273.15), so that the flow counts at 0 deg C (273.15 K) and 760 torr; exactly 1 there, so a
 // flow already at STP is corrected no further.
 inline float stpFactor(float torr, float celsius) {
-  return float(double(torr) / 760.0 * (273.15 / (double(celsius) + 273.15)));
+  return float(double(torr) / 760.0 * (units::kKelvinAtZeroCelsius / (double(celsius) + units::kKelvinAtZeroCelsius)));
 }
 
 // Sets the run's output factor, the unit factor times the STP factor of a flow read at `torr`

@@ -1,7 +1,6 @@
 #pragma once
 // The humidity numbers of the water-vapour windows and of water loss: the latent heat of
-// vaporisation, the vapour pressure of a humidity reading and the incurrent water-vapour
-// fraction estimated from one reading.
+// vaporisation and the incurrent water-vapour fraction estimated from one reading.
 #include <cstdint>
 #include <optional>
 
@@ -11,19 +10,10 @@ namespace qv {
 // (deg C) when that is asked (mode 0); 2501.2 otherwise.
 float latentHeat(int16_t mode, float surfaceCelsius);
 
-// The water-vapour pressure (torr) of a humidity reading as water loss reads it, through the
-// saturation pressure fit: 1 %RH at the sensor's `celsius`; 2 a dew point (deg C); 3 kPa;
-// 4 a vapour content in ug/ml (g/m^3), a density that the gas law turns into a pressure at the
-// sensor's `celsius`. NaN for any other unit.
-float waterLossVapourTorr(int16_t unit, float reading, float celsius);
-
 // FiH2O from an incurrent reading at `pressure` torr, by unit: 1 %RH `reading` at the sensor's
 // `celsius`; 2 dew point `reading` (deg C); 3 vapour pressure `reading` kPa; any other, vapour
 // content `reading` g/m^3 at the sensor's `celsius`. Nothing for a pressure that is not above 0
 // or a result that is not a number.
 std::optional<float> estimateFiH2O(int16_t unit, float reading, float celsius, float pressure);
-
-// The smallest temperature there is, deg C.
-constexpr float kAbsoluteZeroCelsius = -273.15f;
 
 }  // namespace qv

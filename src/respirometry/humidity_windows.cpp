@@ -73,7 +73,7 @@ std::optional<float> fieldValue(int id, const std::string& what, bool (*ok)(floa
 }
 
 bool positive(float x) { return x > 0.0f; }
-bool aboveAbsoluteZero(float x) { return x > kAbsoluteZeroCelsius; }
+bool aboveAbsoluteZero(float x) { return x > -float(units::kKelvinAtZeroCelsius); }
 bool anyNumber(float) { return true; }
 
 // One screen of window 7 with its field 101: loops until "Next...", Return or a click into

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "respirometry/water_density.h"
 #include "respirometry/water_vapour.h"
 
 namespace qv {
@@ -45,6 +46,7 @@ std::optional<std::string> waterFactorProblem(const WaterFields& w, const WaterC
   if (!std::isfinite(w.temperature)) return "The temperature must be a number.";
   if ((c.inputUnits == 3 || c.inputUnits == 4) && !positive(w.perLitre))
     return "The O\u2082 content per litre must be greater than 0.";
+  if (c.inputUnits == 3 && !(w.solutes >= 0.0f)) return "The dissolved solutes must be 0 or more.";
   if (c.inputUnits == 2 && !positive(saturatedWaterPO2(w.temperature, w.pressure, w.gasO2)))
     return "At this temperature the water vapour leaves no O\u2082 pressure at that B.P.";
   if (c.massUnit >= 1 && c.massUnit <= 3 && !positive(c.mass)) return "The body mass must be greater than 0.";
@@ -71,9 +73,15 @@ WaterFactor waterFactor(const WaterFields& w, const WaterChoices& c) {
     }
     case 3: case 4: {
       // mg/L to per cent of full saturation: the saturated content is 103's at saturation s.
+      // A ppm is a mg in a kg of the water, which is the density's part of a litre.
       const float saturatedMg = kMgPerMlO2 * w.perLitre / s;
       F *= 100.0f / saturatedMg;
       out.R = kMgPerMlO2 * w.perLitre;
+      if (c.inputUnits == 3) {
+        const float density = float(waterDensity(w.temperature, w.solutes));
+        F *= density;
+        out.R /= density;
+      }
       break;
     }
     default: out.R = w.saturation; break;

@@ -15,6 +15,7 @@ struct WaterFields {
   float flowOrVolume = 0;     // 105, ml/min (open) or ml (closed)
   float pressure = 760.0f;    // 106, torr
   float gasO2 = 20.95f;       // 107, per cent
+  float solutes = 0;          // 108, parts per thousand
   float saturation = 100.0f;  // 109, per cent of full saturation of the water flowing in
   float perLitre = 0;         // 103, ml/L STP at that saturation
   float net = 0;              // 101, ml/min or ml STP at that saturation
@@ -24,7 +25,7 @@ struct WaterChoices {
   bool open = true;             // open (flow-through) or closed system
   bool flowFromChannel = false;
   bool negative = false;        // open: the deflection goes down from the baseline
-  int16_t inputUnits = 1;       // 1 % saturation, 2 pO2 torr, 3 ppm, 4 mg/L
+  int16_t inputUnits = 1;       // 1 % saturation, 2 pO2 torr, 3 ppm (mg/kg), 4 mg/L
   int16_t outputUnits = 1;      // rates 1..9 or amounts 1..4
   int16_t kind = 3;             // closed: 1 content, 2 consumed, 3 rate
   bool absolute = false;        // open: the channel holds the level, not the deflection
@@ -35,7 +36,8 @@ struct WaterChoices {
 };
 
 // F turns one unit of the reading into the chosen output; R is the level of the water flowing
-// in, in the reading's units ("Absolute Value").
+// in, in the reading's units ("Absolute Value"). A reading in ppm is mg per kg of water: the
+// water's density at the box's temperature and solutes makes it mg per litre.
 struct WaterFactor {
   float F = 0;
   float R = 0;

@@ -19,6 +19,7 @@
 #include "plot/plot.h"
 #include "plot/plot_state.h"
 #include "respirometry/commands.h"
+#include "respirometry/water_density.h"
 #include "respirometry/water_vo2.h"
 #include "respirometry/water_vo2_windows.h"
 #include "runtime/windows.h"
@@ -29,8 +30,14 @@ namespace {
 
 constexpr int16_t kOpCode = 32;
 constexpr const char* kTitle = "VO\u2082 in Water";
-// Word 3 marks a step written by this build, which holds all the pass needs.
-constexpr float kCompleteStep = 1.0f;
+// Word 3 marks a step that holds all the pass needs: 2 as this build writes it, 1 as builds wrote
+// it whose factor read a ppm as a mg per litre.
+constexpr float kCompleteStep = 2.0f, kCompleteStepPpmAsMgPerLitre = 1.0f;
+
+bool completeStep(int16_t step) {
+  const float v = ScriptSequenceArray[step][3];
+  return v == kCompleteStep || v == kCompleteStepPpmAsMgPerLitre;
+}
 
 // What the pass needs, from the windows or from a step.
 struct WaterPass {
@@ -94,6 +101,14 @@ WaterPass readWords(int16_t step) {
   p.c.absolute = wordInt(w[18]) == 1;
   p.flowChannel = p.c.flowFromChannel ? wordInt(w[19]) : int16_t(0);
   p.factor.R = w[20];
+  if (w[3] == kCompleteStepPpmAsMgPerLitre && p.c.inputUnits == 3) {
+    // The factor of such a step took a ppm for a mg per litre: it replays with the water's
+    // density, at the file's temperature (where the window's box starts) and the step's solutes.
+    const float celsius = FileInfoFLOATS[TheFileInUse][3];
+    const float density = float(waterDensity(std::isfinite(celsius) ? celsius : 20.0f, p.solutes));
+    p.factor.F *= density;
+    p.factor.R /= density;
+  }
   p.filePressure = FileInfoFLOATS[TheFileInUse][4];
   p.label = waterResultLabel(p.c);
   return p;
@@ -168,7 +183,7 @@ std::optional<WaterPass> passFromSetup(const WaterSetup& s) {
   p.newChannel = s.newChannel;
   p.label = s.label;
   p.saturationFraction = s.fields.saturation * 0.01f;
-  p.solutes = s.solutes;
+  p.solutes = s.fields.solutes;
   p.filePressure = s.fields.pressure;
   return p;
 }
@@ -186,14 +201,14 @@ void finishWindows() {
 // choices, channels, destination and solutes (the fields come from the file, as the step's
 // factor was made from them). A step lacking words leaves the windows as from the menu.
 void presetFromStep(WaterSetup& s, int16_t step) {
-  if (ScriptSequenceArray[step][3] != kCompleteStep ||
+  if (!completeStep(step) ||
       firstNonNumberWord(step, {4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}) != 0)
     return;
   const WaterPass p = readWords(step);
   const float mass = s.c.mass;
   s.c = p.c;
   s.c.mass = mass;
-  s.solutes = p.solutes;
+  s.fields.solutes = p.solutes;
   s.o2Channel = p.o2Channel;
   s.flowChannel = p.flowChannel;
   s.newChannel = p.newChannel && nChannels[TheFileInUse] < kMaxChannels;
@@ -210,7 +225,7 @@ void WATERVO2(int16_t step) {
   HelpSubject = 197;
   HideTheToolBar();
   if (replay) {
-    if (ScriptSequenceArray[step][3] != kCompleteStep) {
+    if (!completeStep(step)) {
       refuseEdit(step, kTitle, {"Step " + std::to_string(step) + " lacks the words this build computes from.",
                                 "Nothing was computed. To replay it, record the step again (run " +
                                     std::string(kTitle) + " while the script records)."});

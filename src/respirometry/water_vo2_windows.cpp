@@ -188,7 +188,7 @@ void drawSecondWindow(const WaterSetup& s) {
   DoSubscript(12, 308, "gas phase %O", "2", ":", 4);
   EFForeColor = 0, EFBackColor = 6;
   buildef(1, kGasO2, number(w.gasO2), 240, 294, 320, 312, 3, 2);
-  row(318, kSolutes, "dissolved solutes (parts/thousand):", s.solutes);
+  row(318, kSolutes, "dissolved solutes (parts/thousand):", w.solutes);
   row(342, kSaturation, "% maximum oxygen saturation:", w.saturation);
   DoubleLINE(10, kWidth - 10, 370);
   DoSubscript(12, 394, "O", "2", " content/L:", 4);
@@ -268,7 +268,7 @@ bool readSecondWindow(WaterSetup& s) {
   WaterFields& w = s.fields;
   w.temperature = *in.t, w.flowOrVolume = *in.v, w.pressure = *in.b, w.gasO2 = *in.g, w.saturation = *in.sat;
   w.net = *net, w.perLitre = *perLitre;
-  s.solutes = *in.solutes;
+  w.solutes = *in.solutes;
   if (s.c.open) s.c.typedFlow = w.flowOrVolume;
   s.label = rt::editText(kLabel);
   return true;
@@ -305,7 +305,7 @@ WaterSetup waterSetupFromSettings() {
   s.fields.pressure = fileWord(4, 760.0f);
   s.fields.gasO2 = 20.95f;
   s.fields.saturation = 100.0f;
-  s.solutes = salinity;
+  s.fields.solutes = salinity;
   s.newChannel = prefsArray[6] != 0 && nChannels[f] < kMaxChannels;
   return s;
 }

@@ -16,7 +16,6 @@ extern int16_t WaterFlowRateChannelannel, WOUTunits;
 struct WaterSetup {
   WaterChoices c;
   WaterFields fields;
-  float solutes = 0;
   int16_t o2Channel = 0, flowChannel = 0;
   bool newChannel = false;
   std::string label;

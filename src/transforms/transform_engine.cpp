@@ -228,13 +228,13 @@ bool conversion(const TransformParams& p, std::span<float> w, int32_t first, int
   const double a = p.a;
   switch (p.code) {
     case 62: return eachCase(w, first, last, [](double x, bool&) { return (x - 32.0) * double(0.555555f); });
-    case 63: return eachCase(w, first, last, [](double x, bool&) { return x + double(273.15f); });
+    case 63: return eachCase(w, first, last, [](double x, bool&) { return x + double(float(kKelvinAtZeroCelsius)); });
     case 64:
       return eachCase(w, first, last,
                       [](float x, bool&) { return double(GetSaturationWaterVaporContent(x)) * kKPaPerTorr; });
     case 65: return eachCase(w, first, last, [](float x, bool&) { return double(GetSaturationWaterVaporContent(x)); });
     case 66: {
-      const double divisor = kWaterVapourGasConstant * (double(p.temperature) + kZeroCelsiusKelvin);
+      const double divisor = kWaterVapourGasConstant * (double(p.temperature) + kKelvinAtZeroCelsius);
       return eachCase(w, first, last, [&](double x, bool&) { return x * 1e6 / divisor; });
     }
     case 67: return eachCase(w, first, last, [&](double x, bool&) { return x * kTorrPerBar / double(p.pressure); });
@@ -360,7 +360,7 @@ std::optional<std::string> parameterRefusal(const TransformParams& p) {
       if (p.a == 0) return "The constant 'a' is 0, and this transform divides by it.";
       break;
     case 66:
-      if (!(p.temperature > -273.15f)) return "The temperature must be above -273.15 \u00B0C.";
+      if (!(p.temperature > -float(units::kKelvinAtZeroCelsius))) return "The temperature must be above -273.15 \u00B0C.";
       break;
     case 67:
       if (!(p.pressure > 0)) return "The barometric pressure must be greater than 0.";

@@ -24,19 +24,19 @@ VentilationInputs worked() {
 // injection scales. Its minute volume at STPD is the same gas at 0 C, 760 torr and dry.
 TEST(Ventilation, TheBreathsGrowthIsTheBarometricPlethysmographsSignal) {
   const VentilationResults r = VENTCALC(worked());
-  // Water vapour at 25 C and 37 C (Goff-Gratch), torr.
-  const double p25 = 23.7551, p37 = 47.0744, Pc = 0.5 * p25;
+  // Saturation water vapour at 25 C and 37 C, torr.
+  const double p25 = 23.75326, p37 = 47.03281, Pc = 0.5 * p25;
   const double chamberAir = 298.15 / (630 - Pc), lungAir = 310.15 / (630 - p37);
   const double injected = 0.025 / 0.8 * 0.5;
   const double vt = injected / (lungAir / chamberAir - 1);
   EXPECT_NEAR(r.Vt, vt, vt * 2e-5);
-  EXPECT_NEAR(r.Vt, 0.1516136, 0.1516136 * 5e-5);
+  EXPECT_NEAR(r.Vt, 0.1517270, 0.1517270 * 5e-5);
   EXPECT_NEAR(r.VtBTPS, vt * lungAir / chamberAir, vt * 4e-5);
-  EXPECT_NEAR(r.VtBTPS, 0.1672386, 0.1672386 * 5e-5);
+  EXPECT_NEAR(r.VtBTPS, 0.1673520, 0.1673520 * 5e-5);
   EXPECT_FLOAT_EQ(r.Vmin, 3 * 60 * r.Vt);
   const double vminSTPD = 180 * vt * (630 - Pc) / 760 * 273.15 / 298.15;
   EXPECT_NEAR(r.EO2, 1.5 / (0.2095 * vminSTPD) * 100, 35.2 * 4e-5);
-  EXPECT_NEAR(r.EO2, 35.21026, 35.21026 * 5e-5);
+  EXPECT_NEAR(r.EO2, 35.18388, 35.18388 * 5e-5);
   EXPECT_TRUE(r.VtShown && r.VminShown && r.EO2Shown);
   EXPECT_TRUE(r.note.empty());
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A 3-channel recording: "O2 %" 20.95, "RH" 50, "washout" 10 x 0.99^k, 900 cases at 1 s, 760 torr.
 # The O2 channel, an absolute content, is compensated for the water vapour of 50 % RH at 20 deg C
-# (w 0.0115242): 20.95 / (1 - w) = 21.1942 at every case. The effective volume of a block of the
+# (w = 0.5 x 17.53707 / 760 = 0.0115375): 20.95 / (1 - w) = 21.1945 at every case. The effective volume of a block of the
 # washout is 1 s x 600 ml/min / ln(1 / 0.99) = 994.99 ml; stored, it is the saved file's volume,
 # and channel 3 is left as it was.
 source "$(dirname "$0")/lib.sh" "$@"
@@ -69,7 +69,7 @@ for c in range(count):
 assert (n, count) == (900, 3), (n, count)
 assert abs(volume - 994.99) <= 0.05, ("effective volume", volume)
 for k in range(1, n + 1):
-    assert abs(channels[0][k - 1] - 21.1942) <= 1e-4, ("O2 at", k, channels[0][k - 1])
+    assert abs(channels[0][k - 1] - 21.1945) <= 1e-4, ("O2 at", k, channels[0][k - 1])
 for k in range(1, n + 1):
     assert channels[2][k - 1] == kxdata.f32(10 * 0.99 ** k), ("washout changed at", k)
 print("O2 %.4f at every case; effective volume %.3f ml" % (channels[0][0], volume))

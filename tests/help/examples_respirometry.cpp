@@ -20,6 +20,7 @@
 #include "respirometry/gas_labels.h"
 #include "respirometry/heat_equivalence.h"
 #include "respirometry/humidity.h"
+#include "respirometry/water_density.h"
 #include "respirometry/water_vo2.h"
 #include "runtime/numtext.h"
 #include "stats/block_stats.h"
@@ -115,31 +116,38 @@ void scaleToFlow(const ExampleInputs& in, GasKernelSettings& s, float unitFactor
   setUnitAtSTP(s, unitFactor, float(numberOr(in, "B.P.", 760)), float(numberOr(in, "flow temp", 0)));
 }
 
-// One case of each channel (entry 0 holds the same), through the kernel.
+// One case of each channel (entry 0 holds the same), through the kernel; with "deflection
+// before" (and "companion before") the case is the second, one sample interval after that one,
+// as the Instantaneous correction reads it.
 float oneCase(const GasKernelSettings& s, const ExampleInputs& in, int32_t* undiluted = nullptr) {
-  const std::vector<float> gas(2, float(in.number(s.gasType == 3 ? "reading" : "deflection")));
-  std::vector<float> companion, humidity, o2, co2, out(2);
+  const float now = float(in.number(s.gasType == 3 ? "reading" : "deflection"));
+  const bool before = in.has("deflection before");
+  const size_t n = before ? 3 : 2;
+  std::vector<float> gas(n, now);
+  if (before) gas[0] = gas[1] = float(in.number("deflection before"));
+  std::vector<float> companion, humidity, o2, co2, out(n);
   GasKernelInputs k;
   k.gas = gas;
   if (s.gasType != 3 && s.useVCO2 != 0) {
-    companion.assign(2, float(in.number("companion value")));
+    companion.assign(n, float(in.number("companion value")));
+    if (before && in.has("companion before")) companion[0] = companion[1] = float(in.number("companion before"));
     k.companion = companion;
   }
   if (s.gasType != 3 && s.humidityUnits != 0 && in.has("humidity channel")) {
-    humidity.assign(2, float(in.number("humidity channel")));
+    humidity.assign(n, float(in.number("humidity channel")));
     k.humidity = humidity;
   }
   if (s.gasType == 3 && (s.ewlCompensation == 1 || s.ewlCompensation == 2)) {
-    o2.assign(2, float(in.number("O2 deflection")));
+    o2.assign(n, float(in.number("O2 deflection")));
     k.ewlO2 = o2;
     if (s.ewlCompensation == 1) {
-      co2.assign(2, float(in.number("CO2 deflection")));
+      co2.assign(n, float(in.number("CO2 deflection")));
       k.ewlCO2 = co2;
     }
   }
-  const int32_t n = computeGasExchange(s, k, out);
-  if (undiluted) *undiluted = n;
-  return out[1];
+  const int32_t outside = computeGasExchange(s, k, out);
+  if (undiluted) *undiluted = outside;
+  return out.back();
 }
 
 ExampleResults meanOverBlock(std::span<const float> result, int32_t begin, int32_t end) {
@@ -254,9 +262,9 @@ QV_HELP_EXAMPLE(water_vo2) {
   w.pressure = float(in.number("B.P."));
   w.gasO2 = float(numberOr(in, "gas O2", 20.95));
   w.saturation = float(numberOr(in, "saturation", 100));
-  const float solutes = float(numberOr(in, "solutes", 0));
-  const O2Content c =
-      O2CONTENT(w.temperature, w.flowOrVolume, solutes, supersaturatedO2Fraction(w.saturation, w.pressure, w.gasO2), false);
+  w.solutes = float(numberOr(in, "solutes", 0));
+  const O2Content c = O2CONTENT(w.temperature, w.flowOrVolume, w.solutes,
+                                supersaturatedO2Fraction(w.saturation, w.pressure, w.gasO2), false);
   w.perLitre = c.perLitre, w.net = c.total;
   ExampleResults out{{"per litre", double(c.perLitre)}, {"net", double(c.total)}};
   if (!in.has("reading")) return out;
@@ -281,6 +289,7 @@ QV_HELP_EXAMPLE(water_vo2) {
     waterClosedPass(o2, ch.kind, F, result);
   }
   out["VO2"] = double(result.back());
+  if (ch.inputUnits == 3) out["density"] = waterDensity(w.temperature, w.solutes);
   out["label"] = waterResultLabel(ch);
   return out;
 }

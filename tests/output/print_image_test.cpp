@@ -3,8 +3,12 @@
 // the notes list following its window's size.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -177,20 +181,106 @@ TEST(NotesWindow, TheListAndTheBandFollowTheWindowsSize) {
   rt::closeWindow(kNotes);
 }
 
-// A channel that reaches an infinity has no row for its zero: the page prints without that
-// line.
-TEST(PrintImage, AChannelReachingAnInfinityPrintsWithItsZeroLineLeftOut) {
-  examplePlot(1000);
-  PutDatum(0, 2, 20, -5.0f);
-  PutDatum(0, 2, 700, INFINITY);
-  const int16_t keepZeroLine = PZL;
-  PZL = 1;
-  const std::string pdf = qvtest::tempDir("print-infinity") + "/image.pdf";
+namespace {
+
+bool have(const char* tool) { return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0; }
+
+// Prints the plot to a PDF named `name`, with or without its zero lines (box 7 of the options),
+// and renders its page at 100 dpi.
+QImage printedPage(const std::string& name, bool zeroLines) {
+  const std::string dir = qvtest::tempDir("print-" + name);
+  const std::string pdf = dir + "/image.pdf";
   const std::string print = line("print", pdf);
+  if (!zeroLines) qvtest::script({"click 7"});
   qvtest::script({"click 9", "click 233", "click 23", "page ok", print.c_str()});
   SCREENIMAGE(0);
-  PZL = keepZeroLine;
-  ASSERT_TRUE(std::filesystem::exists(pdf));
-  EXPECT_GT(std::filesystem::file_size(pdf), 0u);
-  expectCleanedUp("printed");
+  expectCleanedUp(name.c_str());
+  if (!std::filesystem::exists(pdf)) return {};
+  if (std::system(("pdftoppm -png -r 100 -f 1 -l 1 '" + pdf + "' '" + dir + "/page'").c_str()) != 0) return {};
+  return QImage(QString::fromStdString(dir + "/page-1.png")).convertToFormat(QImage::Format_Grayscale8);
+}
+
+bool dark(const QImage& page, int x, int y) { return qGray(page.pixel(x, y)) < 160; }
+
+// Rows holding a line drawn across the page: more than half of the row dark.
+std::vector<int> ruledRows(const QImage& page) {
+  std::vector<int> rows;
+  for (int y = 0; y < page.height(); ++y) {
+    int n = 0;
+    for (int x = 0; x < page.width(); ++x) n += dark(page, x, y);
+    if (n > page.width() / 2) rows.push_back(y);
+  }
+  return rows;
+}
+
+// The rows where two renders of a page differ, below `from`.
+std::vector<int> differingRows(const QImage& a, const QImage& b, int from) {
+  std::vector<int> rows;
+  for (int y = from; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x)
+      if (a.pixel(x, y) != b.pixel(x, y)) {
+        rows.push_back(y);
+        break;
+      }
+  return rows;
+}
+
+}  // namespace
+
+// A channel that reaches an infinity is drawn as its finite samples: its limits, its zero line
+// and its trace are those of the same channel with a gap in that case. Channel 2 holds 10, -5 at
+// case 20 and an infinity at case 700, so its strip runs from -5 to 10 and its zero line lies two
+// thirds of the way down; the page is rendered and read.
+TEST(PrintImage, AChannelReachingAnInfinityPrintsAsItsFiniteSamples) {
+  if (!have("pdftoppm") || !have("pdftotext")) GTEST_SKIP() << "poppler-utils are not installed";
+  const auto page = [](float at700, bool zeroLines, const std::string& name) {
+    examplePlot(1000);
+    for (int32_t k = 0; k <= nCases[0]; ++k) PutDatum(0, 2, k, k == 20 ? -5.0f : k == 700 ? at700 : 10.0f);
+    return printedPage(name, zeroLines);
+  };
+  const QImage infinite = page(INFINITY, true, "infinity"), gap = page(NAN, true, "gap");
+  const QImage plain = page(INFINITY, false, "plain");
+  ASSERT_FALSE(infinite.isNull());
+  ASSERT_FALSE(gap.isNull());
+  ASSERT_FALSE(plain.isNull());
+
+  // The strips' frames: the first ruled row is the file line's band; the strips follow.
+  const std::vector<int> ruled = ruledRows(infinite);
+  ASSERT_GE(ruled.size(), 3u);
+  const int below = ruled.front() + 1;  // under the title, whose clock may differ between prints
+  EXPECT_TRUE(differingRows(infinite, gap, below).empty()) << "the infinity is drawn unlike a gap";
+
+  // Channel 2's strip: between the last two ruled rows that lie far apart (its frame).
+  int top = -1, bottom = -1;
+  for (size_t k = 1; k < ruled.size(); ++k)
+    if (ruled[k] - ruled[k - 1] > infinite.height() / 20) top = ruled[k - 1], bottom = ruled[k];
+  ASSERT_GT(bottom, top);
+  // The zero line is all that sets the page apart from the one printed without it: dashes
+  // along one row two thirds of the way down the strip, across the page.
+  const std::vector<int> zero = differingRows(infinite, plain, below);
+  ASSERT_FALSE(zero.empty()) << "no zero line";
+  EXPECT_LE(zero.back() - zero.front(), 1) << "the zero line is one row";
+  const double at = double(zero.front() - top) / double(bottom - top);
+  EXPECT_NEAR(at, 2.0 / 3.0, 0.03) << "rows " << top << " to " << bottom << ", zero at " << zero.front();
+  int dashes = 0;
+  for (int x = 1; x < infinite.width(); ++x) dashes += dark(infinite, x, zero.front()) && !dark(infinite, x - 1, zero.front());
+  EXPECT_GT(dashes, 30);
+
+  // Its limits are the finite samples'.
+  const std::string pdf = qvtest::tempDir("print-infinity-text") + "/image.pdf";
+  const std::string print = line("print", pdf);
+  examplePlot(1000);
+  for (int32_t k = 0; k <= nCases[0]; ++k) PutDatum(0, 2, k, k == 20 ? -5.0f : k == 700 ? INFINITY : 10.0f);
+  qvtest::script({"click 9", "click 233", "click 23", "page ok", print.c_str()});
+  SCREENIMAGE(0);
+  ASSERT_EQ(std::system(("pdftotext -layout '" + pdf + "' '" + pdf + ".txt'").c_str()), 0);
+  std::ifstream in(pdf + ".txt");
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t channel2 = text.find("channel 2");
+  ASSERT_NE(channel2, std::string::npos) << text;
+  const size_t rowStart = text.rfind('\n', channel2) + 1;
+  EXPECT_EQ(text.substr(rowStart, text.find_first_not_of("0123456789", rowStart) - rowStart), "10") << text;
+  EXPECT_NE(text.find("\n-5", channel2), std::string::npos) << text;
+  EXPECT_EQ(text.find("inf"), std::string::npos) << text;
+  EXPECT_EQ(text.find("INF"), std::string::npos) << text;
 }

@@ -49,9 +49,11 @@ TEST(AnalyserHumidity, WaterFractionOfEachUnit) {
     float torr, reading, celsius;
     double w;
   };
-  // A density (RH, dew point, ug/ml) is a pressure at the temperature it was read at.
-  const Case cases[] = {{1, 760, 50, 20, 0.0115242}, {1, 600, 50, 20, 0.0145972}, {2, 760, 10, 0, 0.0121438},
-                        {3, 760, 2.02652f, 0, 0.02},  {4, 760, 16.0614f, 0, 0.02}, {4, 760, 16.0614f, 27.315f, 0.022}};
+  // A density (RH, dew point, ug/ml) is a pressure at the temperature it was read at, by the gas
+  // law (461.52 J/(kg K)); saturated air holds 17.53707 torr at 20 C and 9.20022 torr at 10 C.
+  const Case cases[] = {{1, 760, 50, 20, 0.0115375},   {1, 600, 50, 20, 0.0146142},
+                        {2, 760, 10, 0, 0.0121056},    {3, 760, 2.02652f, 0, 0.02},
+                        {4, 760, 16.0750f, 0, 0.02},   {4, 760, 16.0750f, 27.315f, 0.022}};
   for (const Case& c : cases)
     EXPECT_NEAR(analyserWaterFraction(settings(c.unit, c.torr), c.reading, c.celsius), c.w, c.w * 1e-4)
         << "unit " << c.unit << " at " << c.torr;
@@ -64,8 +66,8 @@ TEST(AnalyserHumidity, WaterFractionOfEachUnit) {
 TEST(AnalyserHumidity, DeflectionsAndContentsDivideByOneMinusW) {
   EXPECT_NEAR(corrected(settings(3, 760), 1.0f, {2.02652f}), 1.020408f, 2e-6f);
   EXPECT_NEAR(corrected(settings(3, 760), 20.0f, {2.02652f}), 20.408163f, 4e-5f);
-  EXPECT_NEAR(corrected(settings(1, 760), 20.95f), 21.19425f, 1e-4f);
-  EXPECT_NEAR(corrected(settings(1, 760), 1.0f), 1.011659f, 1e-6f);
+  EXPECT_NEAR(corrected(settings(1, 760), 20.95f), 21.19453f, 1e-4f);
+  EXPECT_NEAR(corrected(settings(1, 760), 1.0f), 1.011672f, 1e-6f);
 }
 
 TEST(AnalyserHumidity, CasesWithoutAFractionKeepTheirSampleAndAreCounted) {
@@ -141,7 +143,7 @@ TEST_F(AnalyserWindow, OverwriteLogsAndUndoRestoresTheChannel) {
   const std::vector<float> before = channel(1);
   runFromMenu(false);
   EXPECT_EQ(rt::script::pendingCount(), 0u);
-  EXPECT_NEAR(GetDatum(0, 1, 7), 21.19425f, 1e-4f);
+  EXPECT_NEAR(GetDatum(0, 1, 7), 21.19453f, 1e-4f);
   EXPECT_EQ(nChannels[0], 3);
   EXPECT_EQ(FileSHORTS[0][kChangeMarkWord], 1);
   EXPECT_NE(CommentContainer[0].find("humidity compensation, absolute"), std::string::npos) << CommentContainer[0];
@@ -155,7 +157,7 @@ TEST_F(AnalyserWindow, NewChannelLeavesTheSourceAndNoBoxAtFortyChannels) {
   runFromMenu(true);
   ASSERT_EQ(nChannels[0], 4);
   EXPECT_EQ(channel(1), std::vector<float>(51, 20.95f));
-  EXPECT_NEAR(GetDatum(0, 4, 9), 21.19425f, 1e-4f);
+  EXPECT_NEAR(GetDatum(0, 4, 9), 21.19453f, 1e-4f);
   makeFile(40);
   qvtest::script({"shot 4 /dev/null", "dialog 4 4"});
   ANALYZER_HUMIDITY(0);

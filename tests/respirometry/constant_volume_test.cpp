@@ -26,7 +26,8 @@ TEST(ConstantVolume, FactorRemovesTheWaterVapourOfTheChamberAir) {
     float h, celsius;
     double dry, factor;
   };
-  const Case cases[] = {{0, 0, 1000.0, 100.0}, {50, 20, 988.466, 92.1031}, {100, 37, 938.06, 82.6156}};
+  // The vapour is h % of the saturation pressure: 17.53707 torr at 20 C, 47.03281 at 37 C.
+  const Case cases[] = {{0, 0, 1000.0, 100.0}, {50, 20, 988.4625, 92.10251}, {100, 37, 938.1147, 82.62003}};
   for (const Case& c : cases) {
     EXPECT_NEAR(dryChamberVolume(chamber(c.h, c.celsius)), c.dry, c.dry * 2e-4) << c.h;
     EXPECT_NEAR(stpFactor(chamber(c.h, c.celsius)), c.factor, c.factor * 1e-5) << c.h;

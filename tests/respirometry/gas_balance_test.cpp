@@ -3,6 +3,7 @@
 // script step of the program, brought back from STP must be the true rate.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -272,4 +273,108 @@ TEST_F(GasBalance, TheConstantRQResultIsTheRateResultFedItsOwnCompanion) {
   std::string list;
   for (size_t i = 0; i < wrong.size() && i < 40; ++i) list += "\n  " + wrong[i];
   EXPECT_TRUE(wrong.empty()) << wrong.size() << " cases differ:" << list;
+}
+
+namespace {
+
+// A well-mixed chamber of volume V whose animal steps from one VO2 to another at a sample
+// time, at a constant RQ. The chamber's dry gas keeps its amount, so the excurrent flow is
+// FRe = FRi - VO2 + VCO2, and each fraction follows V dF/dt = FRi Fi - FRe F - (its uptake);
+// with the rates constant after the step that is a first-order washout with the rate FRe / V,
+// solved exactly: F(t) = Fss + (F0 - Fss) exp(-FRe t / V). The meter holds its flow (a pump
+// that pulls FRe, or a push of FRi).
+struct SteppedChamber {
+  double V = 1200, meterFlow = 500, Oi = 0.2095, Ci = 0, RQ = 0.85, before = 2, after = 6;
+  Meter meter = Meter::Excurrent;
+  int32_t stepCase = 40;  // the rate changes at this case's time (1 s a case)
+
+  struct Fractions {
+    double O2, CO2;
+  };
+  double excurrentFlow(double vo2) const {
+    return meter == Meter::Incurrent ? meterFlow - vo2 * (1 - RQ) : meterFlow;
+  }
+  Fractions steady(double vo2) const {
+    const double FRe = excurrentFlow(vo2), FRi = FRe + vo2 * (1 - RQ);
+    return {(FRi * Oi - vo2) / FRe, (FRi * Ci + RQ * vo2) / FRe};
+  }
+  Fractions at(int32_t k) const {
+    const Fractions from = steady(before), to = steady(after);
+    if (k <= stepCase) return from;
+    const double e = std::exp(-excurrentFlow(after) * (k - stepCase) / 60.0 / V);
+    return {to.O2 + (from.O2 - to.O2) * e, to.CO2 + (from.CO2 - to.CO2) * e};
+  }
+  // The rate over the interval that ends at case k.
+  double vo2(int32_t k) const { return k <= stepCase ? before : after; }
+};
+
+}  // namespace
+
+// The Instantaneous correction against a chamber whose washout is solved exactly: after a
+// step of the animal's rate, every set-up and companion must give the rate of each interval.
+// Where the analysers and the meter see the excurrent air with its CO2 the washout is the
+// correction's own first-order one and the result is exact; with the meter on the incurrent
+// air the air washes out at FRe, not at the metered FRi, and the result is within 0.25 % (RQ
+// 0.7 to 1, 2 to 6 ml/min at 500 ml/min), as the equation pages say. A %CO2 or %O2 companion
+// washes out as the deflection does, so it is corrected the same way.
+TEST_F(GasBalance, InstantaneousFollowsAStepOfAnExactlyWashedOutChamber) {
+  struct Row {
+    int16_t gas, mode;
+    double bound;
+  };
+  const Row rows[] = {{1, 5, 1e-4}, {1, 8, 1e-4}, {1, 10, 1e-4}, {2, 2, 1e-4}, {2, 4, 1e-4},
+                      {2, 6, 1e-4}, {2, 8, 1e-4}, {1, 2, 2.5e-3}, {2, 1, 2.5e-3}};
+  const int32_t n = 200;
+  std::vector<std::string> wrong;
+  int checked = 0;
+  makeFile(n, 760, 0);
+  FileInfoFLOATS[0][5] = 1200;
+  for (const Row& row : rows) {
+    const Arrangement& u = *std::find_if(std::begin(kSetUps), std::end(kSetUps),
+                                         [&](const Arrangement& a) { return a.gas == row.gas && a.mode == row.mode; });
+    for (double Ci : {0.0, 0.001})
+      for (double RQ : {0.7, 1.0})
+        for (bool rising : {true, false}) {
+          SteppedChamber c;
+          c.meter = u.meter, c.Ci = Ci, c.RQ = RQ;
+          if (!rising) std::swap(c.before, c.after);
+          for (int32_t k = 0; k <= n; ++k) {
+            const SteppedChamber::Fractions f = c.at(k);
+            PutDatum(0, kO2Plain, k, float(100 * (c.Oi - f.O2)));
+            PutDatum(0, kCO2, k, float(100 * (f.CO2 - Ci)));
+            PutDatum(0, kFlow, k, float(c.meterFlow));
+          }
+          for (int16_t companion = 0; companion <= 2; ++companion) {
+            Step s;
+            s.gas = u.gas, s.mode = u.mode, s.companion = companion, s.RQ = RQ, s.instantaneous = true;
+            s.FiO2 = 100 * c.Oi, s.absorbed = Ci == 0, s.FiCO2 = Ci == 0 ? 0.038 : 100 * Ci;
+            if (companion == 1) {
+              // The other gas's rate, by its own Instantaneous run with the RQ, where its meter
+              // sits as this one's does.
+              Step made = s;
+              made.gas = u.gas == 1 ? 2 : 1, made.companion = 0, made.gasChannel = kCompanion;
+              made.mode = u.gas == 1 ? (u.meter == Meter::Incurrent ? 1 : 2) : (u.meter == Meter::Incurrent ? 2 : 5);
+              copy(made.gas == 1 ? kO2Plain : kCO2, kCompanion);
+              replay(made);
+              s.companionChannel = kCompanion;
+            } else if (companion == 2) {
+              s.companionChannel = u.gas == 1 ? kCO2 : kO2Plain;
+            }
+            copy(u.gas == 1 ? kO2Plain : kCO2, kGas);
+            replay(s);
+            for (int32_t k = 2; k <= n; ++k) {
+              const double want = (u.gas == 1 ? 1 : RQ) * c.vo2(k), got = GetDatum(0, kGas, k);
+              ++checked;
+              if (!(std::abs(got - want) <= row.bound * want))
+                wrong.push_back(nameOf(u.gas, u.mode) + (companion == 0 ? ", RQ " : companion == 1 ? ", rate, RQ " : ", %, RQ ") +
+                                std::to_string(RQ) + ", FiCO2 " + std::to_string(Ci) + (rising ? ", rising" : ", falling") +
+                                ", case " + std::to_string(k) + ": " + std::to_string(got) + " for " + std::to_string(want));
+            }
+          }
+        }
+  }
+  EXPECT_EQ(checked, 9 * 2 * 2 * 2 * 3 * (n - 1));
+  std::string list;
+  for (size_t i = 0; i < wrong.size() && i < 40; ++i) list += "\n  " + wrong[i];
+  EXPECT_TRUE(wrong.empty()) << wrong.size() << " of " << checked << " results miss the chamber's rate:" << list;
 }

@@ -143,7 +143,7 @@ TEST(GasKernel, BehindACO2ScrubberEveryCompanionGivesTheSameVCO2) {
 }
 
 TEST(GasKernel, AFlowMeterThatSeesHumidAirIsCorrectedWhateverTheDryAnswer) {
-  // 50 %RH at 20 C, 760 torr: w = 0.0115242, the saturation density at 20 C as a pressure there.
+  // 50 %RH at 20 C, 760 torr: w = 0.0115375, half the saturation pressure at 20 C over 760 torr.
   auto humid = [](int gas, int16_t mode) {
     GasKernelSettings s = base(gas);
     s.flowMode = mode;
@@ -155,7 +155,7 @@ TEST(GasKernel, AFlowMeterThatSeesHumidAirIsCorrectedWhateverTheDryAnswer) {
   dryMode2.flowMode = 2;
   const double mode2 = 100 * 0.0075 * kSTP;  // the incurrent CO2 is absorbed
   near(one(dryMode2, 0.75f), mode2);
-  near(one(co2Mode4, 0.75f), mode2 * (1 - 0.0115242));
+  near(one(co2Mode4, 0.75f), mode2 * (1 - 0.0115375));
   const struct {
     int gas;
     int16_t mode;
@@ -163,7 +163,7 @@ TEST(GasKernel, AFlowMeterThatSeesHumidAirIsCorrectedWhateverTheDryAnswer) {
   for (const auto& a : always) {
     GasKernelSettings wet = humid(a.gas, a.mode), dry = wet;
     dry.humidityUnits = 0;
-    near(one(wet, 0.8f), one(dry, 0.8f) * (1 - 0.0115242));
+    near(one(wet, 0.8f), one(dry, 0.8f) * (1 - 0.0115375));
   }
 }
 
@@ -193,9 +193,10 @@ TEST(GasKernel, IncurrentHumidityScalesWithPressureOnce) {
   s.humidityUnits = 1;
   s.compRH = 50.0f;
   s.RHtemperature = 20.0f;
-  near(one(s, 1.0f), 1.23415);
+  // w = 0.5 x 17.53707 / B: the dry flow is 1 - w of the metered one.
+  near(one(s, 1.0f), 1.24853 * (1 - 0.5 * 17.53707 / 760));
   s.realBP = 600.0f;
-  near(one(s, 1.0f), 1.23031);
+  near(one(s, 1.0f), 1.24853 * (1 - 0.5 * 17.53707 / 600));
   // Dry air, or a mode without dilution, ignores the reading.
   s.dryAir = true;
   near(one(s, 1.0f), 1.24853);
@@ -282,17 +283,60 @@ TEST(GasKernel, InstantaneousUsesTheCorrectedDeflectionThroughout) {
   near(out[2], 4.941198);
 }
 
+// A %CO2 companion is washout-corrected as the deflection is, with the same flow, interval
+// and volume: Mode 5, FR 500, effective volume 1000 ml, 1 s, FiO2 20.95 %, FiCO2 0; the
+// deflection 0.4 then 0.401 %, the CO2 0.34 then 0.3408 %. Read one interval late, the CO2
+// gave 2.840625 ml/min.
+TEST(GasKernel, InstantaneousCorrectsAPercentCompanionAsTheDeflection) {
+  GasKernelSettings s = base(1);
+  s.flowMode = 5;
+  s.useVCO2 = 2;
+  s.instantaneous = true;
+  s.flow = 500.0f;
+  s.effectiveVolume = 1000.0f;
+  s.flowcon = 1.0f;
+  s.C = 0.0f;
+  const std::vector<float> d = {0.4f, 0.4f, 0.401f}, co2 = {0.34f, 0.34f, 0.3408f};
+  std::vector<float> out(3);
+  GasKernelInputs in;
+  in.gas = d;
+  in.companion = co2;
+  computeGasExchange(s, in, out);
+  // The samples hold 0.001 % steps to single precision, which the correction multiplies by 120.
+  EXPECT_NEAR(out[2], 2.713944, 5e-5);
+  // VCO2 from the %O2 of the same recording, with incurrent CO2 (Mode 2): the O2 is corrected
+  // too, so the result is the one of the corrected O2 given as it stands.
+  GasKernelSettings v = base(2);
+  v.flowMode = 2, v.useVCO2 = 2, v.instantaneous = true, v.flow = 500.0f, v.effectiveVolume = 1000.0f;
+  v.flowcon = 1.0f, v.absorbCO2 = false, v.C = 0.0004f;
+  in.gas = co2, in.companion = d;
+  computeGasExchange(v, in, out);
+  const double e = std::exp(-double(1.0f * 0.0166667f / 1000.0f * 500.0f));
+  const double x = 0.00340 + 0.000008 / (1 - e), c = 0.004 + 0.00001 / (1 - e), O = 0.2095, C = 0.0004;
+  near(out[2], 500 * (x * (1 - O) - C * c) / (1 - O - C));
+}
+
+// The saturation pressure against the IAPWS saturation pressure of water (Wagner and Pruss),
+// within the 0.4 % its pages give; the density and the pressure are one by the gas law, whose
+// gas constant of water vapour is R / M = 461.52 J/(kg K): 10 ug/ml at 25 C is 10.32108 torr,
+// 1 g/L at 0 C 945.565 torr.
 TEST(WaterVapour, SaturationFunctions) {
   struct Case {
     float t;
-    double density, pressure;
+    double iapwsTorr;
   };
-  const Case cases[] = {{0, 0.0048451, 4.57292}, {20, 0.0172719, 17.5363}, {37, 0.0438354, 47.0306}};
+  const Case cases[] = {{-10, 2.14917}, {0, 4.58447}, {4, 6.10185},  {10, 9.21160},
+                        {20, 17.5454}, {37, 47.1217}, {60, 149.618}, {100, 760.698}};
   for (const Case& c : cases) {
-    EXPECT_NEAR(saturationVapourDensity(c.t), c.density, c.density * 1e-5) << c.t;
-    EXPECT_NEAR(GetSaturationWaterVaporContent(c.t), c.pressure, c.pressure * 1e-5) << c.t;
+    const double p = GetSaturationWaterVaporContent(c.t);
+    EXPECT_LT(p, c.iapwsTorr) << c.t;
+    EXPECT_GT(p, c.iapwsTorr * (1 - 0.004)) << c.t;
+    EXPECT_NEAR(p, vapourTorrOfDensity(saturationVapourDensity(c.t), c.t), p * 1e-7) << c.t;
   }
-  EXPECT_NEAR(saturationVapourDensity(37.5f), 0.0449714, 0.0449714 * 1e-5);
+  EXPECT_NEAR(GetSaturationWaterVaporContent(20), 17.5454, 17.5454 * 0.0005);
+  EXPECT_NEAR(vapourTorrOfDensity(0.01f, 25.0f), 10.32108, 2e-5);
+  EXPECT_NEAR(vapourTorrOfDensity(1.0f, 0.0f), 945.565, 1e-3);
+  EXPECT_NEAR(units::kWaterVapourGasConstant, 461.5228, 1e-4);
 }
 
 // 0 degrees C is 273.15 K: a flow at 760 torr and 0 C is at STP already, as the STP Adjustment's

@@ -318,7 +318,7 @@ TEST_F(GasWindow, TheFiH2OCalculatorRefusesAZeroPressure) {
   HumidityUnits = 2, FiH2O = 0.0f;
   qvtest::script({"type 2 20", "type 5 0", "click 10", "click 1", "type 5 760", "click 10", "click 11"});
   EstimateFiH2O();
-  EXPECT_NEAR(FiH2O, 0.0230740f, 1e-6);
+  EXPECT_NEAR(FiH2O, 0.0230751f, 1e-6);
 }
 
 TEST_F(GasWindow, ABodyMassOfZeroWithAPerMassUnitGoesBackToTheWindow) {
@@ -367,7 +367,7 @@ TEST_F(GasWindow, AReplayInAFreshRunKeepsTheHumiditySensorTemperature) {
   freshSettings();
   ScriptSequenceArray[1][3] = 1.0f;
   GASEXCHANGE(1);
-  const double w37 = humidityDensity(37.5f) * 0.5 * 946.369 / 760.0 * (310.65 / 273.15);
+  const double w37 = GetSaturationWaterVaporContent(37.5f) * 0.5 / 760.0;
   EXPECT_NEAR(GetDatum(0, 1, 7), 1.24922 * (1 - w37), 2e-5);
 }
 

@@ -3,16 +3,24 @@
 // of each equation.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
+#include "core/help.h"
 #include "core/text_format.h"
+#include "respirometry/commands.h"
 #include "respirometry/equation_viewer.h"
 #include "respirometry/flow_modes.h"
 #include "respirometry/gas_kernel.h"
+#include "respirometry/gas_settings.h"
 #include "respirometry/humidity.h"
 #include "respirometry/water_vapour.h"
 #include "runtime/files.h"
+#include "runtime/scripted.h"
+#include "runtime/window_fit.h"
+#include "runtime/windows.h"
+#include "support/qvtest.h"
 
 using namespace qv;
 
@@ -51,18 +59,19 @@ TEST(Humidity, LatentHeatAndTheFiH2OEstimate) {
     int16_t unit;
     float reading, celsius, fi;
   };
-  const Case cases[] = {{2, 20.0f, 0.0f, 0.0230740f},
-                        {1, 50.0f, 20.0f, 0.0115370f},
+  // Saturated at 17.53707 torr at 20 C; a vapour content by the gas law, 461.52 J/(kg K).
+  const Case cases[] = {{2, 20.0f, 0.0f, 0.0230751f},
+                        {1, 50.0f, 20.0f, 0.0115375f},
                         {3, 2.0f, 0.0f, 0.0197385f},
-                        {4, 17.3f, 0.0f, 0.0215422f},
-                        {4, 17.3f, 27.315f, 0.0236966f},
-                        {0, 17.3f, 0.0f, 0.0215422f}};
+                        {4, 17.3f, 0.0f, 0.0215240f},
+                        {4, 17.3f, 27.315f, 0.0236764f},
+                        {0, 17.3f, 0.0f, 0.0215240f}};
   for (const Case& c : cases) {
     const auto fi = estimateFiH2O(c.unit, c.reading, c.celsius, 760.0f);
     ASSERT_TRUE(fi) << c.unit;
     EXPECT_NEAR(*fi, c.fi, c.fi * 2e-5) << "unit " << c.unit;
   }
-  EXPECT_NEAR(GetSaturationWaterVaporContent(20.0f), 17.5363f, 2e-3);
+  EXPECT_NEAR(GetSaturationWaterVaporContent(20.0f), 17.53707f, 2e-4);
   EXPECT_FALSE(estimateFiH2O(2, 20.0f, 0.0f, 0.0f));
   EXPECT_FALSE(estimateFiH2O(2, 20.0f, 0.0f, -5.0f));
 }
@@ -85,12 +94,14 @@ static float incurrentFraction(int16_t unit, float reading, float pressure) {
   return 1.0f - wet[2] / dry[2];
 }
 
+// The flow compensation and water loss read one water fraction from one air: the vapour's
+// pressure over the real pressure, the saturation pressure for a relative humidity.
 TEST(Humidity, TheFlowCompensationFraction) {
-  EXPECT_NEAR(humidityDensity(20.0f), 0.0172466f, 1e-7);
-  EXPECT_NEAR(incurrentFraction(1, 50.0f, 760.0f), 0.0115242f, 2e-7);
-  // Water-vapour content: 10 ug/ml at 20 C is 1.35410 kPa.
-  EXPECT_NEAR(incurrentFraction(4, 10.0f, 760.0f), 0.0133640f, 2e-7);
-  EXPECT_NEAR(incurrentFraction(3, 1.35410f, 760.0f), 0.0133640f, 2e-7);
+  EXPECT_NEAR(incurrentFraction(1, 50.0f, 760.0f), 0.5 * 17.53707 / 760, 2e-7);
+  EXPECT_NEAR(incurrentFraction(1, 50.0f, 760.0f), *estimateFiH2O(1, 50.0f, 20.0f, 760.0f), 2e-7);
+  // Water-vapour content: 10 ug/ml at 20 C is 1.352954 kPa by the gas law.
+  EXPECT_NEAR(incurrentFraction(4, 10.0f, 760.0f), 0.0133526f, 2e-7);
+  EXPECT_NEAR(incurrentFraction(3, 1.352954f, 760.0f), 0.0133526f, 2e-7);
 }
 
 // Every "Mode n" (not "Mask Mode n") and "Mask Mode n" named in a page.
@@ -128,4 +139,37 @@ TEST(EquationPages, EveryCombinationHasItsPageAndThePageNamesItsModes) {
         EXPECT_TRUE(pageNames(std::string(bytes->begin(), bytes->end()), m))
             << "page " << page << " does not name mode " << m << " (gas " << gas << ", companion " << u << ")";
       }
+}
+
+// Every equation page is shown whole: its window grows with the page as far as the screen
+// lets it, and no page is longer than that.
+TEST(EquationPages, EveryPageFitsItsWindow) {
+  qvtest::resetRuntime();
+  rt::recordDrawing(true);
+  std::set<std::string> faults;
+  int shown = 0;
+  rt::script::setWaitHook([&](rt::script::Wanted, rt::RecordKind) {
+    if (rt::windowExists(14)) {
+      ++shown;
+      const std::vector<std::string> found =
+          rt::fitFaults(14, rt::windowTitle(14), rt::shownItems(14), rt::shownBounds(14));
+      for (const std::string& f : found) faults.insert("page " + std::to_string(HelpSubject) + ": " + f);
+    }
+    rt::script::pushLine("click 10");
+  });
+  const int16_t gas0 = GasType, u0 = UseVCO2, mode0 = FlowMode;
+  for (int16_t gas = 1; gas <= 3; ++gas)
+    for (int16_t u = 0; u <= 2; ++u)
+      for (int16_t m = 1; m <= 10; ++m) {
+        if (gasEquationPage(gas, u, m) == 199) continue;
+        GasType = gas, UseVCO2 = u, FlowMode = m;
+        SHOWGASEQUATION();
+      }
+  rt::script::setWaitHook(nullptr);
+  rt::recordDrawing(false);
+  GasType = gas0, UseVCO2 = u0, FlowMode = mode0;
+  EXPECT_GT(shown, 40);
+  std::string list;
+  for (const std::string& f : faults) list += "\n  " + f;
+  EXPECT_TRUE(faults.empty()) << faults.size() << " faults:" << list;
 }

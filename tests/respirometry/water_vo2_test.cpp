@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "respirometry/dissolved_oxygen.h"
+#include "respirometry/water_density.h"
 #include "respirometry/water_vo2.h"
 
 using namespace qv;
@@ -69,13 +70,35 @@ TEST(WaterFactorChain, ReadingsInOtherUnitsBecomeSaturationFirst) {
   c.inputUnits = 4;
   near(openResult(box(100), c, 1.0f), 0.0699986f);  // 1 mg/L
   c.inputUnits = 3;
-  near(openResult(box(100), c, 1.0f), 0.0699986f);  // 1 ppm
+  near(openResult(box(100), c, 1.0f), 0.0699986f * 0.998206f);  // 1 ppm, a mg in 1 / 0.998206 L
   WaterFields half;
   half.temperature = 20, half.pressure = 760, half.gasO2 = 20.95f, half.saturation = 100, half.net = 0.5f;
   half.flowOrVolume = 100;
   c.inputUnits = 2;
   near(saturatedWaterPO2(20, 760, 20.95f), 155.546f);
   near(openResult(half, c, 15.5546f), 0.05f);  // 10 % of the saturated pO2
+}
+
+// A ppm is a mg of O2 in a kg of the water: sea water at 15 C and 35 parts per thousand is
+// 1.025973 kg/L (UNESCO 1981), so a fall of 0.696427 ppm at 100 ml/min is 0.0500151 ml/min,
+// and the level of the water flowing in is its content in mg/L over that density.
+TEST(WaterFactorChain, APpmIsAMgInAKgOfTheWater) {
+  EXPECT_NEAR(waterDensity(15, 35), 1.025973, 5e-7);
+  EXPECT_NEAR(waterDensity(25, 35), 1.023343, 5e-7);
+  EXPECT_NEAR(waterDensity(4, 0), 0.999975, 5e-7);
+  WaterFields sea;
+  sea.temperature = 15, sea.pressure = 760, sea.gasO2 = 20.95f, sea.saturation = 100, sea.solutes = 35;
+  sea.flowOrVolume = 100;
+  const O2Content content = O2CONTENT(15, 100, 35, dissolvedO2Fraction(100, 760, 20.95f), false);
+  sea.perLitre = content.perLitre, sea.net = content.total;
+  WaterChoices c;
+  c.inputUnits = 3;
+  near(openResult(sea, c, 0.696427f), 0.0500151f);
+  c.absolute = true;
+  const float inflowPpm = 1.4286f * sea.perLitre / 1.025973f;
+  near(openResult(sea, c, inflowPpm - 0.696427f), 0.0500151f);
+  sea.solutes = -1;
+  EXPECT_TRUE(waterFactorProblem(sea, c));
 }
 
 TEST(WaterFactorChain, FlowChannelCancelsTheTypedFlow) {

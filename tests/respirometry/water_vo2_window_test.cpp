@@ -14,6 +14,7 @@
 #include "core/undo.h"
 #include "core/view_state.h"
 #include "respirometry/commands.h"
+#include "respirometry/water_density.h"
 #include "respirometry/water_vo2_windows.h"
 #include "runtime/scripted.h"
 #include "runtime/windows.h"
@@ -204,7 +205,7 @@ TEST_F(WaterWindow, RecordedStepsReplayOnAFreshCopy) {
   ASSERT_EQ(ScriptCOUNT, 1);
   const std::vector<float> open = samples(3);
   EXPECT_EQ(ScriptSequenceArray[1][1], 32.0f);
-  EXPECT_EQ(ScriptSequenceArray[1][3], 1.0f);
+  EXPECT_EQ(ScriptSequenceArray[1][3], 2.0f);
   EXPECT_EQ(ScriptSequenceArray[1][19], 2.0f);
   makeWaterFile(2, 10.0f, true);
   closedRate();
@@ -270,7 +271,7 @@ TEST_F(WaterWindow, FirstRunManualWritesTheTypedValuesBack) {
   qvtest::script({"click 2", "click 3", "click 5", "click 1", "click 4", "click 153", "type 108 0", "click 11",
                   "click 14"});
   WATERVO2(1);
-  EXPECT_EQ(ScriptSequenceArray[1][3], 1.0f);
+  EXPECT_EQ(ScriptSequenceArray[1][3], 2.0f);
   EXPECT_EQ(ScriptSequenceArray[1][11], 1.0f);
   EXPECT_EQ(ScriptSequenceArray[1][12], 1.0f);
   EXPECT_EQ(ScriptSequenceArray[1][19], 2.0f);
@@ -312,4 +313,28 @@ TEST_F(WaterWindow, FirstRunManualOffersTheRecordedChoices) {
   EXPECT_EQ(rt::script::pendingCount(), 0u);
   ASSERT_EQ(nChannels[0], 3);
   EXPECT_EQ(samples(3), recorded);
+}
+
+// A step recorded before a ppm counted as a mg per kg of the water (word 3 is 1) replays with
+// the water's density at the file's temperature and the step's solutes, as the window now
+// computes it.
+TEST_F(WaterWindow, AnOlderPpmStepReplaysWithTheWatersDensity) {
+  RecordSCRIPT = 1;
+  qvtest::script({"click 2", "click 5", "click 1", "click 153", "popup 49 3", "popup 48 1", "type 108 35",
+                  "click 11", "click 14"});
+  WATERVO2(0);
+  RecordSCRIPT = 0;
+  ASSERT_EQ(ScriptCOUNT, 1);
+  ASSERT_EQ(ScriptSequenceArray[1][10], 3.0f);
+  const std::vector<float> now = samples(3);
+  const float density = float(waterDensity(20, 35));
+  ScriptSequenceArray[1][3] = 1.0f;
+  ScriptSequenceArray[1][15] /= density;
+  ScriptSequenceArray[1][20] *= density;
+  autoscript = 1, ScriptRunOnce = 1;
+  makeWaterFile(2, 1.0f);
+  WATERVO2(1);
+  EXPECT_EQ(ScriptStepFailed, 0);
+  ASSERT_EQ(nChannels[0], 3);
+  for (int k = 1; k <= kCases; ++k) EXPECT_NEAR(GetDatum(0, 3, k), now[size_t(k - 1)], 1e-6f * now[size_t(k - 1)]);
 }

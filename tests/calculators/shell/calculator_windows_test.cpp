@@ -128,7 +128,7 @@ TEST_F(CalculatorWindows, ConversionsGiveTheirResultsAndStoreThemWhole) {
       {"click 121", "popup 63 1", "1", 0.23889},      {"click 121", "popup 63 10", "212", 100},
       {"click 121", "popup 63 13", "1", 2.414},       {"click 122", "popup 64 19", "100", 40.468564},
       {"click 123", "popup 65 20", "5500", 1161.1},   {"click 124", "popup 66 4", "100", 7.35559},
-      {"click 124", "popup 66 22", "1", 42.772},      {"click 124", "popup 66 23", "50", 1.1690},
+      {"click 124", "popup 66 22", "1", 42.77006},    {"click 124", "popup 66 23", "50", 1.169042},
   };
   for (const auto& c : cases) {
     const std::string x = std::string("type 111 ") + c.x;
@@ -195,11 +195,12 @@ TEST_F(CalculatorWindows, VentilationWorkedExampleAndKeptValues) {
   qvtest::script(worked);
   VENTILATION();
   const Fields shown = seen.back();
-  EXPECT_EQ(shown.at(214), "4.160");
-  EXPECT_NEAR(number(shown.at(215)), 499.24, 0.01);
-  EXPECT_EQ(shown.at(216), "1.056");
+  // Saturated air holds 17.53707 torr at 20 C and 47.03281 torr at 37 C.
+  EXPECT_EQ(shown.at(214), "4.163");
+  EXPECT_NEAR(number(shown.at(215)), 499.598, 0.01);
+  EXPECT_EQ(shown.at(216), "1.055");
   EXPECT_FLOAT_EQ(RHtemperature, 37.5f);
-  EXPECT_NEAR(RHFactor, 0.0172719, 1e-7);
+  EXPECT_NEAR(RHFactor, 0.0172813, 1e-7);
   EXPECT_FLOAT_EQ(vTa, 25);
   EXPECT_FLOAT_EQ(sampDef, 0.8f);
   EXPECT_FLOAT_EQ(FiO2, 20.95f);

@@ -1,6 +1,10 @@
-// The gas-exchange kernel against a plain case-by-case reference: every mode, companion and
-// humidity road over a few thousand varied cases must give the same bits; and the set-ups whose
-// equations were already their exact balance give the bits they gave before.
+// The vectorisation guard of the gas-exchange kernel: the kernel takes its cases a chunk at a
+// time in loops the compiler turns into vector code, and here a plain case-by-case copy of its
+// formulas, every choice made again at every case, must give the same bits over every mode,
+// companion and humidity road and a few thousand varied cases. It checks the loops, not the
+// physics: the physics is GasBalance's (gas_balance_test.cpp), which checks the results against
+// recordings simulated from each set-up's own balance. The set-ups whose equations were already
+// their exact balance also keep the bits they gave before.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -167,7 +171,7 @@ int32_t referenceRespiratory(const GasKernelSettings& s, const GasKernelInputs& 
   const float companionScale = s.useVCO2 == 2 ? 0.01f : s.companionUnit / s.stp;
   float w = 0.0f, D = 1.0f;
   int32_t outside = 0;
-  float p = r.k * (n ? in.gas[0] : 0.0f);
+  float p = 0.0f, pc = 0.0f;
   for (size_t i = 0; i < n; ++i) {
     const float d = r.k * in.gas[i];
     const float F = (flowChannel ? in.flow[i] : s.flow) * litreFactor;
@@ -178,15 +182,20 @@ int32_t referenceRespiratory(const GasKernelSettings& s, const GasKernelInputs& 
       if (!fraction && i >= 1 && !std::isnan(in.gas[i])) ++outside;
     }
     float x = d;
+    float c = companion ? in.companion[i] * companionScale : 0.0f;
     if (s.instantaneous) {
       // Case 1 has no recorded predecessor: entry 0 may hold anything (a lag correction
-      // leaves the old case 1 there).
-      if (i <= 1) p = d;
+      // leaves the old case 1 there). A companion deflection washes out as the deflection does.
+      if (i <= 1) p = d, pc = c;
       const double e = flowChannel ? std::exp(-double(r.delta * F)) : r.typedE;
       x = float(double(d - p) / (1.0 - e) + double(p));
       p = d;
+      if (s.useVCO2 == 2 && companion) {
+        const float recorded = c;
+        c = float(double(c - pc) / (1.0 - e) + double(pc));
+        pc = recorded;
+      }
     }
-    const float c = companion ? in.companion[i] * companionScale : 0.0f;
     out[i] = result(s, r, x, d, F, D, c);
   }
   return outside;
@@ -271,7 +280,7 @@ GasKernelInputs variantInputs(const Channels& c, int useVCO2, int variant) {
 
 }  // namespace
 
-TEST(GasKernelReference, EveryModeAndCompanionBitForBit) {
+TEST(GasKernelVectorisation, EveryModeAndCompanionBitForBit) {
   for (int gasType : {1, 2})
     for (int useVCO2 : {0, 1, 2})
       for (int mode = 1; mode <= 10; ++mode)
@@ -292,8 +301,10 @@ TEST(GasKernelReference, EveryModeAndCompanionBitForBit) {
 // the numbers it gave when each mode had its own formula, except the forms that were not their
 // set-up's balance: VO2 Mode 2 from a %CO2 channel, Mode 5 and Mask Modes 2 and 3 with a
 // constant RQ, VCO2 Mode 1 from a %O2 channel. With Instantaneous the forms that read the
-// recorded deflection beside the corrected one now read the corrected one only.
-TEST(GasKernelReference, TheSetUpsThatWereExactKeepTheirBits) {
+// recorded deflection beside the corrected one now read the corrected one only, and a %CO2
+// companion is washout-corrected as the deflection is (a %O2 companion of VCO2 counts only
+// with incurrent CO2, which these runs have not).
+TEST(GasKernelVectorisation, TheSetUpsThatWereExactKeepTheirBits) {
   const auto mended = [](int gas, int u, int m) {
     if (gas == 1) return (u == 2 && m == 2) || (u == 0 && (m == 5 || m == 7 || m == 8));
     return u == 2 && m == 1;
@@ -310,7 +321,7 @@ TEST(GasKernelReference, TheSetUpsThatWereExactKeepTheirBits) {
                                           : mode != 5 && mode < 9;
         if (!offered || mended(gasType, useVCO2, mode)) continue;
         for (int variant = 0; variant < 4; ++variant) {
-          if ((variant & 1) && readRecorded(gasType, useVCO2, mode)) continue;
+          if ((variant & 1) && (readRecorded(gasType, useVCO2, mode) || (gasType == 1 && useVCO2 == 2))) continue;
           SCOPED_TRACE(testing::Message() << "gas " << gasType << " companion " << useVCO2 << " mode " << mode
                                           << " variant " << variant);
           GasKernelSettings s = variantSettings(gasType, useVCO2, mode, variant);
@@ -325,10 +336,10 @@ TEST(GasKernelReference, TheSetUpsThatWereExactKeepTheirBits) {
           ++kept;
         }
       }
-  EXPECT_EQ(kept, 136);
+  EXPECT_EQ(kept, 124);
 }
 
-TEST(GasKernelReference, HumidityUnitsBitForBit) {
+TEST(GasKernelVectorisation, HumidityUnitsBitForBit) {
   for (int gasType : {1, 2})
     for (int units = 0; units <= 4; ++units)
       for (int channel = 0; channel < 4; ++channel) {
@@ -352,7 +363,7 @@ TEST(GasKernelReference, HumidityUnitsBitForBit) {
       }
 }
 
-TEST(GasKernelReference, ResultOverwritesItsOwnInput) {
+TEST(GasKernelVectorisation, ResultOverwritesItsOwnInput) {
   GasKernelSettings s;
   s.instantaneous = true;
   const Channels c = channels(1, 0);
