@@ -29,6 +29,7 @@
 #include "fitting/event_count.h"
 #include "fitting/event_window.h"
 #include "fitting/fit_steps.h"
+#include "editing/edit_frame.h"
 #include "fitting/trigger_pick.h"
 #include "output/commands.h"
 #include "output/output.h"
@@ -36,6 +37,7 @@
 #include "plot/label_strip.h"
 #include "plot/plot.h"
 #include "plot/plot_state.h"
+#include "runtime/checked_whole.h"
 #include "runtime/events.h"
 #include "runtime/numtext.h"
 #include "runtime/windows.h"
@@ -618,9 +620,10 @@ void startLimits(Run& r, const float* replayed) {
   if (replayed) {
     r.good101 = ShownNumber(replayed[4]);
     r.good103 = ShownNumber(replayed[5]);
-    const int16_t unit = int16_t(replayed[6]);
-    if (std::find(std::begin(kUnitButtons), std::end(kUnitButtons), unit) != std::end(kUnitButtons))
-      IntegrationUnit = unit;
+    // TIMEINTEGRATE has refused a step whose unit is none of the four.
+    if (const auto unit = rt::wholeIn<int16_t>(replayed[6], kUnitSeconds, kUnitDays);
+        unit && std::find(std::begin(kUnitButtons), std::end(kUnitButtons), *unit) != std::end(kUnitButtons))
+      IntegrationUnit = *unit;
     r.good115 = ShownNumber(replayed[9]);
     r.minimumBox = replayed[7] != 0.0f;
     r.countAll = replayed[8] != 0.0f;
@@ -639,6 +642,10 @@ void TIMEINTEGRATE(int16_t mode) {
   HelpSubject = kEventHelp;
   prefsArray[71] = 1;
   const float* replayed = replayedStep(stepOf(r.mode));
+  // A replayed step's unit is one of the four, or the step is damaged.
+  if (replayed && !stepRuleWord(ScriptCOUNT, 6, r.mode == 1 ? "Event Counting" : r.mode == 2 ? "Selective Integration"
+                                                                                             : "Time Integration"))
+    return;
   r.step = RecordScriptStep(stepOf(r.mode));
   if (std::find(std::begin(kUnitButtons), std::end(kUnitButtons), IntegrationUnit) == std::end(kUnitButtons))
     IntegrationUnit = kUnitMinutes;

@@ -8,6 +8,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/channel_roles.h"
@@ -80,6 +81,22 @@ TEST_F(CurveWindows, AsymptoteStepRecordsAndReplaysTheChangeChosen) {
   ASYMPTOTE();
   EXPECT_EQ(SlopeID, 9);
   EXPECT_NEAR(AsymptoteLnRemaining, std::log(0.1), 1e-6);
+}
+
+// A typed count of iterations beyond the range is its nearest end: 3e9 searches 50 times, as
+// 1000 does, and the field says so; what is no number searches the least, 6.
+TEST_F(CurveWindows, AsymptoteCountTypedBeyondItsRangeIsItsNearestEnd) {
+  for (const auto& [typed, count] : std::vector<std::pair<std::string, int>>{
+           {"3e9", 50}, {"1000", 50}, {"-3e9", 6}, {"2", 6}, {"nan", 6}, {"many", 6}, {"20", 20}}) {
+    script({"type 102 " + typed, "click 1"});
+    rt::script::setWaitHook([&](rt::script::Wanted, rt::RecordKind) {
+      EXPECT_EQ(rt::editTextIn(4, 102), std::to_string(count)) << typed;
+      rt::script::pushLine("click 2");
+    });
+    ASYMPTOTE();
+    rt::script::setWaitHook(nullptr);
+    EXPECT_EQ(LastAsymptote.iterations, count) << typed;
+  }
 }
 
 // The time units' window brings the plot forward; once a unit is chosen the fit's window is

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -12,6 +13,8 @@
 #include "core/filetable.h"
 #include "core/prefs.h"
 #include "runtime/numtext.h"
+#include "runtime/windows.h"
+#include "core/fit_state.h"
 #include "script_fixture.h"
 #include "scripts/replay_table.h"
 
@@ -39,6 +42,7 @@ class ReplayWords : public scripttest::ScriptTest {
     original = samplesOf(0);
   }
   void TearDown() override {
+    RegisterReplayOperations();
     prefsArray[48] = 0;
     ScriptTest::TearDown();
   }
@@ -105,5 +109,53 @@ TEST_F(ReplayWords, AManualReplayKeepsEveryDigitOfTheStep) {
     Words shortened = c.words;
     for (int k : c.long_) shortened[size_t(k)] = rounded(shortened[size_t(k)]);
     EXPECT_FALSE(replay(shortened, false, {}) == automatic);
+  }
+}
+
+// A replayed fit step with a word out of its range (a file edited by hand, or damaged) is
+// refused as the spike step's is: its window says which word, the run stops there and the file
+// is as it was. Nothing comes out per second for a unit of 3e9.
+TEST_F(ReplayWords, AFitStepWithAWordOutOfItsRangeIsRefused) {
+  const struct {
+    const char* what;
+    Words words;
+    const char* reason;
+  } cases[] = {
+      {"asymptote iterations", step(38, {{2, 3e9f}, {3, 1}}),
+       "Asymptote Analysis: Word [2] of the step is 3000000000, not a whole number from 6 to 50."},
+      {"asymptote time unit", step(38, {{2, 12}, {3, -1}}),
+       "Asymptote Analysis: Word [3] of the step is -1, not a whole number from 0 to 3."},
+      {"slope time unit", step(16, {{2, 1}, {4, 3e9f}}),
+       "Slope Over Time: Word [4] of the step is 3000000000, not a whole number from 0 to 3."},
+      {"time integration unit", step(36, {{2, 1}, {4, 0}, {5, 1}, {6, 1e10f}}),
+       "Time Integration: Word [6] of the step is 1E+10, not one of 65, 66, 67 or 228."},
+      {"event counting unit", step(37, {{2, 1}, {6, NAN}}), "Event Counting: Word [6] of the step is not a number."},
+      {"regression log mode", step(17, {{2, 1}, {4, 1}, {5, 2}, {6, 3e9f}}),
+       "Cross-Channel Regression: Word [6] of the step is 3000000000, not a whole number from 0 to 3."},
+      {"spike action", step(7, {{4, 5}, {9, 3e9f}}),
+       "Automatic Spike Removal: Word [9] of the step is 3000000000, not a whole number from 0 to 4."},
+  };
+  // Step 1 chooses the block the fit of step 2 runs on (a replay starts with none).
+  setReplayEntry(2, [this](int16_t) {
+    setBlock(10, 60);
+    return true;
+  });
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int16_t keptUnits = TimeUnits;
+    ScriptFailureText.clear();
+    putSamples(0, original);
+    FileSHORTS[0][kChangeMarkWord] = 0;
+    std::memset(ScriptSequenceArray, 0, sizeof ScriptSequenceArray);
+    ScriptSequenceArray[1][1] = 2;
+    std::memcpy(ScriptSequenceArray[2], c.words.data(), sizeof(float) * kScriptWords);
+    RunScript = 1, autoscript = 1, ScriptRunOnce = 1;
+    drive({"click 1", "click 1"}, [] { DOSCRIPT(); });  // the step's own message, then the stop
+    EXPECT_EQ(ScriptFailureText.find(c.reason), 0u) << ScriptFailureText;
+    EXPECT_EQ(RunScript, 0);
+    EXPECT_EQ(TimeUnits, keptUnits);
+    EXPECT_TRUE(samplesOf(0) == original);
+    EXPECT_EQ(FileSHORTS[0][kChangeMarkWord], 0);
+    EXPECT_FALSE(rt::windowExists(4));
   }
 }
