@@ -12,7 +12,7 @@ namespace qv {
 
 namespace {
 
-constexpr int32_t kShortLo = -32768, kShortHi = 32767;
+constexpr int16_t kShortLo = -32768, kShortHi = 32767;
 // Time integration's units by the numbers of their buttons: seconds, minutes, hours, days.
 constexpr std::array<int32_t, 4> kIntegrationUnits{65, 66, 67, 228};
 
@@ -65,6 +65,8 @@ std::vector<WholeWordRule> wholeWordRules(int code) {
   if (code == 36 || code == 37 || code == 45) rules.push_back({code, 6, 65, 228, kIntegrationUnits, true});
   return rules;
 }
+
+int16_t shortWord(float v, int16_t none) { return rt::wholeIn<int16_t>(double(v), kShortLo, kShortHi).value_or(none); }
 
 bool wholeWordRead(const WholeWordRule& rule, const float* words) { return !rule.onlyWhenRun || words[2] > 0.0f; }
 

@@ -32,6 +32,10 @@ WholeWordRule wholeWordRange(int word, int32_t lo, int32_t hi);
 // The rule applies to the step of these words (see onlyWhenRun).
 bool wholeWordRead(const WholeWordRule& rule, const float* words);
 
+// A step word read as a 16-bit setting, channel or code: `v` truncated, or `none` when it is no
+// number or beyond 16 bits (no channel, unit or code is then that value).
+int16_t shortWord(float v, int16_t none = -32768);
+
 // `v` truncated, when the rule allows it; nothing otherwise (a NaN, an infinity, a number
 // beyond lo..hi or not one of `only`).
 std::optional<int32_t> wholeWordValue(const WholeWordRule& rule, float v);
