@@ -31,6 +31,7 @@
 #include "plot/marker_order.h"
 #include "plot/plot.h"
 #include "plot/plot_state.h"
+#include "runtime/checked_whole.h"
 #include "runtime/numtext.h"
 #include "runtime/windows.h"
 
@@ -105,13 +106,14 @@ std::optional<double> fieldNumber(int field, const std::string& what, const std:
 std::optional<int32_t> typedExtra(int field, const std::string& side) {
   const auto v = fieldNumber(field, "count of extra cases on the " + side);
   if (!v) return std::nullopt;
-  if (*v != std::trunc(*v) || *v < 0 || *v > refs::kMostExtra) {
+  const auto count = rt::wholeIn<int32_t>(*v, 0, refs::kMostExtra);
+  if (!count || *v != std::trunc(*v)) {
     Warn(kWarningWindow, "Reference Removal: ", {"The extra cases on the " + side + " must be a whole number from 0 to" +
                                                   rt::PSstrLong(refs::kMostExtra) + ".",
                                               "Nothing was fixed: correct it and try again."});
     return std::nullopt;
   }
-  return int32_t(*v);
+  return count;
 }
 
 bool readWindowSettings(Session& r) {
@@ -396,7 +398,8 @@ void REMOVEREFS(int16_t step) {
     // The counts typed are offered next time when they are counts.
     for (auto [field, kept] : {std::pair{kLeftExtraField, &FirstRefRemovalVal}, std::pair{kRightExtraField, &SecondRefRemovalVal}}) {
       const auto v = typedNumber(rt::editTextIn(kToolWindow, field));
-      if (v && *v == std::trunc(*v) && *v >= 0 && *v <= refs::kMostExtra) *kept = int16_t(*v);
+      const auto count = v ? rt::wholeIn<int16_t>(*v, 0, refs::kMostExtra) : std::nullopt;
+      if (count && *v == std::trunc(*v)) *kept = *count;
     }
   }
   // A recorded step stays only while fixes stand; a replayed one keeps the values used.

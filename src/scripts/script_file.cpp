@@ -4,6 +4,7 @@
 
 #include "core/step_words.h"
 #include "datafiles/open_road.h"
+#include "runtime/checked_whole.h"
 #include "runtime/bytes.h"
 #include "runtime/numtext.h"
 #include "core/script_recorder.h"
@@ -48,7 +49,8 @@ std::variant<ScriptImage, ScriptFileError> decodeScript(std::span<const uint8_t>
     if (step[0] != 0.0f && step[0] != 1.0f)
       return ScriptFileError{stepText(k) + " has a pause flag other than 0 or 1."};
     if (!wholeCode(step[1])) return ScriptFileError{stepText(k) + " has no valid operation code."};
-    if (step[1] == kOpenFileStep && !(std::isfinite(step[2]) && step[2] == std::trunc(step[2]) && isOpeningType(int(step[2]))))
+    const auto type = rt::whole(step[2]);
+    if (step[1] == kOpenFileStep && !(type && step[2] == std::trunc(step[2]) && isOpeningType(*type)))
       return ScriptFileError{stepText(k) + " opens a file of a type no recording makes."};
     // Every word its operation reads as a whole number (a channel, a unit, a count) is one.
     for (const WholeWordRule& rule : wholeWordRules(int(step[1]))) {

@@ -5,11 +5,13 @@
 #include <string>
 
 #include "core/event_state.h"
+#include "core/filetable.h"
 #include "core/kit.h"
 #include "core/saved_handlers.h"
 #include "core/script_state.h"
 #include "core/shown_number.h"
 #include "core/warning.h"
+#include "runtime/checked_whole.h"
 #include "runtime/numtext.h"
 #include "runtime/windows.h"
 #include "core/script_recorder.h"
@@ -80,7 +82,8 @@ bool acceptTypedValues(int16_t step, ShownWords& shown) {
   if (stepCode(step) == 1) {
     if (shown.untouched(kMainValueField + step)) return true;
     const auto c = shown.value(kMainValueField + step);
-    if (!c || *c != std::trunc(*c) || *c < 1 || *c > 40) {
+    const auto channel = c ? rt::wholeIn<int>(*c, 1, kMaxChannels) : std::nullopt;
+    if (!channel || *c != std::trunc(*c)) {
       Warn(1166, "Step not changed: ", {"The channel must be a whole number from 1 to 40."});
       rt::setOutputWindow(kStepEditWindow);
       shown.showWord(kMainValueField + step, words[2]);
