@@ -642,10 +642,9 @@ void TIMEINTEGRATE(int16_t mode) {
   HelpSubject = kEventHelp;
   prefsArray[71] = 1;
   const float* replayed = replayedStep(stepOf(r.mode));
-  // A replayed step's unit is one of the four, or the step is damaged.
-  if (replayed && !stepRuleWord(ScriptCOUNT, 6, r.mode == 1 ? "Event Counting" : r.mode == 2 ? "Selective Integration"
-                                                                                             : "Time Integration"))
-    return;
+  // A replayed step's limits are numbers and its unit one of the four, or the step is damaged.
+  const char* title = r.mode == 1 ? "Event Counting" : r.mode == 2 ? "Selective Integration" : "Time Integration";
+  if (replayed && (!stepWordsAreNumbers(ScriptCOUNT, {4, 5, 9}, title) || !stepRuleWord(ScriptCOUNT, 6, title))) return;
   r.step = RecordScriptStep(stepOf(r.mode));
   if (std::find(std::begin(kUnitButtons), std::end(kUnitButtons), IntegrationUnit) == std::end(kUnitButtons))
     IntegrationUnit = kUnitMinutes;

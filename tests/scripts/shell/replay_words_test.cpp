@@ -130,6 +130,8 @@ TEST_F(ReplayWords, AFitStepWithAWordOutOfItsRangeIsRefused) {
       {"time integration unit", step(36, {{2, 1}, {4, 0}, {5, 1}, {6, 1e10f}}),
        "Time Integration: Word [6] of the step is 1E+10, not one of 65, 66, 67 or 228."},
       {"event counting unit", step(37, {{2, 1}, {6, NAN}}), "Event Counting: Word [6] of the step is not a number."},
+      {"selective integration limit", step(45, {{2, 1}, {4, INFINITY}, {6, 66}}),
+       "Selective Integration: Word [4] of the step is not a number."},
       {"regression log mode", step(17, {{2, 1}, {4, 1}, {5, 2}, {6, 3e9f}}),
        "Cross-Channel Regression: Word [6] of the step is 3000000000, not a whole number from 0 to 3."},
       {"spike action", step(7, {{4, 5}, {9, 3e9f}}),
