@@ -8,7 +8,6 @@
 #include <map>
 #include <sstream>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "core/channel_roles.h"
@@ -86,16 +85,19 @@ TEST_F(CurveWindows, AsymptoteStepRecordsAndReplaysTheChangeChosen) {
 // A typed count of iterations beyond the range is its nearest end: 3e9 searches 50 times, as
 // 1000 does, and the field says so; what is no number searches the least, 6.
 TEST_F(CurveWindows, AsymptoteCountTypedBeyondItsRangeIsItsNearestEnd) {
-  for (const auto& [typed, count] : std::vector<std::pair<std::string, int>>{
-           {"3e9", 50}, {"1000", 50}, {"-3e9", 6}, {"2", 6}, {"nan", 6}, {"many", 6}, {"20", 20}}) {
-    script({"type 102 " + typed, "click 1"});
+  const struct {
+    std::string typed;
+    int count;
+  } cases[] = {{"3e9", 50}, {"1000", 50}, {"-3e9", 6}, {"2", 6}, {"nan", 6}, {"many", 6}, {"20", 20}};
+  for (const auto& c : cases) {
+    script({"type 102 " + c.typed, "click 1"});
     rt::script::setWaitHook([&](rt::script::Wanted, rt::RecordKind) {
-      EXPECT_EQ(rt::editTextIn(4, 102), std::to_string(count)) << typed;
+      EXPECT_EQ(rt::editTextIn(4, 102), std::to_string(c.count)) << c.typed;
       rt::script::pushLine("click 2");
     });
     ASYMPTOTE();
     rt::script::setWaitHook(nullptr);
-    EXPECT_EQ(LastAsymptote.iterations, count) << typed;
+    EXPECT_EQ(LastAsymptote.iterations, c.count) << c.typed;
   }
 }
 
