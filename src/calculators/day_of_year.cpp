@@ -6,16 +6,16 @@
 
 #include "calculators/calculator_frame.h"
 #include "output/calendar.h"
+#include "runtime/checked_whole.h"
 #include "runtime/windows.h"
 
 namespace qv {
 
 std::optional<int> dayOfYearOf(int month, double day, double year) {
   // Only whole numbers make a date; the year stays within what an int holds.
-  if (!std::isfinite(day) || !std::isfinite(year) || day != std::trunc(day) || year != std::trunc(year) ||
-      std::fabs(year) > 1e6)
-    return std::nullopt;
-  const CivilDate d{int(year), month, int(std::fmin(std::fmax(day, -1.0), 99.0))};
+  const auto y = rt::wholeIn<int>(year, -1000000, 1000000), dd = rt::wholeIn<int>(std::fmin(std::fmax(day, -1.0), 99.0), -1, 99);
+  if (!y || !dd || day != std::trunc(day) || year != std::trunc(year)) return std::nullopt;
+  const CivilDate d{*y, month, *dd};
   if (!isValidDate(d)) return std::nullopt;
   return dayOfYear(d);
 }

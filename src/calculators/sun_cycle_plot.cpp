@@ -9,6 +9,7 @@
 #include "core/prefs.h"
 #include "core/sounds.h"
 #include "core/warning.h"
+#include "runtime/checked_whole.h"
 #include "runtime/files.h"
 #include "runtime/numtext.h"
 #include "runtime/panels.h"
@@ -26,14 +27,16 @@ constexpr rt::RGB kNight{0x1800, 0x1C00, 0x4800}, kDay{65535, 60000, 0}, kGrid{0
 // The position the window shows, for its export.
 float shownLatitude = 0.0f, shownLongitude = 0.0f;
 
-int timeY(float hours) { return int(std::lround(kBottom - kPixelsPerHour * hours)); }
-int dayX(int day) { return int(std::lround(kLeft + 1.5 * day)); }
+// Pixels to the nearest; a time that is no number (a day the sun's table leaves open) draws at
+// the bottom edge rather than anywhere.
+int timeY(float hours) { return rt::pixelOf(std::round(kBottom - kPixelsPerHour * hours), kBottom); }
+int dayX(int day) { return rt::pixelOf(std::round(kLeft + 1.5 * day)); }
 
 void SunCycleGrids() {
   rt::penNormal();
   rt::foreColor(kGrid);
   for (int k = 1; k <= 24; ++k) {
-    const int y = int(std::lround(kTop + 12.08333 * k));
+    const int y = rt::pixelOf(std::round(kTop + 12.08333 * k));
     rt::moveTo(kLeft, y), rt::lineTo(kRight, y);
   }
   for (int x = 112; x <= kRight; x += 45) rt::moveTo(x, kTop), rt::lineTo(x, kBottom);
@@ -56,7 +59,7 @@ void SunCycleWindow(float latitude, float longitude) {
   rt::FBButton(kExportButton, 1, "Print Data to Spreadsheet", {430, 350, 625, 370}, 1);
   EFForeColor = 0, EFBackColor = 0;
   for (int hour = 0; hour <= 24; hour += 2) {
-    const int bottom = int(std::lround(326 - 12.083 * hour));
+    const int bottom = rt::pixelOf(std::round(326 - 12.083 * hour));
     buildef(0, int16_t(800 + hour), rt::PSstrLong(hour), 36, int16_t(bottom - 14), 66, int16_t(bottom), 7, 2);
   }
   SetTextStyle(KestrixFont, 10, 0);

@@ -19,6 +19,7 @@
 #include "core/prefs.h"
 #include "core/sounds.h"
 #include "output/calendar.h"
+#include "runtime/checked_whole.h"
 #include "runtime/clock.h"
 #include "runtime/numtext.h"
 #include "runtime/windows.h"
@@ -147,14 +148,15 @@ bool commitPosition() {
 void calculate(SunWindow& w) {
   followDate(w);
   const float day = calculatorField(kDayOfYear);
-  if (!std::isfinite(day) || day < 1.0f || day > 366.0f || day != std::floor(day)) {
+  const auto dayNumber = rt::wholeIn<int>(day, 1, 366);
+  if (!dayNumber || day != std::floor(day)) {
     bzot();
     CalculatorFrame::focus(kDayOfYear);
     return;
   }
   if (!commitPosition()) return;
   const bool dst = rt::buttonStateIn(kCalculatorWindow, kDaylightSaving) == 2;
-  const SunDay d = SunriseCalc(latitude, longitude, int(day), dst);
+  const SunDay d = SunriseCalc(latitude, longitude, *dayNumber, dst);
   if (d.atPole) bzot();
   const SunTexts t = sunTexts(d, latitude);
   rt::setOutputWindow(kCalculatorWindow);

@@ -10,6 +10,7 @@
 #include "core/prefs.h"
 #include "core/screen_place.h"
 #include "core/view_state.h"
+#include "runtime/checked_whole.h"
 #include "runtime/clock.h"
 #include "runtime/events.h"
 #include "runtime/windows.h"
@@ -28,6 +29,8 @@ namespace {
 
 uint32_t gNextFlush = 0;
 int32_t gLastProgressPixels = -1;
+// The value at which the bar is full: no count draws it further.
+int32_t gProgressEnd = 0;
 
 rt::Rect R(int l, int t, int r, int b) { return {l, t, r, b}; }
 
@@ -161,9 +164,10 @@ void buildProgressBAR(int16_t l, int16_t t, int16_t r, int16_t b, int32_t maximu
   // An empty range would divide by zero: the bar then spans one count.
   const double span = maximum > MinimumProgressBarValue ? double(maximum) - MinimumProgressBarValue : 1.0;
   ProgressBarScalingFactor = float((r - l) / span);
-  const int lo = int(std::trunc(MinimumProgressBarValue * double(ProgressBarScalingFactor)));
-  const int hi = int(std::trunc(std::max<double>(maximum, MinimumProgressBarValue + 1) * ProgressBarScalingFactor));
+  const int lo = rt::pixelOf(MinimumProgressBarValue * double(ProgressBarScalingFactor));
+  const int hi = rt::pixelOf(std::max<double>(maximum, MinimumProgressBarValue + 1) * ProgressBarScalingFactor);
   rt::FBAppearanceButton(777, 1, 0, lo, hi, "", R(l, t, r, b), rt::kControlProgressBar);
+  gProgressEnd = hi;
   gLastProgressPixels = -1;
   rt::refreshPump();
 }
@@ -171,7 +175,8 @@ void buildProgressBAR(int16_t l, int16_t t, int16_t r, int16_t b, int32_t maximu
 void UpdateProgressBar(int32_t count) {
   // Only a change of the bar's pixel position reaches the widget: a long loop calls this
   // once per sample.
-  const int32_t px = int32_t(std::trunc(double(count) * ProgressBarScalingFactor));
+  // A count past the bar's end draws it full, not at a pixel an int cannot hold.
+  const int32_t px = std::min(rt::pixelOf(double(count) * ProgressBarScalingFactor), gProgressEnd);
   if (px == gLastProgressPixels) return;
   gLastProgressPixels = px;
   rt::setControlValue(777, px);
@@ -181,6 +186,7 @@ void buildUnscaledProgressBAR(int16_t l, int16_t t, int16_t r, int16_t b, int16_
   rt::setOutputWindow(window);
   int hi = std::max<int>(maximum, MinimumProgressBarValue + 1);
   rt::FBAppearanceButton(777, 1, 0, MinimumProgressBarValue, hi, "", R(l, t, r, b), rt::kControlProgressBar);
+  gProgressEnd = hi;
   gLastProgressPixels = -1;
   rt::refreshPump();
 }
@@ -282,10 +288,10 @@ void MakeSlider() {
   rt::removeControl(kPlotSlider);
   const double right = (pages - 1) * double(sw) / (double(n) / sw) + 12;
   rt::FBAppearanceButton(kPlotSlider, 1, 1, 1, pages, "",
-                         R(leftedge, BottomOfPlotArea + 23, int(std::trunc(right)), BottomOfPlotArea + 31),
+                         R(leftedge, BottomOfPlotArea + 23, rt::pixelOf(right), BottomOfPlotArea + 31),
                          pages < 600 ? rt::kControlSliderTicks : rt::kControlSlider);
   int page = FileSHORTS[f][1];
-  if (oldPages > 0) page = int(std::trunc(double(pages) * page / oldPages + 0.5));
+  if (oldPages > 0) page = rt::wholeIn<int>(std::clamp(double(pages) * page / oldPages + 0.5, 1.0, double(pages)), 1, pages).value_or(1);
   else if (page < 1 || page > pages) page = 1;
   page = std::clamp(page, 1, pages);
   FileSHORTS[f][1] = int16_t(page);

@@ -10,6 +10,7 @@
 
 #include "output/calendar.h"
 #include "output/result_text.h"
+#include "runtime/checked_whole.h"
 #include "runtime/macroman.h"
 #include "runtime/number_chars.h"
 #include "runtime/numtext.h"
@@ -106,7 +107,8 @@ std::string markerChar(int32_t code) {
 int64_t counterPeriod(const CsvRequest& r, double interval) {
   if (!hasCounter(r) || !(interval > 0)) return 0;
   const double seconds = std::trunc(std::clamp(double(r.counterHours) * 3600.0, 0.0, 2147483647.0));
-  return int64_t(std::trunc(seconds / interval + 1e-6));
+  // A period longer than any file (an interval too small to count it in) numbers every row 1.
+  return rt::wholeIn<int64_t>(seconds / interval + 1e-6, 0, INT32_MAX).value_or(INT32_MAX);
 }
 
 struct RowContext {

@@ -5,6 +5,7 @@
 #include "core/filetable.h"
 #include "core/prefs.h"
 #include "core/script_state.h"
+#include "core/step_words.h"
 #include "core/undo.h"
 #include "core/view_state.h"
 #include "core/warning.h"
@@ -59,14 +60,29 @@ bool stepWordsAreNumbers(int16_t step, std::initializer_list<int> words, const s
   return false;
 }
 
-std::optional<int> stepWholeWord(int16_t step, int word, int lo, int hi, const std::string& title) {
-  if (step < 1 || step >= kScriptRecords) return std::nullopt;
-  if (!stepWordsAreNumbers(step, {word}, title)) return std::nullopt;
-  if (const auto v = rt::wholeIn<int>(double(ScriptSequenceArray[step][word]), lo, hi)) return v;
-  refuseEdit(step, title, {"Word [" + std::to_string(word) + "] of the step is" + rt::PSstr(ScriptSequenceArray[step][word]) +
-                           ", not a whole number from" + rt::PSstrLong(lo) + " to" + rt::PSstrLong(hi) + ".",
+namespace {
+
+std::optional<int> ruledWord(int16_t step, const WholeWordRule& rule, const std::string& title) {
+  if (step < 1 || step >= kScriptRecords || rule.word < 0 || rule.word >= kScriptWords) return std::nullopt;
+  if (!stepWordsAreNumbers(step, {rule.word}, title)) return std::nullopt;
+  const float v = ScriptSequenceArray[step][rule.word];
+  if (const auto n = wholeWordValue(rule, v)) return int(*n);
+  refuseEdit(step, title, {"Word [" + std::to_string(rule.word) + "] of the step " + wholeWordProblem(rule, v) + ".",
                            "Nothing was changed."});
   return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<int> stepWholeWord(int16_t step, int word, int lo, int hi, const std::string& title) {
+  return ruledWord(step, wholeWordRange(word, lo, hi), title);
+}
+
+std::optional<int> stepRuleWord(int16_t step, int word, const std::string& title) {
+  if (step < 1 || step >= kScriptRecords) return std::nullopt;
+  const auto rule = wholeWordRule(rt::wholeIn<int>(ScriptSequenceArray[step][1], 0, 99).value_or(0), word);
+  if (!rule) return std::nullopt;
+  return ruledWord(step, *rule, title);
 }
 
 bool newChannelOrRefuse(int16_t step, const std::string& title) {

@@ -57,6 +57,9 @@ bool stepWordsAreNumbers(int16_t step, std::initializer_list<int> words, const s
 // word beyond them, as a damaged or hand-edited script may hold, is refused as a word that is
 // no number is: naming the step and the word, before anything is changed.
 std::optional<int> stepWholeWord(int16_t step, int word, int lo, int hi, const std::string& title);
+// The same for a word the table of whole-number step words names (core/step_words.h) by the
+// step's operation code, with the range it gives.
+std::optional<int> stepRuleWord(int16_t step, int word, const std::string& title);
 
 // Appends an empty channel to the file in use, or says why it cannot (40 channels, memory).
 bool newChannelOrRefuse(int16_t step, const std::string& title);

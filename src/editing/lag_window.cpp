@@ -9,8 +9,8 @@
 #include "core/filetable.h"
 #include "core/kit.h"
 #include "core/saved_handlers.h"
+#include "core/shown_number.h"
 #include "core/sounds.h"
-#include "core/typed_number.h"
 #include "core/undo.h"
 #include "core/view_state.h"
 #include "core/warning.h"
@@ -63,7 +63,8 @@ bool applyLag(EditRun& run, int16_t step, float seconds) {
   return true;
 }
 
-void buildLagWindow(float shown, bool offerSearch) {
+// The lag the field starts with: left as shown, it is that lag with every digit.
+ShownNumber buildLagWindow(float lag, bool offerSearch) {
   const int f = TheFileInUse;
   OpenResultsWindow(0, 0, kTitle, 0);
   wssst();
@@ -72,7 +73,8 @@ void buildLagWindow(float shown, bool offerSearch) {
   SetTextStyle(KestrixFont, 12, 0);
   PrintAt(12, 56, "Enter lag (in seconds) to advance this channel:");
   EFForeColor = EFBackColor = 1;
-  buildef(1, 111, rt::PSstr(shown), 110, 68, 210, 86, 3, 1);
+  const ShownNumber shown(lag);
+  buildef(1, 111, shown.text, 110, 68, 210, 86, 3, 1);
   if (offerSearch && FileSHORTS[f][kBlockStateWord] == 2 && nChannels[f] >= 2) {
     DoubleLINE(10, 310, 104);
     SetTextStyle(KestrixFont, 12, rt::kBold);
@@ -86,10 +88,11 @@ void buildLagWindow(float shown, bool offerSearch) {
   rt::FBButton(kLagOK, 1, "Lag Time OK", {190, 300, 300, 322}, 4);
   rt::FBButton(kLagHelp, 1, "?", {20, 300, 50, 322}, 1);
   rt::FBButton(kLagCancel, 1, "Cancel", {90, 300, 170, 322}, 1);
+  return shown;
 }
 
 // The window's loop; true when the user confirmed a typed lag, in `seconds`.
-bool askForLag(float& seconds) {
+bool askForLag(const ShownNumber& shown, float& seconds) {
   for (;;) {
     const auto [a, id] = takeAction(kToolWindow);
     if ((a == 1 && id == kLagCancel) || (a == 4 && id == kToolWindow)) return false;
@@ -105,7 +108,7 @@ bool askForLag(float& seconds) {
     }
     const bool ok = (a == 1 && id == kLagOK) || a == 16 || (a == 3 && id != kToolWindow);
     if (!ok) continue;
-    if (const auto v = typedNumber(rt::editTextIn(kToolWindow, 111))) {
+    if (const auto v = shown.read(rt::editTextIn(kToolWindow, 111))) {
       seconds = float(*v);
       return true;
     }
@@ -126,10 +129,10 @@ void LAGTIME(float seconds, int16_t step) {
   }
   SavedHandlers savedHandlers;
   // A replayed step that is not run automatically shows its recorded lag for confirmation.
-  buildLagWindow(step >= 1 ? seconds : 0.0f, seconds <= 0);
+  const ShownNumber shown = buildLagWindow(step >= 1 ? seconds : 0.0f, seconds <= 0);
   installModalHandlers();
   float typed = 0;
-  if (askForLag(typed)) applyLag(run, step, typed);
+  if (askForLag(shown, typed)) applyLag(run, step, typed);
   closeToolWindows();
   RestoreTheToolBar();
   rt::setCursor(rt::Cursor::Arrow);

@@ -16,6 +16,7 @@
 #include "core/prefs.h"
 #include "core/saved_handlers.h"
 #include "core/script_state.h"
+#include "core/shown_number.h"
 #include "core/sounds.h"
 #include "core/typed_number.h"
 #include "core/undo.h"
@@ -30,6 +31,7 @@
 #include "plot/marker_order.h"
 #include "plot/plot.h"
 #include "plot/plot_state.h"
+#include "runtime/checked_whole.h"
 #include "runtime/numtext.h"
 #include "runtime/windows.h"
 
@@ -60,6 +62,9 @@ struct Session {
   bool backedUp = false;
   std::vector<refs::Stretch> table;  // the stretches fixed since opening (or the last Undo)
   std::vector<std::array<int32_t, 3>> markersAtEntry;
+  // The cutoff and fixed value a replayed step put into their fields: left as shown, each
+  // is the step's number with every digit.
+  std::optional<ShownNumber> shownCutoff, shownFixed;
 };
 
 std::vector<int32_t> markerCases(int f) {
@@ -91,8 +96,9 @@ void setNotice(const std::string& text) {
     rt::setEditTextIn(kToolWindow, kNoticeField, text);
 }
 
-std::optional<double> fieldNumber(int field, const std::string& what) {
-  if (const auto v = typedNumber(rt::editTextIn(kToolWindow, field))) return v;
+std::optional<double> fieldNumber(int field, const std::string& what, const std::optional<ShownNumber>& shown = {}) {
+  const std::string text = rt::editTextIn(kToolWindow, field);
+  if (const auto v = shown ? shown->read(text) : typedNumber(text)) return v;
   Warn(kWarningWindow, "Reference Removal: ", {"The " + what + " must be a number.", "Nothing was fixed: correct it and try again."});
   return std::nullopt;
 }
@@ -100,20 +106,21 @@ std::optional<double> fieldNumber(int field, const std::string& what) {
 std::optional<int32_t> typedExtra(int field, const std::string& side) {
   const auto v = fieldNumber(field, "count of extra cases on the " + side);
   if (!v) return std::nullopt;
-  if (*v != std::trunc(*v) || *v < 0 || *v > refs::kMostExtra) {
+  const auto count = rt::wholeIn<int32_t>(*v, 0, refs::kMostExtra);
+  if (!count || *v != std::trunc(*v)) {
     Warn(kWarningWindow, "Reference Removal: ", {"The extra cases on the " + side + " must be a whole number from 0 to" +
                                                   rt::PSstrLong(refs::kMostExtra) + ".",
                                               "Nothing was fixed: correct it and try again."});
     return std::nullopt;
   }
-  return int32_t(*v);
+  return count;
 }
 
 bool readWindowSettings(Session& r) {
-  const auto cutoff = fieldNumber(kCutoffField, "cutoff");
+  const auto cutoff = fieldNumber(kCutoffField, "cutoff", r.shownCutoff);
   const auto left = cutoff ? typedExtra(kLeftExtraField, "left") : std::nullopt;
   const auto right = left ? typedExtra(kRightExtraField, "right") : std::nullopt;
-  const auto fixed = right ? fieldNumber(kFixedField, "fixed value") : std::nullopt;
+  const auto fixed = right ? fieldNumber(kFixedField, "fixed value", r.shownFixed) : std::nullopt;
   if (!fixed) return false;
   r.s.cutoff = float(*cutoff);
   r.s.leftExtra = *left;
@@ -269,12 +276,14 @@ void buildReferenceWindow(const Session& r) {
 }
 
 // The window shows settings other than its own first ones: a replayed step's.
-void showSettings(const Session& r) {
+void showSettings(Session& r) {
   setPair(r.s.downwards ? kDownRadio : kUpRadio, r.s.downwards ? kUpRadio : kDownRadio);
   setPair(r.s.interpolate ? kInterpolateRadio : kFixedRadio, r.s.interpolate ? kFixedRadio : kInterpolateRadio);
   rt::setButtonStateIn(kToolWindow, kMarkersBox, r.s.interpolate ? (r.s.markers ? 2 : 1) : 0);
-  rt::setEditTextIn(kToolWindow, kCutoffField, rt::PSstr(r.s.cutoff));
-  rt::setEditTextIn(kToolWindow, kFixedField, rt::PSstr(r.s.fixedValue));
+  r.shownCutoff = ShownNumber(r.s.cutoff);
+  r.shownFixed = ShownNumber(r.s.fixedValue);
+  rt::setEditTextIn(kToolWindow, kCutoffField, r.shownCutoff->text);
+  rt::setEditTextIn(kToolWindow, kFixedField, r.shownFixed->text);
   rt::setEditTextIn(kToolWindow, kLeftExtraField, rt::PSstrLong(r.s.leftExtra));
   rt::setEditTextIn(kToolWindow, kRightExtraField, rt::PSstrLong(r.s.rightExtra));
 }
@@ -389,7 +398,8 @@ void REMOVEREFS(int16_t step) {
     // The counts typed are offered next time when they are counts.
     for (auto [field, kept] : {std::pair{kLeftExtraField, &FirstRefRemovalVal}, std::pair{kRightExtraField, &SecondRefRemovalVal}}) {
       const auto v = typedNumber(rt::editTextIn(kToolWindow, field));
-      if (v && *v == std::trunc(*v) && *v >= 0 && *v <= refs::kMostExtra) *kept = int16_t(*v);
+      const auto count = v ? rt::wholeIn<int16_t>(*v, 0, refs::kMostExtra) : std::nullopt;
+      if (count && *v == std::trunc(*v)) *kept = *count;
     }
   }
   // A recorded step stays only while fixes stand; a replayed one keeps the values used.

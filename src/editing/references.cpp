@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "runtime/float_lanes.h"
+#include "runtime/checked_whole.h"
 
 namespace qv::refs {
 
@@ -88,8 +89,8 @@ std::optional<Stretch> replaceStretch(std::span<float> x, Stretch edges, const S
 }
 
 int32_t wordCount(float w, int32_t lo, int32_t hi) {
-  if (std::isnan(w)) return std::max(lo, std::min(0, hi));
-  return int32_t(std::clamp(std::trunc(double(w)), double(lo), double(hi)));
+  const int32_t none = std::max(lo, std::min(0, hi));
+  return rt::wholeIn<int32_t>(std::clamp(double(w), double(lo), double(hi)), lo, hi).value_or(none);
 }
 
 }  // namespace qv::refs

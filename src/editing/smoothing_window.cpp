@@ -16,6 +16,7 @@
 #include "core/prefs.h"
 #include "core/saved_handlers.h"
 #include "core/script_state.h"
+#include "core/shown_number.h"
 #include "core/sounds.h"
 #include "core/typed_number.h"
 #include "core/undo.h"
@@ -81,9 +82,15 @@ void setCyclesText(int cycles) {
 
 int copyButtonState() { return RecordSCRIPT ? 0 : 1; }
 
+// The numbers the limits' fields start with: left as shown, a field gives its number with
+// every digit (a replayed step's limit, or the channel's extreme).
+struct LimitFields {
+  ShownNumber upper{0}, lower{0};
+};
+
 // The window starts from `start`: its size, cycles, and the limits of its ticked boxes (the
 // boxes follow prefsArray 69 and 70).
-void buildSmoothingWindow(const Settings& start) {
+LimitFields buildSmoothingWindow(const Settings& start) {
   const int f = TheFileInUse;
   const int button = start.button, cycles = start.cycles;
   OpenResultsWindow(0, 0, kTitle, 0);
@@ -121,8 +128,9 @@ void buildSmoothingWindow(const Settings& start) {
   // The limits' fields take a value of the most digits the program shows.
   rt::FBButton(kUpperBox, prefsArray[69] ? 2 : 1, "Data <", {10, 236, 70, 254}, 2);
   rt::FBButton(kLowerBox, prefsArray[70] ? 2 : 1, "Data > ", {164, 236, 224, 254}, 2);
-  buildef(1, kUpperField, rt::PSstr(prefsArray[69] ? start.upper : hi), 74, 236, 160, 254, 3, 1);
-  buildef(1, kLowerField, rt::PSstr(prefsArray[70] ? start.lower : lo), 228, 236, 318, 254, 3, 1);
+  const LimitFields limits{ShownNumber(prefsArray[69] ? start.upper : hi), ShownNumber(prefsArray[70] ? start.lower : lo)};
+  buildef(1, kUpperField, limits.upper.text, 74, 236, 160, 254, 3, 1);
+  buildef(1, kLowerField, limits.lower.text, 228, 236, 318, 254, 3, 1);
   for (int id : {kUpperBox, kLowerBox}) rt::setEditFont(id, KestrixFont, 11, 0);
   rt::FBButton(kSmoothAll, 1, "Smooth All", {200, 300, 310, 322}, 4);
   if (FileSHORTS[f][kBlockStateWord] == 2) rt::FBButton(kSmoothBlock, 1, "Smooth Block", {80, 300, 190, 322}, 1);
@@ -130,10 +138,12 @@ void buildSmoothingWindow(const Settings& start) {
     rt::FBButton(kCopyButton, copyButtonState(), "Copy Active Channel", {12, 268, 170, 290}, 1);
   rt::FBButton(kHelpButton, 1, "?", {12, 300, 42, 322}, 1);
   rt::selectEditField(kCyclesField, 0, 99);
+  return limits;
 }
 
-std::optional<double> typedNumber(int field, const std::string& what) {
-  if (const auto v = qv::typedNumber(rt::editTextIn(kToolWindow, field))) return v;
+std::optional<double> typedNumber(int field, const std::string& what, const ShownNumber* shown = nullptr) {
+  const std::string text = rt::editTextIn(kToolWindow, field);
+  if (const auto v = shown ? shown->read(text) : qv::typedNumber(text)) return v;
   Warn(1166, "Smoothing: ", {"The " + what + " must be a number.", "Nothing was smoothed yet: correct it and smooth again."});
   return std::nullopt;
 }
@@ -148,9 +158,9 @@ std::optional<int> typedCycles() {
 }
 
 void stepCycles(int id) {
-  double v = rt::PSval(rt::editTextIn(kToolWindow, kCyclesField));
-  v = std::clamp(std::trunc(v), 1.0, double(kMostCycles));
-  int c = int(v);
+  // What is typed counts as far as it is a count (no number counts as 1).
+  const double v = rt::PSval(rt::editTextIn(kToolWindow, kCyclesField));
+  int c = rt::wholeIn<int>(std::clamp(v, 1.0, double(kMostCycles)), 1, kMostCycles).value_or(1);
   if (id == kMinus1) c = std::max(1, c - 1);
   if (id == kPlus1) c = std::min(kMostCycles, c + 1);
   if (id == kPlus5) c = std::min(kMostCycles, c + 5);
@@ -159,7 +169,7 @@ void stepCycles(int id) {
 }
 
 // The window's loop: the settings when the user asks to smooth, nothing when the window closes.
-std::optional<Settings> askForSettings(int button) {
+std::optional<Settings> askForSettings(int button, const LimitFields& limits) {
   const int f = TheFileInUse;
   for (;;) {
     const auto [a, id] = takeAction(kToolWindow);
@@ -205,8 +215,8 @@ std::optional<Settings> askForSettings(int button) {
     // Only a ticked box is a limit: the other field still shows the channel's extreme rounded
     // to 7 digits, which would keep a sample just beyond it from being smoothed.
     std::optional<double> upper = s.upper, lower = s.lower;
-    if (prefsArray[69]) upper = typedNumber(kUpperField, "upper limit");
-    if (upper && prefsArray[70]) lower = typedNumber(kLowerField, "lower limit");
+    if (prefsArray[69]) upper = typedNumber(kUpperField, "upper limit", &limits.upper);
+    if (upper && prefsArray[70]) lower = typedNumber(kLowerField, "lower limit", &limits.lower);
     if (!upper || !lower) continue;
     s.upper = float(*upper);
     s.lower = float(*lower);
@@ -347,9 +357,9 @@ void SMOOTHING(int16_t step) {
   } else {
     SavedHandlers savedHandlers;
     const Settings start = windowStart(step);
-    buildSmoothingWindow(start);
+    const LimitFields limits = buildSmoothingWindow(start);
     installModalHandlers();
-    s = askForSettings(start.button);
+    s = askForSettings(start.button, limits);
     if (!s) {
       closeToolWindows();
       RestoreTheToolBar();

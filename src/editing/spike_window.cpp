@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -18,6 +19,7 @@
 #include "core/prefs_file.h"
 #include "core/saved_handlers.h"
 #include "core/script_state.h"
+#include "core/shown_number.h"
 #include "core/sounds.h"
 #include "core/typed_number.h"
 #include "core/undo.h"
@@ -68,6 +70,9 @@ struct Session {
   std::vector<int16_t> changed;     // channels changed and not undone
   bool countShown = false;
   int lastAction = kNoAction, lastDirection = 0, lastSingle = 0;
+  // The numbers the fields were given, by field: one left as shown gives its number whole (a
+  // replayed step's threshold with every digit).
+  std::map<int, ShownNumber> shown;
 };
 
 struct Extent {
@@ -103,8 +108,10 @@ std::string blockWords(const std::string& what, const Extent& e) {
          rt::PSstrLong(shownCase(e.to));
 }
 
-std::optional<float> fieldNumber(int field, const std::string& what) {
-  if (const auto v = typedNumber(rt::editTextIn(kToolWindow, field))) return float(*v);
+std::optional<float> fieldNumber(const Session& s, int field, const std::string& what) {
+  const std::string text = rt::editTextIn(kToolWindow, field);
+  const auto shown = s.shown.find(field);
+  if (const auto v = shown != s.shown.end() ? shown->second.read(text) : typedNumber(text)) return float(*v);
   Warn(kWarningWindow, "Spike Removal: ", {"The " + what + " must be a number.", "Nothing was changed: correct it and try again."});
   return std::nullopt;
 }
@@ -231,7 +238,12 @@ void showHeader() {
   channelHeading(10, 20, ActiveChannel);
 }
 
-void buildSpikeWindow(int16_t checkedChannel) {
+void numberField(Session& s, int id, float value, int left, int top, int right, int bottom) {
+  const ShownNumber& shown = s.shown.insert_or_assign(id, ShownNumber(value)).first->second;
+  buildef(1, int16_t(id), shown.text, int16_t(left), int16_t(top), int16_t(right), int16_t(bottom), 3, 2);
+}
+
+void buildSpikeWindow(Session& s, int16_t checkedChannel) {
   const int f = TheFileInUse;
   OpenResultsWindow(0, 0, kTitle, 0);
   wssst();
@@ -241,7 +253,7 @@ void buildSpikeWindow(int16_t checkedChannel) {
   PrintAt(12, 44, "Removing spikes:");
   PrintAt(12, 64, "Threshold:");
   EFForeColor = EFBackColor = 1;
-  buildef(1, kThresholdField, rt::PSstr(threshold), 88, 50, 150, 68, 3, 2);
+  numberField(s, kThresholdField, threshold, 88, 50, 150, 68);
   SpikeTrimPopup(kDirectionMenu);
   rt::FBAppearanceButton(kDirectionPopup, 1, spikes::kAllSpikes, kDirectionMenu, 0, "", {156, 48, 314, 68},
                          rt::kControlPopupButton);
@@ -251,13 +263,13 @@ void buildSpikeWindow(int16_t checkedChannel) {
   buildef(1, kCountField, "", 132, 98, 200, 114, 7, 1);
   DoubleLINE(0, 322, 120);
   PrintAt(12, 142, " Upper limit:");
-  buildef(1, kUpLimitField, rt::PSstr(UpTrimLimit), 94, 128, 172, 146, 3, 2);
+  numberField(s, kUpLimitField, UpTrimLimit, 94, 128, 172, 146);
   PrintAt(182, 142, "Set to:");
-  buildef(1, kUpValueField, rt::PSstr(UpTrimValue), 232, 128, 312, 146, 3, 2);
+  numberField(s, kUpValueField, UpTrimValue, 232, 128, 312, 146);
   PrintAt(12, 164, "Lower limit:");
-  buildef(1, kLowLimitField, rt::PSstr(LowTrimLimit), 94, 150, 172, 168, 3, 2);
+  numberField(s, kLowLimitField, LowTrimLimit, 94, 150, 172, 168);
   PrintAt(182, 164, "Set to:");
-  buildef(1, kLowValueField, rt::PSstr(LowTrimValue), 232, 150, 312, 168, 3, 2);
+  numberField(s, kLowValueField, LowTrimValue, 232, 150, 312, 168);
   rt::FBButton(kTrimButton, 1, "Trim Data", {12, 174, 110, 194}, 1);
   rt::FBButton(kAbsoluteButton, 1, "Absolute Value", {116, 174, 232, 194}, 1);
   DoubleLINE(0, 322, 200);
@@ -346,7 +358,7 @@ bool runWindow(Session& s, int16_t& checked) {
     switch (id) {
       case kSweepButton:
       case kSingleButton: {
-        const auto t = fieldNumber(kThresholdField, "threshold");
+        const auto t = fieldNumber(s, kThresholdField, "threshold");
         if (!t) break;
         threshold = *t;
         removeSpikes(s, threshold, id == kSweepButton, s.direction);
@@ -357,10 +369,10 @@ bool runWindow(Session& s, int16_t& checked) {
         break;
       }
       case kTrimButton: {
-        const auto ul = fieldNumber(kUpLimitField, "upper limit");
-        const auto uv = ul ? fieldNumber(kUpValueField, "upper replacement") : std::nullopt;
-        const auto ll = uv ? fieldNumber(kLowLimitField, "lower limit") : std::nullopt;
-        const auto lv = ll ? fieldNumber(kLowValueField, "lower replacement") : std::nullopt;
+        const auto ul = fieldNumber(s, kUpLimitField, "upper limit");
+        const auto uv = ul ? fieldNumber(s, kUpValueField, "upper replacement") : std::nullopt;
+        const auto ll = uv ? fieldNumber(s, kLowLimitField, "lower limit") : std::nullopt;
+        const auto lv = ll ? fieldNumber(s, kLowValueField, "lower replacement") : std::nullopt;
         if (!lv) break;
         UpTrimLimit = *ul;
         UpTrimValue = *uv;
@@ -442,7 +454,7 @@ void REMOVESPIKE(int16_t step) {
   if (step != 0 && step >= 1 && step <= 40) readStepNumbers(step);
   SavedHandlers savedHandlers;
   int16_t checked = ActiveChannel;
-  buildSpikeWindow(checked);
+  buildSpikeWindow(s, checked);
   prefsArray[51] = 1;
   installModalHandlers();
   if (stepSuppliesParameters(step, true)) {

@@ -2,6 +2,7 @@
 // block is heading for, its rate constant, and the time for a chosen part of the change.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -28,10 +29,12 @@
 #include "fitting/asymptote_search.h"
 #include "fitting/commands.h"
 #include "fitting/fit_steps.h"
+#include "editing/edit_frame.h"
 #include "output/commands.h"
 #include "output/output.h"
 #include "plot/plot.h"
 #include "plot/plot_state.h"
+#include "runtime/checked_whole.h"
 #include "runtime/events.h"
 #include "runtime/numtext.h"
 #include "runtime/windows.h"
@@ -47,6 +50,7 @@ constexpr int kCalculate = 1, kDone = 2, kTimeUnit = 3, kPrint = 4, kShowRegress
               kHelp = 10, kChangePopup = 50;
 constexpr int kIterations = 102, kAsymptote = 103, kBand = 104, kDetermination = 105, kRate = 106, kTime = 107;
 constexpr int16_t kChangeMenu = 1101, kAsymptoteHelp = 194, kStepCode = 38;
+constexpr const char* kTitle = "Asymptote Analysis";
 
 struct Run {
   int f = 0;
@@ -231,9 +235,9 @@ void publish(const AsymptoteFit& a) {
 void search(Run& r) {
   const int f = r.f;
   rt::setOutputWindow(kWindow);
-  // Clamped as a double: a count typed beyond an int's range is the most there can be.
+  // A count beyond the range is the nearest end of it (3e9 is 50); text that is no number, the least.
   const double typed = rt::PSval(rt::editText(kIterations));
-  r.iterations = std::isnan(typed) ? 6 : int(std::clamp(typed, 6.0, 50.0));
+  r.iterations = rt::wholeIn<int>(std::clamp(typed, 6.0, 50.0), 6, 50).value_or(6);
   rt::setEditText(kIterations, std::to_string(r.iterations));
   rt::setEditText(kAsymptote, "working...");
   rt::setCursor(rt::Cursor::Wait);
@@ -275,7 +279,7 @@ void search(Run& r) {
 }
 
 void buildWindow(const Run& r) {
-  OpenResultsWindow(0, 0, "Asymptote Analysis", 0);
+  OpenResultsWindow(0, 0, kTitle, 0);
   rt::setOutputWindow(kWindow);
   rt::setWindowBackground(kWindow, LightGray);
   SetTextStyle(KestrixFont, 12, 0);
@@ -398,11 +402,16 @@ void ASYMPTOTE() {
   Run r;
   r.f = f;
   const float* replayed = replayedStep(kStepCode);
+  // A replayed step's count and time unit are whole numbers in their ranges, or the step is
+  // damaged: it is refused before anything is shown.
+  std::optional<int> iterations, unit;
+  if (replayed && (!(iterations = stepRuleWord(ScriptCOUNT, 2, kTitle)) || !(unit = stepRuleWord(ScriptCOUNT, 3, kTitle))))
+    return;
   r.step = RecordScriptStep(kStepCode);
   AnalysisCode = kCodeAsymptote;
   if (replayed) {
-    r.iterations = std::clamp(int(replayed[2]), 6, 50);
-    TimeUnits = int16_t(std::clamp(int(replayed[3]), 0, 3));
+    r.iterations = *iterations;
+    TimeUnits = int16_t(*unit);
     replayChange(replayed);
   } else {
     TimeUnits = 1;

@@ -1,6 +1,7 @@
 // "Cross-Channel Regression": a least-squares line of one channel on another over the block,
 // under a linear or log model, with its scatter in the block window and the slope tests.
 #include <algorithm>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "fitting/commands.h"
 #include "core/fit_state.h"
 #include "fitting/fit_steps.h"
+#include "editing/edit_frame.h"
 #include "fitting/line_fit.h"
 #include "fitting/regression.h"
 #include "fitting/slope_panel.h"
@@ -23,6 +25,7 @@
 #include "core/output_state.h"
 #include "plot/plot.h"
 #include "plot/plot_state.h"
+#include "runtime/checked_whole.h"
 #include "runtime/events.h"
 #include "runtime/windows.h"
 #include "core/script_recorder.h"
@@ -53,7 +56,8 @@ bool chooseChannels(int f, const float* replayed) {
   if (replayed && namesChannel(replayed[4], n) && namesChannel(replayed[5], n) && replayed[4] != replayed[5]) {
     RegressionXChannel = int16_t(replayed[4]);
     RegressionYChannel = int16_t(replayed[5]);
-    UseLogY = int16_t(std::clamp<int>(int(replayed[6]), 0, 3));
+    // REGRESSION has refused a step whose model is none of the four.
+    UseLogY = rt::wholeIn<int16_t>(replayed[6], 0, 3).value_or(0);
     return true;
   }
   if (n == 2) {
@@ -179,6 +183,8 @@ void REGRESSION() {
   if (f < 0 || f >= kMaxOpenFiles || nChannels[f] < 2 || nCases[f] < 1 || !scratchChannel(f)) return;
   SavedHandlers saved;
   const float* replayed = replayedStep(kCodeRegression);
+  // A replayed step's model (the log mode) is one of the four, or the step is damaged.
+  if (replayed && !stepRuleWord(ScriptCOUNT, 6, "Cross-Channel Regression")) return;
   const int16_t step = RecordScriptStep(kCodeRegression);
   AnalysisCode = kCodeRegression;
   rt::closeWindow(50);

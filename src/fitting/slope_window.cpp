@@ -2,6 +2,7 @@
 // over the block window, with its slope tests.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -17,6 +18,7 @@
 #include "fitting/fit_drawing.h"
 #include "core/fit_state.h"
 #include "fitting/fit_steps.h"
+#include "editing/edit_frame.h"
 #include "fitting/line_fit.h"
 #include "fitting/slope_panel.h"
 #include "output/commands.h"
@@ -26,6 +28,7 @@
 #include "plot/label_strip.h"
 #include "plot/plot.h"
 #include "plot/plot_state.h"
+#include "runtime/checked_whole.h"
 #include "runtime/events.h"
 #include "core/script_recorder.h"
 #include "runtime/windows.h"
@@ -210,6 +213,9 @@ void TIMESLOPE() {
   Run r;
   r.f = f;
   const float* replayed = replayedStep(kCodeSlopeVsTime);
+  // A replayed step's time unit is one of the four, or the step is damaged.
+  std::optional<int> unit;
+  if (replayed && !(unit = stepRuleWord(ScriptCOUNT, 4, "Slope Over Time"))) return;
   r.step = RecordScriptStep(kCodeSlopeVsTime);
   r.filters = PrepareCaseFilters(false, true);
   AnalysisCode = kCodeSlopeVsTime;
@@ -226,7 +232,7 @@ void TIMESLOPE() {
   bool answered = true;
   if (replayed) {
     WriteHEADER();
-    TimeUnits = int16_t(std::clamp<int>(int(replayed[4]), 0, 3));
+    TimeUnits = int16_t(*unit);
     UseLogY = replayed[5] == 1.0f ? 1 : 0;
   } else {
     WriteHEADER();

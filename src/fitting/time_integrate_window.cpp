@@ -19,6 +19,7 @@
 #include "core/saved_handlers.h"
 #include "core/script_state.h"
 #include "core/script_recorder.h"
+#include "core/shown_number.h"
 #include "core/sounds.h"
 #include "core/stats_state.h"
 #include "core/text_format.h"
@@ -28,6 +29,7 @@
 #include "fitting/event_count.h"
 #include "fitting/event_window.h"
 #include "fitting/fit_steps.h"
+#include "editing/edit_frame.h"
 #include "fitting/trigger_pick.h"
 #include "output/commands.h"
 #include "output/output.h"
@@ -35,6 +37,7 @@
 #include "plot/label_strip.h"
 #include "plot/plot.h"
 #include "plot/plot_state.h"
+#include "runtime/checked_whole.h"
 #include "runtime/events.h"
 #include "runtime/numtext.h"
 #include "runtime/windows.h"
@@ -66,7 +69,9 @@ struct Run {
   bool rightSet = false;
   int16_t leftX = 0, rightX = 0;
   int16_t step = 0;
-  std::string good101, good103, good115;  // the fields' texts last taken as numbers
+  // The fields' numbers last taken, each with the text that stands for it: a field still
+  // showing that text gives the number whole (a replayed step's limit with every digit).
+  ShownNumber good101{0}, good103{0}, good115{0};
   bool minimumBox = false, countAll = true;  // boxes 225 and 226
   TimeIntRecord last;
 };
@@ -91,19 +96,26 @@ void setField(int id, const std::string& text) {
 
 // A number from field id; text that is not one is refused with a message and its last good
 // text put back.
-std::optional<double> fieldNumber(int id, std::string& good, const char* what) {
-  if (!rt::controlExistsIn(kResultsWindow, id)) return rt::PSval(good);
+std::optional<double> fieldNumber(int id, ShownNumber& good, const char* what) {
+  if (!rt::controlExistsIn(kResultsWindow, id)) return good.value;
   const std::string text = rt::editTextIn(kResultsWindow, id);
-  if (const auto v = typedNumber(text)) {
-    good = text;
+  if (const auto v = good.read(text)) {
+    if (!good.leftAsShown(text)) good = ShownNumber(*v, text);
     return v;
   }
   Warn(1166, "Caution: ", {std::string("The ") + what + " is not a number: \"" + text + "\"",
-                           "It stays " + good + "."});
-  setField(id, good);
+                           "It stays " + good.text + "."});
+  setField(id, good.text);
   if (rt::windowExists(kResultsWindow)) rt::bringWindowForward(kResultsWindow);
   toAnalysisResults();
   return std::nullopt;
+}
+
+// Field id's text as the one the window shows again (on a switch of mode), checked later.
+void keepText(int id, ShownNumber& good) {
+  if (!rt::controlExistsIn(kResultsWindow, id)) return;
+  const std::string text = rt::editTextIn(kResultsWindow, id);
+  if (!good.leftAsShown(text)) good = ShownNumber(typedNumber(text).value_or(rt::PSval(text)), text);
 }
 
 // ---- Drawing ------------------------------------------------------------------
@@ -150,7 +162,7 @@ void EventCountStuff(const Run& r) {
     rt::FBEditField(120 + k, "", {510, y, 610, y + 18}, 7);
   }
   rt::FBButton(kMinimumBox, r.countAll ? 0 : r.minimumBox ? 2 : 1, "Only Use Event Durations > ", {4, 144, 206, 162}, 2);
-  rt::FBEditField(115, r.good115, {208, 145, 268, 161}, 3);
+  rt::FBEditField(115, r.good115.text, {208, 145, 268, 161}, 3);
   PrintAt(272, 158, "sec");
   rt::FBButton(kCountAllBox, r.countAll ? 2 : 1, "Count All Events", {4, 166, 150, 184}, 2);
   RateUnitPopup();
@@ -166,8 +178,8 @@ void buildControls(Run& r) {
   PrintAt(8, 67, "\u2265");
   PrintAt(163, 67, "\u2264");
   SetTextStyle(KestrixFont, 12, 0);
-  rt::FBEditField(101, r.good101, {24, 53, 150, 69}, 3);
-  rt::FBEditField(103, r.good103, {179, 53, 305, 69}, 3);
+  rt::FBEditField(101, r.good101.text, {24, 53, 150, 69}, 3);
+  rt::FBEditField(103, r.good103.text, {179, 53, 305, 69}, 3);
   rt::FBButton(kGreaterThan, 1, "Greater Than", {4, 74, 82, 92}, 1);
   rt::FBButton(kLessThan, 1, "Less Than", {84, 74, 162, 92}, 1);
   rt::FBButton(kMinimum, 1, "Minimum", {164, 74, 240, 92}, 1);
@@ -442,8 +454,8 @@ void toggleCountAll(Run& r) {
 
 void switchMode(Run& r) {
   if (r.mode == 1) return;
-  if (rt::controlExistsIn(kResultsWindow, 101)) r.good101 = rt::editTextIn(kResultsWindow, 101);
-  if (rt::controlExistsIn(kResultsWindow, 103)) r.good103 = rt::editTextIn(kResultsWindow, 103);
+  keepText(101, r.good101);
+  keepText(103, r.good103);
   r.mode = r.mode == 0 ? 2 : 0;
   if (prefsArray[7]) upvip();
   build(r);
@@ -481,7 +493,10 @@ bool button(Run& r, int id) {
         break;
       }
       id == kMinimum ? downvip() : upvip();
-      setField(id == kMinimum ? 101 : 103, rt::PSstr(id == kMinimum ? v.min : v.max));
+      // The block's own extreme, every digit of it, not its text read back.
+      ShownNumber& good = id == kMinimum ? r.good101 : r.good103;
+      good = ShownNumber(id == kMinimum ? v.min : v.max);
+      setField(id == kMinimum ? 101 : 103, good.text);
       recalculate(r);
       break;
     }
@@ -566,12 +581,12 @@ void completeStep(const Run& r) {
   float* w = ScriptSequenceArray[r.step];
   w[1] = stepOf(r.mode);
   w[2] = 1.0f;
-  w[4] = float(rt::PSval(r.good101));
-  w[5] = float(rt::PSval(r.good103));
+  w[4] = float(r.good101.value);
+  w[5] = float(r.good103.value);
   w[6] = IntegrationUnit;
   w[7] = r.minimumBox ? 1.0f : 0.0f;
   w[8] = r.countAll ? 1.0f : 0.0f;
-  w[9] = float(rt::PSval(r.good115));
+  w[9] = float(r.good115.value);
 }
 
 void leave(const Run& r) {
@@ -594,21 +609,22 @@ void leave(const Run& r) {
 void startLimits(Run& r, const float* replayed) {
   const ValueRange v = blockRange(r);
   const float lo = v.valid ? v.min : 0.0f, hi = v.valid ? v.max : 0.0f;
-  if (r.mode == 1) r.good101 = r.good103 = rt::PSstr(lo + 0.5f * (hi - lo));
+  if (r.mode == 1) r.good101 = r.good103 = ShownNumber(lo + 0.5f * (hi - lo));
   else {
-    r.good101 = rt::PSstr(lo);
-    r.good103 = rt::PSstr(hi);
+    r.good101 = ShownNumber(lo);
+    r.good103 = ShownNumber(hi);
   }
-  if (LastPosSelectiveLimit != 0.0f) r.good101 = rt::PSstr(LastPosSelectiveLimit);
-  if (LastNegSelectiveLimit != 0.0f) r.good103 = rt::PSstr(LastNegSelectiveLimit);
-  r.good115 = rt::PSstr(FileInfoFLOATS[r.f][1]);
+  if (LastPosSelectiveLimit != 0.0f) r.good101 = ShownNumber(LastPosSelectiveLimit);
+  if (LastNegSelectiveLimit != 0.0f) r.good103 = ShownNumber(LastNegSelectiveLimit);
+  r.good115 = ShownNumber(FileInfoFLOATS[r.f][1]);
   if (replayed) {
-    r.good101 = rt::PSstr(replayed[4]);
-    r.good103 = rt::PSstr(replayed[5]);
-    const int16_t unit = int16_t(replayed[6]);
-    if (std::find(std::begin(kUnitButtons), std::end(kUnitButtons), unit) != std::end(kUnitButtons))
-      IntegrationUnit = unit;
-    r.good115 = rt::PSstr(replayed[9]);
+    r.good101 = ShownNumber(replayed[4]);
+    r.good103 = ShownNumber(replayed[5]);
+    // TIMEINTEGRATE has refused a step whose unit is none of the four.
+    if (const auto unit = rt::wholeIn<int16_t>(replayed[6], kUnitSeconds, kUnitDays);
+        unit && std::find(std::begin(kUnitButtons), std::end(kUnitButtons), *unit) != std::end(kUnitButtons))
+      IntegrationUnit = *unit;
+    r.good115 = ShownNumber(replayed[9]);
     r.minimumBox = replayed[7] != 0.0f;
     r.countAll = replayed[8] != 0.0f;
   }
@@ -626,6 +642,9 @@ void TIMEINTEGRATE(int16_t mode) {
   HelpSubject = kEventHelp;
   prefsArray[71] = 1;
   const float* replayed = replayedStep(stepOf(r.mode));
+  // A replayed step's limits are numbers and its unit one of the four, or the step is damaged.
+  const char* title = r.mode == 1 ? "Event Counting" : r.mode == 2 ? "Selective Integration" : "Time Integration";
+  if (replayed && (!stepWordsAreNumbers(ScriptCOUNT, {4, 5, 9}, title) || !stepRuleWord(ScriptCOUNT, 6, title))) return;
   r.step = RecordScriptStep(stepOf(r.mode));
   if (std::find(std::begin(kUnitButtons), std::end(kUnitButtons), IntegrationUnit) == std::end(kUnitButtons))
     IntegrationUnit = kUnitMinutes;
@@ -639,7 +658,7 @@ void TIMEINTEGRATE(int16_t mode) {
   startLimits(r, replayed);
   build(r);
   // The first pass takes the limits as they stand, crossed or not.
-  compute(r, float(rt::PSval(r.good101)), float(rt::PSval(r.good103)));
+  compute(r, float(r.good101.value), float(r.good103.value));
   rt::bringWindowForward(kResultsWindow);
   toAnalysisResults();
   installModalHandlers();

@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/checked_whole.h"
+
 namespace qv::plot {
 
 namespace {
 
 constexpr double kHour = 3600, kDay = 86400, kThreeDays = 259200;
+// The highest day number a tick starts from: the axis counts on from it a screen's width at most.
+constexpr int kLastDay = 1000000000;
 
 int twoDigits(std::string_view s, size_t at) {
   int v = 0;
@@ -49,8 +53,8 @@ void walk(const TimeAxisInput& in, const Walk& w, std::string_view prefix, bool 
         lastLabel = x;
         t.text = first ? std::string(prefix) + numberText(number) : numberText(number);
         const double at = labelAtLeast22 ? std::max(x, 22.0) : x;
-        if (first) t.labelX = (!labelAtLeast22 && x < 22) ? 2 : int(std::trunc(at - 20));
-        else t.labelX = int(std::trunc(at - 7));
+        if (first) t.labelX = (!labelAtLeast22 && x < 22) ? 2 : rt::pixelOf(at - 20);
+        else t.labelX = rt::pixelOf(at - 7);
         first = false;
       }
     }
@@ -96,14 +100,18 @@ TimeAxis timeAxis(const TimeAxisInput& in) {
   if (!days) {
     out.unit = TickUnit::Hour;
     const double u = (kHour / in.interval) / casesPerPixel;
-    const Walk w{u * (kHour - std::fmod(t, kHour)) / kHour + 1, u, int(std::fmod(std::trunc(t / kHour), 24)) + 1, true};
+    const Walk w{u * (kHour - std::fmod(t, kHour)) / kHour + 1, u,
+                 rt::wholeIn<int>(std::fmod(std::trunc(t / kHour), 24), 0, 23).value_or(0) + 1, true};
     walk(in, w, "hr ", false, out);
     return out;
   }
   out.unit = TickUnit::Day;
   // A day spans as many pixels as its cases cover in this view (in a page, one a case).
   const double u = (kDay / in.interval) / casesPerPixel;
-  const Walk w{u * (kDay - std::fmod(t, kDay)) / kDay + 1, u, int(std::trunc(t / kDay)) + 1, false};
+  // Days are numbered from the file's first; a count past any file's (an interval of ages) is
+  // the largest the labels take.
+  const Walk w{u * (kDay - std::fmod(t, kDay)) / kDay + 1, u,
+               rt::wholeIn<int>(std::trunc(t / kDay), 0, kLastDay).value_or(kLastDay) + 1, false};
   if (in.view == AxisView::WholeFile) {
     out.daysOfWholeFile = true;
     out.tickLength = 2;

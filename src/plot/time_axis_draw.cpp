@@ -9,6 +9,7 @@
 #include "plot/plot.h"
 #include "plot/plot_state.h"
 #include "plot/time_axis.h"
+#include "runtime/checked_whole.h"
 #include "runtime/windows.h"
 
 namespace qv {
@@ -22,7 +23,7 @@ void DrawSCREENWIDTHS() {
   XpositionStep = float(double(ScreenWidth) / n);
   rt::penMode(rt::kPatXor);
   for (int64_t k = 1; k * ScreenWidth <= n; ++k) {
-    const int x = int(std::trunc(double(k) * ScreenWidth * (double(ScreenWidth) / n) + 2));
+    const int x = rt::pixelOf(double(k) * ScreenWidth * (double(ScreenWidth) / n) + 2);
     plot::dottedVLine(x, 29, BottomOfPlotArea - 3);
   }
   rt::penNormal();
@@ -64,7 +65,7 @@ void DrawTimeIndex(int16_t stripMode, int16_t axisY, int16_t labels) {
   rt::textFont(1);
   rt::textSize(10);
   for (const plot::Tick& t : axis.ticks) {
-    const int x = int(std::trunc(t.x));
+    const int x = rt::pixelOf(t.x);
     if (grid) plot::dottedVLine(x, gridTop, gridBottom);
     if (t.x > 2) {
       rt::moveTo(x, axisY);

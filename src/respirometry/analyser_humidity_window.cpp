@@ -13,6 +13,7 @@
 #include "core/saved_handlers.h"
 #include "core/script_recorder.h"
 #include "core/script_state.h"
+#include "core/step_words.h"
 #include "core/sounds.h"
 #include "core/text_format.h"
 #include "core/undo.h"
@@ -53,12 +54,6 @@ enum Word : int {
   kPwWord = 16, kRHtemperatureWord = 17, kDeflectionWord = 18, kFlowmeterTemperatureWord = 19, kCompRHWord = 20,
   kChannelWord = 22,
 };
-
-// A step word as a whole number; one no channel or unit can be when out of range.
-int16_t wordInt(float v) {
-  if (!std::isfinite(v) || v < -32768.0f || v > 32767.0f) return -32768;
-  return int16_t(v);
-}
 
 void buildDialog(int n) {
   BuildWINDOW(kWindow, kTitle, 200, 120, int16_t(200 + kWidth), int16_t(120 + kHeight), 6);
@@ -146,13 +141,13 @@ void writeWords(int16_t step, float pw) {
 float readWords(int16_t step) {
   const float* w = ScriptSequenceArray[step];
   RHFactor = w[kRHFactorWord];
-  SensorCompRHunit = wordInt(w[kUnitWord]);
-  RHtemperatureChannel = wordInt(w[kTemperatureChannelWord]);
-  WaterDataChannel = wordInt(w[kWaterChannelWord]);
-  MainDataChannel = wordInt(w[kChannelWord]);
+  SensorCompRHunit = shortWord(w[kUnitWord]);
+  RHtemperatureChannel = shortWord(w[kTemperatureChannelWord]);
+  WaterDataChannel = shortWord(w[kWaterChannelWord]);
+  MainDataChannel = shortWord(w[kChannelWord]);
   if (w[kVersionWord] == kFullStep) {
     RHtemperature = w[kRHtemperatureWord];
-    prefsArray[76] = wordInt(w[kDeflectionWord]) == 1 ? 1 : 0;
+    prefsArray[76] = shortWord(w[kDeflectionWord]) == 1 ? 1 : 0;
     flowmeterTemperature = w[kFlowmeterTemperatureWord];
     compRH = w[kCompRHWord];
   }

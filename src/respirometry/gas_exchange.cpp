@@ -11,6 +11,7 @@
 #include "core/popups.h"
 #include "core/prefs.h"
 #include "core/script_state.h"
+#include "core/step_words.h"
 #include "core/sounds.h"
 #include "core/undo.h"
 #include "core/view_state.h"
@@ -44,12 +45,6 @@ std::string runTitle() {
                                                                       : "Evaporative Water Loss (EWL) ";
 }
 
-// A step word as a whole number; a value no channel or code can have when it is out of range.
-int16_t wordInt(float v) {
-  if (!std::isfinite(v) || v < -32768.0f || v > 32767.0f) return -32768;
-  return int16_t(v);
-}
-
 // The incurrent fractions of the run (in replay they come from the step).
 struct Fractions {
   float O, C;
@@ -74,26 +69,26 @@ void writeWords(int16_t step, const Fractions& fr) {
 
 Fractions readWords(int16_t step) {
   const float* w = ScriptSequenceArray[step];
-  prefsArray[54] = wordInt(w[4]);
-  FlowRateChannel = wordInt(w[5]);
+  prefsArray[54] = shortWord(w[4]);
+  FlowRateChannel = shortWord(w[5]);
   RHFactor = w[6];
-  HumidityUnits = wordInt(w[7]);
-  prefsArray[38] = wordInt(w[8]) != 0 ? 1 : 0;
-  FlowMode = wordInt(w[9]);
-  RHtemperatureChannel = wordInt(w[10]);
+  HumidityUnits = shortWord(w[7]);
+  prefsArray[38] = shortWord(w[8]) != 0 ? 1 : 0;
+  FlowMode = shortWord(w[9]);
+  RHtemperatureChannel = shortWord(w[10]);
   flowcon = w[11];
-  DryAir = wordInt(w[12]) != 0 ? 1 : 0;
-  WaterDataChannel = wordInt(w[13]);
-  AbsorbCO2upstream = wordInt(w[14]) != 0 ? 1 : 0;
+  DryAir = shortWord(w[12]) != 0 ? 1 : 0;
+  WaterDataChannel = shortWord(w[13]);
+  AbsorbCO2upstream = shortWord(w[14]) != 0 ? 1 : 0;
   RQ = w[15];
   realBP = w[16];
   latent = w[19];
   compRH = w[20];
-  Item1 = wordInt(w[21]);
-  MainDataChannel = wordInt(w[22]);
-  UseVCO2 = wordInt(w[23]);
-  VCO2channel = wordInt(w[24]);
-  prefsArray[18] = wordInt(w[25]) != 0 ? 1 : 0;
+  Item1 = shortWord(w[21]);
+  MainDataChannel = shortWord(w[22]);
+  UseVCO2 = shortWord(w[23]);
+  VCO2channel = shortWord(w[24]);
+  prefsArray[18] = shortWord(w[25]) != 0 ? 1 : 0;
   if (w[kMarkWord] == kTemperaturesStep) {
     RHtemperature = w[kSensorTemperatureWord];
     flowmeterTemperature = w[kMeterTemperatureWord];

@@ -11,6 +11,7 @@
 #include "core/popups.h"
 #include "core/prefs.h"
 #include "core/script_state.h"
+#include "core/step_words.h"
 #include "core/sounds.h"
 #include "core/undo.h"
 #include "core/view_state.h"
@@ -49,11 +50,6 @@ struct WaterPass {
   float saturationFraction = 1.0f, solutes = 0, filePressure = 0;
 };
 
-int16_t wordInt(float v) {
-  if (!std::isfinite(v) || v < -32768.0f || v > 32767.0f) return -32768;
-  return int16_t(v);
-}
-
 bool channelExists(int c) { return c >= 1 && c <= nChannels[TheFileInUse]; }
 
 // Why the pass cannot run on the file in use; empty when it can.
@@ -84,22 +80,22 @@ void writeWords(int16_t step, const WaterPass& p) {
 WaterPass readWords(int16_t step) {
   const float* w = ScriptSequenceArray[step];
   WaterPass p;
-  p.o2Channel = wordInt(w[4]);
-  p.newChannel = wordInt(w[5]) == 1;
+  p.o2Channel = shortWord(w[4]);
+  p.newChannel = shortWord(w[5]) == 1;
   p.saturationFraction = w[6];
-  p.c.massUnit = wordInt(w[7]);
-  p.c.outputUnits = wordInt(w[8]);
+  p.c.massUnit = shortWord(w[7]);
+  p.c.outputUnits = shortWord(w[8]);
   p.c.flowcon = w[9];
-  p.c.inputUnits = wordInt(w[10]);
-  p.c.open = wordInt(w[11]) == 1;
-  p.c.flowFromChannel = wordInt(w[12]) == 1;
-  p.c.kind = p.c.open ? int16_t(3) : wordInt(w[13]);
-  p.c.negative = wordInt(w[14]) == 1;
+  p.c.inputUnits = shortWord(w[10]);
+  p.c.open = shortWord(w[11]) == 1;
+  p.c.flowFromChannel = shortWord(w[12]) == 1;
+  p.c.kind = p.c.open ? int16_t(3) : shortWord(w[13]);
+  p.c.negative = shortWord(w[14]) == 1;
   p.factor.F = w[15];
   p.c.typedFlow = w[16];
   p.solutes = w[17];
-  p.c.absolute = wordInt(w[18]) == 1;
-  p.flowChannel = p.c.flowFromChannel ? wordInt(w[19]) : int16_t(0);
+  p.c.absolute = shortWord(w[18]) == 1;
+  p.flowChannel = p.c.flowFromChannel ? shortWord(w[19]) : int16_t(0);
   p.factor.R = w[20];
   if (w[3] == kCompleteStepPpmAsMgPerLitre && p.c.inputUnits == 3) {
     // The factor of such a step took a ppm for a mg per litre: it replays with the water's

@@ -68,15 +68,24 @@ void openToolWindow(const std::string& title, int height) {
   BuildWINDOW(kToolWindow, title, int16_t(r.left), int16_t(r.top), int16_t(r.right), int16_t(r.bottom), 6);
 }
 
-std::optional<float> typedField(int id) {
-  const auto v = typedNumber(rt::editText(id));
+// Field id of the output window, as the window reads it: the number it was given while it
+// shows that number's text, else the number typed (nothing when it is not one).
+std::optional<float> typedField(const WaterSetup& s, int id) {
+  const std::string text = rt::editText(id);
+  const auto shown = s.shown.find(id);
+  const auto v = shown != s.shown.end() ? shown->second.read(text) : typedNumber(text);
   if (!v) return std::nullopt;
   return float(*v);
 }
 
+// Field id shows `value`; the text it is shown by stands for it.
+const std::string& shownText(WaterSetup& s, int id, float value) {
+  return s.shown.insert_or_assign(id, ShownNumber(value, number(value))).first->second.text;
+}
+
 // --- first window ------------------------------------------------------------------
 
-void drawFirstWindow(const WaterSetup& s) {
+void drawFirstWindow(WaterSetup& s) {
   const int n = nChannels[TheFileInUse];
   openToolWindow("Oxygen Consumption in Water", 190);
   SetTextStyle(KestrixFont, 12, 0);
@@ -88,7 +97,7 @@ void drawFirstWindow(const WaterSetup& s) {
   rt::FBButton(kNegative, s.c.open ? (s.c.negative ? 2 : 1) : 0, "Negative Deflection from baseline",
                {32, 80, 320, 98}, 2);
   PrintAt(12, 126, "water flow rate:");
-  buildef(1, kFlowField, number(s.c.typedFlow), 130, 112, 210, 130, 3, 2);
+  buildef(1, kFlowField, shownText(s, kFlowField, s.c.typedFlow), 130, 112, 210, 130, 3, 2);
   PrintAt(216, 126, "ml/min");
   rt::FBButton(kContinue, 1, "Continue...", {200, 150, 320, 174}, 4);
 }
@@ -128,13 +137,15 @@ void markMass(const WaterSetup& s) {
   for (int m = 1; m <= 3; ++m) rt::setButtonState(m, s.c.massUnit == m ? 2 : 1);
 }
 
-void row(int y, int id, std::string_view text, float value) {
+void row(WaterSetup& s, int y, int id, std::string_view text, float value) {
   PrintAt(12, y + 14, text);
   EFForeColor = 0, EFBackColor = 6;
-  buildef(1, int16_t(id), number(value), 240, int16_t(y), 320, int16_t(y + 18), 3, 2);
+  buildef(1, int16_t(id), shownText(s, id, value), 240, int16_t(y), 320, int16_t(y + 18), 3, 2);
 }
 
-void drawSecondWindow(const WaterSetup& s) {
+void drawSecondWindow(WaterSetup& s) {
+  // The first window's field 101 (the flow) is not this window's 101 (the net O2).
+  s.shown.clear();
   const int f = TheFileInUse;
   const int n = nChannels[f];
   openToolWindow(std::string("Oxygen Consumption in Water") + (s.c.open ? " (open system) " : " (closed system) "), 560);
@@ -182,14 +193,14 @@ void drawSecondWindow(const WaterSetup& s) {
   PrintAt(14, 214, "Estimated oxygen content of water");
   SetTextStyle(KestrixFont, 12, 0);
   const WaterFields& w = s.fields;
-  row(222, kTemperature, "temp. (" + degC + "):", w.temperature);
-  row(246, kFlowOrVolume, s.c.open ? "flow (ml/min):" : "volume (ml):", w.flowOrVolume);
-  row(270, kPressure, "B.P. (torr):", w.pressure);
+  row(s, 222, kTemperature, "temp. (" + degC + "):", w.temperature);
+  row(s, 246, kFlowOrVolume, s.c.open ? "flow (ml/min):" : "volume (ml):", w.flowOrVolume);
+  row(s, 270, kPressure, "B.P. (torr):", w.pressure);
   DoSubscript(12, 308, "gas phase %O", "2", ":", 4);
   EFForeColor = 0, EFBackColor = 6;
-  buildef(1, kGasO2, number(w.gasO2), 240, 294, 320, 312, 3, 2);
-  row(318, kSolutes, "dissolved solutes (parts/thousand):", w.solutes);
-  row(342, kSaturation, "% maximum oxygen saturation:", w.saturation);
+  buildef(1, kGasO2, shownText(s, kGasO2, w.gasO2), 240, 294, 320, 312, 3, 2);
+  row(s, 318, kSolutes, "dissolved solutes (parts/thousand):", w.solutes);
+  row(s, 342, kSaturation, "% maximum oxygen saturation:", w.saturation);
   DoubleLINE(10, kWidth - 10, 370);
   DoSubscript(12, 394, "O", "2", " content/L:", 4);
   EFForeColor = 2, EFBackColor = 5;
@@ -208,9 +219,9 @@ struct BoxNumbers {
   std::optional<float> t, v, b, g, solutes, sat;
 };
 
-BoxNumbers readBox() {
-  return {typedField(kTemperature), typedField(kFlowOrVolume), typedField(kPressure),
-          typedField(kGasO2),       typedField(kSolutes),      typedField(kSaturation)};
+BoxNumbers readBox(const WaterSetup& s) {
+  return {typedField(s, kTemperature), typedField(s, kFlowOrVolume), typedField(s, kPressure),
+          typedField(s, kGasO2),       typedField(s, kSolutes),      typedField(s, kSaturation)};
 }
 
 void refuse(const std::string& text) {
@@ -220,47 +231,40 @@ void refuse(const std::string& text) {
   ShowWarning(w);
 }
 
-void showResult(int id, float value, float& kept, std::string& shown) {
+void showResult(WaterSetup& s, int id, float value, float& kept) {
   kept = value;
-  shown = number(value);
-  rt::setEditText(id, shown);
-}
-
-// A result field: the value behind the text shown, or the number typed over it.
-std::optional<float> resultField(int id, float kept, const std::string& shown) {
-  if (rt::editText(id) == shown && std::isfinite(kept)) return kept;
-  return typedField(id);
+  rt::setEditText(id, shownText(s, id, value));
 }
 
 // "Compute O2 Content": the content per litre and in the flow or volume, the pressure once and
 // the solutes whole.
 bool computeContent(WaterSetup& s) {
-  const BoxNumbers in = readBox();
+  const BoxNumbers in = readBox(s);
   if (!in.t || !in.v || !in.b || !in.g || !in.solutes || !in.sat) {
     refuse("Each number of the oxygen-content box must be a number.");
     return false;
   }
   const O2Content c = O2CONTENT(*in.t, *in.v, *in.solutes, supersaturatedO2Fraction(*in.sat, *in.b, *in.g), false);
-  showResult(kPerLitre, c.perLitre, s.fields.perLitre, s.perLitreText);
-  showResult(kNet, c.total, s.fields.net, s.netText);
+  showResult(s, kPerLitre, c.perLitre, s.fields.perLitre);
+  showResult(s, kNet, c.total, s.fields.net);
   return true;
 }
 
 // "Do O2 Flow Only" / "Do Net O2 Only": the net O2 from the content per litre as it stands.
 void computeNetOnly(WaterSetup& s) {
-  const auto c = resultField(kPerLitre, s.fields.perLitre, s.perLitreText);
-  const auto v = typedField(kFlowOrVolume);
+  const auto c = typedField(s, kPerLitre);
+  const auto v = typedField(s, kFlowOrVolume);
   if (!c || !v) return refuse("The content per litre and the flow or volume must be numbers.");
   s.fields.perLitre = *c;
-  s.perLitreText = rt::editText(kPerLitre);
-  showResult(kNet, *c * *v * 0.001f, s.fields.net, s.netText);
+  s.shown.insert_or_assign(kPerLitre, ShownNumber(*c, rt::editText(kPerLitre)));
+  showResult(s, kNet, *c * *v * 0.001f, s.fields.net);
 }
 
 // The window's numbers into the setup; false (with the message shown) when one is not a number.
 bool readSecondWindow(WaterSetup& s) {
-  const BoxNumbers in = readBox();
-  const auto net = resultField(kNet, s.fields.net, s.netText);
-  const auto perLitre = resultField(kPerLitre, s.fields.perLitre, s.perLitreText);
+  const BoxNumbers in = readBox(s);
+  const auto net = typedField(s, kNet);
+  const auto perLitre = typedField(s, kPerLitre);
   if (!in.t || !in.v || !in.b || !in.g || !in.solutes || !in.sat || !net || !perLitre) {
     refuse("Each number of the oxygen-content box must be a number.");
     return false;
@@ -320,11 +324,11 @@ bool waterFirstWindow(WaterSetup& s) {
     const auto [a, id] = takeAction(kToolWindow);
     if (a == 4 && id == kToolWindow) return false;
     if ((a == 1 && id == kContinue) || a == 16 || (a == 3 && id != kToolWindow)) {
-      const auto flow = typedField(kFlowField);
+      const auto flow = typedField(s, kFlowField);
       if (!flow) {
         refuse("The water flow rate must be a number.");
         rt::setOutputWindow(kToolWindow);
-        rt::setEditText(kFlowField, number(s.c.typedFlow));
+        rt::setEditText(kFlowField, shownText(s, kFlowField, s.c.typedFlow));
         continue;
       }
       s.c.typedFlow = *flow;

@@ -4,8 +4,10 @@
 // or of the file changes until the pass runs.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 
+#include "core/shown_number.h"
 #include "respirometry/water_vo2.h"
 
 namespace qv {
@@ -19,9 +21,10 @@ struct WaterSetup {
   int16_t o2Channel = 0, flowChannel = 0;
   bool newChannel = false;
   std::string label;
-  // The content and net O2 as last shown: a field still showing its text stands for the value
-  // at full precision.
-  std::string perLitreText, netText;
+  // The number each field was last given, by field (the content and net O2 computed, a
+  // replayed step's flow and solutes): a field still showing its text stands for the number
+  // with every digit.
+  std::map<int, ShownNumber> shown;
 };
 
 // The run's settings and the file's numbers as the windows start from them.

@@ -25,6 +25,7 @@
 #include "rhythm/waveform_windows.h"
 #include "runtime/atomic_file.h"
 #include "runtime/events.h"
+#include "runtime/checked_whole.h"
 #include "runtime/numtext.h"
 #include "runtime/panels.h"
 #include "runtime/windows.h"
@@ -90,8 +91,8 @@ void drawBars(const State& s, int x0, int y0) {
     const double barWidth = double(w - 4) / shown;
     for (int k = 1; k <= shown; ++k) {
       const double v = s.rootScale ? std::sqrt(double(bins[size_t(k)])) : double(bins[size_t(k)]);
-      const int top = y0 + h - int(std::lround(v * (h - 8) / largest));
-      const int left = x0 + 2 + int((k - 1) * barWidth), right = x0 + 2 + int(k * barWidth);
+      const int top = y0 + h - rt::pixelOf(std::round(v * (h - 8) / largest));
+      const int left = x0 + 2 + rt::pixelOf((k - 1) * barWidth), right = x0 + 2 + rt::pixelOf(k * barWidth);
       rt::foreColor(HistogramBarColor);
       rt::paintRect({left, top, right, y0 + h});
       rt::foreColor(RGBblack);
@@ -100,7 +101,7 @@ void drawBars(const State& s, int x0, int y0) {
   }
   SetTextStyle(KestrixFont, 10, 0);
   PrintAt(x0 - 44, y0 + 10, s.rootScale ? "(\xE2\x88\x9A Y) " : "count");
-  PrintAt(x0 - 30, y0 + 22, rt::PSstrLong(std::lround(s.rootScale ? largest * largest : largest)));
+  PrintAt(x0 - 30, y0 + 22, rt::PSstrLong(rt::whole<int64_t>(std::round(s.rootScale ? largest * largest : largest)).value_or(0)));
   PrintAt(x0 - 12, y0 + h, " 0");
   SetTextStyle(KestrixFont, 12, 0);
   PrintAt(x0 + w / 2 - 90, y0 + h + 34, s.caption());

@@ -2,10 +2,13 @@
 
 #include <cmath>
 
+#include "core/step_words.h"
 #include "datafiles/open_road.h"
+#include "runtime/checked_whole.h"
 #include "runtime/bytes.h"
 #include "runtime/numtext.h"
 #include "core/script_recorder.h"
+#include "scripts/script_steps.h"
 
 namespace qv {
 
@@ -46,8 +49,16 @@ std::variant<ScriptImage, ScriptFileError> decodeScript(std::span<const uint8_t>
     if (step[0] != 0.0f && step[0] != 1.0f)
       return ScriptFileError{stepText(k) + " has a pause flag other than 0 or 1."};
     if (!wholeCode(step[1])) return ScriptFileError{stepText(k) + " has no valid operation code."};
-    if (step[1] == kOpenFileStep && !(std::isfinite(step[2]) && step[2] == std::trunc(step[2]) && isOpeningType(int(step[2]))))
+    const auto type = rt::whole(step[2]);
+    if (step[1] == kOpenFileStep && !(type && step[2] == std::trunc(step[2]) && isOpeningType(*type)))
       return ScriptFileError{stepText(k) + " opens a file of a type no recording makes."};
+    // Every word its operation reads as a whole number (a channel, a unit, a count) is one.
+    for (const WholeWordRule& rule : wholeWordRules(int(step[1]))) {
+      const float v = step[size_t(rule.word)];
+      if (wholeWordRead(rule, step.data()) && !wholeWordValue(rule, v))
+        return ScriptFileError{stepText(k) + " (\"" + ScriptLabel(int(step[1])) + "\"): its word [" +
+                               std::to_string(rule.word) + "] " + wholeWordProblem(rule, v) + "."};
+    }
   }
   if (script.autoscript != 0 && script.autoscript != 1)
     return ScriptFileError{"Its automatic-run switch is " + std::to_string(script.autoscript) + ", not 0 or 1."};

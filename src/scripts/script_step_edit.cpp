@@ -5,11 +5,13 @@
 #include <string>
 
 #include "core/event_state.h"
+#include "core/filetable.h"
 #include "core/kit.h"
 #include "core/saved_handlers.h"
 #include "core/script_state.h"
-#include "core/typed_number.h"
+#include "core/shown_number.h"
 #include "core/warning.h"
+#include "runtime/checked_whole.h"
 #include "runtime/numtext.h"
 #include "runtime/windows.h"
 #include "core/script_recorder.h"
@@ -36,47 +38,52 @@ void buildEditWindow(int16_t step) {
   rt::FBButton(kDelete, 1, "Delete", {5, 30, 93, 50}, 2);
 }
 
-// The editable fields' texts as the window showed them: a field still showing its text was
-// not changed, and its word keeps the full precision the rounded text has lost.
-struct ShownTexts {
-  std::map<int, std::string> byField;
+// The step's words as the editable fields show them, by field: a field left as it was shown
+// gives its word with the full precision the rounded text has lost.
+struct ShownWords {
+  std::map<int, ShownNumber> byField;
 
-  void take(int field) {
-    if (rt::controlExists(field)) byField[field] = rt::editText(field);
+  void take(int field, float word) {
+    if (rt::controlExists(field)) byField.insert_or_assign(field, ShownNumber(word, rt::editText(field)));
   }
   bool untouched(int field) const {
     const auto it = byField.find(field);
-    return it != byField.end() && rt::controlExists(field) && rt::editText(field) == it->second;
+    return it != byField.end() && rt::controlExists(field) && it->second.leftAsShown(rt::editText(field));
   }
   // A refused field shows its word again; that text is the one shown from now on.
   void showWord(int field, float word) {
-    rt::setEditText(field, rt::PSstr(word));
-    take(field);
+    const ShownNumber shown(word);
+    rt::setEditText(field, shown.text);
+    byField.insert_or_assign(field, shown);
+  }
+  // The word when the field was not changed, else the number typed (none when it is not one).
+  std::optional<float> value(int field) const {
+    const auto it = byField.find(field);
+    if (it == byField.end() || !rt::controlExists(field)) return std::nullopt;
+    const auto v = it->second.read(rt::editText(field));
+    if (!v) return std::nullopt;
+    return float(*v);
   }
 };
 
-ShownTexts shownTexts(int16_t step) {
-  ShownTexts t;
-  for (int field : {kMainValueField, kValueAField, kValueBField, kExponentField}) t.take(field + step);
+ShownWords shownWords(int16_t step) {
+  ShownWords t;
+  const float* words = ScriptSequenceArray[step];
+  t.take(kMainValueField + step, words[2]);
+  t.take(kValueAField + step, words[8]);
+  t.take(kValueBField + step, words[9]);
+  t.take(kExponentField + step, words[10]);
   return t;
 }
 
-// The stored word when the field was not changed, else the number typed (none when it is not one).
-std::optional<float> typedValue(const ShownTexts& shown, int field, float stored) {
-  if (shown.untouched(field)) return stored;
-  if (!rt::controlExists(field)) return std::nullopt;
-  const auto v = typedNumber(rt::editText(field));
-  if (!v) return std::nullopt;
-  return float(*v);
-}
-
 // The typed values go into the step only when every one of them is good.
-bool acceptTypedValues(int16_t step, ShownTexts& shown) {
+bool acceptTypedValues(int16_t step, ShownWords& shown) {
   float* words = ScriptSequenceArray[step];
   if (stepCode(step) == 1) {
     if (shown.untouched(kMainValueField + step)) return true;
-    const auto c = typedValue(shown, kMainValueField + step, words[2]);
-    if (!c || *c != std::trunc(*c) || *c < 1 || *c > 40) {
+    const auto c = shown.value(kMainValueField + step);
+    const auto channel = c ? rt::wholeIn<int>(*c, 1, kMaxChannels) : std::nullopt;
+    if (!channel || *c != std::trunc(*c)) {
       Warn(1166, "Step not changed: ", {"The channel must be a whole number from 1 to 40."});
       rt::setOutputWindow(kStepEditWindow);
       shown.showWord(kMainValueField + step, words[2]);
@@ -84,9 +91,8 @@ bool acceptTypedValues(int16_t step, ShownTexts& shown) {
     }
     words[2] = *c;
   } else if (stepCode(step) == 11) {
-    const auto a = typedValue(shown, kValueAField + step, words[8]),
-               b = typedValue(shown, kValueBField + step, words[9]),
-               e = typedValue(shown, kExponentField + step, words[10]);
+    const auto a = shown.value(kValueAField + step), b = shown.value(kValueBField + step),
+               e = shown.value(kExponentField + step);
     if (!a || !b || !e) {
       // Only the refused fields go back to the step's values; the good ones typed stay for
       // the next try.
@@ -112,7 +118,7 @@ bool EditScriptStep(int16_t step) {
   if (step < 1 || step > kMostScriptSteps || !stepIsListed(step)) return false;
   SavedHandlers saved;
   buildEditWindow(step);
-  ShownTexts shown = shownTexts(step);
+  ShownWords shown = shownWords(step);
   installModalHandlers();
   bool deleting = false, changed = false;
   for (;;) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/checked_whole.h"
+
 namespace qv {
 
 namespace {
@@ -68,15 +70,14 @@ int32_t finiteCases(std::span<const float> samples, int32_t begin, int32_t end) 
 
 int clampBinCount(double typed) {
   if (!(typed >= kMinHistogramBins)) return kMinHistogramBins;
-  if (typed >= kMaxHistogramBins) return kMaxHistogramBins;
-  return int(typed);
+  return rt::wholeIn<int>(std::min<double>(typed, kMaxHistogramBins), kMinHistogramBins, kMaxHistogramBins)
+      .value_or(kMaxHistogramBins);
 }
 
 int binsFromWidth(double range, double width) {
   if (!(width > 0.0) || !(range > 0.0)) return 0;
   const double q = range / width;
-  if (!(q < kMaxHistogramBins)) return kMaxHistogramBins;
-  return int(q);
+  return rt::wholeIn<int>(std::min<double>(q, kMaxHistogramBins), 0, kMaxHistogramBins).value_or(kMaxHistogramBins);
 }
 
 int barHeight(int32_t count, int32_t tallest, int full) {
@@ -93,7 +94,7 @@ LargeHistogramLayout largeHistogramLayout(const HistogramCounts& counts, double 
     l.bars.assign(size_t(counts.bins) + 1, {});
     for (int b = 1; b <= counts.bins; ++b) {
       HistogramBar& bar = l.bars[size_t(b)];
-      bar.left = int(b * l.barWidth + kAxisLeft - l.barWidth);
+      bar.left = rt::pixelOf(b * l.barWidth + kAxisLeft - l.barWidth);
       bar.height = barHeight(counts.counts[size_t(b)], counts.tallest, kBarFullHeight);
       l.area += bar.height * l.barWidth;
     }
@@ -101,7 +102,7 @@ LargeHistogramLayout largeHistogramLayout(const HistogramCounts& counts, double 
   const double x = kAxisLeft + (mean - double(mi)) * kAxisWidth / range;
   if (range > 0.0 && std::isfinite(x) && x >= kAxisLeft && x <= kAxisLeft + kAxisWidth) {
     l.hasMeanLine = true;
-    l.meanX = int(std::lround(x));
+    l.meanX = rt::pixelOf(std::round(x));
   }
   return l;
 }
@@ -128,7 +129,7 @@ SmallHistogramLayout smallHistogramLayout(const HistogramCounts& counts, double 
   const double x = (larger ? 39 : 35) + (mean - double(mi)) * counts.bins * pitch / range;
   if (counts.bins > 0 && range > 0.0 && std::isfinite(x) && x >= l.frameLeft && x <= l.frameRight) {
     l.hasMeanLine = true;
-    l.meanX = int(x);
+    l.meanX = rt::pixelOf(x);
   }
   return l;
 }
@@ -150,7 +151,7 @@ std::vector<CurvePoint> normalCurve(int meanX, double range, double barArea, dou
   const double scale = barArea / total;
   for (int x = kFirst; x <= kLast; ++x) {
     const double y = kBarBase - density[x - kFirst] * scale;
-    if (y >= kCurveTop && y < kCurveBottom + 1) points.push_back({x, int(y)});
+    if (y >= kCurveTop && y < kCurveBottom + 1) points.push_back({x, rt::pixelOf(y)});
   }
   return points;
 }

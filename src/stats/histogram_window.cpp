@@ -22,6 +22,7 @@
 #include "plot/plot.h"
 #include "plot/plot_state.h"
 #include "runtime/events.h"
+#include "runtime/checked_whole.h"
 #include "runtime/numtext.h"
 #include "runtime/windows.h"
 #include "stats/block_value_range.h"
@@ -284,7 +285,7 @@ void drawHistoBars(int32_t begin, int32_t end, double mean, int16_t limitMode, i
     if (bar.height <= 0) continue;
     // The last bar ends inside the frame's right line.
     const rt::Rect box{bar.left + 1, 277 - bar.height,
-                       std::min(std::max(int(bar.left + l.barWidth), bar.left + 2) + 1, kAxisRight - 1), 277};
+                       std::min(std::max(rt::pixelOf(bar.left + l.barWidth), bar.left + 2) + 1, kAxisRight - 1), 277};
     rt::foreColor(HistogramBarColor);
     rt::paintRect(box);
     rt::foreColor(RGBblack);
@@ -304,7 +305,8 @@ void drawHistoBars(int32_t begin, int32_t end, double mean, int16_t limitMode, i
   emptyNote(counts, binWidth);
   if (normal && r > 0.0) {
     const double meanX = 91.0 + (mean - double(mi)) * 500.0 / r;
-    PlotNormalCurve(int16_t(std::clamp(meanX, -30000.0, 30000.0)), r, float(l.area));
+    // A mean that is no number (a block of gaps) draws no curve at a made-up place.
+    if (std::isfinite(meanX)) PlotNormalCurve(int16_t(rt::pixelOf(meanX)), r, float(l.area));
   }
   if (centre) PlotMedian();
   rt::penNormal();

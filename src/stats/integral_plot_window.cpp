@@ -11,6 +11,7 @@
 #include "core/kit.h"
 #include "core/prefs.h"
 #include "plot/plot_state.h"
+#include "runtime/checked_whole.h"
 #include "runtime/numtext.h"
 #include "runtime/utf8.h"
 #include "runtime/windows.h"
@@ -159,7 +160,7 @@ void INTPLOT(int32_t a, int32_t b, bool rightSet) {
     rt::penMode(rt::kPatXor);
     for (const IntegralPoint& p : pts) {
       if (p.kase <= range.begin || p.kase >= range.end) continue;
-      const int cx = int(std::lround(p.x)), cy = int(std::lround(p.y));
+      const int cx = rt::pixelOf(std::round(p.x)), cy = rt::pixelOf(std::round(p.y));
       rt::frameOval({cx - 3, cy - 3, cx + 3, cy + 3});
     }
     rt::penNormal();

@@ -11,6 +11,7 @@
 #include "core/kit.h"
 #include "core/prefs.h"
 #include "core/script_state.h"
+#include "core/shown_number.h"
 #include "core/sounds.h"
 #include "core/typed_number.h"
 #include "core/warning.h"
@@ -79,11 +80,14 @@ void setBox(int id, bool on) {
   if (rt::controlExistsIn(kScanWindow, id)) rt::setButtonStateIn(kScanWindow, id, on ? 2 : 1);
 }
 
-void buildDialog(int32_t blockCases, const ValueRange& block) {
+// The duration the dialog starts with: left as shown, it is that duration with every digit (a
+// replayed step's own).
+ShownNumber buildDialog(int32_t blockCases, const ValueRange& block) {
   openScanWindow(272);
   SetTextStyle(KestrixFont, 14, 0);
   PrintAt(2, 28, " Number of seconds to scan:");
-  rt::FBEditField(kDurationField, rt::PSstr(startsize), {210, 10, 320, 34}, 3);
+  const ShownNumber duration(startsize);
+  rt::FBEditField(kDurationField, duration.text, {210, 10, 320, 34}, 3);
   rt::setEditFont(kDurationField, KestrixFont, 14, rt::kBold);
   headerLines(54);
   INTERVALCHOICE(blockCases);
@@ -96,6 +100,7 @@ void buildDialog(int32_t blockCases, const ValueRange& block) {
   rt::FBEditField(kUpperField, rt::PSstr(prefsArray[70] ? UpperScanLimit : block.max), {124, 246, 212, 264}, 3);
   rt::FBButton(kIntervalOK, 1, "Interval OK", {218, 238, 318, 264}, 4);
   rt::selectEditField(kDurationField, 0, 999);
+  return duration;
 }
 
 // A limit typed in its field; nothing (after saying so) when the text is not a number.
@@ -135,14 +140,16 @@ Pass dialogEvent(int a, int id) {
 }
 
 // The dialog's numbers: false (after saying why) when one of them cannot be taken.
-bool takeNumbers(ScanDialogResult& r, bool shown, const ValueRange& block) {
+bool takeNumbers(ScanDialogResult& r, bool shown, const ValueRange& block, const ShownNumber& duration) {
   const std::string text = rt::editTextIn(kScanWindow, kDurationField);
-  const std::optional<float> seconds = parseScanSeconds(text, sampleInterval());
+  std::optional<float> seconds = parseScanSeconds(text, sampleInterval());
+  // Left as shown, the duration is the one shown there, every digit of it.
+  if (duration.leftAsShown(text) && scanWindowCases(duration.value, sampleInterval())) seconds = float(duration.value);
   if (!seconds) {
     r.why = badDurationText(text);
     if (shown) {
       Warn(1166, "Scan interval: ", {r.why, "The dialog keeps the last good duration."});
-      rt::setEditTextIn(kScanWindow, kDurationField, rt::PSstr(startsize));
+      rt::setEditTextIn(kScanWindow, kDurationField, duration.text);
     }
     return false;
   }
@@ -169,7 +176,7 @@ ScanDialogResult ScanInterval(int32_t blockCases) {
     r.why = "The block holds no sample, only gaps: there is nothing to scan.";
     return r;
   }
-  buildDialog(blockCases, block);
+  const ShownNumber duration = buildDialog(blockCases, block);
   HelpSubject = kScanHelp;
   installModalHandlers();
   rt::setHandler(rt::Vector::Menu, ShowSpecificHelpWindow);
@@ -183,10 +190,10 @@ ScanDialogResult ScanInterval(int32_t blockCases) {
       rt::closeWindow(kScanWindow);
       return r;
     }
-    done = p == Pass::Take && takeNumbers(r, true, block);
+    done = p == Pass::Take && takeNumbers(r, true, block, duration);
     if (!done) rt::bringWindowForward(kScanWindow);
   }
-  if (!shown && !takeNumbers(r, false, block)) {
+  if (!shown && !takeNumbers(r, false, block, duration)) {
     rt::closeWindow(kScanWindow);
     r.end = ScanDialogEnd::Refused;
     return r;

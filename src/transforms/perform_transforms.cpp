@@ -52,11 +52,15 @@ void loadPolynomialGlobals(TransformParams& p) {
   p.poly = PolynomialValues;
 }
 
-// A typed parameter: its number, or the source marked bad with the field's text.
-float typed(Source& s, const std::string& text, const char* name) {
-  const std::optional<double> v = typedNumber(text);
+const std::string& fieldText(const TransformRequest& r, int k) {
+  return k == 0 ? r.field201 : k == 1 ? r.field202 : r.field203;
+}
+
+// A parameter of field 201 + k: its number, or the source marked bad with the field's text.
+float typed(Source& s, const TransformRequest& r, int k, const char* name) {
+  const std::optional<double> v = requestField(r, k);
   if (!v) {
-    if (!s.badField) s.badField = std::string(name) + " \"" + text + "\" is not a number.";
+    if (!s.badField) s.badField = std::string(name) + " \"" + fieldText(r, k) + "\" is not a number.";
     return 0.0f;
   }
   return float(*v);
@@ -65,20 +69,20 @@ float typed(Source& s, const std::string& text, const char* name) {
 void fromWindow(Source& s, const TransformRequest& r) {
   TransformParams& p = s.p;
   const int16_t c = p.code;
-  if (c == 1 || (c >= 6 && c <= 9) || (c >= 22 && c <= 25) || (c >= 40 && c <= 61)) p.a = typed(s, r.field201, "The value");
+  if (c == 1 || (c >= 6 && c <= 9) || (c >= 22 && c <= 25) || (c >= 40 && c <= 61)) p.a = typed(s, r, 0, "The value");
   // The other conversions keep 1.0 as their factor; 66-69 take their constant from field 201.
   if (c >= 62 && c <= 69) p.a = 1.0f;
-  if (isConversionWithConstant(c)) s.constant = typed(s, r.field201, "The value");
+  if (isConversionWithConstant(c)) s.constant = typed(s, r, 0, "The value");
   if (c == 5) {
-    p.a = typed(s, r.field201, "a");
-    p.b = typed(s, r.field202, "b");
-    p.exponent = typed(s, r.field203, "The exponent");
+    p.a = typed(s, r, 0, "a");
+    p.b = typed(s, r, 1, "b");
+    p.exponent = typed(s, r, 2, "The exponent");
   } else if (c == 16) {
-    p.a = typed(s, r.field201, "a");
-    p.exponent = typed(s, r.field202, "The exponent");
+    p.a = typed(s, r, 0, "a");
+    p.exponent = typed(s, r, 1, "The exponent");
   } else if (c == 18 || c == 26) {
-    p.a = typed(s, r.field201, "The temperature");
-    p.b = typed(s, r.field202, "Q10");
+    p.a = typed(s, r, 0, "The temperature");
+    p.b = typed(s, r, 1, "Q10");
   } else if (c == 20) {
     p.breakpoint = BreakpointArray;
   } else if (c == 2) {
@@ -87,6 +91,12 @@ void fromWindow(Source& s, const TransformRequest& r) {
 }
 
 }  // namespace
+
+std::optional<double> requestField(const TransformRequest& r, int k) {
+  if (k < 0 || k > 2) return std::nullopt;
+  const auto& shown = r.shown[size_t(k)];
+  return shown ? shown->read(fieldText(r, k)) : typedNumber(fieldText(r, k));
+}
 
 WindowParameters windowParameters(const TransformRequest& r) {
   Source s;

@@ -1,6 +1,9 @@
 #include "transforms/transform_state.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "runtime/checked_whole.h"
 
 namespace qv {
 
@@ -12,10 +15,7 @@ std::array<std::array<float, kCustomWords>, kMostCustomTransforms + 1> CustomTra
 std::array<std::string, kMostCustomTransforms + 1> CustomTransformsLabels{};
 
 int16_t wordToI16(float word) {
-  if (std::isnan(word)) return 0;
-  if (word >= 32767.0f) return 32767;
-  if (word <= -32768.0f) return -32768;
-  return int16_t(std::trunc(word));
+  return rt::wholeIn<int16_t>(std::clamp(double(word), -32768.0, 32767.0), -32768, 32767).value_or(0);
 }
 
 }  // namespace qv

@@ -47,6 +47,14 @@ constexpr int kWindow = 4;
 
 std::string fieldText(int id) { return rt::controlExistsIn(kWindow, id) ? rt::editTextIn(kWindow, id) : ""; }
 
+// Fields 201..203 as the window shows them, with the numbers a replayed step put there.
+void takeFields(const TransformWindow& w, TransformRequest& r) {
+  r.field201 = fieldText(201);
+  r.field202 = fieldText(202);
+  r.field203 = fieldText(203);
+  r.shown = w.shown;
+}
+
 int16_t runCode(const TransformWindow& w) {
   if (w.customNumber >= 1 && w.customNumber <= NumberOfCustomTransforms)
     return wordToI16(CustomTransformsArray[size_t(w.customNumber)][3]);
@@ -67,9 +75,7 @@ WindowParameters newRecordParameters(const TransformWindow& w) {
   }
   TransformRequest r;
   r.code = w.code;
-  r.field201 = fieldText(201);
-  r.field202 = fieldText(202);
-  r.field203 = fieldText(203);
+  takeFields(w, r);
   return windowParameters(r);
 }
 
@@ -128,9 +134,7 @@ void runTransformFromWindow(TransformWindow& w, bool block) {
   r.labelText1 = w.text1;
   r.labelText2 = w.text2;
   r.wordsStep = w.openStep >= 1 ? w.openStep : w.step;
-  r.field201 = fieldText(201);
-  r.field202 = fieldText(202);
-  r.field203 = fieldText(203);
+  takeFields(w, r);
   r.block = block;
   const int16_t code = runCode(w);
   w.status = PerformTransforms(r);
@@ -138,8 +142,8 @@ void runTransformFromWindow(TransformWindow& w, bool block) {
   ++w.runs;
   w.pendingNewChannel = NewChannelExists != 0;
   w.pendingMass.reset();
-  double mass = 0;
-  if ((code == 68 || code == 69) && rt::PSvalStrict(r.field201, mass)) w.pendingMass = float(mass);
+  if (code == 68 || code == 69)
+    if (const auto mass = requestField(r, 0)) w.pendingMass = float(*mass);
   logRun(w, code, exponentText(w, code));
   rt::colorNumber(7);
 }

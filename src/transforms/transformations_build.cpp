@@ -96,6 +96,7 @@ void redrawChannelList(TransformWindow& w) {
 
 void showTransformItem(TransformWindow& w, int item) {
   clearParameterArea();
+  w.shown = {};
   const bool wantsY = needsChannelY(item);
   if (wantsY != (yChan == 1)) {
     yChan = wantsY ? 1 : 0;
@@ -117,6 +118,7 @@ void showTransformItem(TransformWindow& w, int item) {
 
 void showConversionItem(TransformWindow& w, int item) {
   clearParameterArea();
+  w.shown = {};
   const ConversionItem c = conversionItem(item);
   w.item = int16_t(item);
   w.code = c.code;

@@ -157,8 +157,12 @@ int conversionItemOf(int16_t code) {
   return 0;
 }
 
-void setFieldIfShown(int id, float value) {
-  if (rt::controlExists(id)) rt::setEditText(id, rt::PSstr(value));
+// Field `id` (201..203) shows a step's value; left as shown, it gives the value whole.
+void setFieldIfShown(TransformWindow& w, int id, float value) {
+  if (!rt::controlExists(id)) return;
+  const ShownNumber shown(value);
+  rt::setEditText(id, shown.text);
+  w.shown[size_t(id - 201)] = shown;
 }
 
 // A replayed step shown in the window (a "1st Run Manual" run) starts from what the step
@@ -181,15 +185,15 @@ void presetFromStep(TransformWindow& w) {
     if (needsChannelY(code) && y >= 1 && y <= n) SecondChannel = w.channelY = y;
     showTransformItem(w, code);
     rt::setControlValue(144, code);
-    setFieldIfShown(201, words[8]);
-    setFieldIfShown(202, code == 16 ? words[10] : words[9]);
-    setFieldIfShown(203, words[10]);
+    setFieldIfShown(w, 201, words[8]);
+    setFieldIfShown(w, 202, code == 16 ? words[10] : words[9]);
+    setFieldIfShown(w, 203, words[10]);
   } else {
     enterConvertMode(w);
     showConversionItem(w, conversion);
     rt::setControlValue(146, conversion);
     // Field 201 holds the factor, or the temperature, pressure or mass of items 27-30.
-    setFieldIfShown(201, conversionItem(conversion).fieldLabel.empty() ? words[8] : words[12]);
+    setFieldIfShown(w, 201, conversionItem(conversion).fieldLabel.empty() ? words[8] : words[12]);
   }
   MakeNewChan = words[7] != 0 && n < kMaxChannels ? 1 : 0;
   if (rt::controlExists(155)) rt::setButtonState(155, MakeNewChan ? 2 : 1);

@@ -1,9 +1,12 @@
 #pragma once
 // The "Transformations and Conversions" window (Edit > Standard Transformations..., script
 // op 11): its state for one call and the pieces of its loop.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
+
+#include "core/shown_number.h"
 
 namespace qv {
 
@@ -32,6 +35,8 @@ struct TransformWindow {
   std::string text1 = "min", text2 = "sec";
   int16_t channelAtOpen = 0;
   int16_t markAtOpen = 0;
+  // What a replayed step put into fields 201..203 ([0] is 201), until the fields are rebuilt.
+  std::array<std::optional<ShownNumber>, 3> shown;
 };
 
 // Building and redrawing the window.

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <cmath>
+#include <cstdint>
 
 #include "core/colors.h"
 #include "core/filetable.h"
@@ -132,6 +133,10 @@ TEST(Kit, ProgressBarGuardsAnEmptyRangeAndSkipsUnchangedPixels) {
   buildProgressBAR(10, 50, 310, 62, 6100000, 15);
   UpdateProgressBar(3050000);
   EXPECT_EQ(rt::controlValue(777), 150);
+  // A count far past a short bar's end (the bar of one step told of 2^31 - 1) draws it full.
+  buildProgressBAR(10, 50, 310, 62, 1, 15);
+  UpdateProgressBar(INT32_MAX);
+  EXPECT_EQ(rt::controlValue(777), 300);
 }
 
 TEST(Kit, SliderPagesFollowTheCaseCount) {

@@ -74,6 +74,19 @@ TEST(CsvExport, EveryRowHasTheHeadersCells) {
   }
 }
 
+// A sample interval too small to count an hour's cases in (a damaged header) numbers every row
+// 1 in the time-counter column, rather than counting a period no integer holds.
+TEST(CsvExport, ATimeCounterOfAnIntervalTooSmallToCountIsOne) {
+  for (float interval : {1e-40f, 1e-30f}) {
+    MadeFile m(5, 1, interval);
+    CsvRequest r;
+    r.first = 0, r.last = 5, r.channels = {1}, r.headerMode = kCsvLabelsOnly, r.timeCounter = true, r.counterHours = 1;
+    const std::vector<std::string> l = lines(csvText(m.view(), r));
+    ASSERT_EQ(l.size(), 7u) << interval;
+    for (int k = 0; k <= 5; ++k) EXPECT_EQ(l[size_t(1 + k)].substr(0, 3), " 1,") << interval << ", case " << k;
+  }
+}
+
 TEST(CsvExport, TimeOfDayCounterAndFilter) {
   MadeFile m(6000, 1);
   CsvRequest r;

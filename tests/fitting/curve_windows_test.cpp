@@ -82,6 +82,25 @@ TEST_F(CurveWindows, AsymptoteStepRecordsAndReplaysTheChangeChosen) {
   EXPECT_NEAR(AsymptoteLnRemaining, std::log(0.1), 1e-6);
 }
 
+// A typed count of iterations beyond the range is its nearest end: 3e9 searches 50 times, as
+// 1000 does, and the field says so; what is no number searches the least, 6.
+TEST_F(CurveWindows, AsymptoteCountTypedBeyondItsRangeIsItsNearestEnd) {
+  const struct {
+    std::string typed;
+    int count;
+  } cases[] = {{"3e9", 50}, {"1000", 50}, {"-3e9", 6}, {"2", 6}, {"nan", 6}, {"many", 6}, {"20", 20}};
+  for (const auto& c : cases) {
+    script({"type 102 " + c.typed, "click 1"});
+    rt::script::setWaitHook([&](rt::script::Wanted, rt::RecordKind) {
+      EXPECT_EQ(rt::editTextIn(4, 102), std::to_string(c.count)) << c.typed;
+      rt::script::pushLine("click 2");
+    });
+    ASYMPTOTE();
+    rt::script::setWaitHook(nullptr);
+    EXPECT_EQ(LastAsymptote.iterations, c.count) << c.typed;
+  }
+}
+
 // The time units' window brings the plot forward; once a unit is chosen the fit's window is
 // in front again, not left behind the plot.
 TEST_F(CurveWindows, AsymptoteWindowIsInFrontAfterTheTimeUnitChanges) {

@@ -109,4 +109,13 @@ TEST(TimeAxis, UnitsNarrowerThanAPixelGiveNoTicks) {
   }
   in.interval = 1e-9;  // a tick far beyond the width
   EXPECT_TRUE(timeAxis(in).ticks.empty());
+  // A later page or a zoom of such a file starts ages after its first day: no day number, or
+  // hour, beyond what an integer holds is made of it.
+  in.interval = 1e30;
+  in.view = AxisView::Paged;
+  in.page = 3;
+  EXPECT_TRUE(timeAxis(in).ticks.empty());
+  in.view = AxisView::Zoomed;
+  in.zoomLeft = 400, in.zoomRight = 500;
+  EXPECT_TRUE(timeAxis(in).ticks.empty());
 }

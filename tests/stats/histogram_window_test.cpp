@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <cmath>
 #include <cstdlib>
 #include <span>
 #include <string>
@@ -123,6 +124,21 @@ TEST_F(HistogramWindowTest, LargeHistogramBarsCurveAndNothingToCount) {
   for (const std::string& png : {flat, none}) {
     EXPECT_EQ(pixelsOf(png, HistogramBarColor), 0) << png;
     EXPECT_EQ(pixelsOf(png, curveColor), 0) << png;
+  }
+}
+
+// A mean that is no number (the statistics of a block of gaps) or infinite draws the bars with
+// neither the mean's line nor the normal curve.
+TEST_F(HistogramWindowTest, AMeanThatIsNoNumberDrawsNoCurve) {
+  publishStatisticsOf(1, 100, 199);
+  const rt::RGB curveColor = SetCGlinecolor(2, false).color;
+  for (double mean : {double(NAN), double(INFINITY)}) {
+    const std::string png = dir + "/mean.png";
+    script({"click 3", "shot 150 " + png, "click 5"});
+    HISTOGRAM(100, 199, mean, 0, 1);
+    EXPECT_GT(pixelsOf(png, HistogramBarColor), 1000) << mean;
+    EXPECT_EQ(pixelsOf(png, curveColor), 0) << mean;
+    EXPECT_EQ(pixelsOf(png, RGBred), 0) << mean;
   }
 }
 

@@ -290,21 +290,8 @@ TEST_F(Replay, TheRunningNoticeNamesTheFile) {
 
 }  // namespace
 
-namespace {
-
-std::vector<float> samplesOf(int slot) {
-  std::vector<float> all;
-  for (int c = 1; c <= nChannels[slot]; ++c) all.insert(all.end(), channelData(slot, c), channelData(slot, c) + nCases[slot] + 1);
-  return all;
-}
-
-void putSamples(int slot, const std::vector<float>& all) {
-  const size_t n = size_t(nCases[slot]) + 1;
-  for (int c = 1; c <= nChannels[slot] && size_t(c) * n <= all.size(); ++c)
-    std::copy_n(all.begin() + std::ptrdiff_t(size_t(c - 1) * n), n, channelData(slot, c));
-}
-
-}  // namespace
+using scripttest::putSamples;
+using scripttest::samplesOf;
 
 // An OPEN FILE step succeeds only when the file it picked is in use. A cancelled panel or a
 // damaged file stops the run with a message naming the step: the step after it never works on

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <utility>
+#include <variant>
 
 #include "app/dispatcher.h"
 #include "runtime/windows.h"
@@ -134,6 +137,56 @@ TEST_F(ScriptFile, FilesThatAreNoScriptAreRefusedAndKeepTheOldScript) {
     EXPECT_EQ(autoscript, 1) << c.name;
     EXPECT_EQ(ScriptFileName, "old.QVscript") << c.name;
   }
+}
+
+// Every word a step's operation reads as a whole number is one, in its range, or the file is
+// refused with the step, the word and the range; a fit's step not yet run (word 2 = 0) holds
+// no unit yet.
+TEST_F(ScriptFile, AWordItsOperationReadsAsAWholeNumberIsCheckedOnLoading) {
+  const auto stepOf = [](int code, std::initializer_list<std::pair<int, float>> words) {
+    HandScript h;
+    h.value(1, 1, float(code));
+    for (auto [w, v] : words) h.value(1, w, v);
+    return h;
+  };
+  const struct {
+    const char* name;
+    HandScript file;
+    const char* reason;  // "" when the file loads
+  } cases[] = {
+      {"asymptote iterations", stepOf(38, {{2, 3e9f}, {3, 1}}),
+       "Step 1 (\"find ASYMPTOTE\"): its word [2] is 3000000000, not a whole number from 6 to 50."},
+      {"asymptote time unit", stepOf(38, {{2, 12}, {3, 4}}),
+       "Step 1 (\"find ASYMPTOTE\"): its word [3] is 4, not a whole number from 0 to 3."},
+      {"slope time unit", stepOf(16, {{2, 1}, {4, -3e9f}}),
+       "Step 1 (\"SLOPE vs. TIME\"): its word [4] is -3000000000, not a whole number from 0 to 3."},
+      {"regression log mode", stepOf(17, {{2, 1}, {4, 1}, {5, 2}, {6, NAN}}),
+       "Step 1 (\"REGRESS channels\"): its word [6] is not a number."},
+      {"time integration unit", stepOf(36, {{2, 1}, {6, 70}}),
+       "Step 1 (\"TIME INTEGRATION\"): its word [6] is 70, not one of 65, 66, 67 or 228."},
+      {"event counting unit", stepOf(37, {{2, 1}, {6, INFINITY}}),
+       "Step 1 (\"EVENT COUNTING\"): its word [6] is not a number."},
+      {"channel", stepOf(1, {{2, 41}}), "Step 1 (\"CHANGE CHANNEL to:\"): its word [2] is 41, not a whole number from 1 to 40."},
+      {"spike action", stepOf(7, {{9, 5}}), "Step 1 (\"remove SPIKES\"): its word [9] is 5, not a whole number from 0 to 4."},
+      {"gas exchange flow channel", stepOf(8, {{5, 1e6f}}),
+       "Step 1 (\"O2 CONSUMPTION\"): its word [5] is 1000000, not a whole number from -32768 to 32767."},
+      {"reference extra cases", stepOf(40, {{9, -1}}),
+       "Step 1 (\"remove REFERENCES\"): its word [9] is -1, not a whole number from 0 to 32767."},
+      {"fit not yet run", stepOf(36, {{6, 0}}), ""},
+      {"asymptote not yet run", stepOf(38, {{3, 9}}), ""},
+      {"words as recorded", stepOf(38, {{2, 12}, {3, 3}, {4, -2.3f}, {5, 9}}), ""},
+  };
+  for (const auto& c : cases) {
+    const auto decoded = decodeScript(c.file.bytes);
+    const auto* error = std::get_if<ScriptFileError>(&decoded);
+    EXPECT_EQ(error ? error->reason : "", c.reason) << c.name;
+  }
+  // Script > Load says so and keeps the script in memory.
+  ScriptSequenceArray[1][1] = 12;
+  const std::string path = dir + "/damaged.QVscript";
+  scripttest::writeBytes(path, cases[0].file.bytes);
+  EXPECT_FALSE(load(path, true));
+  EXPECT_EQ(ScriptSequenceArray[1][1], 12.0f);
 }
 
 TEST_F(ScriptFile, CancellingLoadScriptChangesNothing) {

@@ -1,6 +1,7 @@
 #pragma once
 // A 6-channel file with its plot window, an empty script, and script files written by hand
 // from the layout: 52 records of 28 big-endian floats, then the automatic-run switch.
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -9,6 +10,7 @@
 
 #include "app/menus_fixture.h"
 #include "runtime/scripted.h"
+#include "core/filetable.h"
 #include "core/script_state.h"
 #include "scripts/commands.h"
 
@@ -39,6 +41,20 @@ inline void writeBytes(const std::string& path, const std::vector<uint8_t>& byte
 inline std::vector<uint8_t> readBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Every sample of a slot, channel after channel, and back.
+inline std::vector<float> samplesOf(int slot) {
+  std::vector<float> all;
+  for (int c = 1; c <= qv::nChannels[slot]; ++c)
+    all.insert(all.end(), qv::channelData(slot, c), qv::channelData(slot, c) + qv::nCases[slot] + 1);
+  return all;
+}
+
+inline void putSamples(int slot, const std::vector<float>& all) {
+  const size_t n = size_t(qv::nCases[slot]) + 1;
+  for (int c = 1; c <= qv::nChannels[slot] && size_t(c) * n <= all.size(); ++c)
+    std::copy_n(all.begin() + std::ptrdiff_t(size_t(c - 1) * n), n, qv::channelData(slot, c));
 }
 
 class ScriptTest : public menutest::MenusTest {
