@@ -103,7 +103,7 @@ bool askForLag(float& seconds) {
       rt::setOutputWindow(kToolWindow);
       continue;
     }
-    const bool ok = (a == 1 && id == kLagOK) || a == 16 || (a == 3 && id != kToolWindow);
+    const bool ok = (a == 1 && id == kLagOK) || (a == 3 && id != kToolWindow);
     if (!ok) continue;
     if (const auto v = typedNumber(rt::editTextIn(kToolWindow, 111))) {
       seconds = float(*v);

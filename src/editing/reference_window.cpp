@@ -282,7 +282,7 @@ void showSettings(const Session& r) {
 void runWindow(Session& r) {
   for (;;) {
     const auto [a, id] = takeAction(kToolWindow);
-    if ((a == 4 && id == kToolWindow) || a == 16 || (a == 3 && id != kToolWindow)) return;
+    if ((a == 4 && id == kToolWindow) || (a == 3 && id != kToolWindow)) return;
     if (a != 1) continue;
     switch (id) {
       case kDoneButton: return;

@@ -154,7 +154,10 @@ QWidget* focusedTextWidget() {
     if (!w || it == w->controls.end() || it->second.type != ControlType::EditField) return nullptr;
     return it->second.widget.data();
   }
-  return QApplication::focusWidget();
+  if (QWidget* fw = QApplication::focusWidget()) return fw;
+  // No window is active (the desktop has not activated one yet): the person's window's field.
+  Window* w = findWindow(userWindow());
+  return w && w->widget ? w->widget->focusWidget() : nullptr;
 }
 
 bool applyEditAction(EditAction a) {
