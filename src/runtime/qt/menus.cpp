@@ -154,10 +154,7 @@ QWidget* focusedTextWidget() {
     if (!w || it == w->controls.end() || it->second.type != ControlType::EditField) return nullptr;
     return it->second.widget.data();
   }
-  if (QWidget* fw = QApplication::focusWidget()) return fw;
-  // No window is active (the desktop has not activated one yet): the person's window's field.
-  Window* w = findWindow(userWindow());
-  return w && w->widget ? w->widget->focusWidget() : nullptr;
+  return QApplication::focusWidget();
 }
 
 bool applyEditAction(EditAction a) {
