@@ -115,7 +115,6 @@ void ShowMoreInfo() {
   for (;;) {
     const auto [a, id] = takeAction(kMoreInfoWindow, [] { return rt::Button(); });
     if (a == 1 || (a == 4 && id == kMoreInfoWindow) || rt::Button()) break;
-    if (a == 16 && (id == 13 || id == 3)) break;
   }
   rt::closeWindow(kMoreInfoWindow);
   rt::bringWindowForward(kAboutWindow);

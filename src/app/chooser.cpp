@@ -145,7 +145,6 @@ void SelectFileTYPE(uint16_t startup, int16_t left, int16_t top, uint16_t ask, u
     if (startup && rt::frontWindow() != kChooserWindow) rt::bringWindowForward(kChooserWindow);
     MenuIDENTIFIER = MenuItem = 0;
     int16_t button = a == 1 ? int16_t(id) : 0;
-    if (a == 16) button = 1;  // Return: the default button
     if (a == 4 && id == kChooserWindow) button = 5;  // the close box and Escape: Cancel (Quit at start-up)
     switch (button) {
       case 1: TypeOfFile = 5, done = true; break;

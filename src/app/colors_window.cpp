@@ -101,7 +101,7 @@ void pickOverlay(int c, int n) {
 }
 
 bool endsDialog(int a, int id) {
-  return gQuitPending || (a == 1 && id == kDone) || a == 4 || a == 16 || (a == 3 && id != kColorWindow);
+  return gQuitPending || (a == 1 && id == kDone) || a == 4 || (a == 3 && id != kColorWindow);
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ void pollUntilPlotClicked(int f, F alsoEnds) {
 }
 
 void settleEvents() {
-  while (rt::eventsPending()) rt::refreshPump();
+  while (rt::eventsPending()) rt::FBHandleEvents();
 }
 
 void backToPlot(int f) {

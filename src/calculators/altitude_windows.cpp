@@ -210,7 +210,7 @@ void ALTITUDE() {
     bool done = false;
     while (!done && !frame.quitting()) {
       const CalculatorFrame::Event e = frame.next();
-      if (e.kind == 16 || (e.kind == 1 && e.id == kFromAltitude)) {
+      if (e.kind == 1 && e.id == kFromAltitude) {
         pressureFromAltitudeField(w);
       } else if (e.kind == 7) {
         // Tab has moved the keyboard to the next field.
@@ -244,8 +244,8 @@ void AltitudeSimulation() {
     bool done = false;
     while (!done && !frame.quitting()) {
       const CalculatorFrame::Event e = frame.next();
-      if (e.kind == 16 || (e.kind == 1 && (e.id == kFromAltitudes || e.id == kFromPressures))) {
-        simulate(e.kind == 16 || e.id == kFromAltitudes);
+      if (e.kind == 1 && (e.id == kFromAltitudes || e.id == kFromPressures)) {
+        simulate(e.id == kFromAltitudes);
       } else if (e.kind == 1 && e.id == kHelpButton) {
         HelpSubject = kSimulationHelp;
         OpenHelpBook();

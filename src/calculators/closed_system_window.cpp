@@ -184,7 +184,7 @@ void ClosedSystemRespirometry() {
       dimChoices(w);
       const CalculatorFrame::Event e = frame.next([&w] { dimChoices(w); });
       dimChoices(w);
-      if (e.kind == 16 || (e.kind == 1 && e.id == kCalculate)) {
+      if (e.kind == 1 && e.id == kCalculate) {
         calculate(w);
       } else if (e.kind == 1 && e.id == kAbsorbed) {
         w.absorbed = !w.absorbed;

@@ -191,7 +191,7 @@ void UnitCONVERSIONS() {
   while (!done && !frame.quitting()) {
     const CalculatorFrame::Event e = frame.next();
     const int id = e.id;
-    if (e.kind == 16 || (e.kind == 1 && id == kCompute)) {
+    if (e.kind == 1 && id == kCompute) {
       compute(w);
       CalculatorFrame::focus(kX);
     }

@@ -65,7 +65,7 @@ void DayOfTheYear() {
     bool done = false;
     while (!done && !frame.quitting()) {
       const CalculatorFrame::Event e = frame.next();
-      if (e.kind == 16 || (e.kind == 1 && e.id == kCompute)) {
+      if (e.kind == 1 && e.id == kCompute) {
         computeDayOfYear(month);
       } else if (e.kind == 1 && e.id == kMonthPopup) {
         month = int16_t(rt::controlValue(kMonthPopup));

@@ -154,7 +154,7 @@ void DissolvedO2CALC() {
     bool done = false;
     while (!done && !frame.quitting()) {
       const CalculatorFrame::Event e = frame.next();
-      if (e.kind == 16 || (e.kind == 1 && (e.id == kContent || e.id == kTotalOnly))) {
+      if (e.kind == 1 && (e.id == kContent || e.id == kTotalOnly)) {
         computeFromFields(w);
       } else if (e.kind == 1 && (e.id == kMl || e.id == kMg)) {
         chooseUnit(w, e.id == kMg);

@@ -258,7 +258,7 @@ void remember(MetabolismSession& s) {
 
 void handle(const CalculatorFrame::Event& e, Opening& w, MetabolismSession& s) {
   const int id = e.id;
-  if (e.kind == 16 || id == kCompute) return compute(w, s, true);
+  if (id == kCompute) return compute(w, s, true);
   if (id >= kMainTaxonPopup && id <= kLastTaxonPopup) return chooseTaxon(w, s, int16_t(id), rt::controlValue(id));
   switch (id) {
     case kUnitsPopup: {
@@ -326,7 +326,7 @@ void METABOLISM(int16_t mode) {
     while (!done && !frame.quitting()) {
       const CalculatorFrame::Event e = frame.next();
       if ((e.kind == 1 && e.id == kDone) || e.kind == 4 || (e.kind == 3 && e.id != kCalculatorWindow)) done = true;
-      else if (e.kind == 1 || e.kind == 16) handle(e, w, s);
+      else if (e.kind == 1) handle(e, w, s);
     }
     remember(s);
     const float shown = calculatorField(kRate);

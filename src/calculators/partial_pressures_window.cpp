@@ -130,7 +130,7 @@ void PO2CALC() {
     bool done = false;
     while (!done && !frame.quitting()) {
       const CalculatorFrame::Event e = frame.next();
-      if (e.kind == 16 || (e.kind == 1 && e.id == kCompute)) {
+      if (e.kind == 1 && e.id == kCompute) {
         compute(w);
       } else if (e.kind == 1 && (e.id == kTorrButton || e.id == kKPaButton)) {
         chooseUnit(w, e.id == kTorrButton);

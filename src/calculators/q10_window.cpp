@@ -99,7 +99,7 @@ void Q10adjust() {
     bool done = false;
     while (!done && !frame.quitting()) {
       const CalculatorFrame::Event e = frame.next();
-      if (e.kind == 16 || (e.kind == 1 && e.id == kComputeValue)) {
+      if (e.kind == 1 && e.id == kComputeValue) {
         computeAdjustedValue();
       } else if (e.kind == 1 && e.id == kComputeQ10) {
         computeQ10();

@@ -214,7 +214,7 @@ void SimpleRegression() {
         rt::closeWindow(kRegressionPlotWindow);
       } else if (e.kind == 4 || (e.kind == 1 && e.id == kDone)) {
         done = true;
-      } else if (e.kind == 16 || (e.kind == 1 && e.id == kCalculate)) {
+      } else if (e.kind == 1 && e.id == kCalculate) {
         calculate(s, fitted);
       } else if (e.kind != 1) {
         continue;

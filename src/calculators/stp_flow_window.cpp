@@ -196,7 +196,7 @@ void STPflowAdjust() {
     while (!done && !frame.quitting()) {
       const CalculatorFrame::Event e = frame.next();
       const int16_t id = int16_t(e.id);
-      if (e.kind == 16 || (e.kind == 1 && id == kCompute)) {
+      if (e.kind == 1 && id == kCompute) {
         compute(w);
       } else if (e.kind == 1 && (id == kIndicatedMode || id == kCumulativeMode)) {
         pick(kIndicatedMode, kCumulativeMode, id);

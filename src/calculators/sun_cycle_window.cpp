@@ -192,7 +192,7 @@ void Sunrise() {
     while (!done && !frame.quitting()) {
       const CalculatorFrame::Event e = frame.next();
       if (sunCycleWindowEvent(e.kind, e.id)) continue;
-      if (e.kind == 16 || (e.kind == 1 && e.id == kCalculate)) {
+      if (e.kind == 1 && e.id == kCalculate) {
         calculate(w);
       } else if (e.kind == 1 && e.id == kAnnualPlot) {
         annualPlot();

@@ -215,7 +215,7 @@ void VENTILATION() {
         rt::setOutputWindow(kCalculatorWindow);
       } else if (e.kind == 4 || (e.kind == 1 && e.id == kDone)) {
         done = true;
-      } else if (e.kind == 16 || (e.kind == 1 && e.id == kCalculate)) {
+      } else if (e.kind == 1 && e.id == kCalculate) {
         calculateFromFields();
         CalculatorFrame::focus(111);
       } else if (e.kind == 1 && e.id == kHelpButton) {

@@ -76,7 +76,7 @@ void ChamberWashout() {
     bool done = false;
     while (!done && !frame.quitting()) {
       const CalculatorFrame::Event e = frame.next();
-      if (e.kind == 16 || (e.kind == 1 && e.id == kCompute)) {
+      if (e.kind == 1 && e.id == kCompute) {
         WashoutCalculations(percent);
       } else if (e.kind == 1 && e.id == kPercentPopup) {
         percent = percentOfItem(rt::controlValue(kPercentPopup));

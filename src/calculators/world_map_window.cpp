@@ -217,7 +217,7 @@ MapChoice GetMapCoordinates(int16_t returnWindow) {
     return gMapEvents.click;
   };
   for (bool done = false; !done && !gQuitPending;) {
-    // The space bar takes the place under the pointer, as Return does.
+    // The space bar takes the place under the pointer; Return presses Done.
     const auto [kind, id] = takeAction(kWorldMapWindow, follow, [](int key) { return key == 32; });
     if (gMapEvents.click) {
       gMapEvents.click = false;
@@ -226,7 +226,7 @@ MapChoice GetMapCoordinates(int16_t returnWindow) {
         showLive(live);
         selectPosition(choice, live);
       }
-    } else if (kind == 16 && (id == 13 || id == 3 || id == 32)) {
+    } else if (kind == 16 && id == 32) {
       if (hasLive) selectPosition(choice, live);
     } else if (kind == 1 && id == kDoneButton) {
       done = true;

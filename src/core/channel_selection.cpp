@@ -84,8 +84,6 @@ void setAll(int window, int16_t* flags, int n, int16_t excluded, int16_t value) 
   }
 }
 
-bool isReturn(int16_t kind, int16_t id) { return kind == 16 && (id == 13 || id == 3); }
-
 // The window that asks how all channels are scaled; returns the event kind that ended it.
 int16_t scalingWindow(int f) {
   const int16_t left = int16_t((ScreenWidth - 500) / 2);
@@ -109,7 +107,7 @@ int16_t scalingWindow(int f) {
       if (id <= 3) DrawAllScaleMode = int16_t(id == 1 ? 2 : id == 2 ? 1 : 0);
     } else if (kind == 1 && id == 23) {
       last = 3;
-    } else if (kind == 3 || kind == 4 || kind == 6 || isReturn(kind, id)) {
+    } else if (kind == 3 || kind == 4 || kind == 6 || kind == 16) {
       last = kind;
     }
   }
@@ -142,8 +140,8 @@ int16_t ChannelSelectionDialog(int16_t excluded, int16_t kind, int16_t blockOffe
   bool closeBox = false;
   for (bool done = n <= 1; !done;) {
     const auto [what, id] = takeAction(window);
-    if (isReturn(what, id) || what == 4) {
-      closeBox = !isReturn(what, id);
+    if (what == 16 || what == 4) {
+      closeBox = what == 4;
       done = true;
     } else if (what == 3) {
       // A deletion (or an export) is done by its own buttons alone: a click into another window

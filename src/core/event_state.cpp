@@ -338,6 +338,16 @@ bool quitEnds() {
 
 bool isHelpKey(int key) { return key == '/' || key == '?'; }
 
+bool takesTyping(KeysTaken keys) {
+  if (!keys) return false;
+  for (int c = '0'; c <= '9'; ++c)
+    if (keys(c)) return true;
+  for (int c = 'A'; c <= 'Z'; ++c)
+    if (keys(c) || keys(c - 'A' + 'a')) return true;
+  return false;
+}
+
+
 namespace {
 
 constexpr int kReturnKey = 13, kEnterKey = 3, kEscapeKey = 27;
@@ -354,13 +364,23 @@ int escapeCloses(int window) {
   return ownsIt ? person : window;
 }
 
+// The last action handed out came from Return or Enter.
+bool gByReturn = false;
+
 // A key event (action 16) as the loop of `window` takes it. A field's Return reaches here with
-// eventID untouched (0); a key no field took with its character code.
+// eventID untouched (0); a key no field took with its character code. Return and Enter press the
+// window's outlined button, whatever the loop does with keys: a click on it.
 void sortKey(int window, KeysTaken keys) {
   if (action != 16) return;
   const int key = eventID;
   if (key == 0 || key == kReturnKey || key == kEnterKey) {
-    eventID = kReturnKey;
+    gByReturn = true;
+    if (const int outlined = rt::outlinedButtonIn(window)) {
+      action = 1;
+      eventID = int16_t(outlined);
+    } else {
+      eventID = kReturnKey;
+    }
   } else if (keys && keys(key)) {
     // The window's own key.
   } else if (key == kEscapeKey) {
@@ -399,6 +419,8 @@ void joinWaiters(int window) {
 
 int waitingWindow() { return gWaitingWindow; }
 
+bool takenByReturn() { return gByReturn; }
+
 std::vector<int> waitingChain() {
   std::vector<int> ids;
   for (const Waiter& w : gWaiters)
@@ -410,6 +432,12 @@ void forgetWaitingWindows() { gWaiters.clear(); }
 
 bool loopTakesPresses(int window) {
   if (window != 0 && window == gWaitingWindow) return true;
+  // While the tool draws between two waits, a press into the window it waits on next is its own:
+  // it waits in the queue for that window's loop.
+  if (window != 0 && gWaitingWindow == 0) {
+    const std::vector<int> chain = waitingChain();
+    if (!chain.empty() && chain.back() == window) return true;
+  }
   const rt::Handler mouse = rt::handler(rt::Vector::Mouse);
   return mouse && mouse != noMOUSE && TheFileInUse >= 0 && window == 1000 + TheFileInUse;
 }
@@ -420,6 +448,7 @@ TakenAction takeAction(int window, const std::function<bool()>& eachPass, KeysTa
   // An event left from before the wait (the click or key that opened the window) is none of
   // this loop's.
   action = eventID = 0;
+  gByReturn = false;
   bool ended = false;
   // Restored however the wait ends (a Quit unwinds through it).
   struct Waiting {
@@ -428,9 +457,11 @@ TakenAction takeAction(int window, const std::function<bool()>& eachPass, KeysTa
     ~Waiting() { gWaitingWindow = outer; }
   } waiting(window);
   joinWaiters(window);
+  rt::setKeysOfItsOwn(window, takesTyping(keys));
   rt::focusFirstEditField(window);
   while (!quitEnds()) {
     rt::FBHandleEvents();
+    gByReturn = false;
     sortKey(window, keys);
     ended = eachPass && eachPass();
     if (action != 0 || ended) {

@@ -66,6 +66,9 @@ void installModalHandlers();
 using KeysTaken = bool (*)(int key);
 // "/" and "?": the window's help page.
 bool isHelpKey(int key);
+// Keys that name letters or digits: the window's fields take the keyboard only when the person
+// (or the window) chooses one, so that those keys act while no field has it.
+bool takesTyping(KeysTaken keys);
 // What a modal loop acts on: the kind and number of the event that ended its wait (kind 0:
 // the wait ended for the loop's own reason, see eachPass below).
 struct TakenAction {
@@ -78,8 +81,8 @@ struct TakenAction {
 // is dropped). Quit chosen while the loop waits (or before it asks) ends the wait at once as
 // the close box of its `window`, {4, window}: the window ends as its close box ends it, and
 // the main loop takes the Quit road when the tool has returned.
-// Keys come as a person means them: Return and Enter, in a field or not, as {16, 13} (the
-// default button); Escape as the close box of the window the person is in when the tool opened
+// Keys come as a person means them: Return and Enter, in a field or not, as a click on the
+// window's outlined button, {1, its id}, or {16, 13} where it has none; Escape as the close box of the window the person is in when the tool opened
 // it while it waits (its plot), else as that of `window`, {4, window}, unless `keys` takes it;
 // a key that `keys` takes as {16, key}; any other key not at all.
 TakenAction takeAction(int window, KeysTaken keys = nullptr);
@@ -87,6 +90,9 @@ TakenAction takeAction(int window, KeysTaken keys = nullptr);
 // pointer, the label strip); when it returns true the wait ends with no event, {0, 0}. It sees
 // the event of the pass as the loop will take it.
 TakenAction takeAction(int window, const std::function<bool()>& eachPass, KeysTaken keys = nullptr);
+// The action takeAction handed out last came from Return or Enter (a click on the outlined
+// button so pressed included).
+bool takenByReturn();
 // The window whose loop waits in takeAction for the person's next action (the innermost one);
 // 0 when none waits.
 int waitingWindow();

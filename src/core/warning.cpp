@@ -103,7 +103,7 @@ int ShowWarning(const WarningSpec& spec) {
   while (result < 0) {
     const auto [a, id] = takeAction(w);
     if (a == 1 && id >= 1 && id <= n) result = id;
-    else if (a == 16 && n > 0 && (id == 13 || id == 3)) result = std::clamp(spec.defaultButton, 1, std::max(1, n));
+    else if (a == 16 && n > 0) result = std::clamp(spec.defaultButton, 1, std::max(1, n));
     else if (a == 4 && id == w) result = 0;
     else if (spec.endsOnWindowClick && a == 3 && id != w) result = 0;
   }

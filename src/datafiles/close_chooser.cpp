@@ -179,7 +179,7 @@ int16_t TooManyFiles(int16_t count) {
     installModalHandlers();
     for (bool done = false; !done;) {
       const auto [a, id] = takeAction(kTooManyFilesWindow);
-      done = a == 1 || a == 3 || (a == 16 && (id == 13 || id == 3)) || (a == 4 && id == kTooManyFilesWindow);
+      done = a == 1 || a == 3 || (a == 4 && id == kTooManyFilesWindow);
     }
     rt::closeWindow(kTooManyFilesWindow);
   }

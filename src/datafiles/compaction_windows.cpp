@@ -240,7 +240,8 @@ void PARSEbyTIME() {
       if (value > 0) RealTimeParseInterval(f, true, value, unit), lastValue = value;
       continue;
     }
-    if ((a == 16 || elsewhere) && value > 0 && value != lastValue) {
+    // A typed interval is taken before the compaction it is meant for.
+    if ((elsewhere || (a == 1 && id == kDo)) && value > 0 && value != lastValue) {
       RealTimeParseInterval(f, true, value, unit);
       lastValue = value;
     }

@@ -211,7 +211,7 @@ int runEditLoop(int f) {
       HelpSubject = 277;
       OpenHelpBook();
     }
-    if ((a == 1 && id == kDoneButton) || (a == 4 && id == kEditWindow) || a == 16 || (a == 3 && id != kEditWindow))
+    if ((a == 1 && id == kDoneButton) || (a == 4 && id == kEditWindow) || (a == 3 && id != kEditWindow))
       break;
   }
   return channel;

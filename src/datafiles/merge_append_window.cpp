@@ -147,7 +147,7 @@ bool APPENDstatus(const SecondFile& second, MergeChoices& choices) {
   bool append = true;
   for (bool done = false; !done;) {
     const auto [a, id] = takeAction(kMergeDetailWindow);
-    if (a == 16 || (a == 3 && id != kMergeDetailWindow)) break;
+    if (a == 3 && id != kMergeDetailWindow) break;
     if (a == 4) {
       append = false;
       break;

@@ -62,7 +62,7 @@ int16_t CheckSampleInterval() {
     if (a == 1 && (id == kContinueButton || id == kCancelLoadButton)) {
       cancelled = id == kCancelLoadButton;
       done = true;
-    } else if (a == 16 || a == 4 || (a == 3 && id != kSampleIntervalWindow)) {
+    } else if (a == 4 || (a == 3 && id != kSampleIntervalWindow)) {
       done = true;
     }
   }

@@ -115,7 +115,7 @@ IntervalChoice MERGEFileTimeScaleAdjust(float originalInterval, float newInterva
     } else if (a == 1 && id == kHelpButton) {
       OpenHelpBook();
       rt::bringWindowForward(kMergeIntervalWindow);
-    } else if ((a == 1 && id == kProceed) || a == 4 || a == 16 || a == 3) {
+    } else if ((a == 1 && id == kProceed) || a == 4 || a == 3) {
       done = true;
     }
   }
@@ -173,7 +173,7 @@ void AdjustTimeScale() {
     } else if (a == 1 && id == kTimeHelp) {
       OpenHelpBook();
       rt::bringWindowForward(kTimeScaleWindow);
-    } else if ((a == 1 && id == kCancel) || a == 4 || a == 16 || (a == 3 && id != kTimeScaleWindow)) {
+    } else if ((a == 1 && id == kCancel) || a == 4 || (a == 3 && id != kTimeScaleWindow)) {
       done = true;
     }
   }

@@ -223,9 +223,8 @@ Form windowLoop(int16_t step) {
   bool defaults = false;
   int32_t start = 0;
   for (;;) {
-    auto [a, id] = takeAction(kPeriodicWindow);
+    const auto [a, id] = takeAction(kPeriodicWindow);
     if (a == 4 || (a == 3 && id != kPeriodicWindow)) return Form::Leave;
-    if (a == 16) a = 1, id = kMarkerButton;
     if (a != 1 || id >= 100) continue;
     const std::string marker = rt::utf8ToMacRoman(rt::editTextIn(kPeriodicWindow, kMarkerField));
     if (!marker.empty()) LastBaselineMarker = int16_t(uint8_t(marker[0]));

@@ -102,7 +102,7 @@ Wait waitForValues(bool constant, const OfferedBaseline& offered, const FieldTex
     const auto [a, id] = takeAction(kBaselineWindow);
     if ((a == 4 && id == kBaselineWindow) || (a == 1 && id == kBaselineCancel)) return Wait::LeaveWindow;
     if (a == 1 && id == kSelectAgain) return Wait::LeaveMethod;
-    if (!((a == 1 && id == kTypedOK) || (a == 16 && (id == 13 || id == 0)))) continue;
+    if (!(a == 1 && id == kTypedOK)) continue;
     if (texts.fromStep && showsOffered(constant, texts)) {
       ValueOfA = offered.word5;
       ValueOfB = offered.word6;

@@ -226,7 +226,6 @@ void eraseLine() {
   DrawPlot(0, 0, 0, 0);
 }
 
-bool isReturn(int id) { return id == 0 || id == 13 || id == 3; }
 
 // Return, or a click into another window, with no line shown runs the default method: the
 // automatic one, or the method of a replayed step shown in the window.
@@ -241,7 +240,7 @@ Outcome interactive(int16_t step, const OfferedBaseline& offered) {
       readHalfWidth();
       return Outcome::Cancelled;
     }
-    const bool accept = (a == 1 && id == kBaselineOK) || ((a == 16 && isReturn(id)) || (a == 3 && id != kBaselineWindow));
+    const bool accept = (a == 1 && id == kBaselineOK) || a == 16 || (a == 3 && id != kBaselineWindow);
     if (accept && BaselineWasDrawn) {
       readHalfWidth();
       return Outcome::Accepted;

@@ -170,7 +170,8 @@ std::optional<Applied> runWindow(bool& blockOnly, bool& backedUp) {
       if (backedUp && UNDO()) backedUp = false;
       return inEffect();
     }
-    if (a == 16 || (a == 3 && id != kScaleWindow)) {
+    // Return presses "OK - Set Scale" and then closes the window, as a click into another window does.
+    if ((a == 1 && id == kSetScale && takenByReturn()) || (a == 3 && id != kScaleWindow)) {
       // Limits that are not numbers keep the window up, so the person can mend them.
       if (!setScale(blockOnly, backedUp, applied)) continue;
       return inEffect();

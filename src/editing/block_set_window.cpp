@@ -147,7 +147,7 @@ void BLOCKSET() {
       done = true;
       FileSHORTS[f][kBlockStateWord] = 0;
       redraw(f);
-    } else if ((a == 1 && id == kChangeButton) || a == 16 || (a == 3 && id != kSetBlocksWindow)) {
+    } else if ((a == 1 && id == kChangeButton) || (a == 3 && id != kSetBlocksWindow)) {
       const std::string text = rt::editTextIn(kSetBlocksWindow, kValueField);
       const auto v = typedNumber(text);
       if (!v) {

@@ -53,7 +53,7 @@ bool askToCrop() {
   for (;;) {
     const auto [a, id] = takeAction(kCropWindow);
     if ((a == 1 && id == kCancelButton) || (a == 4 && id == kCropWindow)) return false;
-    if ((a == 1 && id == kCropButton) || a == 16) return true;
+    if (a == 1 && id == kCropButton) return true;
   }
 }
 

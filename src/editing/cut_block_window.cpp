@@ -94,7 +94,7 @@ int askForCut() {
       rt::setButtonState(kEntireFile, choice == kEntireFile ? 2 : 1);
       continue;
     }
-    if ((a == 1 && id == kRemoveButton) || a == 16) return choice;
+    if (a == 1 && id == kRemoveButton) return choice;
   }
 }
 

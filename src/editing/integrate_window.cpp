@@ -93,7 +93,7 @@ bool askForChannel(int16_t& source, bool& toNew) {
       rt::setOutputWindow(kToolWindow);
       continue;
     }
-    if ((a == 1 && id == kOKButton) || a == 16 || a == 3) return true;
+    if ((a == 1 && id == kOKButton) || a == 3) return true;
   }
 }
 

@@ -475,8 +475,6 @@ void runLoop(Session& s) {
     } else if (a == 16 && (id == '/' || id == '?')) {
       HelpSubject = kHelpOfButton;
       OpenHelpBook();
-    } else if (a == 16 && id == kReturnKey) {
-      done = true;
     } else if (a != 0) {
       done = toolWindowEvent(a, id);
     }

@@ -115,7 +115,7 @@ int16_t chooseComparisonChannel(int f) {
       rt::FBButton(kSelectionOK, 1, "Selection OK", okBox, 4);
       continue;
     }
-    if (chosen && ((a == 1 && id == kSelectionOK) || a == 16)) break;
+    if (chosen && a == 1 && id == kSelectionOK) break;
   }
   rt::closeWindow(kChooserWindow);
   return chosen;
@@ -182,7 +182,7 @@ void BestFitLagTime() {
   for (;;) {
     const auto [a, id] = takeAction(kSetupWindow);
     if ((a == 1 && id == kSetupCancel) || (a == 4 && id == kSetupWindow)) break;
-    if (((a == 1 && id == kSelectSecond) || a == 16) && searchBestLag()) break;
+    if (a == 1 && id == kSelectSecond && searchBestLag()) break;
   }
   rt::closeWindow(kSetupWindow);
   RestoreTheToolBar();

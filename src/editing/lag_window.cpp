@@ -106,7 +106,7 @@ bool askForLag(const ShownNumber& shown, float& seconds) {
       rt::setOutputWindow(kToolWindow);
       continue;
     }
-    const bool ok = (a == 1 && id == kLagOK) || a == 16 || (a == 3 && id != kToolWindow);
+    const bool ok = (a == 1 && id == kLagOK) || (a == 3 && id != kToolWindow);
     if (!ok) continue;
     if (const auto v = shown.read(rt::editTextIn(kToolWindow, 111))) {
       seconds = float(*v);

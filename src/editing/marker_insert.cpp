@@ -40,7 +40,7 @@ void buildWindow(int f) {
   rt::FBEditField(kField, offered, {210, 8, 246, 32}, 3, 1);
   rt::setEditFont(kField, KestrixFont, 16, 1);
   // Beside the standard markers: at the right of the instruction it covered its last word.
-  rt::FBButton(kMarkerOK, 1, "New Marker OK", {150, 98, 316, 122}, 1);
+  rt::FBButton(kMarkerOK, 1, "New Marker OK", {150, 98, 316, 122}, 4);
   if (nCases[f] > ScreenWidth) PrintAt(16, 80, "Shift screens with the 'arrow' keys");
   BuildBOX(3, 98, 140, 245);
   SetTextStyle(KestrixFont, 14, 0);
@@ -76,7 +76,7 @@ bool chooseCharacter() {
   for (;;) {
     const auto [a, id] = takeAction(kResults);
     if (standardButton(a, id)) continue;
-    if ((a == 1 && id == kMarkerOK) || (a == 16 && id == 13)) {
+    if (a == 1 && id == kMarkerOK) {
       if (takeCharacter()) return true;
     } else if (a == 4 && id == kResults) {
       return false;
@@ -111,7 +111,7 @@ void placeMarkers(int f) {
       leaveAction({a, id});
       HandlePlotDIALOG();
     } else if (standardButton(a, id)) {
-    } else if ((a == 1 && id == kMarkerOK) || (a == 16 && id == 13)) {
+    } else if (a == 1 && id == kMarkerOK) {
       if (takeCharacter() && prefsArray[7]) PlaySound("brrrp.mp3");
     } else if ((a == 1 && id == kDoneMarkers) || (a == 4 && id == kResults)) {
       break;

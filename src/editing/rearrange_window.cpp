@@ -114,7 +114,7 @@ std::vector<int16_t> askForOrder(int f, bool& addReAr) {
       return {};
     } else if (a == 4 || (a == 3 && id != kWindow)) {
       return {};
-    } else if ((a == 1 && id == kOKButton) || (a == 16 && !order.empty())) {
+    } else if (a == 1 && id == kOKButton) {
       if (!order.empty()) return order;
     }
   }

@@ -291,7 +291,7 @@ void showSettings(Session& r) {
 void runWindow(Session& r) {
   for (;;) {
     const auto [a, id] = takeAction(kToolWindow);
-    if ((a == 4 && id == kToolWindow) || a == 16 || (a == 3 && id != kToolWindow)) return;
+    if ((a == 4 && id == kToolWindow) || (a == 3 && id != kToolWindow)) return;
     if (a != 1) continue;
     switch (id) {
       case kDoneButton: return;

@@ -204,7 +204,7 @@ std::optional<Settings> askForSettings(int button, const LimitFields& limits) {
       continue;
     }
     const bool block = a == 1 && id == kSmoothBlock && FileSHORTS[f][kBlockStateWord] == 2;
-    if (!(block || (a == 1 && id == kSmoothAll) || a == 16 || (a == 3 && id != kToolWindow))) continue;
+    if (!(block || (a == 1 && id == kSmoothAll) || (a == 3 && id != kToolWindow))) continue;
     Settings s;
     s.button = button;
     s.block = block;

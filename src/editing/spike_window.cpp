@@ -343,7 +343,7 @@ bool runWindow(Session& s, int16_t& checked) {
   for (;;) {
     const auto [a, id] = takeAction(kToolWindow);
     if (a == 4 && id == kToolWindow) return false;
-    if (a == 16 || (a == 3 && id != kToolWindow)) return false;
+    if (a == 3 && id != kToolWindow) return false;
     if (a != 1) continue;
     if (id == kDoneButton) return false;
     if (isChannelButton(id)) {

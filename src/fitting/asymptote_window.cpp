@@ -351,7 +351,11 @@ bool handle(Run& r, int a, int id) {
     case 1:
       if (toolbarButtonPicked(id)) return false;
       switch (id) {
-        case kCalculate: search(r); break;
+        case kCalculate:
+          // While a script runs, Return ends the window (the search has run) as it ends the others.
+          if (RunScript && takenByReturn()) return false;
+          search(r);
+          break;
         case kDone: return false;
         case kChangePopup:
           SlopeID = int16_t(std::clamp(rt::controlValueIn(kWindow, kChangePopup), 1, 11));
@@ -380,10 +384,7 @@ bool handle(Run& r, int a, int id) {
       }
       return true;
     case 16:
-      // While a script runs, Return ends the window (the search has run) as it ends the others.
-      if (id == 13 && RunScript) return false;
-      if (id == 13) search(r);
-      else if (id == '?' || id == '/') OpenHelpBook();
+      if (id == '?' || id == '/') OpenHelpBook();
       else if ((id == 'P' || id == 'p') && PortForResultsOutput != 0 && LastAsymptote.found()) printAnalysisReport(id);
       return true;
     case 3: return id == kLabelStrip || id == kWindow || id == kPlotWindow;
@@ -425,8 +426,9 @@ void ASYMPTOTE() {
   rt::setHandler(rt::Vector::Edit, AnalysisWindowKeys);
   rt::setHandler(rt::Vector::Menu, noMENU);
   rt::setHandler(rt::Vector::Mouse, noMOUSE);
-  // The count of iterations takes typing; the keys of the window act everywhere else.
-  AnalysisTypingField = kIterations;
+  // The count of iterations has the keyboard; the keys of the window act once it has not.
+  rt::setOutputWindow(kWindow);
+  rt::selectEditField(kIterations, 0, 32767);
   search(r);
   rt::setHandler(rt::Vector::Menu, ShowSpecificHelpWindow);
   for (;;) {
@@ -434,7 +436,6 @@ void ASYMPTOTE() {
     const auto [a, id] = waitForAnalysisEvent();
     if (MENU_or_ToolBar_PICKED || !handle(r, a, id)) break;
   }
-  AnalysisTypingField = 0;
   rt::FlushEvents();
   rt::closeWindow(kPlotWindow);
   rt::closeWindow(kWindow);

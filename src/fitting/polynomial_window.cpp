@@ -236,7 +236,7 @@ void calculateY() {
   rt::FBButton(kCloseBox, 1, "Done", {230, 134, 320, 156}, 1);
   for (;;) {
     const auto [a, id] = takeAction(kSideWindow);
-    if ((a == 1 && id == kComputeY) || (a == 16 && id == 13)) {
+    if (a == 1 && id == kComputeY) {
       rt::setOutputWindow(kSideWindow);
       const auto x = typedNumber(rt::editText(kTypedX));
       // X rounded to f32 as the samples it stands for.
@@ -358,7 +358,6 @@ void FITPOLYNOMIAL() {
       }
     } else if (a == 16) {
       if (id == '/' || id == '?') OpenHelpBook();
-      else if (id == 13) done = true;
     } else if (a == 4) {
       if (id == kSideWindow) rt::closeWindow(kSideWindow);
       else if (id == kWindow) done = true;

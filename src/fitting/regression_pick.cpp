@@ -61,8 +61,8 @@ bool pickChannels(int n) {
     if (a == 1 && id >= 1 && id <= n) x = id;
     else if (a == 1 && id > n && id <= 2 * n) y = id - n;
     else if (a == 1 && id == kSelectionsOK && ready) break;
-    // Return and a click elsewhere end the choice only once it is complete.
-    else if ((a == 16 || a == 3) && ready) break;
+    // A click elsewhere ends the choice only once it is complete.
+    else if (a == 3 && ready) break;
     else if (a == 4 && id == kWindow) return false;
   }
   RegressionXChannel = MainDataChannel = int16_t(x);
@@ -89,7 +89,7 @@ void pickModel() {
       rt::setOutputWindow(kWindow);
       for (int k = 0; k < 4; ++k)
         if (offered[k]) rt::setButtonState(k + 1, UseLogY == k ? 2 : 1);
-    } else if ((a == 1 && id == kDone) || a == 16 || a == 3 || a == 4) {
+    } else if ((a == 1 && id == kDone) || a == 3 || a == 4) {
       break;
     }
   }

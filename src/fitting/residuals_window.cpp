@@ -157,7 +157,7 @@ void RegressionRESIDS(int32_t n, int16_t fromChannels) {
       SaveResiduals(fromChannels);
       continue;
     }
-    if ((a == 1 && id == kResidualsDone) || a == 16 || a == 3 || (a == 4 && id == kResidualsWindow)) break;
+    if ((a == 1 && id == kResidualsDone) || a == 3 || (a == 4 && id == kResidualsWindow)) break;
   }
   rt::closeWindow(kResidualsWindow);
   gShownY = gShownX = {};
@@ -212,7 +212,7 @@ void PredictRegressionValues(int16_t fromTime) {
     const auto [a, id] = takeAction(kPredictWindow);
     if (a == 1 && id == kPredictX) calcXvalue();
     else if (a == 1 && id == kPredictY) calcYvalue();
-    else if ((a == 1 && id == kPredictDone) || (a == 16 && id == 13) || (a == 3 && id != kPredictWindow) ||
+    else if ((a == 1 && id == kPredictDone) || (a == 3 && id != kPredictWindow) ||
              (a == 4 && id == kPredictWindow))
       break;
   }

@@ -148,7 +148,6 @@ bool key(Run& r, int k) {
 bool button(Run& r, int id) {
   if (toolbarButtonPicked(id)) return false;
   r.typingSlope = false;
-  AnalysisTypingField = 0;
   if (id >= 1 && id <= std::min<int>(nChannels[r.f], kMaxChannels)) {
     chooseChannel(r, id);
     return true;
@@ -156,7 +155,6 @@ bool button(Run& r, int id) {
   switch (id) {
     case kTypedSlopeField:
       r.typingSlope = true;
-      AnalysisTypingField = int16_t(id);
       rt::selectEditField(id, 0, int(rt::editText(id).size()));
       break;
     case kPrint:
@@ -251,14 +249,12 @@ void TIMESLOPE() {
     installModalHandlers();
     rt::setHandler(rt::Vector::Edit, AnalysisWindowKeys);
     rt::setHandler(rt::Vector::Mouse, noMOUSE);
-    AnalysisTypingField = 0;
     eventLoop(r);
   } else {
     rt::closeWindow(kResultsWindow);
   }
 
   completeFitStep(r.step, {{2, 1.0f}, {4, float(TimeUnits)}, {5, float(UseLogY)}});
-  AnalysisTypingField = 0;
   rt::FlushEvents();
   rt::closeWindow(kNoticeWindow);
   REFRESHBLOCK();

@@ -465,7 +465,6 @@ void switchMode(Run& r) {
 // Returns false when the window ends.
 bool button(Run& r, int id) {
   if (toolbarButtonPicked(id)) return false;
-  if (id != 101 && id != 103 && id != 115) AnalysisTypingField = 0;
   if (id >= 1 && id <= std::min<int>(nChannels[r.f], kMaxChannels)) {
     chooseChannel(r, id);
     return true;
@@ -480,7 +479,6 @@ bool button(Run& r, int id) {
     case 101:
     case 103:
     case 115:
-      AnalysisTypingField = int16_t(id);
       rt::selectEditField(id, 0, int(rt::editText(id).size()));
       break;
     case kGreaterThan:
@@ -541,7 +539,6 @@ bool handle(Run& r, int a, int id) {
     case 16:
       // Return recalculates with what the fields hold.
       if (id == 13) {
-        AnalysisTypingField = 0;
         recalculate(r);
         return true;
       }
@@ -590,7 +587,6 @@ void completeStep(const Run& r) {
 }
 
 void leave(const Run& r) {
-  AnalysisTypingField = 0;
   if (DumpHist) closeHistogramWindows();
   if (ActiveChannel == chanB) {
     REFRESHBLOCK();
@@ -664,7 +660,6 @@ void TIMEINTEGRATE(int16_t mode) {
   installModalHandlers();
   rt::setHandler(rt::Vector::Edit, AnalysisWindowKeys);
   rt::setHandler(rt::Vector::Mouse, noMOUSE);
-  AnalysisTypingField = 0;
   eventLoop(r);
   completeStep(r);
   leave(r);

@@ -55,13 +55,10 @@ void DrawChannelButtons(int16_t y);
 void WriteHEADER();
 // The integration-unit buttons, the chosen unit marked.
 void IntBUTTON();
-// Edit-key handler of the analysis windows. Return and Enter give action 16 with eventID 13;
-// "/", "?", "P", "p" and the channel keys give action 16 with the key in eventID and stay out
-// of the fields. While AnalysisTypingField names a field, or the person clicked into the field,
-// the keys typed into it go there (Return ends the window's typing); otherwise every other key
-// is ignored.
+// Edit-key handler of the analysis windows. Return and Enter give action 16 with eventID 13; every
+// other key goes into the field that has the keyboard. The window's own keys ("/", "?", "P", "p",
+// the channel keys) act where no field has the keyboard, or with the command modifier.
 void AnalysisWindowKeys();
-extern int16_t AnalysisTypingField;
 // The keys of an analysis window: help ("/", "?"), the report ("P", "p") and the channel keys
 // ("1" to "0", "!" to "$", and Option-; for channel 11 of the slope window).
 bool isAnalysisWindowKey(int key);

@@ -22,7 +22,6 @@
 
 namespace qv {
 
-int16_t AnalysisTypingField = 0;
 
 namespace {
 
@@ -154,23 +153,10 @@ bool isAnalysisWindowKey(int key) {
 
 void AnalysisWindowKeys() {
   const int key = rt::editKeyCode();
-  if (key == 13 || key == 3) {
-    action = 16;
-    eventID = 13;
-    AnalysisTypingField = 0;
-    rt::rejectEditKey();
-    return;
-  }
-  const bool command = key == '/' || key == '?' || key == 'P' || key == 'p';
-  // A field the person clicked into takes what they type, as one the window chose does.
-  const bool typing = (AnalysisTypingField != 0 && rt::editFieldId() == AnalysisTypingField) ||
-                      rt::editFieldChosenByPerson(rt::editWindowId(), rt::editFieldId());
-  if (typing && !command) return;
+  if (key != 13 && key != 3) return;
+  action = 16;
+  eventID = 13;
   rt::rejectEditKey();
-  if (command || analysisKeyChannel(key, kMaxChannels) != 0) {
-    action = 16;
-    eventID = int16_t(key);
-  }
 }
 
 void DataFilterNotice(std::string_view message) {

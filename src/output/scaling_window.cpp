@@ -119,7 +119,7 @@ void SCALERESULTS(double value) {
     if (a == 1 && id >= 1 && id <= n) chooseOperation(id, false, value);
     else if (a == 1 && id > kMaxChannels && id <= kMaxChannels + n) chooseOperation(id - kMaxChannels, true, value);
     else if (a == 1 && id == kClearAll) clearAll(n);
-    else if ((a == 1 && id == kDone) || a == 16 || (a == 4 && id == kScalingWindow) || (a == 3 && id != kScalingWindow))
+    else if ((a == 1 && id == kDone) || (a == 4 && id == kScalingWindow) || (a == 3 && id != kScalingWindow))
       done = true;
   }
   commitFields(n, before);

@@ -109,7 +109,7 @@ bool runOptions(int f, ImageOptions& o) {
     if (a == 1 && id >= 1 && id <= 8) {
       // The click has already ticked or cleared the box; it is read when Next is pressed.
       continue;
-    } else if ((a == 1 && id == kNext) || a == 16) {
+    } else if (a == 1 && id == kNext) {
       go = true;
       break;
     } else if ((a == 4 && id == kOptions) || (a == 3 && id != kOptions && id != 5)) {

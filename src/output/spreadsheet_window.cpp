@@ -75,8 +75,7 @@ Outcome optionsWindow(SpreadsheetOptions& o) {
     if (a == 1 && id >= 1 && id <= kOptionButtons) {
       o = clickSpreadsheetOption(o, id);
       showStates(o);
-    } else if ((a == 1 && id == kDone) || (a == 16 && (id == 13 || id == 3)) ||
-               (a == 3 && id != kOptionsWindow)) {
+    } else if ((a == 1 && id == kDone) || (a == 3 && id != kOptionsWindow)) {
       return Outcome::Accepted;
     } else if (a == 16 && isHelpKey(id)) {
       OpenHelpBook();
@@ -110,8 +109,7 @@ Outcome resultsPerLineWindow() {
       rt::setButtonState(NMultipleResults, 1);
       NMultipleResults = int16_t(id);
       rt::setButtonState(id, 2);
-    } else if ((a == 1 && id == kDone) || (a == 16 && (id == 13 || id == 3)) ||
-               (a == 3 && id != kOptionsWindow)) {
+    } else if ((a == 1 && id == kDone) || (a == 3 && id != kOptionsWindow)) {
       return Outcome::Accepted;
     } else if (a == 16 && isHelpKey(id)) {
       OpenHelpBook();

@@ -103,7 +103,6 @@ void PlaceALLVALUES() {
     const TakenAction e = takeAction(kPlaceWindow);
     a = e.action;
     id = e.id;
-    if (a == 16) a = 1, id = kStandard;
   } while (!(a == 1 && (id == kStandard || id == kWithMouse)) && a != 3 && a != 4);
   rt::closeWindow(kPlaceWindow);
   // The caller reads the close box.
@@ -208,7 +207,7 @@ void SetUpAllValuesDisplay() {
       rt::setButtonState(id, overlayFlag(f, 3, id) ? 2 : 1);
     } else if (a == 1 && (id == kAll || id == kNone)) {
       setAllFlags(f, id == kAll ? 1 : 0);
-    } else if ((a == 1 && id == kDone) || (a == 4 && id == kChoiceWindow) || a == 16) {
+    } else if ((a == 1 && id == kDone) || (a == 4 && id == kChoiceWindow)) {
       break;
     }
   }

@@ -106,7 +106,6 @@ LastFileChoice askAboutLastFile() {
     if (a == 1 && id == 1) choice = LastFileChoice::Quit;
     else if (a == 1 && id == 2) choice = LastFileChoice::LoadNew;
     else if (a == 1 && id == 3) choice = LastFileChoice::Keep;
-    else if (a == 16 && (id == 13 || id == 3)) choice = LastFileChoice::LoadNew;
     else if (a == 4 && id == kLastFileWindow) choice = LastFileChoice::Keep;
     else if (a == 3 && id != kLastFileWindow) choice = LastFileChoice::LoadNew;
     else done = false;

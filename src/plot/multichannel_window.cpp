@@ -83,7 +83,7 @@ void buildWindow6(bool viewOn) {
 Outcome runWindow6(bool viewOn, Choice& c) {
   for (;;) {
     const auto [a, id] = takeAction(kWindow6);
-    if (a == 16 || (a == 3 && id != kWindow6)) {
+    if (a == 3 && id != kWindow6) {
       c.mode = 1;
       return Outcome::Next;
     }

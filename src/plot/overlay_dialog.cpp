@@ -49,7 +49,7 @@ void runOptionsWindow() {
       TogglePrefs(15);
     } else if (a == 1 && id == kLegend) {
       showcolorlegend = showcolorlegend ? 0 : 1;
-    } else if ((a == 1 && id == kSelectionOK) || a == 16 || (a == 3 && id != kOptionsWindow) ||
+    } else if ((a == 1 && id == kSelectionOK) || (a == 3 && id != kOptionsWindow) ||
                (a == 4 && id == kOptionsWindow)) {
       done = true;
     }

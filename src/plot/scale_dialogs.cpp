@@ -170,7 +170,7 @@ void MANUALSCALING() {
       if (a == 1 && id == kInteractive) {
         interactive = true;
         done = true;
-      } else if ((a == 1 && id == kFinished) || a == 16 || (a == 4 && id == kTypedWindow) ||
+      } else if ((a == 1 && id == kFinished) || (a == 4 && id == kTypedWindow) ||
                  (a == 3 && id != kTypedWindow)) {
         typed = readTypedFields();
         done = typed.has_value();

@@ -66,7 +66,7 @@ void ShiftBlockRules() {
       setRadios();
       continue;
     }
-    if ((a == 1 && id == kDone) || a == 16 || (a == 4 && id == kRulesWindow) || (a == 3 && id != kRulesWindow)) break;
+    if ((a == 1 && id == kDone) || (a == 4 && id == kRulesWindow) || (a == 3 && id != kRulesWindow)) break;
   }
   rt::closeWindow(kRulesWindow);
   RestoreTheToolBar();

@@ -177,7 +177,7 @@ void ChangeCHARTHITE(int16_t screenFlag) {
   setButtons(1);
   for (;;) {
     const auto [a, id] = takeAction(kWindow11);
-    if ((a == 1 && id == kOK) || a == 16 || a == 4) break;
+    if ((a == 1 && id == kOK) || a == 4) break;
     if (a == 1 && id == kAgain) {
       setButtons(0);
       pickHeights(f, fr, shown, screen);

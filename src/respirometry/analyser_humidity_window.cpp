@@ -100,7 +100,7 @@ bool askMode(int n) {
       rt::setButtonState(kAbsolute, prefsArray[76] ? 1 : 2);
     } else if (a == 1 && id == kHelpButton) {
       OpenHelpBook();
-    } else if ((a == 1 && id == kSelectChannel) || a == 16 || (a == 3 && id != kWindow)) {
+    } else if ((a == 1 && id == kSelectChannel) || (a == 3 && id != kWindow)) {
       break;
     }
   }

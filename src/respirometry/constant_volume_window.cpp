@@ -157,7 +157,7 @@ void ConstantVolumeRespirometry() {
     }
     // Quit, the close box and Escape end the window with nothing stored, whatever the fields hold.
     if (gQuitPending || a == 4) break;
-    const bool finish = (a == 1 && id == kDone) || a == 16 || (a == 3 && id != kWindow);
+    const bool finish = (a == 1 && id == kDone) || (a == 3 && id != kWindow);
     if (!finish) continue;
     Typed typed;
     if (const auto problem = readFields(typed)) {

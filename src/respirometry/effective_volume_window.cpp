@@ -124,7 +124,7 @@ bool askStore() {
     }
     if (a == 1 && id == kStore) return true;
     if (a == 3 && id == kResultsWindow) continue;
-    if (a == 1 || a == 16 || a == 4 || a == 3) return false;
+    if (a == 1 || a == 4 || a == 3) return false;
   }
 }
 

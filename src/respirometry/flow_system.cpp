@@ -91,7 +91,6 @@ bool runWindow(bool masks, bool& closed) {
       closed = !masks;
       return false;
     }
-    if (a == 16) return true;
     // A click into another window accepts the chambers but goes back from the masks.
     if (a == 3 && id != kWindow) return !masks;
     if (a != 1) continue;

@@ -74,7 +74,7 @@ int16_t GasExchangeChannelSelect(std::string_view gasWord, int16_t mode) {
     if (a == 1 && id >= 1 && id <= n) gas = id;
     else if (a == 1 && withFlow && id > n && id <= 2 * n) flow = id - n;
     ok = mark();
-    const bool accept = (a == 1 && id == kNext) || a == 16 || (a == 3 && id != kListWindow);
+    const bool accept = (a == 1 && id == kNext) || (a == 3 && id != kListWindow);
     if (accept && ok) {
       result = 0;
       break;
@@ -113,7 +113,7 @@ void GETVCO2CHANNEL() {
       continue;
     }
     if (a == 1) UseVCO2 = id == 11 ? 1 : id == 12 ? 2 : 0;
-    if (a == 1 || a == 16 || a == 4 || a == 3) break;
+    if (a == 1 || a == 4 || a == 3) break;
   }
   const double typed = rt::PSval(rt::editText(101));
   RQ = float(typed);
@@ -139,7 +139,7 @@ void GETVCO2CHANNEL() {
         for (int c = 1; c <= n; ++c) rt::setButtonState(c, c == pick ? 2 : 1);
         rt::setButtonState(kCompanionNext, 1);
       }
-      if (pick && ((a == 1 && id == kCompanionNext) || a == 16 || (a == 3 && id != kListWindow))) break;
+      if (pick && ((a == 1 && id == kCompanionNext) || (a == 3 && id != kListWindow))) break;
     }
     if (UseVCO2 != 0) VCO2channel = int16_t(pick);
   }

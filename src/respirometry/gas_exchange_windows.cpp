@@ -127,7 +127,7 @@ bool gasFirstWindow() {
       OpenHelpBook();
       continue;
     }
-    if ((a == 1 && id == 3) || a == 16 || (a == 3 && id != 4)) {
+    if ((a == 1 && id == 3) || (a == 3 && id != 4)) {
       readFirstFields();
       return true;
     }
@@ -179,7 +179,7 @@ bool gasSecondWindowLoop() {
   for (;;) {
     const auto [a, id] = takeAction(4);
     if (a == 4) return false;
-    if ((a == 1 && id == 32) || a == 16 || (a == 3 && id != 4)) return true;
+    if ((a == 1 && id == 32) || (a == 3 && id != 4)) return true;
     if (a != 1) continue;
     if (id == 200) {
       HelpSubject = 253;

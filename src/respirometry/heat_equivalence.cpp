@@ -80,7 +80,7 @@ void SelectHeatEquivalence(std::string_view, int16_t x, int16_t y) {
   installModalHandlers();
   for (;;) {
     const auto [a, id] = takeAction(kHeatWindow);
-    const bool finish = (a == 1 && id == kDone) || a == 16 || (a == 4 && id == kHeatWindow) ||
+    const bool finish = (a == 1 && id == kDone) || (a == 4 && id == kHeatWindow) ||
                         (a == 3 && id != kHeatWindow);
     if (a == 1 && id >= 1 && id <= 4) {
       const HeatFuel& fuel = kHeatFuels[size_t(id - 1)];

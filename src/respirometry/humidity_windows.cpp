@@ -98,7 +98,7 @@ bool fieldScreen(bool withDoNotCompensate, Accept accept) {
       rt::setButtonState(kDoNotCompensate, doNot ? 2 : 1);
       continue;
     }
-    const bool next = (a == 1 && id == kNext) || a == 16 || (a == 3 && id != kChainWindow);
+    const bool next = (a == 1 && id == kNext) || (a == 3 && id != kChainWindow);
     if (next && accept(doNot)) return true;
     rt::setOutputWindow(kChainWindow);
   }
@@ -128,9 +128,8 @@ bool askUnitKind(int16_t flag) {
                offered == kRHorDewPoint ? 4 : 1);
   installModalHandlers();
   for (;;) {
-    auto [a, id] = takeAction(kChainWindow);
+    const auto [a, id] = takeAction(kChainWindow);
     if (gQuitPending || a == 4) return false;
-    if (a == 16 && offered) a = 1, id = offered;  // Return presses the offered kind, the default
     if (a == 1 && (id == kVapourUnits || id == kRHorDewPoint)) {
       prefsArray[77] = id == kVapourUnits ? 1 : 0;
       return true;
@@ -242,7 +241,7 @@ bool askHumiditySource(int16_t flag) {
       rt::setButtonState(kOK, 1);
       continue;
     }
-    if (pick && ((a == 1 && id == kOK) || a == 16 || (a == 3 && id != kChainWindow))) {
+    if (pick && ((a == 1 && id == kOK) || (a == 3 && id != kChainWindow))) {
       if (pick != kConstant || constantRH(shownRH)) break;
       rt::setOutputWindow(kChainWindow);
     }
@@ -284,7 +283,7 @@ bool askSensorTemperature() {
         markSource(pick, true);
         continue;
       }
-      if ((a == 1 && id == kOK) || a == 16 || (a == 3 && id != kUnitWindow)) break;
+      if ((a == 1 && id == kOK) || (a == 3 && id != kUnitWindow)) break;
     }
     RHtemperatureChannel = int16_t(pick == kConstant ? 0 : pick);
     const auto typed = shown.read(rt::editText(kField));
@@ -366,8 +365,8 @@ bool askUnit(int16_t mode) {
       rt::setButtonState(kUnitNext, 1);
       continue;
     }
-    // Return presses "Next...", which is dimmed until a unit is chosen.
-    const bool next = (((a == 1 && id == kUnitNext) || a == 16) && chosen) || (a == 3 && id != kUnitWindow);
+    // "Next..." is dimmed until a unit is chosen.
+    const bool next = (a == 1 && id == kUnitNext && chosen) || (a == 3 && id != kUnitWindow);
     if (!next) continue;
     if (!chosen) {
       if (units.front().id != 11) continue;  // a vapour-pressure sensor has no %RH to fall back on
@@ -504,7 +503,7 @@ int16_t RHVO2andVCO2() {
       OpenHelpBook();
       HelpSubject = 199;
       rt::setOutputWindow(kEWLWindow);
-    } else if (chosen && ((a == 1 && id == kEWLNext) || a == 16)) {
+    } else if (chosen && a == 1 && id == kEWLNext) {
       if (readEWLFields(fields)) break;
       rt::setOutputWindow(kEWLWindow);
     }

@@ -323,7 +323,7 @@ bool waterFirstWindow(WaterSetup& s) {
   for (;;) {
     const auto [a, id] = takeAction(kToolWindow);
     if (a == 4 && id == kToolWindow) return false;
-    if ((a == 1 && id == kContinue) || a == 16 || (a == 3 && id != kToolWindow)) {
+    if ((a == 1 && id == kContinue) || (a == 3 && id != kToolWindow)) {
       const auto flow = typedField(s, kFlowField);
       if (!flow) {
         refuse("The water flow rate must be a number.");
@@ -382,7 +382,7 @@ bool waterChannelWindow(WaterSetup& s) {
     if (a == 1 && id >= 1 && id <= n) o2 = id;
     else if (a == 1 && withFlow && id > n && id <= 2 * n) flow = id - n;
     ok = mark();
-    if (((a == 1 && id == kDone) || a == 16 || (a == 3 && id != kChannelWindow)) && ok) {
+    if (((a == 1 && id == kDone) || (a == 3 && id != kChannelWindow)) && ok) {
       accepted = true;
       break;
     }
@@ -408,7 +408,7 @@ bool waterSecondWindow(WaterSetup& s, const std::function<bool(const WaterSetup&
   for (;;) {
     const auto [a, id] = takeAction(kToolWindow);
     if (a == 4 && id == kToolWindow) return false;
-    if ((a == 1 && id == kDoCalculations) || a == 16 || (a == 3 && id != kToolWindow)) {
+    if ((a == 1 && id == kDoCalculations) || (a == 3 && id != kToolWindow)) {
       if (readSecondWindow(s) && run(s)) return true;
       rt::setOutputWindow(kToolWindow);
       rt::bringWindowForward(kToolWindow);

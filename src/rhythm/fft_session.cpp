@@ -97,7 +97,7 @@ bool handleEvent(FftSession& s, int a, int id) {
     OpenHelpBook();
     return true;
   }
-  const bool go = (a == 1 && id == kDoFft) || a == 16 || (a == 3 && id != plotWindow(s));
+  const bool go = (a == 1 && id == kDoFft) || (a == 3 && id != plotWindow(s));
   if (go) {
     // After a transform the block is gone: only a newly placed interval is transformed.
     if (s.intervalChosen && !s.spectrumShown) doTransform(s);

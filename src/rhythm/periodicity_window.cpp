@@ -293,8 +293,7 @@ void StepSizeWarning(int32_t K) {
   rt::flushWindow(kTestWindow);
   for (;;) {
     const ToolEvent e = nextToolEvent(kTestWindow);
-    if ((e.action == 1 && e.id == kContinue) || (e.action == 16 && e.id == 13) ||
-        (e.action == 4 && e.id == kTestWindow))
+    if ((e.action == 1 && e.id == kContinue) || (e.action == 4 && e.id == kTestWindow))
       break;
   }
   rt::setOutputWindow(kTestWindow);
@@ -400,7 +399,7 @@ int32_t PERIODICITYSAMPLES(int32_t B) {
       for (const ValueButton& v : kValues)
         if (v.id == id) rt::setEditTextIn(kTestWindow, kKField, v.text), value = true;
       if (value || id != kOK) continue;
-    } else if (!(a == 16 && id == 13)) {
+    } else {
       continue;
     }
     const double typed = std::trunc(rt::PSval(rt::editTextIn(kTestWindow, kKField)));
@@ -417,8 +416,7 @@ void SUMTIMESTATS(const SeriesBlock& b, int32_t lag, int32_t step, int32_t K, bo
   for (;;) {
     const auto [a, id, menuPicked] = nextToolEvent(kTestWindow);
     if (menuPicked) break;
-    // Return or Enter is the outlined Done.
-    if ((a == 4 && id == kTestWindow) || (a == 1 && id == kDone) || (a == 3 && id != kTestWindow) || a == 16) break;
+    if ((a == 4 && id == kTestWindow) || (a == 1 && id == kDone) || (a == 3 && id != kTestWindow)) break;
     if (a != 1) continue;
     threshold = rt::editTextIn(kTestWindow, kThresholdField);
     if (id == kShowPeaks) {

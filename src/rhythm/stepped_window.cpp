@@ -314,8 +314,7 @@ bool pickScatterChannels(int f, int16_t& x, int16_t& y) {
   for (;;) {
     const auto [a, id, menuPicked] = nextToolEvent(kPickWindow);
     if (a == 4 && id == kPickWindow) break;
-    // Return or Enter is the outlined "OK - Plot", once it is offered.
-    if ((a == 16 || (a == 1 && id == kPlotOK)) && x && y) {
+    if (a == 1 && id == kPlotOK && x && y) {
       ok = true;
       break;
     }
@@ -380,8 +379,7 @@ void AUTOCORRELATE() {
     const ToolEvent e = nextToolEvent(kSteppedWindow, kSteppedHelp);
     if (e.menuPicked) break;
     const int a = e.action, id = e.id;
-    // Return or Enter is the outlined "Done  -- Exit".
-    if ((a == 4 && id == kSteppedWindow) || (a == 1 && id == kDone) || a == 16) break;
+    if ((a == 4 && id == kSteppedWindow) || (a == 1 && id == kDone)) break;
     if (a == 4 && id == kPlotWindow) {
       rt::closeWindow(kPlotWindow);
       rt::bringWindowForward(kSteppedWindow);

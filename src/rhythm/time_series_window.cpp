@@ -285,7 +285,7 @@ void TIMESERIES() {
     showSeconds(kStepSeconds, step, b.dt, stepShown);
     if ((a == 4 && id == kSeriesWindow) || (a == 1 && id == kDone)) break;
     if (a == 3 && id != kSeriesWindow) break;
-    const int button = a == 16 && id == 13 ? kPeriodicity : a == 1 ? id : 0;
+    const int button = a == 1 ? id : 0;
     if (button == kPlot) {
       PLOTSERIES(b, step, lag);
       rt::setButtonStateIn(kSeriesWindow, kPrint, 1);

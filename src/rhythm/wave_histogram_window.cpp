@@ -225,7 +225,7 @@ bool WaveShapeHistograms() {
   installModalHandlers();
   for (;;) {
     const auto [a, id] = takeAction(kWindow);
-    if ((a == 4 && id == kWindow) || a == 16) return false;
+    if (a == 4 && id == kWindow) return false;
     if (a == 3 && id != kWindow) return true;
     if (a != 1) continue;
     switch (id) {

@@ -132,7 +132,7 @@ void WaveShapeStats() {
     if (a == 4 && id == kShapeWindow) break;
     if (a == 1 && id == kShapeDone) break;
     if (a == 3 && id == 1000 + TheFileInUse) break;
-    const bool histograms = (a == 1 && id == kHistograms) || a == 16;
+    const bool histograms = a == 1 && id == kHistograms;
     if (!histograms || NumberOfWavePeaks < 10) continue;
     const bool elsewhere = WaveShapeHistograms();
     rt::closeWindow(7);

@@ -178,7 +178,7 @@ bool triggersConfirmed(const Triggers& t) {
   for (;;) {
     const auto [a, id] = takeAction(kTriggerWindow);
     if (gQuitPending) return false;
-    if (a == 16 || (a == 1 && id == kContinue)) return true;
+    if (a == 1 && id == kContinue) return true;
     if (a == 1 && id == kTriggerHelp) return false;
     if (a == 4 && id == kTriggerWindow) return false;
   }
@@ -220,7 +220,7 @@ Leave triggerWindow(int f, Triggers& t, int32_t& skip, std::string& skipText) {
     if (gQuitPending) return Leave::Menu;
     bool go = false;
     if (a == 4 && id == kTriggerWindow) return Leave::CloseBox;
-    if (a == 16 || (a == 3 && id != kTriggerWindow)) go = true;
+    if (a == 3 && id != kTriggerWindow) go = true;
     if (a == 1) {
       if (toolbarButtonPicked(id)) return Leave::Menu;
       switch (id) {
@@ -432,10 +432,6 @@ After resultsLoop(const WaveformResult& r) {
     if (a == 4 && id == kResultsWindow) return After::Closed;
     if (a == 3 && id == 1000 + TheFileInUse) return After::Done;
     const bool shapeOffered = rt::controlExistsIn(kResultsWindow, kWaveShapeData);
-    if (a == 16 && id == 13) {
-      if (RunScript == 0 && shapeOffered) WaveShapeStats();
-      continue;
-    }
     if (a == 16 && isHelpKey(id)) OpenHelpBook();
     if (a != 1) continue;
     if (toolbarButtonPicked(id)) return After::Menu;
@@ -451,7 +447,8 @@ After resultsLoop(const WaveformResult& r) {
       }
       case kResetTriggers: return After::Reset;
       case kWaveShapeData:
-        if (shapeOffered) WaveShapeStats();
+        // Return while a script runs goes on with the replay rather than into the shape's data.
+        if (shapeOffered && !(RunScript != 0 && takenByReturn())) WaveShapeStats();
         break;
       case kResultsHelp: OpenHelpBook(); break;
       case kDone: return After::Done;

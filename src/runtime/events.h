@@ -47,7 +47,10 @@ void FBHandleEvents();
 // the main loop's own wait from the waits of the windows it opens.
 uint64_t waitingPasses();
 
-// Refresh pump: lets the screen catch up and dispatches queued (never scripted) events.
+// Refresh pump: lets the screen catch up and dispatches what the desktop told meanwhile (the
+// pointer over a control, a window moved or sized, documents handed over). It takes no scripted
+// record and hands on no input: a click, a key, a menu choice or a close box waits in the queue
+// for the waiting pump of the loop that takes it.
 void refreshPump();
 
 // Lets the window system see that the program is alive during a long computation: Qt

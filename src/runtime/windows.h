@@ -183,9 +183,16 @@ int focusedEditField();
 // A window whose fields nobody has chosen yet gives the keyboard to its first field (the topmost,
 // then the leftmost) with its text selected: a person types into a new window's first field.
 void focusFirstEditField(int window);
-// The person clicked into the field (or reached it by Tab) since the program last chose a field
-// of the window: what they type is meant for it.
-bool editFieldChosenByPerson(int window, int id);
+// A window that gives letters or digits a meaning of its own (the channel keys of an analysis
+// window): none of its fields has the keyboard until the person clicks into one or tabs to one, or
+// the program selects one; a press on its drawing takes the keyboard back from the field, so that
+// the window's keys act again. While a field has the keyboard, what is typed goes into the field.
+void setKeysOfItsOwn(int window, bool own);
+// The window's field with the keyboard; 0 when none has it (the window has the keys).
+int fieldWithKeyboard(int window);
+// The window's outlined (default) push button, enabled and shown: the button Return and Enter
+// press (of several, the one made last); 0 when it has none.
+int outlinedButtonIn(int window);
 // The selected text of a field in a named window ("" when none).
 std::string editSelectionIn(int window, int id);
 // The same calls in a named window.

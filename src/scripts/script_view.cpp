@@ -113,7 +113,7 @@ void VIEWSCRIPT() {
   installModalHandlers();
   for (;;) {
     const auto [a, id] = takeAction(kScriptViewWindow);
-    if ((a == 1 && id == kClose) || a == 16 || (a == 4 && id == kScriptViewWindow) ||
+    if ((a == 1 && id == kClose) || (a == 4 && id == kScriptViewWindow) ||
         (a == 3 && id != kScriptViewWindow))
       break;
     if (a != 1) continue;

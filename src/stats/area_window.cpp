@@ -315,7 +315,6 @@ bool button(Run& r, int id) {
     rt::closeWindow(kCumulativeIntegralWindow);
     return false;
   }
-  if (id != kBaselineField && id != kAccumulatorField) AnalysisTypingField = 0;
   if (id >= 1 && id <= std::min<int>(nChannels[r.f], kMaxChannels)) {
     chooseChannel(r, id);
     return true;
@@ -331,7 +330,6 @@ bool button(Run& r, int id) {
   switch (id) {
     case kBaselineField:
     case kAccumulatorField:
-      AnalysisTypingField = int16_t(id);
       rt::selectEditField(id, 0, int(rt::editText(id).size()));
       break;
     case kLeftLimit: setLimit(r, 0); break;
@@ -404,7 +402,6 @@ bool handle(Run& r, int a, int id) {
 }
 
 void leave(const Run& r) {
-  AnalysisTypingField = 0;
   rt::closeWindow(kCumulativeIntegralWindow);
   if (ActiveChannel == chanB) {
     if (AreaLineDrawn || r.limitMoved) REFRESHBLOCK();
@@ -542,7 +539,6 @@ void GETAREA() {
   MakeButtonChannelLabelWindow(kResultsWindow);
   installModalHandlers();
   rt::setHandler(rt::Vector::Edit, AnalysisWindowKeys);
-  AnalysisTypingField = 0;
   eventLoop(r);
   leave(r);
 }

@@ -88,7 +88,7 @@ void AUTOBLOCK() {
     if (a == 1 && id == kHelp) {
       HelpSubject = 139;
       OpenHelpBook();
-    } else if ((a == 1 && id == kNormal) || a == 16) {
+    } else if (a == 1 && id == kNormal) {
       prefsArray[36] = 0;
       done = true;
     } else if (a == 1 && id == kFixedOK) {

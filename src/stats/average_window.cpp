@@ -161,7 +161,6 @@ void toggleLimit(Run& r, int box) {
   if (prefsArray[pref]) {
     // A limit switched on takes the keyboard: what is typed next is its value.
     const int field = box == kUpperBox ? kUpperField : kLowerField;
-    AnalysisTypingField = int16_t(field);
     rt::selectEditField(field, 0, int(rt::editText(field).size()));
   }
   if (r.select) {
@@ -187,7 +186,6 @@ void afterScaling() {
 // Returns false when the window is left.
 bool button(Run& r, int id) {
   if (toolbarButtonPicked(id)) return false;
-  if (id != kUpperField && id != kLowerField) AnalysisTypingField = 0;
   if (id >= 1 && id <= std::min<int>(nChannels[r.f], kMaxChannels)) {
     chooseChannel(r, id);
     return true;
@@ -196,8 +194,7 @@ bool button(Run& r, int id) {
     case kHelp: OpenHelpBook(); break;
     case kUpperField:
     case kLowerField:
-      // Typing a limit takes the keys until Return; it does not recompute by itself.
-      AnalysisTypingField = int16_t(id);
+      // A limit clicked takes the keyboard; it does not recompute by itself.
       rt::selectEditField(id, 0, int(rt::editText(id).size()));
       break;
     case kUnitSeconds:
@@ -264,7 +261,6 @@ bool handle(Run& r, int a, int id) {
 }
 
 void leave(const Run& r) {
-  AnalysisTypingField = 0;
   if ((r.leftOffset || r.rightOffset) && ActiveChannel == chanB) REFRESHBLOCK();
   if (ActiveChannel != chanB) {
     chanB = ActiveChannel;
@@ -361,7 +357,6 @@ void AVERAGE() {
 
   installModalHandlers();
   rt::setHandler(rt::Vector::Edit, AnalysisWindowKeys);
-  AnalysisTypingField = 0;
   eventLoop(r);
   leave(r);
 }

@@ -365,7 +365,6 @@ void Minimum_Maximum_Level(int16_t code) {
   MakeButtonChannelLabelWindow(kResultsWindow);
   installModalHandlers();
   rt::setHandler(rt::Vector::Edit, AnalysisWindowKeys);
-  AnalysisTypingField = 0;
   if (const int16_t s = replayedStep(); s && ScriptSequenceArray[s][0] != 0.0f) setBlock(r);
   eventLoop(r);
   leave(r);

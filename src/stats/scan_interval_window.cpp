@@ -123,7 +123,7 @@ enum class Pass { Wait, Take, Close };
 Pass dialogEvent(int a, int id) {
   if (MENU_or_ToolBar_PICKED) return Pass::Take;
   if (a == 4) return Pass::Close;
-  if (a == 16 || (a == 3 && id != kScanWindow) || (a == 1 && id == kIntervalOK)) return Pass::Take;
+  if ((a == 3 && id != kScanWindow) || (a == 1 && id == kIntervalOK)) return Pass::Take;
   if (a != 1) return Pass::Wait;
   if (id == kReuse) {
     ConstScan = ConstScan ? 0 : 1;
@@ -234,7 +234,7 @@ int16_t variableMode(int16_t recordedStep) {
     const auto [a, id] = takeAction(kScanWindow);
     if (a == 1 && id == kPointToPoint) mode = 1;
     else if (a == 1 && id == kOverallSlope) mode = 0;
-    else if (a == 16 || a == 4 || (a == 3 && id != kScanWindow)) mode = 0;
+    else if (a == 4 || (a == 3 && id != kScanWindow)) mode = 0;
   }
   rt::setOutputWindow(kScanWindow);
   rt::setButtonState(mode ? kPointToPoint : kOverallSlope, 2);

@@ -126,18 +126,6 @@ void clearAll(int n) {
     for (Condition k : {kGreater, kLess, kEqual}) rt::setButtonState(boxId(c, k), 1);
 }
 
-// "/" and "?" typed in a field open the help page rather than going into the field.
-void subsetEditKey() {
-  const int key = rt::editKeyCode();
-  if (key == '/' || key == '?') {
-    action = 16;
-    eventID = int16_t(key);
-    rt::rejectEditKey();
-    return;
-  }
-  CHECKRETURN();
-}
-
 }  // namespace
 
 void SelectSubset() {
@@ -152,7 +140,6 @@ void SelectSubset() {
     for (int c = 1; c <= n; ++c) overlayFlag(f, 1, c) = 0;
   buildWindow(n);
   installModalHandlers();
-  rt::setHandler(rt::Vector::Edit, subsetEditKey);
 
   bool done = false;
   while (!done) {
@@ -172,7 +159,7 @@ void SelectSubset() {
       }
     } else if (a == 16 && isHelpKey(id)) {
       OpenHelpBook();
-    } else if ((a == 3 && id != kSubsetWindow) || a == 4 || a == 16) {
+    } else if ((a == 3 && id != kSubsetWindow) || a == 4) {
       done = true;
     }
   }

@@ -170,7 +170,7 @@ void TregCostOptions() {
     } else if (e.kind == 1 && e.id == kHelpButton) {
       HelpSubject = kOptionsHelp;
       OpenHelpBook();
-    } else if ((e.kind == 1 && e.id == kDone) || e.kind == 16 || (e.kind == 4 && e.id == kCostOptionsWindow)) {
+    } else if ((e.kind == 1 && e.id == kDone) || (e.kind == 4 && e.id == kCostOptionsWindow)) {
       done = storeTypedValues();
     }
   }

@@ -268,7 +268,7 @@ std::string askLabel() {
   rt::FBButton(kLabelOK, 1, "Label OK", {240, 56, 340, 78}, 4);
   for (;;) {
     const auto [a, id] = takeAction(kLabelWindow);
-    if ((a == 1 && id == kLabelOK) || a == 16 || (a == 4 && id == kLabelWindow)) break;
+    if ((a == 1 && id == kLabelOK) || (a == 4 && id == kLabelWindow)) break;
   }
   const std::string label = rt::editText(kLabelField);
   rt::closeWindow(kLabelWindow);

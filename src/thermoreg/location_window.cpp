@@ -77,7 +77,7 @@ void SetLocation() {
     } else if (e.kind == 1 && e.id == kFromMap) {
       const MapChoice c = GetMapCoordinates(kLocationWindow);
       if (c.chosen) showPositionFields(kLocationWindow, c.position.latitude, c.position.longitude);
-    } else if ((e.kind == 1 && e.id == kDoCalculations) || e.kind == 16) {
+    } else if (e.kind == 1 && e.id == kDoCalculations) {
       done = doCalculations();
     } else if (e.kind == 4 && e.id == kLocationWindow) {
       done = true;  // cancelled: the kept position stays

@@ -41,7 +41,7 @@ void SetRejectionRules() {
     } else if (e.kind == 1 && e.id == kHelpButton) {
       HelpSubject = kRejectionHelp;
       OpenHelpBook();
-    } else if ((e.kind == 1 && e.id == kClose) || e.kind == 16 || e.kind == 4) {
+    } else if ((e.kind == 1 && e.id == kClose) || e.kind == 4) {
       done = true;
     }
   }

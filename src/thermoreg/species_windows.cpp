@@ -335,7 +335,7 @@ Choice chooseResults() {
   auto mark = [](int id, bool on) { rt::setButtonState(id, on ? 2 : 1); };
   for (;;) {
     const auto [a, id] = takeAction(kChoiceWindow);
-    if ((a == 1 && id == kChoiceDone) || a == 16 || (a == 4 && id == kChoiceWindow)) break;
+    if ((a == 1 && id == kChoiceDone) || (a == 4 && id == kChoiceWindow)) break;
     if (a != 1) continue;
     if (id == kAll || id == kNone) {
       for (int k = 1; k < kSpeciesResults; ++k)

@@ -84,7 +84,7 @@ int16_t TimingWarning(int16_t withCancel) {
       rt::setButtonState(kCancelSaving, cancel ? 2 : 1);
     } else if (a == 4 && id == kListWindow) {
       rt::closeWindow(kListWindow);
-    } else if ((a == 1 && id == kClose) || a == 16 || (a == 4 && id == kWarningWindow) ||
+    } else if ((a == 1 && id == kClose) || (a == 4 && id == kWarningWindow) ||
                (a == 3 && id != kWarningWindow && id != kListWindow)) {
       break;
     }
@@ -114,7 +114,7 @@ void SetLongestTimeAverage() {
   installModalHandlers();
   for (;;) {
     const auto [a, id] = takeAction(kIntervalWindow);
-    if ((a == 1 && id == kIntervalDone) || a == 16 || a == 4) break;
+    if ((a == 1 && id == kIntervalDone) || a == 4) break;
   }
   const std::optional<double> typed = typedNumber(rt::editText(kIntervalField));
   MaxAverageIntervalinDays = typed && *typed > 0 ? float(*typed) : 1.0f;

@@ -83,8 +83,7 @@ void SetUpConvection() {
     } else if (e.kind == 1 && e.id == kHelpButton) {
       HelpSubject = kWindHelp;
       OpenHelpBook();
-    } else if ((e.kind == 1 && e.id == kSelectionOK) || (e.kind == 16 && rt::buttonState(kSelectionOK) != 0) ||
-               e.kind == 4) {
+    } else if ((e.kind == 1 && e.id == kSelectionOK) || e.kind == 4) {
       done = true;
     }
   }

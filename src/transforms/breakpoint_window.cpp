@@ -145,7 +145,7 @@ void BREAKPOINT() {
       useEquation(31, 206);
     } else if (a == 1 && id == kHelp) {
       OpenHelpBook();
-    } else if (((a == 1 && id == kOK) || a == 16 || (a == 4 && id == kWindow)) && storeFields()) {
+    } else if (((a == 1 && id == kOK) || (a == 4 && id == kWindow)) && storeFields()) {
       break;
     }
   }

@@ -87,7 +87,7 @@ int16_t GetCustomTransformation(int16_t mode) {
       rt::setOutputWindow(kManagerWindow);
       rt::bringWindowForward(kManagerWindow);
       rt::setControlTitle(selected, name);
-    } else if ((a == 1 && id == kSelectionOK) || a == 16 || (a == 4 && id == kManagerWindow)) {
+    } else if ((a == 1 && id == kSelectionOK) || (a == 4 && id == kManagerWindow)) {
       result = selected;
       break;
     } else if (a == 1 && id == kCancel) {

@@ -117,7 +117,7 @@ void DeleteCustomTransformation() {
     if (a == 1 && id >= 1 && id <= NumberOfCustomTransforms) {
       Rip();
       CustomTransformsArray[size_t(id)][0] = float(rt::controlValue(id) != 0);
-    } else if ((a == 1 && id == 52) || a == 16) {
+    } else if (a == 1 && id == 52) {
       SAVECustomTransformsArray(0);
       break;
     } else if ((a == 1 && id == 51) || (a == 4 && id == kEditWindow)) {
@@ -137,7 +137,7 @@ std::string InspectOrEditTransform(int16_t n) {
   for (;;) {
     const auto [a, id] = takeAction(kEditWindow);
     if (a == 1 && id == 221) acceptEdits(n);
-    else if ((a == 1 && id == 222) || a == 16 || a == 4 || (a == 3 && id != kEditWindow)) break;
+    else if ((a == 1 && id == 222) || a == 4 || (a == 3 && id != kEditWindow)) break;
   }
   rt::closeWindow(kEditWindow);
   return CustomTransformsLabels[size_t(n)];
@@ -158,7 +158,7 @@ int16_t EnterNewCustomTransformation() {
   installModalHandlers();
   for (;;) {
     const auto [a, id] = takeAction(kNameWindow);
-    if ((a == 1 && id == 1) || a == 16 || (a == 3 && id != kNameWindow)) return 0;
+    if ((a == 1 && id == 1) || (a == 3 && id != kNameWindow)) return 0;
     if ((a == 1 && id == 2) || (a == 4 && id == kNameWindow)) return 1;
   }
 }

@@ -97,7 +97,7 @@ void POLYNOMIAL(std::string_view, int16_t step) {
       PolyDegree = int16_t(d >= 1 && d <= 9 ? d : 1);
       SHOWPOLY();
       rt::selectEditField(kConstantField, 0, 0);
-    } else if (((a == 1 && id == kOK) || a == 16 || a == 4 || (a == 3 && id != kWindow)) && storePolynomial()) {
+    } else if (((a == 1 && id == kOK) || a == 4 || (a == 3 && id != kWindow)) && storePolynomial()) {
       break;
     }
   }

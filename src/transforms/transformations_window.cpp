@@ -131,10 +131,6 @@ void button(TransformWindow& w, int id) {
 }
 
 void handleEvent(TransformWindow& w, int a, int id) {
-  if (a == 16) {
-    if (w.ready) runTransformFromWindow(w, false);
-    return;
-  }
   if (a == 4) {
     if (id == 444) {
       rt::closeWindow(444);

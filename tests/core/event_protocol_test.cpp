@@ -153,8 +153,9 @@ TEST_F(EventProtocol, AnEventIsTakenOnceHoweverOftenThePumpTurns) {
 }
 
 // A key reaches a window's loop as a person means it: Return and Enter, typed in a field or not,
-// press the default button; Escape, in a field or not, is the close box; a key
-// the window gives a meaning comes as itself; any other key is nothing, and the loop waits on.
+// press the outlined button (a click on it), or come as Return where it has none (or it is dimmed);
+// Escape, in a field or not, is the close box; a key the window gives a meaning comes as itself;
+// any other key is nothing, and the loop waits on.
 TEST_F(EventProtocol, KeysComeToTheLoopAsThePersonMeansThem) {
   BuildWINDOW(12, "Tool", 100, 100, 400, 300, 6);
   rt::FBButton(3, 1, "Go", {10, 10, 80, 30}, 1);
@@ -163,26 +164,30 @@ TEST_F(EventProtocol, KeysComeToTheLoopAsThePersonMeansThem) {
   struct Case {
     std::vector<const char*> records;
     bool withField;
+    int okState;
     TakenAction taken;
   } cases[] = {
-      {{"key 13"}, false, {16, 13}},
-      {{"key 3"}, false, {16, 13}},
-      {{"key 13"}, true, {16, 13}},
-      {{"key 3"}, true, {16, 13}},
-      {{"key 27"}, false, {4, 12}},
-      {{"key 27"}, true, {4, 12}},
-      {{"key 28"}, false, {16, 28}},
-      {{"key 120", "key 53", "key 29"}, false, {16, 29}},  // "x" and "5" are nothing
-      {{"key 120", "key 53", "click 3"}, true, {1, 3}},    // typed into the field
+      {{"key 13"}, false, 1, {1, 4}},
+      {{"key 3"}, false, 1, {1, 4}},
+      {{"key 13"}, true, 1, {1, 4}},
+      {{"key 3"}, true, 1, {1, 4}},
+      {{"key 13"}, true, 0, {16, 13}},
+      {{"key 27"}, false, 1, {4, 12}},
+      {{"key 27"}, true, 1, {4, 12}},
+      {{"key 28"}, false, 1, {16, 28}},
+      {{"key 120", "key 53", "key 29"}, false, 1, {16, 29}},  // "x" and "5" are nothing
+      {{"key 120", "key 53", "click 3"}, true, 1, {1, 3}},    // typed into the field
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.records.front());
+    SCOPED_TRACE(std::string(c.records.front()) + (c.okState ? "" : ", OK dimmed"));
     rt::removeControl(5);
+    rt::setButtonState(4, c.okState);
     if (c.withField) buildef(1, 5, "", 20, 40, 200, 56, 1, 0);
     for (const char* r : c.records) qvtest::script({r});
     const TakenAction t = takeAction(12, arrows);
     EXPECT_EQ(t.action, c.taken.action);
     EXPECT_EQ(t.id, c.taken.id);
+    EXPECT_EQ(takenByReturn(), c.records.front() == std::string("key 13") || c.records.front() == std::string("key 3"));
     EXPECT_EQ(rt::script::pendingCount(), 0u);
   }
   EXPECT_EQ(rt::editText(5), "x5") << "the letter and the digit went into the field";
@@ -355,14 +360,14 @@ TEST_F(EventProtocol, EventsMeetTheArraysOfAFileInFlightWhole) {
 
   rt::setHandler(rt::Vector::Menu, noteFinishedCount);
   rt::postEvent({rt::EventKind::Menu, 1, 1, 0, 0, {}});
-  rt::refreshPump();
+  rt::FBHandleEvents();
   EXPECT_EQ(gFinishedWhenHandled, 1) << "every array was in before the menu pick ran";
   EXPECT_FALSE(finishSamplesInFlight(ticket)) << "the outcome is the fill's";
   EXPECT_TRUE(finishSamplesInFlight(ticket)) << "collected: nothing in flight any more";
 
   gFinishedWhenHandled = -1;
   rt::postEvent({rt::EventKind::Menu, 1, 1, 0, 0, {}});
-  rt::refreshPump();
+  rt::FBHandleEvents();
   EXPECT_EQ(gFinishedWhenHandled, 1) << "with nothing in flight the pump waits for nothing";
 
   const uint64_t freed = putSamplesInFlight(4, std::make_unique<FakeFilling>(&awaited, &finished, true));

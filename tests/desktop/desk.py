@@ -24,7 +24,7 @@ import time
 import traceback
 
 SKIPPED = 77
-TOOLS = ("Xvfb", "openbox", "xdotool", "xprop", "xwininfo", "import")
+TOOLS = ("Xvfb", "openbox", "xdotool", "xprop", "xwininfo", "import", "xclip")
 HERE = os.path.dirname(os.path.abspath(__file__))
 E2E = os.path.join(HERE, "..", "e2e")
 EXAMPLE = os.path.normpath(os.path.join(HERE, "..", "..", "resources", "examples", "respirometry-run.KXdata"))
@@ -309,6 +309,19 @@ class Desktop:
         self.click_in(window, x, y)
         self.key("ctrl+a")
         self.type(text)
+
+    def field_text(self):
+        """What the field that has the keyboard holds: its text selected (Ctrl-A) and copied (Ctrl-C),
+        read back from the clipboard (a marker put there first tells an old copy from the new one)."""
+        marker = "no copy yet"
+        subprocess.run(["xclip", "-i", "-selection", "clipboard"], input=marker.encode(), env=self.env,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=20 * SLOW)
+        self.key("ctrl+a", "ctrl+c")
+
+        def copied():
+            text = self.x(["xclip", "-o", "-selection", "clipboard"])
+            return text if text != marker else None
+        return wait_for("the field's text on the clipboard", copied, 5)
 
     def menu(self, menu_index, *steps, window=r"^(File|Plot Window) \d+: "):
         """A menu of a window's menu bar by keys, once that window (by default a plot window) has

@@ -3,6 +3,7 @@
 // what every road out puts back.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTimer>
@@ -330,46 +331,73 @@ TEST_F(FftWindow, TheReadoutNamesTheHarmonicOfEitherElementAndItsAmplitude) {
 }
 
 // The person clicks into the plot while "select block in plot window" still flashes, the moment
-// the length is chosen: that one click places the interval where it went, once.
+// the length is chosen: that one click places the interval where it went, once. Exit pressed next,
+// while the interval is still being drawn, waits for the FFT window it was pressed in and ends it
+// there: it is no click into another window, which would run the transform.
 TEST_F(FftWindow, AClickIntoThePlotWhileTheCueFlashesPlacesTheIntervalOnce) {
-  recording(1000, 600, [](int32_t k) { return std::sin(k * 0.21); });
-  prefsArray[7] = 1;   // the cue's sound: the flash has begun
-  prefsArray[29] = 1;  // the end beep: an interval placed
-  QWidget* canvas = nullptr;
-  for (QWidget* top : QApplication::topLevelWidgets())
-    if (top->isVisible() && top->windowTitle().toStdString() == rt::windowTitle(1000))
-      for (QWidget* child : top->findChildren<QWidget*>())
-        if (QString(child->metaObject()->className()).endsWith("Canvas")) canvas = child;
-  ASSERT_NE(canvas, nullptr);
-  constexpr int kX = 300;
-  // Should the click be lost, the close box ends the wait for it after a while.
-  QTimer lost;
-  lost.setSingleShot(true);
-  QObject::connect(&lost, &QTimer::timeout, [] { rt::postEvent({rt::EventKind::Dialog, 4, fftwin::kWindow, 0, 0, {}}); });
-  std::vector<std::pair<int32_t, int32_t>> placed;
-  std::vector<FftPlacement> want;
-  rt::setSoundObserver([&](const std::string& name) {
-    if (name == "endbeep.mp3") placed.emplace_back(BeginBlock[0], EndBlock[0]);
-    if (name != "brrrp.mp3") return;
-    want.push_back(fftPlacement(fftwin::plotView(0), kX, 512));
-    for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-      const QPointF at(kX, 200);
-      QMouseEvent e(t, at, canvas->mapToGlobal(at), Qt::LeftButton,
-                    t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-      QApplication::sendEvent(canvas, &e);
-    }
-    rt::postEvent({rt::EventKind::Dialog, 4, fftwin::kWindow, 0, 0, {}});
-    lost.start(20000);
-  });
-  rt::setPressTaker(loopTakesPresses);
-  rt::script::setActive(false);
-  rt::postEvent({rt::EventKind::Dialog, 1, 9, 0, 0, {}});  // 512 samples
-  FFT();
-  rt::script::setActive(true);
-  rt::setPressTaker(nullptr);
-  rt::setSoundObserver(nullptr);
-  ASSERT_EQ(want.size(), 1u);
-  ASSERT_EQ(placed.size(), 1u);
-  EXPECT_EQ(placed[0], std::make_pair(want[0].begin, want[0].begin + 512));
-  EXPECT_FALSE(rt::windowExists(fftwin::kWindow));
+  for (const bool exitPressed : {false, true}) {
+    SCOPED_TRACE(exitPressed ? "then Exit" : "then the close box");
+    recording(1000, 600, [](int32_t k) { return std::sin(k * 0.21); });
+    prefsArray[7] = 1;   // the cue's sound: the flash has begun
+    prefsArray[29] = 1;  // the end beep: an interval placed
+    const auto widgetOf = [](const std::string& title, const std::function<bool(QWidget*)>& is) -> QWidget* {
+      for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible() && top->windowTitle().toStdString() == title)
+          for (QWidget* child : top->findChildren<QWidget*>())
+            if (is(child)) return child;
+      return nullptr;
+    };
+    QWidget* canvas = widgetOf(rt::windowTitle(1000), [](QWidget* w) {
+      return QString(w->metaObject()->className()).endsWith("Canvas");
+    });
+    ASSERT_NE(canvas, nullptr);
+    constexpr int kX = 300;
+    // Should the click be lost, the close box ends the wait for it after a while.
+    QTimer lost;
+    lost.setSingleShot(true);
+    QObject::connect(&lost, &QTimer::timeout, [] { rt::postEvent({rt::EventKind::Dialog, 4, fftwin::kWindow, 0, 0, {}}); });
+    std::vector<std::pair<int32_t, int32_t>> placed;
+    std::vector<FftPlacement> want;
+    const auto press = [](QWidget* w, QPointF at) {
+      for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(t, at, w->mapToGlobal(at), Qt::LeftButton,
+                      t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+      }
+    };
+    rt::setSoundObserver([&](const std::string& name) {
+      if (name == "endbeep.mp3") placed.emplace_back(BeginBlock[0], EndBlock[0]);
+      if (name != "brrrp.mp3") return;
+      want.push_back(fftPlacement(fftwin::plotView(0), kX, 512));
+      press(canvas, QPointF(kX, 200));
+      if (exitPressed) {
+        QWidget* exit = widgetOf(rt::windowTitle(fftwin::kWindow), [](QWidget* w) {
+          auto* b = qobject_cast<QAbstractButton*>(w);
+          return b && b->text() == "Exit";
+        });
+        ASSERT_NE(exit, nullptr);
+        press(exit, QPointF(5, 5));
+      } else {
+        rt::postEvent({rt::EventKind::Dialog, 4, fftwin::kWindow, 0, 0, {}});
+      }
+      lost.start(20000);
+    });
+    rt::setPressTaker(loopTakesPresses);
+    rt::setWaitingChain(waitingChain);
+    rt::script::setActive(false);
+    rt::postEvent({rt::EventKind::Dialog, 1, 9, 0, 0, {}});  // 512 samples
+    FFT();
+    rt::script::setActive(true);
+    rt::setPressTaker(nullptr);
+    rt::setWaitingChain(nullptr);
+    rt::setSoundObserver(nullptr);
+    ASSERT_EQ(want.size(), 1u);
+    ASSERT_EQ(placed.size(), 1u);
+    EXPECT_EQ(placed[0], std::make_pair(want[0].begin, want[0].begin + 512));
+    EXPECT_FALSE(rt::windowExists(fftwin::kWindow));
+    EXPECT_TRUE(lost.isActive()) << "the press was lost and the wait ran out";
+    // No transform: it would have taken the interval away.
+    EXPECT_EQ(FileSHORTS[0][kBlockStateWord], 2);
+    EXPECT_EQ(std::make_pair(BeginBlock[0], EndBlock[0]), placed[0]);
+  }
 }

@@ -42,9 +42,15 @@ std::vector<std::pair<int, int>> pressIn(const char* title) {
                     Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(canvas, &press);
   gGot.clear();
+  // A refresh pump hands on no input: the waiting pump does.
   rt::refreshPump();
+  EXPECT_TRUE(gGot.empty()) << "a refresh pump handed on a press";
+  while (rt::eventsPending()) rt::FBHandleEvents();
   return gGot;
 }
+
+// A tool window (4) waits on the person.
+std::vector<int> toolWaits() { return {4}; }
 
 class WindowPerson : public ::testing::Test {
  protected:
@@ -57,7 +63,10 @@ class WindowPerson : public ::testing::Test {
                    rt::kAttrCloseBox | rt::kAttrBeside);
     rt::openWindow(1999, "tool bar", {10, 40, 100, 700}, rt::kFloatingWindowClass, rt::kAttrBeside);
   }
-  void TearDown() override { rt::script::setActive(true); }
+  void TearDown() override {
+    rt::script::setActive(true);
+    rt::setWaitingChain(nullptr);
+  }
 };
 
 }  // namespace
@@ -72,18 +81,23 @@ TEST_F(WindowPerson, OnlyAPressIntoAnotherWindowIsAClickIntoIt) {
   EXPECT_EQ(rt::frontWindow(), 2002);
   EXPECT_EQ(pressIn("plot"), (Got{{-1, 1000}}));
   EXPECT_EQ(rt::frontWindow(), 1000);
-  // A press into the instructions is a click into them, used up; then they are the person's.
-  EXPECT_EQ(pressIn("instructions"), (Got{{3, 2002}}));
+  // A press into the instructions is a click into them; then they are the person's. While no tool
+  // window waits, the press goes on into the window: the first click is not used up.
+  EXPECT_EQ(pressIn("instructions"), (Got{{3, 2002}, {-1, 2002}}));
   EXPECT_EQ(rt::userWindow(), 2002);
-  EXPECT_EQ(pressIn("plot"), (Got{{3, 1000}}));
+  EXPECT_EQ(pressIn("plot"), (Got{{3, 1000}, {-1, 1000}}));
   // The tool bar's presses belong to its buttons.
   EXPECT_EQ(pressIn("tool bar"), (Got{{-1, 1999}}));
   EXPECT_EQ(rt::userWindow(), 1000);
 
-  // A tool window the program opens is the person's; when it closes, the plot is again.
+  // A tool window the program opens is the person's; while it waits, a press into the plot is a
+  // click into it and only that (it ends many tools); when the tool closes, the plot is again the
+  // person's window.
   rt::openWindow(4, "tool", {600, 100, 900, 400}, rt::kDocumentWindowClass, rt::kAttrCloseBox);
   EXPECT_EQ(rt::userWindow(), 4);
+  rt::setWaitingChain(toolWaits);
   EXPECT_EQ(pressIn("plot"), (Got{{3, 1000}}));
+  rt::setWaitingChain(nullptr);
   rt::openWindow(4, "tool", {600, 100, 900, 400}, rt::kDocumentWindowClass, rt::kAttrCloseBox);
   rt::closeWindow(4);
   EXPECT_EQ(rt::userWindow(), 1000);
@@ -110,6 +124,7 @@ TEST_F(WindowPerson, AToolBesideThePlotIsInFrontAndThePlotKeepsThePresses) {
   rt::bringWindowForward(1000);
   rt::bringWindowForward(4);
   EXPECT_EQ(rt::frontWindow(), 4);
+  rt::setWaitingChain(toolWaits);
   EXPECT_EQ(pressIn("plot"), (Got{{-1, 1000}}));
   EXPECT_EQ(pressIn("tool"), (Got{{3, 4}}));
   EXPECT_EQ(rt::userWindow(), 4);

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -46,8 +47,11 @@ class EditKeyFilter : public QObject {
       const Qt::FocusReason why = static_cast<QFocusEvent*>(ev)->reason();
       // The window manager's activation gives back the focus the window had: no one's choice.
       if (w && why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason) w->focusedField = field_;
-      if (w && (why == Qt::MouseFocusReason || why == Qt::TabFocusReason || why == Qt::BacktabFocusReason))
-        w->personField = field_;
+      return false;
+    }
+    // A press into the field gives it the keyboard, whether or not its window is active yet.
+    if (ev->type() == QEvent::MouseButtonPress) {
+      if (Window* w = findWindow(window_)) w->focusedField = field_;
       return false;
     }
     if (ev->type() != QEvent::KeyPress || !acceptsUserInput()) return QObject::eventFilter(obj, ev);
@@ -62,7 +66,17 @@ class EditKeyFilter : public QObject {
       return true;
     }
     int code = keyCodeFor(ke);
-    if (code < 0) return false;
+    if (code < 0) {
+      // The field's own commands (select all, copy, cut, paste, undo) stay the field's; any other
+      // key with the command modifier is the window's, as typed where no field has the keyboard.
+      const bool fieldCommand = ke->matches(QKeySequence::SelectAll) || ke->matches(QKeySequence::Copy) ||
+                                ke->matches(QKeySequence::Cut) || ke->matches(QKeySequence::Paste) ||
+                                ke->matches(QKeySequence::Undo) || ke->matches(QKeySequence::Redo);
+      const int command = fieldCommand ? -1 : commandKeyCodeFor(ke);
+      if (command <= 0) return false;
+      postEvent({EventKind::Dialog, 16, command, window_, 0, {}});
+      return true;
+    }
     // Escape is no text: it is the window's, as when no field has the keyboard.
     if (code == kEscapeKey) {
       postEvent({EventKind::Dialog, 16, code, 0, 0, {}});
@@ -118,6 +132,7 @@ Control& newControl(Window& w, int id, ControlType type, Rect r) {
   if (auto* old = findControl(&w, id)) destroyControl(*old);
   Control& c = w.controls[id];
   c = Control{};
+  c.made = ++S().controlsMade;
   c.id = id;
   c.type = type;
   c.rect = r;
@@ -209,6 +224,13 @@ void takeKeyboard(Window& w, int id, Qt::FocusReason why) {
 
 }  // namespace
 
+void keyboardToWindow(Window& w) {
+  for (auto& [otherId, other] : w.controls)
+    if (auto* le = qobject_cast<QLineEdit*>(other.widget.data())) le->deselect();
+  w.focusedField = 0;
+  if (w.widget) w.widget->setFocus(Qt::OtherFocusReason);
+}
+
 void tabToField(int window, int from, bool backwards) {
   Window* w = findWindow(window);
   if (!w) return;
@@ -222,7 +244,6 @@ void tabToField(int window, int from, bool backwards) {
     next = backwards ? (i + order.size() - 1) % order.size() : (i + 1) % order.size();
   }
   takeKeyboard(*w, order[next], backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason);
-  w->personField = order[next];
 }
 
 void rebuildPopup(Window& w, Control& c) {
@@ -684,7 +705,7 @@ void selectEditField(int id, int start, int end) {
       for (auto& [otherId, other] : w->controls)
         if (auto* ole = qobject_cast<QLineEdit*>(other.widget.data()); ole && otherId != id) ole->deselect();
     le->setSelection(a, b - a);
-    if (w) w->focusedField = id, w->personField = 0;
+    if (w) w->focusedField = id;
   } else if (auto* tb = qobject_cast<QTextBrowser*>(c->widget.data())) {
     // An editable text view (a field of several lines) takes the insertion point the same way.
     tb->setFocus(Qt::OtherFocusReason);
@@ -710,6 +731,7 @@ int focusedEditField() {
   if (!w) return 0;
   Control* c = findControl(w, w->focusedField);
   if (c && c->type == ControlType::EditField) return c->id;
+  if (w->ownKeys) return 0;
   // The first field of the window has the keyboard when none was chosen.
   const std::vector<int> order = fieldsInOrder(*w);
   return order.empty() ? 0 : order.front();
@@ -719,13 +741,37 @@ void focusFirstEditField(int window) {
   Window* w = findWindow(window);
   if (!w || !w->visible) return;
   if (Control* c = findControl(w, w->focusedField); c && c->type == ControlType::EditField) return;
+  if (w->ownKeys) return;
   const std::vector<int> order = fieldsInOrder(*w);
   if (!order.empty()) takeKeyboard(*w, order.front(), Qt::OtherFocusReason);
 }
 
-bool editFieldChosenByPerson(int window, int id) {
+void setKeysOfItsOwn(int window, bool own) {
   Window* w = findWindow(window);
-  return w && id != 0 && w->personField == id && w->focusedField == id;
+  if (!w || w->ownKeys == own) return;
+  w->ownKeys = own;
+  Control* c = findControl(w, w->focusedField);
+  if (own && !(c && c->type == ControlType::EditField)) keyboardToWindow(*w);
+}
+
+int fieldWithKeyboard(int window) {
+  Window* w = findWindow(window);
+  if (!w) return 0;
+  Control* c = findControl(w, w->focusedField);
+  return c && c->type == ControlType::EditField ? c->id : 0;
+}
+
+int outlinedButtonIn(int window) {
+  Window* w = findWindow(window);
+  if (!w) return 0;
+  // Of two, the one made last: the stage of the window now shown (a window's own OK beside the
+  // fields it has just put up for a step).
+  const Control* outlined = nullptr;
+  for (const auto& [id, c] : w->controls)
+    if (c.type == ControlType::Button && c.buttonType == 4 && c.state != 0 && c.widget && !c.widget->isHidden() &&
+        (!outlined || c.made > outlined->made))
+      outlined = &c;
+  return outlined ? outlined->id : 0;
 }
 
 }  // namespace qv::rt

@@ -413,9 +413,37 @@ void FBHandleEvents() {
   dispatchQueued();
 }
 
+namespace {
+
+// What the person did (a click, a key, a menu choice, a press, a close box) is for the loop that
+// waits for it; what the desktop tells (the pointer over a control, a window moved or sized, the
+// program brought forward, documents handed over) may be handled whenever the screen catches up.
+bool isInput(const Event& e) {
+  switch (e.kind) {
+    case EventKind::Menu:
+    case EventKind::Mouse:
+    case EventKind::EditKey: return true;
+    case EventKind::Documents: return false;
+    case EventKind::Dialog: return e.a == 1 || e.a == 3 || e.a == 4 || e.a == 7 || e.a == 16 || e.a == 18;
+  }
+  return true;
+}
+
+}  // namespace
+
 void refreshPump() {
   processQt();
-  while (dispatchQueued()) {
+  // Input waits in the queue, in its order, for the waiting pump of the loop that takes it.
+  auto& q = S().queue;
+  for (auto it = q.begin(); it != q.end();) {
+    if (isInput(*it)) {
+      ++it;
+      continue;
+    }
+    const Event e = *it;
+    q.erase(it);
+    dispatch(e);
+    it = std::find_if(q.begin(), q.end(), [](const Event& x) { return !isInput(x); });
   }
 }
 

@@ -35,6 +35,7 @@ struct Control {
   int state = 1;       // 0 disabled, 1 enabled, 2 marked
   int value = 0, min = 0, max = 0;
   int menu = 0;  // popup: its menu number
+  uint64_t made = 0;  // when it was made, in the order of the run's controls
   Rect rect;
   std::string title;
   QPointer<QWidget> widget;  // the Qt control
@@ -87,8 +88,8 @@ struct Window {
   bool framed = false;
   bool hasMenuBar = false;
   int focusedField = 0;
-  // The field the person clicked into or tabbed to (0: the program chose the last one).
-  int personField = 0;
+  // Letters or digits are keys of the window's own (windows.h setKeysOfItsOwn).
+  bool ownKeys = false;
   std::vector<DrawnItem> drawn;
   // When it was opened, in the order of openings.
   uint64_t opened = 0;
@@ -122,6 +123,7 @@ struct State {
   // Keys typed into edit fields: their text (the Qt side keeps it until dispatch).
   std::map<int, std::string> keyText;
   int nextKeySerial = 1;
+  uint64_t controlsMade = 0;
   // Drawing is recorded in each window's `drawn` (window_fit.h).
   bool recordDrawing = false;
   // The control under the person's pointer (window, control), as its enter and leave events told.
@@ -167,6 +169,8 @@ QRect placedClear(const Window& w, QRect client, QMargins m);
 void clearTheWayFor(const Window& kept);
 void dispatch(const Event& e);
 void applyEditKey(int window, int field, int code, const std::string& text);
+// No field of the window has the keyboard: the window itself takes the keys.
+void keyboardToWindow(Window& w);
 // Tab: the keyboard goes to the next field of the window in reading order (the topmost, then the
 // leftmost), or the previous one, round to the first (last); its text is selected.
 void tabToField(int window, int from, bool backwards);

@@ -37,6 +37,7 @@ class WindowWidget : public QWidget {
  protected:
   void closeEvent(QCloseEvent*) override;
   void keyPressEvent(QKeyEvent*) override;
+  bool focusNextPrevChild(bool next) override;
   void moveEvent(QMoveEvent*) override;
   void resizeEvent(QResizeEvent*) override;
 
@@ -47,5 +48,8 @@ class WindowWidget : public QWidget {
 // Key code the program reads for a Qt key press (Mac Roman character codes, Return 13,
 // arrows 28-31, block shifts 128/129); -1 for keys the program does not take.
 int keyCodeFor(const QKeyEvent* e);
+// The character of a key pressed with the command modifier (Ctrl) alone: the window's own key it
+// names, whether or not a field has the keyboard; -1 for others.
+int commandKeyCodeFor(const QKeyEvent* e);
 
 }  // namespace qv::rt::qt

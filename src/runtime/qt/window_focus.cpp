@@ -49,9 +49,12 @@ void keepWaitingInFront(int pressed) {
 // A press into window id; true when the press itself is used up. A press into the person's
 // window, or into one the waiting loop takes presses from, is the window's own: it reaches the
 // canvas or the control the first time, whichever window the window manager had active. A press
-// into any other window is a click into it (dialog event 3), and only that on its drawing, so that
-// no loop takes it twice (a click into another window accepts many tools); on a control it goes
-// on to be the control's click, held until the loop that ends on the window click has let go.
+// into any other window is a click into it (dialog event 3). While a tool window waits on the
+// person it is only that on the window's drawing, so that no loop takes it twice (a click into
+// another window accepts many tools); on a control it goes on to be the control's click, held
+// until the loop that ends on the window click has let go. While no tool window waits, the press
+// goes on to the window as well: the first click into a window the window manager activated is
+// not used up as its activation.
 bool pressInto(int id, bool onCanvas) {
   // Only the press that is a click into another window holds the click that follows it.
   S().clickHeld = false;
@@ -63,8 +66,9 @@ bool pressInto(int id, bool onCanvas) {
   keepWaitingInFront(id);
   if (own) return false;
   postEvent({EventKind::Dialog, 3, id, 0, 0, {}});
-  S().clickHeld = !onCanvas;
-  return onCanvas;
+  const bool toolWaits = gChain && !gChain().empty();
+  S().clickHeld = !onCanvas && toolWaits;
+  return onCanvas && toolWaits;
 }
 
 class PressWatch : public QObject {

@@ -133,7 +133,11 @@ void Canvas::press(QMouseEvent* e, int count) {
   postEvent(ev);
 }
 
-void Canvas::mousePressEvent(QMouseEvent* e) { press(e, 1); }
+void Canvas::mousePressEvent(QMouseEvent* e) {
+  // A press beside the fields of a window with keys of its own gives the keys back to the window.
+  if (Window* w = findWindow(id_); w && w->ownKeys && w->focusedField) keyboardToWindow(*w);
+  press(e, 1);
+}
 void Canvas::mouseDoubleClickEvent(QMouseEvent* e) { press(e, 2); }
 
 // --- WindowWidget ---------------------------------------------------------------
@@ -153,6 +157,16 @@ void WindowWidget::closeEvent(QCloseEvent* e) {
   // The window manager gives every titled window a close box, asked for or not: it is the
   // window's close box all the same, which its loop ends the window by (as its Cancel).
   if (acceptsUserInput()) postEvent({EventKind::Dialog, 4, id_, 0, 0, {}});
+}
+
+int commandKeyCodeFor(const QKeyEvent* e) {
+  const auto mods = e->modifiers();
+  if (!(mods & Qt::ControlModifier) || (mods & (Qt::AltModifier | Qt::MetaModifier))) return -1;
+  const int key = e->key();
+  if (key >= Qt::Key_A && key <= Qt::Key_Z) return (mods & Qt::ShiftModifier) ? key : key - Qt::Key_A + 'a';
+  // The digits and the signs of the keyboard's own keys are their characters.
+  if (key > 32 && key < 127) return key;
+  return -1;
 }
 
 int keyCodeFor(const QKeyEvent* e) {
@@ -191,11 +205,22 @@ void WindowWidget::keyPressEvent(QKeyEvent* e) {
   // A character outside the program's character set (code 0) means nothing to a window; the
   // keys typed in a window apart are its own.
   const Window* w = findWindow(id_);
+  // A key with the command modifier is one of the window's own keys, as without it.
+  if (code < 0) code = commandKeyCodeFor(e);
   if (code <= 0 || !acceptsUserInput() || !w || (w->attrs & kAttrApart)) {
     QWidget::keyPressEvent(e);
     return;
   }
   postEvent({EventKind::Dialog, 16, code, id_, 0, {}});
+}
+
+// Tab in a window no field of which has the keyboard gives it to the first field in reading order
+// (Shift-Tab: the last), as Tab goes on from field to field.
+bool WindowWidget::focusNextPrevChild(bool next) {
+  Window* w = findWindow(id_);
+  if (!w || fieldsInOrder(*w).empty()) return QWidget::focusNextPrevChild(next);
+  tabToField(id_, 0, !next);
+  return true;
 }
 
 // A move is the person's when the client area leaves the place the program gave it. Until the
