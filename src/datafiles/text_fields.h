@@ -137,19 +137,34 @@ inline bool commaDecimal(std::string_view f) {
   return i > intStart && i < f.size() && f[i] == ',' && digitsToEnd(f, i + 1);
 }
 
+// The mark between thousands groups at f[i], its length (0: none): `own`, the layout's (a
+// point with the decimal comma, a comma with the decimal point), or a mark no decimal is
+// written with: an apostrophe (Swiss), a no-break or narrow no-break space (French).
+inline size_t groupMarkAt(std::string_view f, size_t i, char own) {
+  if (i >= f.size()) return 0;
+  if (f[i] == own || f[i] == '\'') return 1;
+  if (f.substr(i, 2) == "\xC2\xA0") return 2;
+  if (f.substr(i, 3) == "\xE2\x80\xAF") return 3;
+  return 0;
+}
+
 // A number in thousands groups as a decimal-comma language writes it: "10.000", "1.234.567",
 // "1.234,50" (a first group of one to three digits, not a lone 0, then groups of three after
-// points, then a decimal comma perhaps). Without a decimal comma the text reads the same as a
+// one mark, then a decimal comma perhaps). Without a decimal comma the text reads the same as a
 // number with three decimals ("20.950"): which it is, only the file's decimal mark tells.
-// With `group` ',' and `decimal` '.', the groups a decimal-point language writes: "9,990.00".
+// With `group` ',' and `decimal` '.', the groups a decimal-point language writes: "9,990.00";
+// either way "9'990.00" and "9 990,00" (a no-break space) as a spreadsheet shows them.
 inline bool thousandsGrouped(std::string_view f, char group = '.', char decimal = ',') {
   size_t i = afterSign(f);
   const size_t s = i;
   while (i < f.size() && digit(f[i])) ++i;
   if (i == s || i - s > 3 || f[s] == '0') return false;
   int groups = 0;
-  while (i < f.size() && f[i] == group) {
-    const size_t g = ++i;
+  std::string_view mark;
+  while (const size_t m = groupMarkAt(f, i, group)) {
+    if (groups == 0) mark = f.substr(i, m);
+    else if (f.substr(i, m) != mark) return false;
+    const size_t g = i += m;
     while (i < f.size() && digit(f[i])) ++i;
     if (i - g != 3) return false;
     ++groups;

@@ -78,13 +78,15 @@ CellKind readTrimmed(std::string_view f, bool decimalComma, float& value, PointR
   points = PointReading::None;
   if (f.empty()) return CellKind::Empty;
   // With a decimal comma the points of "10.000" and "1.234,50" group thousands; with a decimal
-  // point, the commas of "9,990.00" (a spreadsheet's number written as it shows it).
-  const char group = decimalComma ? '.' : ',';
-  if (thousandsGrouped(f, group, decimalComma ? ',' : '.')) {
+  // point, the commas of "9,990.00"; with either, the apostrophes and no-break spaces of a
+  // spreadsheet's number written as it shows it.
+  const char decimal = decimalComma ? ',' : '.';
+  if (thousandsGrouped(f, decimalComma ? '.' : ',', decimal)) {
     std::string s;
     for (char c : f.substr(f.front() == '+' ? 1 : 0))
-      if (c != group) s += c == ',' ? '.' : c;
-    if (decimalComma) points = PointReading::Thousands;
+      if (digit(c) || c == '-' || c == '+' || c == 'e' || c == 'E') s += c;
+      else if (c == decimal) s += '.';
+    if (decimalComma && f.find('.') != std::string_view::npos) points = PointReading::Thousands;
     return readDouble(s, value).value_or(CellKind::Text);
   }
   float v = 0;

@@ -90,7 +90,7 @@ std::string withDecimalPoint(std::string_view cell, const TextLayout& layout);
 // with anything after it (a unit, a time of day, a date) is text, as a number too large for a
 // sample is. With the decimal comma, "20,9" is 20.9 and thousands groups ("10.000",
 // "1.234,50") are read without their points; with the decimal point, "9,990.00" without its
-// commas.
+// commas; with either, groups an apostrophe or a no-break space marks ("9'990.00", "9 990,00").
 enum class CellKind : uint8_t { Empty, Gap, Number, Text };
 CellKind readCell(std::string_view field, bool decimalComma, float& value);
 // How a number with a decimal comma setting read its points: none, as thousands marks
