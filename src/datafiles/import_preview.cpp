@@ -2,6 +2,7 @@
 // the columns' names are, and which columns it offers.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "datafiles/text_fields.h"
 #include "datafiles/text_import.h"
@@ -116,23 +117,24 @@ bool indexCaptions(const LineCells& c) {
   return false;
 }
 
-// The first column of the data lines from `first` on counts the rows by one from 0 or 1:
+// The first column of the data lines from `first` on counts the rows by one, from 0, 1, or the
+// first row's number of a part of a frame (pandas' df[100:200] keeps its index 100, 101 ...):
 // a data frame's index or R's row names.
 bool countsRows(const std::vector<LineCells>& cells, int first) {
-  for (double base : {0.0, 1.0}) {
-    double want = base;
-    int rows = 0;
-    for (size_t i = size_t(first); i < cells.size(); ++i) {
-      if (cells[i].blank) continue;
-      if (!cells[i].wholeNumber(0, want)) {
-        rows = 0;
-        break;
-      }
-      want += 1, ++rows;
+  std::optional<double> want;
+  int rows = 0;
+  for (size_t i = size_t(first); i < cells.size(); ++i) {
+    if (cells[i].blank) continue;
+    if (!want) {
+      if (cells[i].kinds.empty() || !cells[i].finiteNumber(0) || cells[i].values[0] < 0 ||
+          std::floor(cells[i].values[0]) != cells[i].values[0])
+        return false;
+      want = double(cells[i].values[0]);
     }
-    if (rows >= 2) return true;
+    if (!cells[i].wholeNumber(0, *want)) return false;
+    *want += 1, ++rows;
   }
-  return false;
+  return rows >= 2;
 }
 
 // What a row of the window shows of a line: the head of a very long one, marked as cut.
@@ -243,6 +245,15 @@ ImportPreview previewImport(std::span<const uint8_t> bytes, std::optional<char> 
     }
   const bool dataQuoted = ref.any(&LineCells::quotedNumber);
   auto header = [&](int i) { return i == captions || interval(i) || interval(i - 1); };
+  // The columns where the data lines taken so far hold a number: a text column whose last cell
+  // is a gap (R writes NA in a column of notes too) holds no number.
+  std::vector<bool> numberBelow(ref.kinds.size(), false);
+  auto takeNumbers = [&](int i) {
+    const LineCells& c = cells[size_t(i)];
+    for (size_t k = 0; k < c.kinds.size() && k < numberBelow.size(); ++k)
+      if (c.kinds[k] == CellKind::Number) numberBelow[k] = true;
+  };
+  takeNumbers(last);
   auto dataLike = [&](int i) {
     const LineCells& c = cells[size_t(i)];
     if (c.blank || header(i)) return false;
@@ -250,9 +261,7 @@ ImportPreview previewImport(std::span<const uint8_t> bytes, std::optional<char> 
     if (dataBlanked && c.any(&LineCells::unblankedNumber)) return false;
     if (!dataQuoted && c.any(&LineCells::quotedNumber)) return false;
     for (size_t k = 0; k < c.kinds.size(); ++k)
-      if (c.kinds[k] == CellKind::Text && !c.mark(k) && k < ref.kinds.size() &&
-          (ref.kinds[k] == CellKind::Number || ref.kinds[k] == CellKind::Gap))
-        return false;
+      if (c.kinds[k] == CellKind::Text && !c.mark(k) && k < numberBelow.size() && numberBelow[k]) return false;
     return true;
   };
   auto fullData = [&](int i) { return i >= 0 && dataLike(i) && cells[size_t(i)].kinds.size() == ref.kinds.size(); };
@@ -267,6 +276,7 @@ ImportPreview previewImport(std::span<const uint8_t> bytes, std::optional<char> 
                       (!header(i) && fullData(above) && fullData(lineAbove(above)));
     if (!data) break;
     first = i;
+    takeNumbers(i);
   }
   p.firstDataLine = first + 1;
 
@@ -292,10 +302,18 @@ ImportPreview previewImport(std::span<const uint8_t> bytes, std::optional<char> 
   // fewer, a line of units under the names comes second; with a separator at the end of every
   // data line, one field fewer), else the line just above them (R's names, one fewer than the
   // fields of its rows).
+  // A comment line ("# started 10:00", as loggers and gnuplot write one) names the columns only
+  // where no other line does, its "#" no field ("# time O2" names two columns).
   auto named = [&](int i) { return !cells[size_t(i)].blank && !interval(i); };
-  for (int want : {p.columns, trailingSeparator ? p.columns - 1 : -1})
-    for (int i = 0; i < first && p.labelLine == 0; ++i)
-      if (named(i) && int(cells[size_t(i)].kinds.size()) == want) p.labelLine = i + 1;
+  auto comment = [&](int i) { return trimmed(cells[size_t(i)].text).starts_with('#'); };
+  auto namesGiven = [&](int i) {
+    const LineCells& c = cells[size_t(i)];
+    return int(c.kinds.size()) - (commentMark(c.fields.empty() ? "" : c.fields[0]) ? 1 : 0);
+  };
+  for (bool comments : {false, true})
+    for (int want : {p.columns, trailingSeparator ? p.columns - 1 : -1})
+      for (int i = 0; i < first && p.labelLine == 0; ++i)
+        if (named(i) && comment(i) == comments && namesGiven(i) == want) p.labelLine = i + 1;
   for (int i = lineAbove(first); i >= 0 && p.labelLine == 0; i = lineAbove(i))
     if (named(i)) p.labelLine = i + 1;
 

@@ -10,6 +10,11 @@
 
 namespace qv::textfields {
 
+// The separator of a file cut at each blank, not at runs of blanks: pandas' to_csv(sep=" ")
+// writes a missing value as nothing between two blanks. Read and named apart from ' ', which
+// cuts at runs.
+constexpr char kSingleBlank = '\x1F';
+
 inline bool digit(char c) { return c >= '0' && c <= '9'; }
 inline bool blank(char c) { return c == ' ' || c == '\t'; }
 
@@ -18,6 +23,9 @@ inline std::string_view trimmed(std::string_view f) {
   while (!f.empty() && blank(f.back())) f.remove_suffix(1);
   return f;
 }
+
+// The first field of a comment line that is only its mark: "# time O2" cut at blanks.
+inline bool commentMark(std::string_view f) { return trimmed(f) == "#"; }
 
 inline bool quotedField(std::string_view f) {
   f = trimmed(f);
@@ -31,13 +39,17 @@ inline std::string_view unquotedView(std::string_view f) {
   return f;
 }
 
-// A quoted field's text, its doubled quotes one quote; any other field as it stands.
+// A quoted field's text, its doubled quotes one quote, or, where it has none, its quotes
+// written \" one quote (R's write.table writes "say \"hi\""); any other field as it stands.
 inline std::string unquoted(std::string_view f) {
   if (f.size() < 2 || f.front() != '"' || f.back() != '"') return std::string(f);
+  const std::string_view inner = f.substr(1, f.size() - 2);
+  const bool escaped = inner.find("\\\"") != std::string_view::npos && inner.find("\"\"") == std::string_view::npos;
   std::string out;
-  for (size_t i = 1; i + 1 < f.size(); ++i) {
-    out += f[i];
-    if (f[i] == '"' && i + 2 < f.size() && f[i + 1] == '"') ++i;
+  for (size_t i = 0; i < inner.size(); ++i) {
+    if (escaped && inner[i] == '\\' && i + 1 < inner.size() && inner[i + 1] == '"') ++i;
+    out += inner[i];
+    if (!escaped && inner[i] == '"' && i + 1 < inner.size() && inner[i + 1] == '"') ++i;
   }
   return out;
 }
@@ -68,6 +80,7 @@ void forEachBlankField(std::string_view line, Take&& take) {
 template <class Take>
 void forEachField(std::string_view line, char sep, Take&& take) {
   if (sep == ' ') return forEachBlankField(line, take);
+  if (sep == kSingleBlank) sep = ' ';
   int column = 1;
   size_t start = 0;
   bool quoted = false;
@@ -124,25 +137,41 @@ inline bool commaDecimal(std::string_view f) {
   return i > intStart && i < f.size() && f[i] == ',' && digitsToEnd(f, i + 1);
 }
 
+// The mark between thousands groups at f[i], its length (0: none): `own`, the layout's (a
+// point with the decimal comma, a comma with the decimal point), or a mark no decimal is
+// written with: an apostrophe (Swiss), a no-break or narrow no-break space (French).
+inline size_t groupMarkAt(std::string_view f, size_t i, char own) {
+  if (i >= f.size()) return 0;
+  if (f[i] == own || f[i] == '\'') return 1;
+  if (f.substr(i, 2) == "\xC2\xA0") return 2;
+  if (f.substr(i, 3) == "\xE2\x80\xAF") return 3;
+  return 0;
+}
+
 // A number in thousands groups as a decimal-comma language writes it: "10.000", "1.234.567",
 // "1.234,50" (a first group of one to three digits, not a lone 0, then groups of three after
-// points, then a decimal comma perhaps). Without a decimal comma the text reads the same as a
+// one mark, then a decimal comma perhaps). Without a decimal comma the text reads the same as a
 // number with three decimals ("20.950"): which it is, only the file's decimal mark tells.
-inline bool thousandsGrouped(std::string_view f) {
+// With `group` ',' and `decimal` '.', the groups a decimal-point language writes: "9,990.00";
+// either way "9'990.00" and "9 990,00" (a no-break space) as a spreadsheet shows them.
+inline bool thousandsGrouped(std::string_view f, char group = '.', char decimal = ',') {
   size_t i = afterSign(f);
   const size_t s = i;
   while (i < f.size() && digit(f[i])) ++i;
   if (i == s || i - s > 3 || f[s] == '0') return false;
   int groups = 0;
-  while (i < f.size() && f[i] == '.') {
-    const size_t g = ++i;
+  std::string_view mark;
+  while (const size_t m = groupMarkAt(f, i, group)) {
+    if (groups == 0) mark = f.substr(i, m);
+    else if (f.substr(i, m) != mark) return false;
+    const size_t g = i += m;
     while (i < f.size() && digit(f[i])) ++i;
     if (i - g != 3) return false;
     ++groups;
   }
   if (groups == 0) return false;
   if (i == f.size()) return true;
-  return f[i] == ',' && digitsToEnd(f, i + 1);
+  return f[i] == decimal && digitsToEnd(f, i + 1);
 }
 
 // A number written with a decimal point: digits, a point, digits, an exponent perhaps (".5"

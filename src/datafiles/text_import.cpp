@@ -77,12 +77,16 @@ CellKind readTrimmed(std::string_view f, bool decimalComma, float& value, PointR
   value = NAN;
   points = PointReading::None;
   if (f.empty()) return CellKind::Empty;
-  // With a decimal comma the points of "10.000" and "1.234,50" group thousands.
-  if (decimalComma && thousandsGrouped(f)) {
+  // With a decimal comma the points of "10.000" and "1.234,50" group thousands; with a decimal
+  // point, the commas of "9,990.00"; with either, the apostrophes and no-break spaces of a
+  // spreadsheet's number written as it shows it.
+  const char decimal = decimalComma ? ',' : '.';
+  if (thousandsGrouped(f, decimalComma ? '.' : ',', decimal)) {
     std::string s;
     for (char c : f.substr(f.front() == '+' ? 1 : 0))
-      if (c != '.') s += c == ',' ? '.' : c;
-    points = PointReading::Thousands;
+      if (digit(c) || c == '-' || c == '+' || c == 'e' || c == 'E') s += c;
+      else if (c == decimal) s += '.';
+    if (decimalComma && f.find('.') != std::string_view::npos) points = PointReading::Thousands;
     return readDouble(s, value).value_or(CellKind::Text);
   }
   float v = 0;
@@ -207,11 +211,14 @@ std::vector<std::string> columnCaptions(std::string_view labelLine, std::string_
   });
   if (emptyLast && dataFields > 1) --dataFields;
   if (int(captions.size()) + 1 == dataFields) captions.insert(captions.begin(), std::string());
+  // A comment line of names: its "#" names no column.
+  if (int(captions.size()) == dataFields + 1 && commentMark(captions.front())) captions.erase(captions.begin());
   return captions;
 }
 
 LineCursor::LineCursor(std::span<const uint8_t> bytes, char separator)
-    : text_(reinterpret_cast<const char*>(bytes.data()), bytes.size()), separator_(separator) {
+    : text_(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+      separator_(separator == kSingleBlank ? ' ' : separator) {
   if (text_.substr(0, 3) == "\xEF\xBB\xBF") pos_ = 3;
   nextLF_ = find('\n', pos_);
   nextCR_ = find('\r', pos_);
@@ -292,7 +299,7 @@ std::string previewLine(std::string_view line, char separator) {
   std::string shown(line);
   if (!shown.empty() && shown.front() == '\f') shown.erase(0, 1);
   std::replace_if(shown.begin(), shown.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
-  if (shown.find(separator) == std::string::npos) return importText(" " + shown);
+  if (shown.find(separator == kSingleBlank ? ' ' : separator) == std::string::npos) return importText(" " + shown);
   std::string out = " ";
   bool first = true;
   for (const std::string& f : splitFields(shown, separator)) {

@@ -29,7 +29,8 @@ constexpr int64_t kImportMaxLines = int64_t(kMaxCases) + 1;
 
 // How a file's fields are separated and how its numbers write the decimal mark.
 struct TextLayout {
-  char separator = ',';         // ',', ';', '\t', ' ' (a run of blanks), or the one a "sep=" line names
+  char separator = ',';         // ',', ';', '\t', ' ' (a run of blanks), textfields::kSingleBlank (each
+                                // blank), or the one a "sep=" line names
   bool decimalComma = false;    // "20,9" is 20.9 and "1.234,5" 1234.5 (with commas between the fields,
                                 // in quoted cells: "20,9")
   bool separatorLine = false;   // the first line is "sep=X": neither data nor labels
@@ -39,7 +40,8 @@ struct TextLayout {
 // else `separator` when given; else the one of TAB, semicolon, comma and space that gives the
 // same count of fields (more than one) on most lines, the count being the one of most of the
 // last five lines read (the data lie below any header); more numbers break a tie, and space is
-// chosen only where no other does as well. The decimal comma: when the lines hold more
+// chosen only where no other does as well, each blank a separator only where that cuts more
+// lines alike than runs of blanks do. The decimal comma: when the lines hold more
 // numbers written with a decimal comma ("20,9", "1.234,50") than with a decimal point
 // ("20.9"; thousands groups such as "10.000" count as neither).
 TextLayout detectLayout(std::span<const uint8_t> bytes, std::optional<char> separator = std::nullopt);
@@ -87,7 +89,8 @@ std::string withDecimalPoint(std::string_view cell, const TextLayout& layout);
 // inf, Inf and -Inf are infinities; a number too small for a sample is 0 of its sign; a number
 // with anything after it (a unit, a time of day, a date) is text, as a number too large for a
 // sample is. With the decimal comma, "20,9" is 20.9 and thousands groups ("10.000",
-// "1.234,50") are read without their points.
+// "1.234,50") are read without their points; with the decimal point, "9,990.00" without its
+// commas; with either, groups an apostrophe or a no-break space marks ("9'990.00", "9 990,00").
 enum class CellKind : uint8_t { Empty, Gap, Number, Text };
 CellKind readCell(std::string_view field, bool decimalComma, float& value);
 // How a number with a decimal comma setting read its points: none, as thousands marks
@@ -136,10 +139,11 @@ struct ImportPreview {
 // numbers where the data do (a row of gaps, a mark such as "---" in a number column and a
 // stray line between data lines included); a first line naming the columns by their indices
 // (",0,1,2" or "1,2,3", as pandas and readr write a frame without names) is the label line.
-// The label line: the first line above the data with a field for each column, else the line
-// just above them. The columns offered: every one that holds more numbers and gaps than text,
-// and one that is empty on every line read while it has a name; not a first column without a
-// name that counts the rows 0, 1, 2 ... or 1, 2, 3 ... (row names, a data frame's index).
+// The label line: the first line above the data with a field for each column (a comment line,
+// "# ...", only where no other line has, its "#" no field), else the line just above them. The
+// columns offered: every one that holds more numbers and gaps than text, and one that is empty
+// on every line read while it has a name; not a first column without a name that counts the
+// rows by one (0, 1, 2 ..., 1, 2, 3 ..., 100, 101 ...: row names, a data frame's index).
 ImportPreview previewImport(std::span<const uint8_t> bytes, std::optional<char> separator = std::nullopt);
 
 struct ImportRequest {

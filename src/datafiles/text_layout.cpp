@@ -67,12 +67,14 @@ char chosenSeparator(const std::vector<std::string_view>& lines) {
   int bestLines = 0;
   int64_t bestNumbers = 0;
   bool scored = false;
-  for (char sep : {'\t', ';', ',', ' '}) {
+  // Each blank a separator only where that cuts more lines alike than runs of blanks do (a
+  // missing value written as nothing between two blanks).
+  for (char sep : {'\t', ';', ',', ' ', kSingleBlank}) {
     const int agreeing = agreeingLines(lines, sep);
     if (agreeing < std::max(needed, 1) || agreeing < bestLines) continue;
     if (agreeing == bestLines) {
       // A tie: the cut that gives more numbers; blanks only where nothing else cuts as well.
-      if (sep == ' ') continue;
+      if (sep == ' ' || sep == kSingleBlank) continue;
       if (!scored) bestNumbers = numbersLessText(lines, best), scored = true;
       const int64_t numbers = numbersLessText(lines, sep);
       if (numbers <= bestNumbers) continue;
@@ -134,6 +136,7 @@ std::string separatorName(char separator) {
     case ';': return "semicolon";
     case ',': return "comma";
     case ' ': return "space";
+    case kSingleBlank: return "single space";
     default: return std::string("\"") + separator + "\"";
   }
 }
