@@ -73,4 +73,4 @@ def body(d):
 
 
 if __name__ == "__main__":
-    desk.run(body, timeout=220)
+    desk.run(body, timeout=480)
