@@ -288,8 +288,10 @@ std::vector<std::string> endRepairsLines(const EndRepairs& r) {
   if (!r.start.empty()) {
     int n = 0;
     for (const auto& s : r.start) n += s.second;
-    lines.push_back(r.startFix ? "Cases 1 to 3: " + samples(n) + " near 0 or beyond \u00B11e7" + given(n, "the next case")
-                               : "Case 1: " + samples(n) + " beyond \u00B12e20" + given(n, "the next case"));
+    // The windows' numbering: entry 0 is the starting entry, before case 1.
+    lines.push_back(r.startFix ? "The starting entry and cases 1 and 2: " + samples(n) + " near 0 or beyond \u00B11e7" +
+                                     given(n, "the next case")
+                               : "The starting entry: " + samples(n) + " beyond \u00B12e20" + given(n, "case 1"));
     lines.push_back(channels(r.start.size()) + channelList(r.start) + ".");
   }
   if (!r.last.empty()) {

@@ -407,7 +407,7 @@ TEST(BinaryFormat, StartOfArrayFixAndZeroInterval) {
   EXPECT_EQ(r.report.endRepairs.start, (std::vector<std::pair<int, int>>{{1, 2}}));
   EXPECT_EQ(r.report.warnings, (std::vector<std::string>{
                                    "Replaced as the file was read (start-up and end-of-record values):",
-                                   "Cases 1 to 3: 2 samples near 0 or beyond \u00B11e7 were given the value of the next case,",
+                                   "The starting entry and cases 1 and 2: 2 samples near 0 or beyond \u00B11e7 were given the value of the next case,",
                                    "channel 1 (2)."}));
   EXPECT_TRUE(r.report.zeroInterval);
   EXPECT_FLOAT_EQ(r.file.meta.info[1], 9.999f);

@@ -188,7 +188,7 @@ TEST(LoadFixes, EndRepairsMadeAndSaid) {
   EXPECT_EQ(endRepairsLines(binary),
             (std::vector<std::string>{
                 "Replaced as the file was read (start-up and end-of-record values):",
-                "Cases 1 to 3: 12 samples near 0 or beyond \u00B11e7 were given the value of the next case,",
+                "The starting entry and cases 1 and 2: 12 samples near 0 or beyond \u00B11e7 were given the value of the next case,",
                 "channels 1 (3), 2, 3, 4, 5, 6, 7, 8 and 1 more.",
                 "Last case: 1 sample beyond \u00B12e20 was given the value of the case before,", "channel 12."}));
   DataFile f;
