@@ -9,8 +9,10 @@ namespace qv {
 
 namespace {
 
-// One fill and what became of it. Several can be in flight: a pump of one open may hand over
-// the pick that starts the next.
+// One fill and what became of it. Several are in flight only when the slot of a fill was
+// freed before its open collected it (the open still learns its outcome), or were one open
+// ever run inside another: picks and documents handed over while a file loads wait for the
+// load, but each fill answers to its own ticket whatever runs meanwhile.
 struct Entry {
   uint64_t ticket = 0;
   int slot = -1;  // -1 once the slot's arrays were freed or moved: the fill is its open's alone
@@ -29,8 +31,9 @@ void settle(Entry& e) {
   e.settled = true;
 }
 
-// A pump of an open may hand a menu pick or a click to its handler before the open is done:
-// whatever it runs meets every array whole. The outcomes stay for the opens to collect.
+// A pump of an open may hand an event to its handler before the open is done (a notice of the
+// desktop, a click in a window the open asks with): whatever it runs meets every array whole.
+// The outcomes stay for the opens to collect.
 void wholeBeforeEvents() {
   for (Entry& e : gEntries) settle(e);
   rt::setBeforeEvents(nullptr);

@@ -23,7 +23,8 @@ int16_t LOADFILE(int16_t fromFinder);
 // The document in CLICKEDDataFileCFURL: loads it and sets up its window; 0 when loaded.
 int16_t GetClickedFile();
 // The handler of documents handed over by the desktop (installed at start-up). Documents
-// that arrive while a tool window runs wait for the main loop (FileHasBeenClicked).
+// that arrive while a tool window runs or a file loads wait for the main loop
+// (FileHasBeenClicked).
 void MyFinderInfo();
 // Opens the documents handed over and not opened yet.
 void OpenHandedOverDocuments();

@@ -37,6 +37,16 @@ constexpr int kScriptStepField = 52;
 
 bool plotWindowOf(int f) { return rt::windowExists(1000 + f); }
 
+// Loads not yet returned: more than one only if a load ever ran inside another.
+int gLoadsUnderWay = 0;
+
+struct LoadRunning {
+  LoadRunning() { ++gLoadsUnderWay; }
+  ~LoadRunning() { --gLoadsUnderWay; }
+  LoadRunning(const LoadRunning&) = delete;
+  LoadRunning& operator=(const LoadRunning&) = delete;
+};
+
 void checkScaleItem(int16_t menu) {
   const int16_t checked = ScaleMode == 0 ? 1 : ScaleMode == 1 ? 2 : 3;
   for (int16_t i = 1; i <= 3; ++i) FBMenu(menu, i, i == checked ? 2 : 1);
@@ -218,7 +228,10 @@ void SetUpLoadedFile() {
   if (nCases[f] > ScreenWidth) MakeSlider();
 }
 
+bool LoadUnderWay() { return gLoadsUnderWay > 0; }
+
 int16_t LoadIntoNewSlot(int16_t fromFinder) {
+  const LoadRunning running;
   const BeforeOpen before = BeforeOpen::now();
   const int16_t previous = before.previous;
   if (slotIsOpen(previous)) originalSinterval = FileInfoFLOATS[previous][1];

@@ -68,6 +68,9 @@ int16_t FileLoadingError(int16_t previousSlot, int16_t slot);
 // file in front again. 0 when a file was loaded; kFileAlreadyOpen when the file chosen was
 // open already and is now in front.
 int16_t LoadIntoNewSlot(int16_t fromFinder);
+// A load is under way (LoadIntoNewSlot has not returned): the file table, the file in use and
+// slot 21 are that load's until it ends, so documents handed over meanwhile wait for it.
+bool LoadUnderWay();
 // The plot window, menus and drawing of the file just loaded (the file in use).
 void SetUpLoadedFile();
 // After a load that did not go through: the previous file back in front.

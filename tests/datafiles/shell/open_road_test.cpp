@@ -7,6 +7,7 @@
 
 #include "app/chooser.h"
 #include "app/dispatcher.h"
+#include "app/main_loop.h"
 #include "core/backup_cache.h"
 #include "core/event_state.h"
 #include "core/filetable.h"
@@ -188,51 +189,141 @@ TEST_F(OpenRoad, ALateRefusalLeavesTheProgramAsItWas) {
   EXPECT_FALSE(rt::windowExists(1002));
 }
 
-// A second file opened while the first one's window is built (the File > Open a pump would run
-// there, were a menu pick handed over before the waiting loop takes it), when the first one's
-// arrays then fail: the second file is whole, stays in
-// front and open; the first alone is refused, and nothing of it stays in memory or in a menu.
-TEST_F(OpenRoad, AFileOpenedWhileAnotherLoadsKeepsItsOwnOutcome) {
-  GTEST_SKIP() << "a pick made while a file loads now waits for the loop that takes it: this nested open is to be staged anew";
-  openFiles(1);
+namespace {
+
+// When the desktop hands a document over while a file opened from the File menu loads: right
+// behind the pick (the loading window's first pump delivers it), once the file is read (the
+// pump of the repairs' bar), or while its plot window is drawn (the pumps of the drawing).
+enum class HandedOver { BehindThePick, OnceRead, WhileDrawn };
+
+struct WhileLoading {
+  HandedOver when;
+  bool firstWhole;
+};
+
+std::string whileLoadingName(const ::testing::TestParamInfo<WhileLoading>& i) {
+  static const char* const kWhen[] = {"BehindThePick", "OnceRead", "WhileDrawn"};
+  return std::string(kWhen[int(i.param.when)]) + (i.param.firstWhole ? "_FirstWhole" : "_FirstFails");
+}
+
+class OpenWhileLoading : public OpenRoad, public ::testing::WithParamInterface<WhileLoading> {};
+
+std::vector<std::string> windowMenuItems() {
+  std::vector<std::string> items;
+  for (int i = 1; i <= rt::menuItemCount(kWindowMenu); ++i) items.push_back(rt::menuItemText(kWindowMenu, i));
+  return items;
+}
+
+int listedAs(const std::vector<std::string>& items, const std::string& name) {
+  return int(std::count_if(items.begin(), items.end(), [&](const std::string& t) { return t.find(name) != std::string::npos; }));
+}
+
+}  // namespace
+
+// A document the desktop hands over while another file loads is not opened in the middle of
+// that open: it waits for the open to end, whichever way it ends, and the main loop opens it
+// then. So each open keeps its own outcome: the first file in its own slot under its own name,
+// or, when its arrays fail after its window is up, refused alone with its slot described again
+// as before (slot 21 kept for it) and the file before in front with its change mark; the
+// document in the lowest slot free after that, whole and in front.
+TEST_P(OpenWhileLoading, AFileOpenedWhileAnotherLoadsKeepsItsOwnOutcome) {
+  const WhileLoading c = GetParam();
+  openFiles(3);
+  CloseThisPlotWindow(1);  // slot 1 is free, and still describes the file closed there
   rt::setHandler(rt::Vector::Menu, HANDLEMENU);
+  rt::setHandler(rt::Vector::Documents, MyFinderInfo);
+  const int before = TheFileInUse;
+  ASSERT_NE(before, 1);
+  FileSHORTS[before][kChangeMarkWord] = 1;  // worked on, not saved
+  ActiveChannel = 2;
+  const opentest::TablePicture table = pictureOfTable();
   const std::string first = writeRecording("first.KXdata", 3000, 3);
-  const std::string second = writeRecording("second.KXdata", 2500, 2, [](int c, int32_t k) { return float(c + k); });
-  failArraysOfNextOpen();
-  bool picked = false;
-  setCommittedHook([&](int) {
-    if (picked) return;
-    picked = true;
-    rt::postEvent({rt::EventKind::Menu, 1, 1, 0, 0, {}});  // File > Open, as the user picks it
-    rt::FBHandleEvents();
+  const std::string second = writeRecording("second.KXdata", 2500, 2, [](int ch, int32_t k) { return float(ch + k); });
+  if (!c.firstWhole) failArraysOfNextOpen();
+
+  int handedOver = 0;
+  const auto handOver = [&] {
+    if (handedOver++) return;
+    rt::Event e;
+    e.kind = rt::EventKind::Documents;
+    e.paths = {second};
+    rt::postEvent(e);  // the program's own pumps deliver it
+  };
+  if (c.when == HandedOver::BehindThePick) handOver();
+  rt::setSoundObserver([&](const std::string& s) {
+    if (c.when == HandedOver::OnceRead && s == "setup.mp3") handOver();
   });
-  qvtest::script({("open " + first).c_str(), ("open " + second).c_str(), "dialog 3 1166"});
+  setCommittedHook([&](int) {
+    if (c.when == HandedOver::WhileDrawn) handOver();
+  });
+  std::vector<std::string> answers = {"open " + first};
+  if (!c.firstWhole) answers.push_back("dialog 3 1166");  // the damaged-file window closed
+  for (const auto& a : answers) ASSERT_TRUE(rt::script::pushLine(a));
   DoMENU(1, 1);
   setCommittedHook(nullptr);
-  EXPECT_TRUE(picked);
+  rt::setSoundObserver(nullptr);
+  EXPECT_EQ(handedOver, 1);
   EXPECT_EQ(rt::script::pendingCount(), 0u);
+  EXPECT_FALSE(rt::eventsPending());
+  EXPECT_TRUE(DocumentsWaiting()) << "the document was delivered during the open, and waits";
+  EXPECT_EQ(FileHasBeenClicked, 1);
+  for (int s = 0; s < kMaxOpenFiles; ++s) EXPECT_FALSE(slotIsOpen(s) && FileName[s] == "second.KXdata") << s;
+
+  // The first open's own outcome.
+  if (c.firstWhole) {
+    EXPECT_EQ(TheFileInUse, 1);
+    EXPECT_EQ(FileName[1], "first.KXdata");
+    EXPECT_EQ(CFURLarrayMain[1], first);
+    EXPECT_EQ(nCases[1], 3000);
+    EXPECT_TRUE(rt::windowExists(1001));
+    EXPECT_EQ(FileSHORTS[1][kChangeMarkWord], 0);
+    EXPECT_EQ(samplesTicketOf(1), 0u) << "its arrays are in";
+    EXPECT_EQ(openFileCount(), 3);
+  } else {
+    EXPECT_TRUE(pictureOfTable() == table) << "the slot, the file table, the change mark and the file in use as before";
+    EXPECT_EQ(listedAs(windowMenuItems(), "first"), 0);
+  }
+
+  // The main loop's next pass opens the document.
+  const std::string shot = "shot " + std::to_string(1000 + TheFileInUse) + " " + dir + "/plot.png";
+  qvtest::script({shot.c_str()});
+  MainLoopPass();
+  EXPECT_EQ(rt::script::pendingCount(), 0u);
+  EXPECT_FALSE(DocumentsWaiting());
+  EXPECT_EQ(FileHasBeenClicked, 0);
   const int b = TheFileInUse;
+  EXPECT_EQ(b, c.firstWhole ? 3 : 1) << "the lowest slot free once the first open ended";
   ASSERT_TRUE(slotIsOpen(b));
   EXPECT_EQ(FileName[b], "second.KXdata");
   EXPECT_TRUE(rt::windowExists(1000 + b));
   int32_t wrong = 0;
-  for (int c = 1; c <= 2; ++c)
-    for (int32_t k = 1; k <= 2500; ++k) wrong += channelData(b, c)[k] == float(c + k) ? 0 : 1;
+  for (int ch = 1; ch <= 2; ++ch)
+    for (int32_t k = 1; k <= 2500; ++k) wrong += channelData(b, ch)[k] == float(ch + k) ? 0 : 1;
   EXPECT_EQ(wrong, 0) << "the second file is whole";
-  EXPECT_EQ(openFileCount(), 2);
-  EXPECT_EQ(NumberOfOpenFiles, 2);
-  for (int s = 0; s < kMaxOpenFiles; ++s) {
-    EXPECT_NE(FileName[s] == "first.KXdata" && slotIsOpen(s), true) << s;
-    if (!slotIsOpen(s)) {
-      EXPECT_FALSE(rt::windowExists(1000 + s)) << s;
-      EXPECT_EQ(gPointersToFileData[s][1].get(), nullptr) << "nothing of the refused file in memory";
-    }
+  EXPECT_EQ(openFileCount(), c.firstWhole ? 4 : 3);
+  EXPECT_EQ(NumberOfOpenFiles, openFileCount());
+  EXPECT_EQ(FileSHORTS[before][kChangeMarkWord], 1) << "the file before keeps its change mark";
+  if (c.firstWhole) {
+    EXPECT_EQ(FileName[1], "first.KXdata");
   }
-  std::vector<std::string> listed;
-  for (int i = 1; i <= rt::menuItemCount(kWindowMenu); ++i) listed.push_back(rt::menuItemText(kWindowMenu, i));
-  EXPECT_EQ(std::count_if(listed.begin(), listed.end(), [](const std::string& t) { return t.find("first") != std::string::npos; }), 0);
-  EXPECT_EQ(std::count_if(listed.begin(), listed.end(), [](const std::string& t) { return t.find("second") != std::string::npos; }), 1);
+  for (int s = 0; s < kMaxOpenFiles; ++s) {
+    if (slotIsOpen(s)) continue;
+    EXPECT_FALSE(rt::windowExists(1000 + s)) << s;
+    EXPECT_EQ(gPointersToFileData[s][1].get(), nullptr) << "nothing of a refused file in memory";
+  }
+  const std::vector<std::string> listed = windowMenuItems();
+  EXPECT_EQ(listedAs(listed, "first"), c.firstWhole ? 1 : 0);
+  EXPECT_EQ(listedAs(listed, "second"), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Moments, OpenWhileLoading,
+                         ::testing::Values(WhileLoading{HandedOver::BehindThePick, true},
+                                           WhileLoading{HandedOver::BehindThePick, false},
+                                           WhileLoading{HandedOver::OnceRead, true},
+                                           WhileLoading{HandedOver::OnceRead, false},
+                                           WhileLoading{HandedOver::WhileDrawn, true},
+                                           WhileLoading{HandedOver::WhileDrawn, false}),
+                         whileLoadingName);
 
 TEST_F(OpenRoad, ANewFileTakesTheLowestFreeSlot) {
   openFiles(3);
