@@ -93,6 +93,10 @@ bool route(int16_t menu, uint16_t item) {
 }  // namespace dispatch
 
 int16_t DoMENU(int16_t menu, uint16_t item) {
+  struct Running {
+    Running() { ++CommandsUnderWay; }
+    ~Running() { --CommandsUnderWay; }
+  } running;
   MENU_or_ToolBar_PICKED = 0;
   bool popup = false;
   // A pick may arrive before the first file is open (the start-up window) or after the last

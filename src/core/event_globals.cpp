@@ -14,5 +14,6 @@ int16_t HorizPosition = 0, VerticalPosition = 0, LastHorizPosition = -2000, With
 int16_t IntBoxLeft = -10, IntBoxRight = -5;
 int16_t MergeThisFile = 0, appendONLY = 0, stackONLY = 0;
 bool gQuitPending = false;
+int CommandsUnderWay = 0;
 
 }  // namespace qv

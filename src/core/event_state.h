@@ -37,6 +37,11 @@ extern int16_t IntBoxLeft, IntBoxRight;
 // Open-road requests set by the file buttons (merge, append or stack a second file).
 extern int16_t MergeThisFile, appendONLY, stackONLY;
 
+// Menu commands the dispatcher is running (DoMENU calls not yet returned). A command owns the
+// file in use until it returns: a document the desktop hands over while one runs (its bars and
+// drawing let the screen catch up, and with it the desktop's notices) waits for the main loop.
+extern int CommandsUnderWay;
+
 // Quit was chosen while a modal window was up: each modal window waiting for its next action
 // ends as its close box ends it, and the main loop takes the Quit road once the outermost one
 // has returned.

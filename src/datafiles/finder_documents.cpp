@@ -28,13 +28,14 @@ std::vector<std::string> gPending;
 bool gOpening = false;
 
 // Documents are opened where the program waits for the user's next command (the main loop,
-// start-up); one handed over while a tool window runs waits until the tool has returned. So
-// does one handed over while a file loads, which the pumps of its loading window, bars and
+// start-up); one handed over while a command runs (a tool window, or a command whose bars and
+// drawing let the desktop's notices through) waits until the command has returned. So does
+// one handed over while a file loads, which the pumps of its loading window, bars and
 // drawing deliver: the load owns the file in use, its slot and slot 21 until it ends, and a
 // document opened inside it would take them over (the load would set up the document's slot
 // as its own and leave its own file without a window, under the document's name).
 bool atTopLevel() {
-  if (LoadUnderWay()) return false;
+  if (LoadUnderWay() || CommandsUnderWay > 0) return false;
   const rt::Handler menu = rt::handler(rt::Vector::Menu);
   return menu == nullptr || menu == hooks::mainMenuHandler || menu == hooks::startupMenuHandler;
 }

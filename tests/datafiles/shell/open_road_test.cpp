@@ -325,6 +325,32 @@ INSTANTIATE_TEST_SUITE_P(Moments, OpenWhileLoading,
                                            WhileLoading{HandedOver::WhileDrawn, false}),
                          whileLoadingName);
 
+// The same for any command that lets the screen catch up while it runs: picking a file in the
+// Window menu draws its comments strip, whose pump hands on the desktop's notices. The document
+// waits for the command to end rather than taking the file in use in the middle of the switch.
+TEST_F(OpenRoad, AFileHandedOverWhileACommandRunsWaitsForIt) {
+  openFiles(2);
+  rt::setHandler(rt::Vector::Menu, HANDLEMENU);
+  rt::setHandler(rt::Vector::Documents, MyFinderInfo);
+  ASSERT_EQ(TheFileInUse, 1);
+  const std::string handed = writeRecording("handed.KXdata", 500, 2);
+  rt::Event e;
+  e.kind = rt::EventKind::Documents;
+  e.paths = {handed};
+  rt::postEvent(e);
+  DoMENU(kWindowMenu, 1);  // the first file to the front
+  EXPECT_EQ(TheFileInUse, 0) << "the switch ends as picked";
+  EXPECT_TRUE(DocumentsWaiting()) << "the document was delivered during the command, and waits";
+  EXPECT_EQ(openFileCount(), 2);
+  qvtest::script({("shot 1000 " + dir + "/switched.png").c_str()});  // what the pass's wait for input sees
+  MainLoopPass();
+  EXPECT_EQ(rt::script::pendingCount(), 0u);
+  EXPECT_FALSE(DocumentsWaiting());
+  EXPECT_EQ(openFileCount(), 3);
+  EXPECT_EQ(TheFileInUse, 2);
+  EXPECT_EQ(FileName[2], "handed.KXdata");
+}
+
 TEST_F(OpenRoad, ANewFileTakesTheLowestFreeSlot) {
   openFiles(3);
   EXPECT_EQ(TheFileInUse, 2);
