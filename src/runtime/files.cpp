@@ -13,6 +13,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "runtime/atomic_file.h"
+
 namespace qv::rt {
 namespace {
 
@@ -162,8 +164,14 @@ bool makeFolders(const std::string& path) {
 
 bool openOutputFile(int number, const std::string& path, bool append) {
   closeFile(number);
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC), 0666);
+  // A file made here has its name put on the disk at once (its folder synced): the reports put
+  // on the disk later would be lost with it otherwise, since a file's own sync need not take
+  // its name along.
+  int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | (append ? O_APPEND : O_TRUNC));
+  const bool made = fd < 0 && errno == ENOENT;
+  if (made) fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC), 0666);
   if (fd < 0) return false;
+  if (made) syncFolder(folderOf(path));
   gFiles[number] = {fd, path, false};
   return true;
 }
