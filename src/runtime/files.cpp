@@ -8,12 +8,12 @@
 #include <fstream>
 #include <map>
 
-#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "runtime/atomic_file.h"
+#include "runtime/clock.h"
 
 namespace qv::rt {
 namespace {
@@ -90,11 +90,7 @@ unsigned currentUmask() {
 }
 
 std::string keepAside(const std::string& path, std::string* why) {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H.%M.%S", &local);
+  const std::string stamp = localClockText("%Y-%m-%d %H.%M.%S");
   for (int n = 1; n < 100; ++n) {
     const std::string aside = path + " (kept " + stamp + (n > 1 ? " " + std::to_string(n) : std::string()) + ")";
     if (fileExists(aside)) continue;
