@@ -83,10 +83,18 @@ ReplaceAnswer askAbout(DiskFinding finding, int16_t f, const std::string& path) 
                   "Replace writes the file as it is here over it."},
                  "Replace", 2);
     case DiskFinding::WriteProtected:
+      // Nobody may write it: the new file keeps that. Only this user may not (another user's
+      // file): the new one is this user's, as only its owner could give it away.
+      if ((rt::fileModeOf(path) & 0222) == 0)
+        return ask("Write-protected: ",
+                   {quoted(path) + " is protected from writing (" + modeText(path) + "):",
+                    "it may be data kept as they were recorded.",
+                    "Replace puts the file as it is here in its place, protected as it was."},
+                   "Replace", 2);
       return ask("Write-protected: ",
-                 {quoted(path) + " is protected from writing (" + modeText(path) + "):",
-                  "it may be data kept as they were recorded.",
-                  "Replace puts the file as it is here in its place, protected as it was."},
+                 {quoted(path) + " may not be written by this user (" + modeText(path) + "):",
+                  "it may be another user's file, or data kept as they were recorded.",
+                  "Replace puts the file as it is here in its place, as this user's file."},
                  "Replace", 2);
   }
   return ReplaceAnswer::Cancel;

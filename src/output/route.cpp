@@ -249,7 +249,9 @@ bool FollowRouteFile() {
     if (answer == 1 && startRouteFile(route, f, path, true)) return true;
     if (answer == 2) {
       const auto other = rt::OSpanelSave(panelPrompt(route), rt::fileNameOf(path));
-      if (other && !other->empty() && !rt::isWriteProtected(*other) && startRouteFile(route, f, *other, false))
+      if (other && !other->empty() && rt::isWriteProtected(*other))
+        routeWarning({"\"" + rt::fileNameOf(*other) + "\" is protected from writing: the results would replace it."});
+      else if (other && !other->empty() && startRouteFile(route, f, *other, false))
         return true;
     }
     if (answer == 3 || answer == 0) break;

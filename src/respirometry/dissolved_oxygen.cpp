@@ -5,13 +5,6 @@
 
 namespace qv {
 
-namespace {
-
-// Milligrams in a millilitre of O2 at STP.
-constexpr float kMgPerMlO2 = 1.4286f;
-
-}  // namespace
-
 float supersaturatedO2Fraction(float saturationPercent, float pressureTorr, float gasO2Percent) {
   return saturationPercent * 0.01f * (pressureTorr / 760.0f) * gasO2Percent / 20.95f;
 }

@@ -3,6 +3,9 @@
 // or in mg. Shared by the dissolved-oxygen calculator and the aquatic oxygen-consumption tool.
 namespace qv {
 
+// Milligrams in a millilitre of O2 at STP (32 g in 22.4 L; 0.03 % below O2's own density there).
+constexpr float kMgPerMlO2 = 1.4286f;
+
 struct O2Content {
   float perLitre = 0;  // ml/L STP or mg/L
   float total = 0;     // ml STP or mg in the volume

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "respirometry/dissolved_oxygen.h"
 #include "respirometry/water_density.h"
 #include "respirometry/water_vapour.h"
 
@@ -10,7 +11,6 @@ namespace qv {
 
 namespace {
 
-constexpr float kMgPerMlO2 = 1.4286f;
 constexpr float kMmolPerMlO2 = 0.04461497f;
 
 bool isRate(const WaterChoices& c) { return c.open || c.kind == 3; }

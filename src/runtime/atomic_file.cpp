@@ -75,13 +75,6 @@ void noteFolder(const std::string& folder) {
   ::close(fd);
 }
 
-void syncFolder(const std::string& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
 std::string reasonOf(int error, const std::string& target) {
   if (error == ENAMETOOLONG)
     return "the name \"" + fileNameOf(target) + "\" or its folder's path is too long for the file system";
@@ -91,6 +84,13 @@ std::string reasonOf(int error, const std::string& target) {
 }  // namespace
 
 void injectWriteFailures(int count) { gInjectedFailures = count; }
+
+void syncFolder(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
 
 bool isSaveTemporaryName(std::string_view name) {
   if (name.size() < kTemporaryMark.size() + kTemporaryLetters) return false;

@@ -52,6 +52,10 @@ bool isSaveTemporaryName(std::string_view name);
 // whole would not fit in `nameMax` bytes.
 std::string saveTemporaryName(std::string_view name, size_t nameMax, std::string_view letters);
 
+// Puts the folder's entries on the disk (a file made or renamed in it): a power cut then finds
+// the file under its name.
+void syncFolder(const std::string& folder);
+
 // Removes the temporaries in `folder` that no save is writing any more (a save holds a lock on
 // its own while it lives); how many were removed.
 int removeLeftoverTemporaries(const std::string& folder);

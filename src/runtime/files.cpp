@@ -8,10 +8,12 @@
 #include <fstream>
 #include <map>
 
-#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "runtime/atomic_file.h"
+#include "runtime/clock.h"
 
 namespace qv::rt {
 namespace {
@@ -88,11 +90,7 @@ unsigned currentUmask() {
 }
 
 std::string keepAside(const std::string& path, std::string* why) {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H.%M.%S", &local);
+  const std::string stamp = localClockText("%Y-%m-%d %H.%M.%S");
   for (int n = 1; n < 100; ++n) {
     const std::string aside = path + " (kept " + stamp + (n > 1 ? " " + std::to_string(n) : std::string()) + ")";
     if (fileExists(aside)) continue;
@@ -162,8 +160,14 @@ bool makeFolders(const std::string& path) {
 
 bool openOutputFile(int number, const std::string& path, bool append) {
   closeFile(number);
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC), 0666);
+  // A file made here has its name put on the disk at once (its folder synced): the reports put
+  // on the disk later would be lost with it otherwise, since a file's own sync need not take
+  // its name along.
+  int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | (append ? O_APPEND : O_TRUNC));
+  const bool made = fd < 0 && errno == ENOENT;
+  if (made) fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC), 0666);
   if (fd < 0) return false;
+  if (made) syncFolder(folderOf(path));
   gFiles[number] = {fd, path, false};
   return true;
 }

@@ -52,7 +52,8 @@ namespace {
 enum class Road { Save, SaveAsText, SaveAsCsv, SaveAsSable, AppendThenSave, ResultsText, ResultsSheet, SpikeDefaults, StoreTransform };
 enum class Disk {
   Nothing, ChangedSinceRead, ChangedInPlace, DeletedSinceRead, FileInTheWay, Mode0640, Mode0600, Mode0444, Link,
-  LeftoverTemporary, LongName, ReplacedUnderRoute, RemovedUnderRoute, Damaged, Unreadable, GroupKept, OtherUsersFile
+  LeftoverTemporary, LongName, ReplacedUnderRoute, RemovedUnderRoute, ReplacedElsewhereProtected, Damaged, Unreadable,
+  GroupKept, OtherUsersFile
 };
 // What the file the road writes holds afterwards.
 enum class Holds {
@@ -96,7 +97,8 @@ const Row kRows[] = {
     {"Save: mode 0640, its group, as a user", Road::Save, Disk::GroupKept, {}, "", Holds::Ours, 0640, true},
     {"Save: mode 0600, as a user", Road::Save, Disk::Mode0600, {}, "", Holds::Ours, 0600, true},
     {"Save: mode 0444, Replace, as a user", Road::Save, Disk::Mode0444, {1}, "Write-protected", Holds::Ours, 0444, true},
-    {"Save: another user's file, Cancel", Road::Save, Disk::OtherUsersFile, {3}, "Write-protected", Holds::Untouched, 0644, true},
+    {"Save: another user's file, Cancel", Road::Save, Disk::OtherUsersFile, {3}, "may not be written by this user", Holds::Untouched, 0644, true},
+    {"Save: another user's file, Replace", Road::Save, Disk::OtherUsersFile, {1}, "as this user's file", Holds::Ours, 0644, true},
     {"Text: over the file read, changed since, Replace", Road::SaveAsText, Disk::ChangedSinceRead, {1}, "Changed on the disk", Holds::Ours},
     {"Text: over a 0640 file", Road::SaveAsText, Disk::Mode0640, {}, "", Holds::Ours, 0640},
     {"Text: over a 0444 file, Cancel", Road::SaveAsText, Disk::Mode0444, {3}, "Write-protected", Holds::Untouched, 0444},
@@ -114,6 +116,7 @@ const Row kRows[] = {
     {"Results text: through a link", Road::ResultsText, Disk::Link, {}, "", Holds::ReportWithHead},
     {"Results text: over a 0444 file", Road::ResultsText, Disk::Mode0444, {1}, "protected from writing", Holds::Refused, 0444},
     {"Spreadsheet: replaced, Elsewhere", Road::ResultsSheet, Disk::ReplacedUnderRoute, {2}, "Results file replaced", Holds::ReportElsewhere},
+    {"Spreadsheet: replaced, Elsewhere on a 0444 file, Stop", Road::ResultsSheet, Disk::ReplacedElsewhereProtected, {2, 1, 3, 1}, "Results file replaced", Holds::Stopped},
     {"Spreadsheet: removed, Make It Again", Road::ResultsSheet, Disk::RemovedUnderRoute, {1}, "Results file gone", Holds::ReportWithHead},
     {"Spreadsheet: over a 0600 file", Road::ResultsSheet, Disk::Mode0600, {}, "", Holds::ReportWithHead, 0600},
     {"Preferences: damaged, then Remove Spikes", Road::SpikeDefaults, Disk::Damaged, {1, 1}, "default settings are in force", Holds::KeptAside},
@@ -251,6 +254,10 @@ void prepare(const Row& row, const Paths& p) {
     }
   }
   if (modeRow) ::chmod(p.target.c_str(), row.mode);
+  if (row.disk == Disk::ReplacedElsewhereProtected) {
+    putText(p.elsewhere, "old\n");
+    ::chmod(p.elsewhere.c_str(), 0444);
+  }
   if (row.road == Road::AppendThenSave) putBytes(p.second, recording(3, 50));
   if (row.road == Road::SpikeDefaults) {
     if (row.disk == Disk::Damaged) putBytes(p.prefs, std::vector<uint8_t>(100, 0x7F));
@@ -503,7 +510,7 @@ void SaveKeepsDisk::runRoute(const Row& row, const Paths& p) {
   ASSERT_EQ(opened, 1);
   AnalysisCode = 12;
   ASSERT_TRUE(DRAFTPRINT(" "));
-  if (row.disk == Disk::ReplacedUnderRoute) putText(p.target, kTheirsLine);
+  if (row.disk == Disk::ReplacedUnderRoute || row.disk == Disk::ReplacedElsewhereProtected) putText(p.target, kTheirsLine);
   if (row.disk == Disk::RemovedUnderRoute) fs::remove(p.target);
   const bool written = DRAFTPRINT(" ");
   EXPECT_EQ(written, row.holds != Holds::Stopped);
@@ -532,6 +539,13 @@ void SaveKeepsDisk::runRoute(const Row& row, const Paths& p) {
     case Holds::Stopped:
       EXPECT_EQ(atPath, kTheirsLine);
       EXPECT_EQ(PortForResultsOutput, kRouteNone);
+      if (row.disk == Disk::ReplacedElsewhereProtected) {
+        // The protected file named instead is refused with its reason, and the question comes back.
+        EXPECT_EQ(textOf(p.elsewhere), "old\n");
+        ASSERT_GE(asked.size(), 3u);
+        EXPECT_NE(asked[1].find("protected from writing"), std::string::npos) << asked[1];
+        EXPECT_NE(asked[2].find("Results file replaced"), std::string::npos) << asked[2];
+      }
       break;
     default: break;
   }
