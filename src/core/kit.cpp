@@ -48,14 +48,14 @@ void frameSunken(int l, int t, int r, int b, rt::RGB lightEdge, rt::RGB darkEdge
 }  // namespace
 
 void BuildWINDOW(int16_t id, std::string_view title, int16_t left, int16_t top, int16_t right, int16_t bottom,
-                 int16_t kind) {
+                 int16_t kind, unsigned moreAttrs) {
   int cls = rt::kDocumentWindowClass;
   unsigned attrs = rt::kAttrCloseBox;
   if (kind == 261) cls = rt::kFloatingWindowClass, attrs = 0;
   else if (kind == 5) cls = rt::kFloatingWindowClass;
   else if (kind == 262) attrs = 0;
   // A window asked for partly off the screen is moved onto it: its buttons must be reachable.
-  rt::openWindow(id, title, placeOnScreen(R(left, top, right, bottom), rt::screenRect()), cls, attrs);
+  rt::openWindow(id, title, placeOnScreen(R(left, top, right, bottom), rt::screenRect()), cls, attrs | moreAttrs);
   rt::setWindowBackground(id, {0xECEC, 0xECEC, 0xECEC});
   rt::clearWindow();
   rt::textFont(KestrixFont);

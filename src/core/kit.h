@@ -22,8 +22,10 @@ extern int16_t EFForeColor, EFBackColor;
 extern int16_t KestrixFont;
 
 // Kinds: 261 floating, 5 floating with close box, 262 document, other document with close box.
+// `moreAttrs` adds window attributes: rt::kAttrBeside for a window drawn beside the tool window the
+// person works in (a tool's plot), which never takes the keyboard from it.
 void BuildWINDOW(int16_t id, std::string_view title, int16_t left, int16_t top, int16_t right, int16_t bottom,
-                 int16_t kind);
+                 int16_t kind, unsigned moreAttrs = 0);
 void BuildBOX(int16_t l, int16_t t, int16_t r, int16_t b);
 void InvertedBox(int16_t l, int16_t t, int16_t r, int16_t b);
 void GrayBOX(int16_t fill, int16_t l, int16_t t, int16_t r, int16_t b);

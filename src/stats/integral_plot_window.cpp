@@ -129,9 +129,11 @@ void INTPLOT(int32_t a, int32_t b, bool rightSet) {
     rt::clearWindow();
   } else {
     const rt::Rect p = rt::windowContentRect(1000 + f);
-    // 17 pixels deeper than the plot's own frame, so that the axis caption is not cut.
+    // 17 pixels deeper than the plot's own frame, so that the axis caption is not cut. The plot is
+    // drawn beside the integration window, which keeps the keyboard (its fields, its keys) while
+    // the plot is drawn anew for each integral.
     BuildWINDOW(kCumulativeIntegralWindow, title, int16_t(p.left + 100), int16_t(p.top + 75), int16_t(p.left + 519),
-                int16_t(p.top + 22 + h), 5);
+                int16_t(p.top + 22 + h), 5, rt::kAttrBeside);
   }
   background(h);
 

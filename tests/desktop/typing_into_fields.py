@@ -1,8 +1,10 @@
 """Keys typed into a field go into the field, in every kind of window that gives keys a meaning of
-its own: a click into a field of the analysis windows (whose digits choose channels), the VO2 window
-(whose "/" and "?" open help) and Scale to Block, then "2.5" typed there; the field reads back 2.5
-(copied to the clipboard from the field itself), and the plot kept its channel, data and block.
-Escape then leaves each window with nothing applied. One run of the program."""
+its own: a click into a field of the analysis windows (whose digits choose channels; Integrate Over
+Time with its cumulative plot drawn beside it), the VO2 window (whose "/" and "?" open help), Scale
+to Block and Set Blocks while blocks are picked on the plot (whose arrows page the plot), then "2.5"
+typed there; the field reads back 2.5 (copied to the clipboard from the field itself), and the plot
+kept its channel, data and block. Escape then leaves each window with nothing applied. One run of
+the program."""
 import desk
 import window_hands as hands
 from desk import check
@@ -13,8 +15,10 @@ WINDOWS = [
     ("descriptive statistics", ("tool", "Avg"), r"^Descriptive Stats", (261, 214), None),
     ("time integration", ("tool", "tInt"), r"^Time Integration", (87, 61), None),
     ("selective integration", ("tool", "tInt"), r"^Selective Integration", (87, 61), (100, 221)),
+    ("integrate block", ("tool", "sum"), r"^Integrate Over Time", (216, 120), None),
     ("VO2", ("tool", "VO2"), r"^Oxygen Consumption \(VO", (90, 238), None),
     ("scale to block", hands.edit_menu(18), r"^ ?Set Scale to Block Limits", (136, 51), None),
+    ("set blocks while picking", hands.edit_menu(21, "Right", "Return"), r"^Set Blocks", (260, 23), None),
 ]
 
 
