@@ -533,6 +533,18 @@ void byHand(F&& hands) {
 }
 
 
+// What a desktop's window manager does on a click into a window that does not have the keyboard
+// (Set Blocks while blocks are picked on the plot, which has it): it activates the window, and the
+// field clicked into has the keyboard before anything is typed. The offscreen platform activates
+// no window on a click; it activates each window as it is shown, even one shown beside another
+// (the cumulative plot beside Integrate Over Time).
+void activatedByTheClick(QWidget* clicked) {
+  QWidget* top = clicked->window();
+  if (top->isActiveWindow()) return;
+  top->activateWindow();
+  EXPECT_TRUE(QTest::qWaitForWindowActive(top)) << "the window clicked into was not activated";
+}
+
 // The first field a person can type into, top to bottom and left to right.
 QLineEdit* firstField(int window) {
   QWidget* top = topOf(window);
@@ -638,16 +650,13 @@ TEST_F(ModalWindows, WhatIsTypedIntoAFieldGoesIntoTheField) {
     rt::script::setWaitHook([&](rt::script::Wanted what, rt::RecordKind answer) {
       if (what == rt::script::Wanted::Action && !typedIn) {
         typedIn = waitingWindow();
-        // Left out for now: in these two the selection Shift-End made is gone by the next pass, so
-        // the digits land after the field's text (the keys do reach the field).
-        const bool selectionLost =
-            std::strcmp(w.name, "integrate block") == 0 || std::strcmp(w.name, "set blocks: picking") == 0;
-        field = selectionLost ? nullptr : firstField(typedIn);
+        field = firstField(typedIn);
         if (!field) return endByEscape(what, answer, tries);
         before = keptState(filesShown()) + " channel " + std::to_string(ActiveChannel);
         shownBefore = fieldsShown();
         byHand([&] {
           QTest::mouseClick(field, Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+          activatedByTheClick(field);
           QTest::keyClick(keyboardOf(typedIn), Qt::Key_Home);
           QTest::keyClick(keyboardOf(typedIn), Qt::Key_End, Qt::ShiftModifier);
           QTest::keyClicks(keyboardOf(typedIn), "2.5");
