@@ -13,6 +13,7 @@ a step fails or the run is interrupted. A step that waits does so for a conditio
 timeout, never for a fixed time alone. A run skips (status 77) when the tools are missing, unless
 QV_DESKTOP_REQUIRED is set (continuous integration), where it fails.
 """
+import functools
 import os
 import re
 import select
@@ -25,6 +26,10 @@ import traceback
 
 SKIPPED = 77
 TOOLS = ("Xvfb", "openbox", "xdotool", "xprop", "xwininfo", "import", "xclip")
+# A line of `xwininfo -root -tree -int` for one of the program's windows: id, "name", class,
+# width x height, place in its parent, place on the screen.
+TREE_LINE = re.compile(r'^\s*(\d+) "(.*)": \("quorvelant" "[^"]*"\)\s+(\d+)x(\d+)\+?-?\d+\+?-?\d+\s+\+?(-?\d+)\+?(-?\d+)\s*$',
+                       re.M)
 HERE = os.path.dirname(os.path.abspath(__file__))
 E2E = os.path.join(HERE, "..", "e2e")
 EXAMPLE = os.path.normpath(os.path.join(HERE, "..", "..", "resources", "examples", "respirometry-run.KXdata"))
@@ -43,16 +48,26 @@ def check(condition, message):
         raise Failure(message)
 
 
+@functools.lru_cache(maxsize=None)
+def tool_path(name):
+    """Where a tool is, looked up once rather than along PATH at each of its many starts."""
+    return shutil.which(name) or name
+
+
 def wait_for(what, condition, timeout=20.0, every=0.05):
-    """Polls condition() until it returns something true, which is returned; fails after timeout s."""
+    """Polls condition() until it returns something true, which is returned; fails after timeout s.
+    The polls start `every` s apart and thin out to 0.25 s in a long wait: each poll starts X
+    clients, which on a small machine take the time the program needs to answer."""
     end = time.monotonic() + timeout * SLOW
+    pause = every
     while True:
         got = condition()
         if got:
             return got
         if time.monotonic() > end:
             raise Failure("waited %.0f s for %s" % (timeout * SLOW, what))
-        time.sleep(every)
+        time.sleep(pause)
+        pause = min(max(pause, pause * 1.5), max(every, 0.25))
 
 
 class Window:
@@ -174,7 +189,8 @@ class Desktop:
     def x(self, args, check_status=False):
         """Runs an X client of the tools on this display; its standard output."""
         try:
-            done = subprocess.run(args, env=self.env, capture_output=True, timeout=20 * SLOW)
+            done = subprocess.run([tool_path(args[0])] + list(args[1:]), env=self.env, capture_output=True,
+                                  timeout=20 * SLOW)
         except subprocess.TimeoutExpired:
             raise Failure("%s did not answer" % args[0])
         if check_status and done.returncode != 0:
@@ -199,11 +215,23 @@ class Desktop:
     # --- windows ------------------------------------------------------------------------
 
     def windows(self):
-        """The program's mapped windows that have a title."""
+        """The program's mapped windows that have a title, in the window manager's search order.
+        Names and places come from one look at the window tree (two X clients a poll, not two a
+        window: the waits poll often, and on a small machine the clients' start-ups were most of
+        a run's work); a name the tree does not give as plain text is asked of the window."""
+        visible = self.x(["xdotool", "search", "--onlyvisible", "--classname", "^quorvelant$"]).split()
+        if not visible:
+            return []
+        tree = {}
+        for m in TREE_LINE.finditer(self.x(["xwininfo", "-root", "-tree", "-int"])):
+            tree[m.group(1)] = (m.group(2), tuple(int(m.group(k)) for k in (5, 6, 3, 4)))
         found = []
-        for wid in self.x(["xdotool", "search", "--onlyvisible", "--classname", "^quorvelant$"]).split():
-            name = self.x(["xdotool", "getwindowname", wid]).rstrip("\n")
-            geo = self.geometry(wid)
+        for wid in visible:
+            name, geo = tree.get(wid, (None, None))
+            if geo is None:
+                geo = self.geometry(wid)
+            if name is None or "\\" in name or not name.isprintable():
+                name = self.x(["xdotool", "getwindowname", wid]).rstrip("\n")
             if name and geo:
                 found.append(Window(wid, name, *geo))
         return found
