@@ -352,6 +352,13 @@ namespace {
 
 constexpr int kReturnKey = 13, kEnterKey = 3, kEscapeKey = 27;
 
+// A window the tool waiting on `window` opened while it waits, and still shows (the panel beside
+// a map, a plot of its results): its buttons are the tool's loop's.
+bool openedWhileWaiting(int other, int window) {
+  return other != 0 && other != window && rt::windowVisible(other) && rt::windowOpening(window) > 0 &&
+         rt::windowOpening(other) > rt::windowOpening(window);
+}
+
 // Escape is the close box of the window the person is in (the one the key was typed in, or else
 // the person's window): one the tool waiting on `window` opened
 // while it waits (a plot of its results) ends as its close box would (the window manager gives
@@ -359,13 +366,27 @@ constexpr int kReturnKey = 13, kEnterKey = 3, kEscapeKey = 27;
 int escapeCloses(int window) {
   const int typedIn = rt::keyWindow();
   const int person = typedIn != 0 ? typedIn : rt::userWindow();
-  const bool ownsIt = person != window && rt::windowVisible(person) && rt::windowOpening(window) > 0 &&
-                      rt::windowOpening(person) > rt::windowOpening(window);
-  return ownsIt ? person : window;
+  return openedWhileWaiting(person, window) ? person : window;
 }
 
 // The last action handed out came from Return or Enter.
 bool gByReturn = false;
+
+// The button Return presses: the outlined one of the window the key was typed in, when the tool
+// waiting on `window` opened that window while it waits; else the waiting window's own. A tool
+// whose windows outline none hands it to the palette it opened beside them (the map's panel,
+// whose Done the person sees outlined while the keyboard is in the map).
+int buttonReturnPresses(int window) {
+  const int typedIn = rt::keyWindow();
+  if (const int outlined = openedWhileWaiting(typedIn, window) ? rt::outlinedButtonIn(typedIn) : 0) return outlined;
+  if (const int outlined = rt::outlinedButtonIn(window)) return outlined;
+  int palette = 0;
+  for (const int id : rt::windowIds())
+    if (rt::windowFloats(id) && openedWhileWaiting(id, window) && rt::outlinedButtonIn(id) &&
+        (!palette || rt::windowOpening(id) > rt::windowOpening(palette)))
+      palette = id;
+  return palette ? rt::outlinedButtonIn(palette) : 0;
+}
 
 // A key event (action 16) as the loop of `window` takes it. A field's Return reaches here with
 // eventID untouched (0); a key no field took with its character code. Return and Enter press the
@@ -375,7 +396,7 @@ void sortKey(int window, KeysTaken keys) {
   const int key = eventID;
   if (key == 0 || key == kReturnKey || key == kEnterKey) {
     gByReturn = true;
-    if (const int outlined = rt::outlinedButtonIn(window)) {
+    if (const int outlined = buttonReturnPresses(window)) {
       action = 1;
       eventID = int16_t(outlined);
     } else {

@@ -371,8 +371,7 @@ std::optional<DataFile> ImportTextFile(const std::string& path) {
       UpdateProgressBar(int32_t(double(at) * 1000 / total));
       rt::setEditTextIn(kWindow, kLinesField, std::to_string(lines));
       rt::refreshPump();
-      const auto [a, id] = takeLeftAction();
-      return a == 1 && id == kHelp;
+      return rt::takeQueuedClick(kHelp);  // "Stop Input"
     });
     if (!r.file) Warn(1166, "Import refused: ", {r.refusal});
     else if (!keepDespiteText(r)) r.file.reset();

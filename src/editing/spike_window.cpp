@@ -149,9 +149,7 @@ struct SweepProgress {
     }
     UpdateProgressBar(int32_t(std::min(firstPending - std::min(pending, firstPending), size_t(INT32_MAX))));
     rt::refreshPump();
-    const bool stop = action == 1 && eventID == kStopButton;
-    if (stop) action = eventID = 0;
-    return !stop;
+    return !rt::takeQueuedClick(kStopButton);
   }
 
   ~SweepProgress() {

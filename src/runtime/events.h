@@ -53,6 +53,13 @@ uint64_t waitingPasses();
 // for the waiting pump of the loop that takes it.
 void refreshPump();
 
+// A command at work that offers a button to stop it (Stop, Stop Input) takes the click on that
+// button from the queue itself, as no waiting loop runs meanwhile: after a refresh pump, true
+// when a click on control `id` was waiting (it is taken out; every other event stays queued).
+// Scripted records are never taken here: they are for the loops that wait, and when a command
+// at work looks for its button depends on the clock.
+bool takeQueuedClick(int id);
+
 // Lets the window system see that the program is alive during a long computation: Qt
 // processes its events (what the user does is queued), nothing is dispatched.
 void keepResponsive();

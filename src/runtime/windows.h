@@ -79,6 +79,8 @@ int frontWindow();
 std::vector<int> windowIds();
 // Whether the window has a close box (a person can close it from its title bar).
 bool windowHasCloseBox(int id);
+// Whether the window floats over the others (a palette, the tool bar, the panel beside a map).
+bool windowFloats(int id);
 
 void setOutputWindow(int id);
 int outputWindow();

@@ -447,6 +447,15 @@ void refreshPump() {
   }
 }
 
+bool takeQueuedClick(int id) {
+  auto& q = S().queue;
+  const auto at = std::find_if(q.begin(), q.end(),
+                               [id](const Event& e) { return e.kind == EventKind::Dialog && e.a == 1 && e.b == id; });
+  if (at == q.end()) return false;
+  q.erase(at);
+  return true;
+}
+
 void keepResponsive() { processQt(); }
 
 void trackingPump() {

@@ -436,6 +436,11 @@ bool windowHasCloseBox(int id) {
   return w && (w->attrs & kAttrCloseBox);
 }
 
+bool windowFloats(int id) {
+  Window* w = findWindow(id);
+  return w && w->cls == kFloatingWindowClass;
+}
+
 void setOutputWindow(int id) {
   if (findWindow(id)) S().output = id;
 }

@@ -1,6 +1,9 @@
 // The sun-cycle calculator and the world map driven by scripted input.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
 #include <fstream>
 #include <vector>
 #include <sstream>
@@ -13,6 +16,7 @@
 #include "core/help.h"
 #include "core/prefs.h"
 #include "runtime/panels.h"
+#include "runtime/scripted.h"
 #include "runtime/windows.h"
 #include "support/qvtest.h"
 #include "calculator_fixture.h"
@@ -112,6 +116,44 @@ TEST_F(SunCycleWindow, MapPicksThePositionOnlyOnDone) {
   EXPECT_EQ(last[1], "21");
   EXPECT_EQ(last[2], "6");
   EXPECT_EQ(last[-104], "2");
+}
+
+// The map's panel outlines "Done": Return presses it, typed in the panel or in the map (where the
+// keyboard is while the map is up), as a click does, and the place clicked on the map goes into
+// the calculator.
+TEST_F(SunCycleWindow, ReturnInTheMapOrItsPanelPressesDone) {
+  for (const int typedIn : {int(kMapPanel), int(kWorldMapWindow)}) {
+    latitude = 40.0f, longitude = 105.0f;
+    last.clear();
+    bool typed = false, mapStayed = false;
+    rt::script::setWaitHook([&](rt::script::Wanted what, rt::RecordKind) {
+      if (what != rt::script::Wanted::Action) return;
+      if (!rt::windowExists(kWorldMapWindow)) {
+        qvtest::script({"click 241"});  // Done of the calculator, the map gone
+        return;
+      }
+      if (typed) {
+        mapStayed = true;
+        qvtest::script({"dialog 4 778"});  // the map's close box ends it
+        return;
+      }
+      typed = true;
+      for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible() && top->windowTitle().toStdString() == rt::windowTitle(typedIn)) {
+          rt::script::setActive(false);
+          QTest::keyClick(top, Qt::Key_Return);
+          rt::script::setActive(true);
+        }
+    });
+    qvtest::script({"click 230", "mouse down 810 570 778", "mouse up 810 570 778"});
+    Sunrise();
+    rt::script::setWaitHook(nullptr);
+    EXPECT_TRUE(typed) << typedIn;
+    EXPECT_FALSE(mapStayed) << "Return typed in window " << typedIn << " left the map up";
+    EXPECT_EQ(rt::script::pendingCount(), 0u) << typedIn;
+    EXPECT_EQ(last[1], "45") << typedIn;
+    EXPECT_EQ(last[2], "90") << typedIn;
+  }
 }
 
 TEST_F(SunCycleWindow, DateFromTheFileKeepsItsCentury) {

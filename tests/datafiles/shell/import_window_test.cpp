@@ -10,6 +10,12 @@
 #include "runtime/windows.h"
 #include "support/qvtest.h"
 
+// After the fixture: Qt's headers name a macro as the fixture names its slots.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+
 using namespace qv;
 
 namespace opentest {
@@ -159,6 +165,42 @@ TEST_F(OpenRoad, SemicolonsDecimalCommasAndTextCellsAreReadOrReported) {
   EXPECT_FLOAT_EQ(GetDatum(f, 2, 1), 20.85f);
   EXPECT_FLOAT_EQ(GetDatum(f, 3, 2), 0.06f);
   EXPECT_TRUE(std::isnan(GetDatum(f, 2, 2)));
+}
+
+// "Stop Input", pressed by hand while a long file comes in, ends the reading there: the lines read
+// so far are the file, and the caution says the rest was left out.
+TEST_F(OpenRoad, StopInputEndsALongImportWithTheLinesReadSoFar) {
+  std::string t = "t,O2\n";
+  for (int k = 0; k < 60000; ++k) t += std::to_string(k) + ",20." + std::to_string(k % 10) + "\n";
+  const std::string path = writeText("long.csv", t);
+  // The person's click on the button, the first time the window shows it (the timer runs as the
+  // screen catches up between the lines read).
+  bool pressed = false;
+  QTimer hand;
+  QObject::connect(&hand, &QTimer::timeout, [&pressed] {
+    if (pressed) return;
+    for (QWidget* top : QApplication::topLevelWidgets())
+      for (QAbstractButton* b : top->findChildren<QAbstractButton*>())
+        if (b->isVisible() && b->text() == "Stop Input") {
+          pressed = true;
+          rt::script::setActive(false);
+          QTest::mouseClick(b, Qt::LeftButton);
+          rt::script::setActive(true);
+          return;
+        }
+  });
+  hand.start(0);
+  qvtest::script({("open " + path).c_str(), "click 19", "click 1", "key 13"});  // the caution, the editor
+  DoMENU(74, 2);
+  hand.stop();
+  ASSERT_TRUE(pressed);
+  EXPECT_EQ(rt::script::pendingCount(), 0u);
+  const int f = TheFileInUse;
+  ASSERT_TRUE(slotIsOpen(f));
+  EXPECT_EQ(FileName[f], "long.csv");
+  EXPECT_GE(nCases[f], 4095);
+  EXPECT_LT(nCases[f], 59999) << "the reading went on to the end";
+  EXPECT_FLOAT_EQ(GetDatum(f, 1, nCases[f]), float(nCases[f]));
 }
 
 }  // namespace
