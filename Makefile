@@ -7,9 +7,14 @@ JOBS  ?= $(shell nproc)
 WERROR ?= 0
 # The real-display stage runs in the normal build only (tests/CMakeLists.txt). The sanitizer build is
 # also the clang build, so the code stays standard C++ that both compilers take without a stage more.
+# The sanitizer build also leaves out the two walks that check what is shown rather than how memory
+# is used, every window's fit and every help link followed: they open the windows and pages that
+# the window table and the help tests open too, and under the sanitizers they are its two longest
+# tests (an eighth of its test time). The normal and Release builds run them.
 ifeq ($(SAN),1)
 BUILD := build-san
 CMAKE_FLAGS := -DCMAKE_CXX_COMPILER=clang++ -DQV_SANITIZE=ON -DQV_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug -DQV_DESKTOP_TESTS=OFF
+CTEST_FLAGS := -E '^(window_fit|HelpBook\.TheHelpWindowFollowsEveryLinkToAPage)$$'
 else ifeq ($(RELEASE),1)
 BUILD := build-release
 CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=Release -DQV_DESKTOP_TESTS=OFF
@@ -44,7 +49,7 @@ run: build
 	$(BUILD)/src/quorvelant $(wildcard $(EXAMPLE))
 
 test: build
-	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) $(CTEST_FLAGS)
 
 # The benchmark programs are the ones the build defines; each prints its ratios to its bounds.
 bench: build
