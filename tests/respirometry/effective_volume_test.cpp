@@ -193,7 +193,7 @@ TEST_F(EffectiveVolumeWindow, DoneStoresNothingAndTheCloseBoxComputesNothing) {
   EXPECT_EQ(GetDatum(0, 0, 0), 5.0f);
 }
 
-TEST_F(EffectiveVolumeWindow, BadFlowsAndOneCaseBlocksAreRefused) {
+TEST_F(EffectiveVolumeWindow, BadFlowsOneCaseBlocksAndRisingLinesAreRefused) {
   qvtest::script({"type 101 0", "click 1", "click 1", "type 101 abc", "click 1", "click 1", "dialog 4 44"});
   EFFECTIVEVOLUME();
   EXPECT_EQ(rt::script::pendingCount(), 0u);
@@ -203,6 +203,16 @@ TEST_F(EffectiveVolumeWindow, BadFlowsAndOneCaseBlocksAreRefused) {
   EFFECTIVEVOLUME();
   EXPECT_EQ(rt::script::pendingCount(), 0u);
   EXPECT_FALSE(rt::windowExists(44));
+  // One pair falls, the line through the block rises: refused, nothing stored.
+  for (int32_t k = 1; k <= 6; ++k) PutDatum(0, 1, k, float(k));
+  PutDatum(0, 1, 4, 2.5f);
+  setBlock(1, 6);
+  qvtest::script({"type 101 600", "click 1", "click 1"});
+  EFFECTIVEVOLUME();
+  EXPECT_EQ(rt::script::pendingCount(), 0u);
+  EXPECT_FALSE(rt::windowExists(4));
+  EXPECT_EQ(GetDatum(0, 0, 4), 5.0f);
+  EXPECT_EQ(FileInfoFLOATS[0][5], 500.0f);
 }
 
 TEST(EffectiveVolume, DurationInSecondsUpToTenMinutes) {
