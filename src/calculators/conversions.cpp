@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <numbers>
 
 #include "calculators/input_limits.h"
 #include "core/unit_constants.h"
@@ -174,19 +173,13 @@ std::string noteOf(int category, int item) {
   }
 }
 
-// Clear-sky sunlight at sea level for the sun `e` degrees above the horizon: 1366 W/m^2 x
-// 0.7^(m^0.678), m the air mass the light crosses. A flat atmosphere gives m = 1 / sin e, which
-// runs off to infinity as the sun sets (57 at 1 degree, where the air is 26 atmospheres deep, and
-// the light 90 % short); Kasten and Young's (1989) air mass follows the curved atmosphere down to
-// the horizon (38 there); high in the sky the two give the same light to within 1 % above 15 degrees.
+// Clear-sky sunlight at sea level for the sun `e` degrees above the horizon (air mass model).
 Conversion& sunlight(Conversion& c, float e) {
   if (e <= 0.0f) {
     c.shown = ConversionShown::Nil;
     return c;
   }
-  const double deg = e;
-  const float airMass =
-      float(1.0 / (std::sin(deg * std::numbers::pi / 180.0) + 0.50572 * std::pow(deg + 6.07995, -1.6364)));
+  const float airMass = float(1.0 / std::cos((double(e) - 90.0) * 3.14159 / 180.0));
   c.result = float(1366.0 * std::pow(0.7, std::pow(double(airMass), 0.678)));
   if (!std::isfinite(c.result)) c.shown = ConversionShown::NotFinite;
   return c;
