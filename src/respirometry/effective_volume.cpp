@@ -6,12 +6,40 @@
 
 namespace qv {
 
+namespace {
+
+// The volume of the least-squares line through (k, ln(sample k)): the pairs' volumes are each
+// the ratio of two noisy samples, whose mean runs high (the mean of 1 / x lies above 1 / the
+// mean of x), while the line's slope is a plain weighted sum of every sample's logarithm.
+void fitVolume(std::span<const float> samples, int32_t first, int32_t last, float k, WashoutVolumes& r) {
+  double sumX = 0.0, sumY = 0.0;
+  int32_t n = 0;
+  const auto usable = [&](int32_t i) { return samples[size_t(i)] > 0.0f && std::isfinite(samples[size_t(i)]); };
+  for (int32_t i = first; i <= last; ++i)
+    if (usable(i)) sumX += double(i - first), sumY += std::log(double(samples[size_t(i)])), ++n;
+  r.fitted = n;
+  if (n < 2) return;
+  const double meanX = sumX / n, meanY = sumY / n;
+  double sxx = 0.0, sxy = 0.0;
+  for (int32_t i = first; i <= last; ++i) {
+    if (!usable(i)) continue;
+    const double dx = double(i - first) - meanX;
+    sxx += dx * dx;
+    sxy += dx * (std::log(double(samples[size_t(i)])) - meanY);
+  }
+  const double volume = double(k) / (sxy / sxx);
+  if (std::isfinite(volume) && volume > 0.0) r.volume = volume;
+}
+
+}  // namespace
+
 WashoutVolumes washoutVolumes(std::span<const float> samples, int32_t first, int32_t last, float flow,
                               float intervalSeconds, std::span<float> volumes) {
   WashoutVolumes r;
   // The gas that flows through in one interval, negative so that dividing by the (negative)
   // logarithm of the fall gives a positive volume.
   const float k = float(double(flow) * -0.0166667) * intervalSeconds;
+  fitVolume(samples, first, last, k, r);
   double sum = 0.0;
   for (int32_t i = first; i < last; ++i) {
     const float a = float(double(samples[size_t(i)]) * 0.01);
@@ -45,6 +73,7 @@ WashoutVolumes washoutVolumes(std::span<const float> samples, int32_t first, int
   r.min = lo, r.max = hi;
   return r;
 }
+
 
 WashoutDuration washoutDuration(int32_t pairs, float intervalSeconds) {
   WashoutDuration d;

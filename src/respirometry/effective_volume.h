@@ -1,6 +1,7 @@
 #pragma once
-// The effective volume of a flow-through chamber from a recorded washout: one volume for each
-// pair of consecutive samples by the exponential washout law, and their statistics.
+// The effective volume of a flow-through chamber from a recorded washout: the volume of the
+// least-squares line through the logarithms of the samples, and one volume for each pair of
+// consecutive samples by the exponential washout law, with their statistics.
 #include <cstdint>
 #include <span>
 #include <string>
@@ -11,17 +12,23 @@ namespace qv {
 constexpr float kUnusableVolume = 2.0E20f;
 
 struct WashoutVolumes {
+  // The effective volume (ml): flow x interval / the fall of ln(sample) per interval, that fall
+  // the slope of the least-squares line through (case, ln(sample)) over the samples above 0.
+  // 0 when the line does not fall (or fewer than two samples are above 0).
+  double volume = 0.0;
+  int32_t fitted = 0;    // samples on the line
   int32_t n = 0;         // usable pairs
   int32_t unusable = 0;  // pairs that gave no volume
-  double mean = 0.0;     // ml
+  double mean = 0.0;     // of the pairs' volumes, ml
   float sd = 0.0f;       // population S.D. (divisor n)
   float min = 0.0f, max = 0.0f;
 };
 
-// The pairs (k, k + 1) of samples[first..last] (in %, baseline at zero). A pair is usable when
-// the earlier sample a and the later b satisfy a > b > 0 and give a finite volume
-// (flow x interval / ln(a / b), flow in ml/min, interval in s). volumes[j] gets the volume of
-// the pair ending at first + 1 + j, or kUnusableVolume; it holds last - first entries.
+// The washout in samples[first..last] (in %, baseline at zero), flow in ml/min, interval in s.
+// A gap or a sample at or below 0 has no logarithm: it is left off the line, the others keep
+// their times. A pair (k, k + 1) is usable when the earlier sample a and the later b satisfy
+// a > b > 0 and give a finite volume (flow x interval / ln(a / b)). volumes[j] gets the volume
+// of the pair ending at first + 1 + j, or kUnusableVolume; it holds last - first entries.
 WashoutVolumes washoutVolumes(std::span<const float> samples, int32_t first, int32_t last, float flow,
                               float intervalSeconds, std::span<float> volumes);
 

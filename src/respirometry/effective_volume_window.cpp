@@ -78,8 +78,10 @@ FlowAnswer askFlow(float& flow) {
   }
 }
 
+// The volume of the line stands where the statistics show their mean; the S.D., range and n are
+// those of the pairs' volumes, whose scatter shows the analyser's noise.
 void publish(const WashoutVolumes& r, int32_t B, int32_t E) {
-  meanValue = r.mean;
+  meanValue = r.volume;
   StandardDeviation = r.sd;
   nrPoints = r.n;
   mi = r.min, ma = r.max;
@@ -177,6 +179,12 @@ void EFFECTIVEVOLUME() {
     finish(f);
     return;
   }
+  if (r.volume <= 0.0) {
+    Warn(1166, "Effective volume: ",
+         {"The samples of the block above 0 do not fall: the washout gives no volume.", "Nothing was computed."});
+    finish(f);
+    return;
+  }
   if (float* scratch = channelData(f, 0)) {
     std::copy(volumes.begin(), volumes.end(), scratch + B + 1);
     scratch[0] = 0.0f;
@@ -184,7 +192,7 @@ void EFFECTIVEVOLUME() {
   publish(r, B, E);
   drawResults(f, title, r, B, E);
   if (askStore()) {
-    const float stored = float(r.mean);
+    const float stored = float(r.volume);
     if (FileInfoFLOATS[f][5] != stored) MarkFileChanged(f);
     FileInfoFLOATS[f][5] = stored;
   } else {

@@ -33,7 +33,9 @@ inline float vapourTorrOfDensity(float gramsPerLitre, float celsius) {
 
 // Saturation water-vapour pressure (torr) at `celsius`: the saturation density at that
 // temperature, by the gas law. A published fit: 0.04 % to 0.39 % (0.39 % at 4 degrees C)
-// below the IAPWS saturation pressure of water from -20 to 100 degrees C.
+// below the IAPWS saturation pressure of water from -20 to 100 degrees C. Below 0 it is over
+// supercooled liquid water, as a dew point is; over ice (a frost point) the saturated vapour is
+// less, 9 % at -10 and 32 % at -40 degrees C.
 inline float GetSaturationWaterVaporContent(float celsius) {
   return vapourTorrOfDensity(saturationVapourDensity(celsius), celsius);
 }

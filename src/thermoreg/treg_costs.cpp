@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <vector>
 
 #include "runtime/parallel_runs.h"
@@ -40,6 +41,47 @@ struct Model {
     e = s.torporEntry;
     located = !cs.days.empty();
     writeAll = costs.size() >= size_t(cs.nCases) + 1;
+  }
+};
+
+// The temperature at which a torpid body's slowed rate, bmr x 2^(k (T - tb)), meets its loss to
+// the air, c x (T - ts): the lowest such T above the air, where a body cooling from tb comes to
+// rest. The surplus of the loss, g(T) = c (T - ts) - bmr 2^(k (T - tb)), is concave and below 0
+// at the air; it rises up to its peak (or tb), so a root there is the only one on the way, and
+// Newton's steps from the air climb to it without passing it. With no root below tb the slowed
+// rate outruns the loss all the way up: the body does not cool, and stays at tb.
+double torporBalance(double bmr, double k, double c, double tb, double ts) {
+  if (!(bmr > 0.0)) return ts;  // nothing made: the body cools to the air
+  if (!(c > 0.0)) return tb;    // nothing lost: it keeps its temperature
+  const auto surplus = [&](double x) { return c * (x - ts) - bmr * std::exp2(k * (x - tb)); };
+  double top = tb;
+  // g'(T) = c - bmr k ln2 2^(k (T - tb)) falls as T rises: g peaks where it reaches 0.
+  if (k > 0.0) top = std::min(top, tb + std::log2(c / (bmr * k * std::numbers::ln2)) / k);
+  if (!(top > ts)) return tb;
+  const double atTop = surplus(top);
+  if (atTop < 0.0) return tb;
+  if (atTop == 0.0) return top;
+  double x = ts;
+  for (int i = 0; i < 100; ++i) {
+    const double slope = c - bmr * k * std::numbers::ln2 * std::exp2(k * (x - tb));
+    const double next = std::min(x - surplus(x) / slope, top);
+    if (!(next > x)) break;
+    const bool settled = next - x <= 1e-12 * (1.0 + std::fabs(x));
+    x = next;
+    if (settled) break;
+  }
+  return x;
+}
+
+// The last balance found: a climate held for a while repeats its air, and each case's balance
+// depends on nothing else of the case.
+struct LastBalance {
+  float ts = std::numeric_limits<float>::quiet_NaN(), c = 0.0f, tb = 0.0f, balance = 0.0f;
+
+  float at(double bmr, double k, float cNow, float tbNow, float tsNow) {
+    if (!(tsNow == ts && cNow == c && tbNow == tb))
+      ts = tsNow, c = cNow, tb = tbNow, balance = float(torporBalance(bmr, k, c, tb, ts));
+    return balance;
   }
 };
 
@@ -91,6 +133,7 @@ void costRun(const TregCases& cs, const Model& md, const TregAnimal& a, const Tr
              int32_t to, std::span<float> costs, Tally& out) {
   // Counted here and handed over at the end: the runs' tallies lie side by side.
   Tally r;
+  LastBalance lastBalance;
   const TregChannels& ch = cs.ch;
   for (int32_t i = from; i <= to; ++i) {
     const size_t k = size_t(i);
@@ -131,33 +174,28 @@ void costRun(const TregCases& cs, const Model& md, const TregAnimal& a, const Tr
       cost += float(std::sqrt(double(w)) * md.massTerm * std::pow(below, 0.32));
     }
     cost = std::max(cost, bmrNow);
-    if (md.torporOn && torporWindow) {
+    // Torpor below the lower critical temperature; at or above it the animal is not cold, and
+    // the cost stays what keeping its Tb costs there (at least BMR').
+    if (md.torporOn && torporWindow && shade < lctNow) {
       const float ts = shade;
-      if (ts >= lctNow) {
-        cost = a.bmr;
+      const float range = tbNow - s.minTorporTb;
+      const float e = md.e;
+      float floor = s.minTorporTb;
+      if (!s.dayActive) {
+        if (dawn <= t && t <= dawn + e) floor = tbNow - ((t - dawn) / e) * range;
+        if (dusk - e <= t && t <= dusk) floor = tbNow - ((dusk - t) / e) * range;
       } else {
-        const float range = tbNow - s.minTorporTb;
-        const float e = md.e;
-        float floor = s.minTorporTb;
-        if (!s.dayActive) {
-          if (dawn <= t && t <= dawn + e) floor = tbNow - ((t - dawn) / e) * range;
-          if (dusk - e <= t && t <= dusk) floor = tbNow - ((dusk - t) / e) * range;
-        } else {
-          if (dawn - e <= t && t <= dawn) floor = tbNow - ((dawn - t) / e) * range;
-          if (dusk <= t && t <= dusk + e) floor = tbNow - ((t - dusk) / e) * range;
-        }
-        // The torpid body follows the air down to the floor; below Tmin - 1 the air is too cold for
-        // that and the floor holds. Whatever the body's temperature, the animal spends at least
-        // its Q10-lowered rate and at least what that body loses to the air, so the cost runs on
-        // without a step where the body stops following the air.
-        float tbT = floor;
-        if (ts > s.minTorporTb - 1.0f)
-          tbT = std::max(floor, tbNow - range * (lctNow - ts) / (lctNow - s.minTorporTb + 1.0f));
-        const float slowed = float(double(a.bmr) * std::exp2(md.log2Q10 * double(tbT - tbNow)));
-        cost = std::max(slowed, (tbT - ts) * cNow);
-        ++r.torporCases;
-        r.template add<kExactness>(r.sumTorpor, cost);
+        if (dawn - e <= t && t <= dawn) floor = tbNow - ((dawn - t) / e) * range;
+        if (dusk <= t && t <= dusk + e) floor = tbNow - ((t - dusk) / e) * range;
       }
+      // The torpid body settles where its slowed rate meets its loss to the air, unless the
+      // floor (the minimum Tb, or the ramp of entry or arousal) holds it warmer; there it
+      // spends at least what that body loses.
+      const float tbT = std::max(floor, lastBalance.at(a.bmr, md.log2Q10, cNow, tbNow, ts));
+      const float slowed = float(double(a.bmr) * std::exp2(md.log2Q10 * double(tbT - tbNow)));
+      cost = std::max(slowed, (tbT - ts) * cNow);
+      ++r.torporCases;
+      r.template add<kExactness>(r.sumTorpor, cost);
     }
     if (cNow > 0.0f && cost > 0.0f && std::isfinite(cost)) {
       f = cost > bmrNow * 1.0001f || (!active && md.torporOn) ? cost : bmrNow;

@@ -6,8 +6,9 @@
 //
 // The model in short: below thermoneutrality cost = C x (Tb - Ta), plus a convective term
 // growing with the square root of wind speed below the lower critical temperature, floored at
-// BMR; in the inactive phase a torpor branch lowers Tb and scales BMR by a Q10, never below
-// the heat the torpid body loses. Missing values (the marker M, or a sample that is
+// BMR; in the inactive phase a torpor branch below the lower critical temperature lets Tb fall
+// to where BMR scaled by a Q10 meets the loss to the air (or to a floor), never below the heat
+// the torpid body loses. Missing values (the marker M, or a sample that is
 // not finite) are handled by the rejection rules; a rejected case costs 0 and is in no total.
 #include <cstdint>
 #include <memory>

@@ -48,8 +48,8 @@ python3 - "$WORK/costs.txt" <<'PY' || FAILS=$((FAILS + 1))
 import sys, kxdata
 rows = kxdata.text_rows(sys.argv[1], channels=5)
 assert len(rows) == 48, "rows: %d" % len(rows)
-expected = [0.06, 0.045, 0.03, 0.0199285, 0.0238235, 0.1875, 0.375] + [0.462 - 0.021 * h for h in range(12)] + \
-           [0.1561765, 0.1675, 0.1675, 0.1675, 0.1675]
+expected = [0.06, 0.045, 0.03, 0.0205146, 0.0224211, 0.1875, 0.375] + [0.462 - 0.021 * h for h in range(12)] + \
+           [0.1263209, 0.1675, 0.1675, 0.1675, 0.1675]
 for k, row in enumerate(rows):
     cost = float(row.split(",")[4])
     if abs(cost - expected[k % 24]) > 1e-5:
@@ -100,7 +100,7 @@ assert lines[0] == "name,sun,Tb,C,LCT,BMR,torpor,minTb,diurnal,mean cost (w) ,X 
 def near(text, want, tol):
     assert abs(float(text) - want) <= tol, (text, want)
 a, c, b = (l.split(",") for l in lines[1:4])
-near(a[9], 0.238560, 2e-6); near(a[10], 1.4242, 1e-4); near(a[11], 16.667, 1e-3)
+near(a[9], 0.2372815, 2e-6); near(a[10], 1.4166, 1e-4); near(a[11], 16.667, 1e-3)
 assert c[9:] == ["", "", ""], c
 # The reader gives case 1's time of day 0 the next case's 1 (its start-of-array fix): the
 # nocturnal B is active at 1 h as at midnight, so the mean is that of the tests' table.

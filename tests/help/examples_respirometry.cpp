@@ -308,7 +308,8 @@ QV_HELP_EXAMPLE(effective_volume) {
     if (!t.empty() && t[0] == ' ') t.erase(0, 1);
     each += (each.empty() ? "" : "; ") + t;
   }
-  return {{"mean", r.mean},
+  return {{"volume", r.volume},
+          {"mean", r.mean},
           {"sd", double(r.sd)},
           {"n", double(r.n)},
           {"unusable", double(r.unusable)},

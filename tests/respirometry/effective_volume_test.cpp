@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,20 @@ WashoutVolumes run(const std::vector<float>& s, float flow, std::vector<float>& 
   return washoutVolumes(s, 1, int32_t(s.size()) - 1, flow, 1.0f, volumes);
 }
 
+// A washout from 1 % in a chamber of `ml` at 500 ml/min, one sample a second for `seconds`, with
+// an analyser's noise of S.D. `sd` (%), normal by Box and Muller from a seeded Mersenne twister
+// (whose numbers every library gives alike).
+std::vector<float> noisyWashout(double ml, int seconds, double sd, uint32_t seed) {
+  std::mt19937 bits(seed);
+  const auto uniform = [&] { return (double(bits()) + 0.5) / 4294967296.0; };
+  std::vector<float> v(size_t(seconds) + 2, 0.0f);
+  for (int k = 1; k <= seconds + 1; ++k) {
+    const double noise = sd * std::sqrt(-2.0 * std::log(uniform())) * std::cos(2.0 * M_PI * uniform());
+    v[size_t(k)] = float(std::exp(-(k - 1) * 500.0 / 60.0 / ml) + noise);
+  }
+  return v;
+}
+
 TEST(EffectiveVolume, AConstantFallGivesOneVolume) {
   std::vector<float> volumes;
   const WashoutVolumes r = run(washout(21, 0.9), 600.0f, volumes);
@@ -41,6 +57,8 @@ TEST(EffectiveVolume, AConstantFallGivesOneVolume) {
   EXPECT_EQ(r.unusable, 0);
   EXPECT_NEAR(r.mean, 94.9124, 2e-3);
   EXPECT_NEAR(r.mean, 10.0 / std::log(1.0 / 0.9), 1e-3) << "the washout law";
+  EXPECT_NEAR(r.volume, r.mean, 1e-3) << "the line through a clean washout";
+  EXPECT_EQ(r.fitted, 21);
   EXPECT_LT(r.sd, 1e-4f);
   EXPECT_NEAR(r.min, r.mean, 1e-3);
   EXPECT_NEAR(r.max, r.mean, 1e-3);
@@ -72,14 +90,46 @@ TEST(EffectiveVolume, PairsThatGiveNoVolumeAreCountedAndLeftOut) {
     EXPECT_EQ(r.n, 20 - bad) << c.what;
     EXPECT_NEAR(r.mean, 94.9124, 2e-3) << c.what;
     EXPECT_EQ(volumes[9], kUnusableVolume) << c.what << ": the pair ending at case 11";
+    // A sample with no logarithm is left off the line; the others keep their times.
+    if (bad == 2) {
+      EXPECT_EQ(r.fitted, 20) << c.what;
+      EXPECT_NEAR(r.volume, 94.9124, 2e-3) << c.what;
+    }
   }
 }
 
 TEST(EffectiveVolume, AFallToZeroOrBelowGivesNoPair) {
   std::vector<float> volumes;
-  const WashoutVolumes r = run({0, 0.0f, -1.0f, -2.0f}, 600.0f, volumes);
+  WashoutVolumes r = run({0, 0.0f, -1.0f, -2.0f}, 600.0f, volumes);
   EXPECT_EQ(r.n, 0);
   EXPECT_EQ(r.unusable, 2);
+  EXPECT_EQ(r.fitted, 0);
+  EXPECT_EQ(r.volume, 0.0);
+  // One pair falls, but the line through the block rises: no volume.
+  r = run({0, 1.0f, 2.0f, 1.5f, 3.0f, 4.0f}, 600.0f, volumes);
+  EXPECT_EQ(r.n, 1);
+  EXPECT_EQ(r.volume, 0.0);
+}
+
+// A 1000 ml chamber washed out at 500 ml/min under an analyser's noise of 2 and 10 ppm, over the
+// first minute and over one time constant (2 min). Each pair's volume divides by the small fall
+// between two noisy samples, and their mean runs high (at 10 ppm by 2 % to 25 % and more); the
+// line through the logarithms stays within four of its standard errors of the true volume.
+TEST(EffectiveVolume, ANoisyWashoutGivesItsTrueVolume) {
+  const struct {
+    double sd;  // %
+    int seconds;
+    double within;  // ml
+  } cases[] = {{0.0002, 60, 1.0}, {0.0002, 120, 0.5}, {0.001, 60, 5.0}, {0.001, 120, 2.5}};
+  for (const auto& c : cases)
+    for (uint32_t seed = 1; seed <= 5; ++seed) {
+      std::vector<float> volumes;
+      const WashoutVolumes r = run(noisyWashout(1000.0, c.seconds, c.sd, seed), 500.0f, volumes);
+      EXPECT_NEAR(r.volume, 1000.0, c.within) << c.sd << " %, " << c.seconds << " s, seed " << seed;
+      if (c.sd == 0.001) {
+        EXPECT_GT(r.mean, 1010.0) << c.seconds << " s, seed " << seed;
+      }
+    }
 }
 
 class EffectiveVolumeWindow : public ::testing::Test {
@@ -113,6 +163,7 @@ TEST_F(EffectiveVolumeWindow, StoreSetsTheFilesVolumeAndItsMark) {
   qvtest::script({"type 101 600", "click 1", "click 1"});
   EFFECTIVEVOLUME();
   EXPECT_NEAR(FileInfoFLOATS[0][5], 94.9124f, 2e-3f);
+  EXPECT_FLOAT_EQ(float(meanValue), FileInfoFLOATS[0][5]);
   EXPECT_EQ(FileSHORTS[0][kChangeMarkWord], 1);
   EXPECT_EQ(nrPoints, 20);
   EXPECT_EQ(rt::editTextIn(4, kNField), "20");
@@ -120,6 +171,13 @@ TEST_F(EffectiveVolumeWindow, StoreSetsTheFilesVolumeAndItsMark) {
   EXPECT_EQ(GetDatum(0, 0, 0), 0.0f);
   EXPECT_EQ(GetDatum(0, 0, 1), 5.0f) << "only cases B + 1 to E hold volumes";
   EXPECT_TRUE(rt::windowExists(4)) << "the results stay on screen";
+  // Under noise it stores the volume of the line, not the pairs' mean.
+  const std::vector<float> noisy = noisyWashout(1000.0, 120, 0.001, 1);
+  for (int32_t k = 1; k <= 121; ++k) PutDatum(0, 1, k, noisy[size_t(k)]);
+  setBlock(1, 121);
+  qvtest::script({"type 101 500", "click 1", "click 1"});
+  EFFECTIVEVOLUME();
+  EXPECT_NEAR(FileInfoFLOATS[0][5], 1000.0f, 2.5f);
 }
 
 TEST_F(EffectiveVolumeWindow, DoneStoresNothingAndTheCloseBoxComputesNothing) {
@@ -135,7 +193,7 @@ TEST_F(EffectiveVolumeWindow, DoneStoresNothingAndTheCloseBoxComputesNothing) {
   EXPECT_EQ(GetDatum(0, 0, 0), 5.0f);
 }
 
-TEST_F(EffectiveVolumeWindow, BadFlowsAndOneCaseBlocksAreRefused) {
+TEST_F(EffectiveVolumeWindow, BadFlowsOneCaseBlocksAndRisingLinesAreRefused) {
   qvtest::script({"type 101 0", "click 1", "click 1", "type 101 abc", "click 1", "click 1", "dialog 4 44"});
   EFFECTIVEVOLUME();
   EXPECT_EQ(rt::script::pendingCount(), 0u);
@@ -145,6 +203,16 @@ TEST_F(EffectiveVolumeWindow, BadFlowsAndOneCaseBlocksAreRefused) {
   EFFECTIVEVOLUME();
   EXPECT_EQ(rt::script::pendingCount(), 0u);
   EXPECT_FALSE(rt::windowExists(44));
+  // One pair falls, the line through the block rises: refused, nothing stored.
+  for (int32_t k = 1; k <= 6; ++k) PutDatum(0, 1, k, float(k));
+  PutDatum(0, 1, 4, 2.5f);
+  setBlock(1, 6);
+  qvtest::script({"type 101 600", "click 1", "click 1"});
+  EFFECTIVEVOLUME();
+  EXPECT_EQ(rt::script::pendingCount(), 0u);
+  EXPECT_FALSE(rt::windowExists(4));
+  EXPECT_EQ(GetDatum(0, 0, 4), 5.0f);
+  EXPECT_EQ(FileInfoFLOATS[0][5], 500.0f);
 }
 
 TEST(EffectiveVolume, DurationInSecondsUpToTenMinutes) {

@@ -99,8 +99,8 @@ TEST(SpeciesTable, RowsRunOverTheSharedClimateAndWriteTheTickedResults) {
   EXPECT_EQ(lines[0], "name,sun,Tb,C,LCT,BMR,torpor,minTb,diurnal,mean cost (w) ,X BMR,% at BMR");
   const auto a = split(lines[1], ','), cRow = split(lines[2], ','), b = split(lines[3], ',');
   ASSERT_EQ(a.size(), 12u);
-  EXPECT_NEAR(rt::PSval(a[9]), 0.238560, 2e-6);
-  EXPECT_NEAR(rt::PSval(a[10]), 1.4242, 1e-4);
+  EXPECT_NEAR(rt::PSval(a[9]), 0.2372815, 2e-6);
+  EXPECT_NEAR(rt::PSval(a[10]), 1.4166, 1e-4);
   EXPECT_NEAR(rt::PSval(a[11]), 16.667, 1e-3);
   EXPECT_EQ(cRow, (std::vector<std::string>{"C", "yes", "38", "0", "29", "0.6", "no", "12", "y", "", "", ""}));
   EXPECT_NEAR(rt::PSval(b[9]), 0.457463, 2e-6);

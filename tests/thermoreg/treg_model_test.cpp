@@ -43,31 +43,45 @@ float naiveBest(const std::vector<float>& v, int32_t n, int32_t len) {
   return best > 0 ? float(best) : 0.0f;
 }
 
+// The body temperature at which the slowed rate BMR x 2.2^((T - Tb) / 10) meets the loss to the
+// air c x (T - ts), found the plain way: up from the air in steps of 0.01 C to the first where the
+// loss wins, then halved; Tb when there is none below it (the body cannot cool).
+double balanceTb(double ts, double bmr, double c, double tb) {
+  const auto surplus = [&](double x) { return bmr * std::pow(2.2, (x - tb) / 10) - c * (x - ts); };
+  double hi = ts;
+  while (hi < tb && surplus(hi) > 0) hi += 0.01;
+  if (hi >= tb) return tb;
+  double lo = hi - 0.01;
+  for (int i = 0; i < 60; ++i) (surplus((lo + hi) / 2) > 0 ? lo : hi) = (lo + hi) / 2;
+  return hi;
+}
+
 }  // namespace
 
 TEST(TregModel, HourlyFixtureCostsAndSummary) {
   std::vector<float> costs;
   const TregResult r = run(hourlyClimate(), TregSettings{}, &costs);
-  // The torpor ramps cost at least what the body at the ramp's temperature loses (5 h: 25.5 C in
-  // 13 C air), and at Tmin - 1 (3 h, 11 C) the cool body's Q10 rate.
-  const std::array<double, 24> expected = {0.06,  0.045, 0.03,  0.0199285, 0.0238235, 0.1875, 0.375, 0.462,
+  // Torpor at the heat balance: 12.4 C in 11 C air (3 h), above the floor of 12 C; at 4 h the
+  // arousal ramp's floor, 12 C, is below the balance too; at 19 h (27 C air) the entry ramp's
+  // 25.5 C is below the balance of 35.4 C. From 20 h the air is at or above the LCT: BMR.
+  const std::array<double, 24> expected = {0.06,  0.045, 0.03,  0.0205146, 0.0224211, 0.1875, 0.375, 0.462,
                                            0.441, 0.42,  0.399, 0.378, 0.357,     0.336,     0.315,  0.294,
-                                           0.273, 0.252, 0.231, 0.1561765, 0.1675,    0.1675,    0.1675, 0.1675};
-  for (int k = 1; k <= 48; ++k) EXPECT_NEAR(costs[size_t(k)], expected[size_t((k - 1) % 24)], 1e-5) << "case " << k;
-  EXPECT_NEAR(r.mean, 0.238560, 2e-6);
+                                           0.273, 0.252, 0.231, 0.1263209, 0.1675,    0.1675,    0.1675, 0.1675};
+  for (int k = 1; k <= 48; ++k) EXPECT_NEAR(costs[size_t(k)], expected[size_t((k - 1) % 24)], 1e-6) << "case " << k;
+  EXPECT_NEAR(r.mean, 0.2372815, 2e-6);
   EXPECT_NEAR(r.highest, 0.462, 1e-6);
   EXPECT_EQ(r.cases, 48);
   EXPECT_NEAR(100.0 * r.atBMR / r.cases, 16.667, 1e-3);
-  EXPECT_NEAR(r.sumOffBMR / r.offBMR, 0.2527714, 1e-6);
+  EXPECT_NEAR(r.sumOffBMR / r.offBMR, 0.2512378, 1e-6);
   EXPECT_NEAR(r.best6h, 0.4125, 1e-6);
   EXPECT_NEAR(r.best12h, 0.3585, 1e-6);
   // A file one day-window long still has its day mean.
-  EXPECT_NEAR(r.bestDay, 0.238560, 2e-6);
-  EXPECT_NEAR(r.sumTorpor / r.torporCases, 0.074633, 2e-6);
+  EXPECT_NEAR(r.bestDay, 0.2372815, 2e-6);
+  EXPECT_NEAR(r.sumTorpor / r.torporCases, 0.0702509, 2e-6);
   EXPECT_NEAR(100.0 * r.torporCases / r.cases, 29.167, 1e-3);
   EXPECT_EQ(r.timingErrors, 0);
   Climate oneDay = hourlyClimate(1, 1);
-  EXPECT_NEAR(run(oneDay, TregSettings{}).bestDay, 0.238560, 2e-6);
+  EXPECT_NEAR(run(oneDay, TregSettings{}).bestDay, 0.2372815, 2e-6);
 }
 
 // One case at a time, each state against its formula written out, with the window's bird and
@@ -76,17 +90,22 @@ TEST(TregModel, HourlyFixtureCostsAndSummary) {
 TEST(TregModel, StatesAgainstTheirFormulas) {
   const double bmr = 0.5 * 0.335, bmrActive = bmr * std::pow(2.2, 0.2);
   const double windTerm = 0.0092 * std::pow(15.5, 0.66);
-  // The torpid body: interpolated down to the floor of 12 C, never below the loss at that Tb.
-  const auto torpor = [&](double ts) {
-    const double tbT = std::max(12.0, ts > 11.0 ? 39.0 - 27.0 * (28.0 - ts) / 17.0 : 12.0);
-    return std::max(bmr * std::pow(2.2, (tbT - 39.0) / 10.0), 0.015 * (tbT - ts));
+  // The torpid body at rest, of conductance c: at its heat balance, held at the floor of 12 C.
+  const auto torpor = [&](double ts, double c = 0.015) {
+    const double tbT = std::max(12.0, balanceTb(ts, bmr, c, 39.0));
+    return std::max(bmr * std::pow(2.2, (tbT - 39.0) / 10.0), c * (tbT - ts));
   };
   struct State {
     const char* what;
     float at, ta, wind;  // wind 0: not used
     bool dayActive;
     double cost;
+    float c = 0.015f;
+    bool torpor = true;
   };
+  // A bird whose LCT (28 C) lies below where its still-air loss meets BMR (39 - 0.1675 / 0.02 =
+  // 30.6 C): between the two it is not cold, and costs what keeping 39 C costs, torpor or not.
+  const float warm = 0.02f;
   const State states[] = {
       // Wind is a cold stress: nothing at or above LCT'.
       {"wind above LCT', 4 m/s", 12.5f, 35.0f, 4.0f, true, std::max((41.0 - 35.0) * 0.021, bmrActive)},
@@ -101,6 +120,22 @@ TEST(TregModel, StatesAgainstTheirFormulas) {
       {"torpor at Tmin - 0.1", 0.5f, 11.9f, 0, true, torpor(11.9)},
       {"torpor at Tmin + 0.1", 0.5f, 12.1f, 0, true, torpor(12.1)},
       {"torpor in the cold", 0.5f, 2.0f, 0, true, 0.015 * 10},
+      // Mild nights: the body at the balance, well above the floor.
+      {"torpor at 15 C", 0.5f, 15.0f, 0, true, torpor(15.0)},
+      {"torpor at 19 C", 0.5f, 19.0f, 0, true, torpor(19.0)},
+      {"torpor at 25 C", 0.5f, 25.0f, 0, true, torpor(25.0)},
+      // Above 39 - 0.1675 / 0.015 = 27.8 C the slowed rate outruns the loss at every Tb: no
+      // cooling, BMR, as at and above LCT' (28 C).
+      {"torpor at 27.7 C", 0.5f, 27.7f, 0, true, torpor(27.7)},
+      {"torpor at 27.9 C", 0.5f, 27.9f, 0, true, bmr},
+      {"torpor at LCT'", 0.5f, 28.0f, 0, true, bmr},
+      // The LCT below Tb - BMR / C.
+      {"LCT below the balance, torpor, 0.02 C below LCT'", 0.5f, 27.98f, 0, true, torpor(27.98, warm), warm},
+      {"LCT below the balance, torpor, at LCT'", 0.5f, 28.0f, 0, true, 0.02 * 11, warm},
+      {"LCT below the balance, no torpor, 0.02 C below LCT'", 0.5f, 27.98f, 0, true, 0.02 * 11.02, warm, false},
+      {"LCT below the balance, no torpor, at LCT'", 0.5f, 28.0f, 0, true, 0.02 * 11, warm, false},
+      {"LCT below the balance, torpor, above LCT'", 0.5f, 30.0f, 0, true, 0.02 * 9, warm},
+      {"LCT below the balance, torpor, above the balance", 0.5f, 30.7f, 0, true, bmr, warm},
       // Midnight is one instant: active for a nocturnal animal at 0 h and at 24 h, at rest (in
       // torpor) for a diurnal one at both.
       {"nocturnal at 0 h", 0.0f, 20.0f, 0, false, (41.0 - 20.0) * 0.021},
@@ -116,6 +151,9 @@ TEST(TregModel, StatesAgainstTheirFormulas) {
     s.dayActive = k.dayActive;
     s.windUsed = k.wind > 0;
     s.shelteredWhenInactive = false;
+    s.useTorpor = k.torpor;
+    TregAnimal a = animal();
+    a.c = k.c;
     Climate c;
     c.n = 1;
     c.shade = c.sun = {0.0f, k.ta};
@@ -123,19 +161,22 @@ TEST(TregModel, StatesAgainstTheirFormulas) {
     c.day = {0.0f, 172.0f};
     c.wind = {0.0f, k.wind};
     std::vector<float> costs;
-    run(c, s, &costs);
+    run(c, s, &costs, a);
     EXPECT_NEAR(costs[1], k.cost, 2e-7) << k.what;
   }
-  // The test vectors of the two mended faults: 0.3139781 W and 0.0150000 W before.
+  // The test vectors: 0.3139781 W, 0.0150000 W and 0.0199285 W before; the torpor cost at
+  // 27.98 C of the bird whose LCT lies below the balance, 0.22 W at 28 C, 0.1072 W just below it.
   EXPECT_NEAR(std::max((41.0 - 35.0) * 0.021, bmrActive), 0.1961098, 1e-7);
-  EXPECT_NEAR(torpor(11.0), 0.0199285, 1e-7);
-  // Continuous across Tmin - 1, where the floor takes over from the interpolation.
+  EXPECT_NEAR(torpor(11.0), 0.0205146, 1e-7);
+  EXPECT_NEAR(torpor(27.98, warm), 0.1072038, 1e-6);
+  // Continuous across Tmin - 1 and across the temperature above which the body cannot cool.
   EXPECT_NEAR(torpor(11.0 + 1e-6), torpor(11.0), 1e-7);
+  EXPECT_NEAR(torpor(39.0 - bmr / 0.015 - 1e-6), bmr, 1e-7);
 }
 
 // What the pages say of how close the model comes, recomputed from the model's own costs: the
-// wind fit against Bakken's (1990) standard operative temperature, and the interpolated torpid
-// body against the one at which the slowed rate balances the loss to the air.
+// wind fit against Bakken's (1990) standard operative temperature; and the torpid body, which is
+// the one at which the slowed rate balances the loss to the air.
 TEST(TregModel, HowCloseAsThePagesSay) {
   const double bmr = 0.5 * 0.335;
   // Every case at one time of day, with its own air and wind.
@@ -181,30 +222,17 @@ TEST(TregModel, HowCloseAsThePagesSay) {
       EXPECT_NEAR(r.highTa, 22.8, 1e-4);
     }
   }
-  // Torpor at 0.5 h in air from Tmin - 1 to the LCT, against the body at which the slowed rate
-  // equals the loss (the cooler of the two such temperatures, held at the floor of 12 C).
+  // Mild nights: torpor at 0.5 h in air from Tmin - 1 to the LCT, the body at the balance.
   std::vector<float> ta;
   for (int k = 0; k <= 170; ++k) ta.push_back(float(11 + 0.1 * k));
   const std::vector<float> costs = costsAt(0.5f, true, ta, {});
-  Range r;
+  double worst = 0;
   for (size_t k = 0; k < ta.size(); ++k) {
-    const auto surplus = [&](double tbT) { return bmr * std::pow(2.2, (tbT - 39) / 10) - 0.015 * (tbT - ta[k]); };
-    // The first temperature up from the air where the loss wins; none below 39 C: no torpor.
-    double hi = ta[k];
-    while (hi < 39 && surplus(hi) > 0) hi += 0.01;
-    double lo = hi - 0.01;
-    if (hi >= 39) lo = hi = 39;
-    for (int i = 0; i < 60; ++i) (surplus((lo + hi) / 2) > 0 ? lo : hi) = (lo + hi) / 2;
-    const double tbT = std::max(hi, 12.0);
+    const double tbT = std::max(balanceTb(ta[k], bmr, 0.015, 39.0), 12.0);
     const double balanced = std::max(bmr * std::pow(2.2, (tbT - 39) / 10), 0.015 * (tbT - ta[k]));
-    const double off = costs[k + 1] / balanced - 1;
-    if (off < r.low) r.low = off, r.lowTa = ta[k];
-    if (off > r.high) r.high = off, r.highTa = ta[k];
+    worst = std::max(worst, std::fabs(costs[k + 1] / balanced - 1));
   }
-  EXPECT_NEAR(r.high, 0.97, 0.005);
-  EXPECT_NEAR(r.highTa, 19, 0.15);
-  EXPECT_NEAR(r.low, -0.029, 0.001);
-  EXPECT_NEAR(r.lowTa, 11, 1e-4);
+  EXPECT_LT(worst, 2e-6);
 }
 
 TEST(TregModel, SettingsChangeTheMean) {
@@ -214,20 +242,20 @@ TEST(TregModel, SettingsChangeTheMean) {
     double mean;
   };
   const Case cases[] = {
-      {"nocturnal", [](TregSettings& s, Climate&) { s.dayActive = false; }, 0.289114},
+      {"nocturnal", [](TregSettings& s, Climate&) { s.dayActive = false; }, 0.2706886},
       {"no torpor", [](TregSettings& s, Climate&) { s.useTorpor = false; }, 0.331167},
-      {"no sun", [](TregSettings& s, Climate&) { s.sunAllowed = false; }, 0.280560},
-      {"wind, sheltered at rest", [](TregSettings& s, Climate&) { s.windUsed = true; }, 0.301144},
+      {"no sun", [](TregSettings& s, Climate&) { s.sunAllowed = false; }, 0.2792815},
+      {"wind, sheltered at rest", [](TregSettings& s, Climate&) { s.windUsed = true; }, 0.2998664},
       {"wind, not sheltered",
-       [](TregSettings& s, Climate&) { s.windUsed = true, s.shelteredWhenInactive = false; }, 0.308300},
+       [](TregSettings& s, Climate&) { s.windUsed = true, s.shelteredWhenInactive = false; }, 0.3070216},
       {"calm wind kept",
        [](TregSettings& s, Climate& c) {
          s.windUsed = true, s.shelteredWhenInactive = false, s.rejectMissingWind = false;
          std::fill(c.wind.begin(), c.wind.end(), 0.0f);
        },
-       0.243491},
+       0.2422129},
       // Torpor stays shut through the whole active phase though no inactive case falls on dawn.
-      {"dawn off the hour", [](TregSettings& s, Climate&) { s.dawn = 6.5f; }, 0.230122},
+      {"dawn off the hour", [](TregSettings& s, Climate&) { s.dawn = 6.5f; }, 0.2288440},
   };
   for (const Case& k : cases) {
     Climate c = hourlyClimate();
@@ -236,7 +264,7 @@ TEST(TregModel, SettingsChangeTheMean) {
     const TregResult r = run(c, s);
     EXPECT_NEAR(r.mean, k.mean, 2e-6) << k.what;
     if (std::string(k.what) == "nocturnal") {
-      EXPECT_NEAR(r.sumTorpor / r.torporCases, 0.104158, 2e-6);
+      EXPECT_NEAR(r.sumTorpor / r.torporCases, 0.0639570, 2e-6);
       EXPECT_NEAR(100.0 * r.torporCases / r.cases, 45.833, 1e-3);
     }
     if (std::string(k.what) == "dawn off the hour") {
@@ -250,7 +278,7 @@ TEST(TregModel, HoursHeldAtShortIntervals) {
   const Climate minute = hourlyClimate(60);
   std::vector<float> costs;
   const TregResult m = run(minute, TregSettings{}, &costs);
-  EXPECT_NEAR(m.mean, 0.247145, 2e-6);
+  EXPECT_NEAR(m.mean, 0.2447370, 2e-6);
   EXPECT_EQ(m.timingErrors, 0);
   EXPECT_NEAR(m.best6h, naiveBest(costs, minute.n, 360), 1e-6);
   EXPECT_NEAR(m.best12h, naiveBest(costs, minute.n, 720), 1e-6);
@@ -259,11 +287,11 @@ TEST(TregModel, HoursHeldAtShortIntervals) {
   // At 1 s a day holds more cases than 16 bits count: the windows still span 6, 12 and 24 h.
   const Climate second = hourlyClimate(3600);
   const TregResult s = run(second, TregSettings{}, &costs);
-  EXPECT_NEAR(s.mean, 0.247308, 2e-6);
+  EXPECT_NEAR(s.mean, 0.2448852, 2e-6);
   EXPECT_EQ(s.timingErrors, 0);
-  EXPECT_NEAR(s.best6h, 0.430554, 2e-6);
-  EXPECT_NEAR(s.best12h, 0.371414, 2e-6);
-  EXPECT_NEAR(s.bestDay, 0.247308, 2e-6);
+  EXPECT_NEAR(s.best6h, 0.4305540, 2e-6);
+  EXPECT_NEAR(s.best12h, 0.3714144, 2e-6);
+  EXPECT_NEAR(s.bestDay, 0.2448852, 2e-6);
 }
 
 TEST(TregModel, TimingErrorsCountFallsButMidnight) {
@@ -375,19 +403,19 @@ TEST(TregModel, MissingValuesAndRejections) {
   s.rejectMissingShade = false;
   TregResult r = run(c, s);
   EXPECT_EQ(r.cases, 48);
-  EXPECT_NEAR(r.mean, 0.238560, 2e-6);
+  EXPECT_NEAR(r.mean, 0.2372815, 2e-6);
   s.rejectMissingShade = true;
   r = run(c, s);
   EXPECT_EQ(r.cases, 47);
   EXPECT_EQ(r.rejected, 1);
-  EXPECT_NEAR(r.mean, 0.242678, 2e-6);
+  EXPECT_NEAR(r.mean, 0.2413726, 2e-6);
   // A sample that is no number is missing too, and -9999 marks missing when 0 does not.
   Climate gap = hourlyClimate();
   gap.shade[2] = NAN;
-  EXPECT_NEAR(run(gap, s).mean, 0.242678, 2e-6);
+  EXPECT_NEAR(run(gap, s).mean, 0.2413726, 2e-6);
   s.zeroIsMissing = false;
   gap.shade[2] = -9999.0f;
-  EXPECT_NEAR(run(gap, s).mean, 0.242678, 2e-6);
+  EXPECT_NEAR(run(gap, s).mean, 0.2413726, 2e-6);
 
   // A time outside 0..24 h or a day outside 1..366 rejects the case, counted apart.
   Climate odd = hourlyClimate();

@@ -95,16 +95,16 @@ TEST_F(CostWindow, ComputeWaitsForTheChannelsAndOptionsThenRunsAndStores) {
   ASSERT_GE(seen.size(), 13u);
   for (size_t k = 0; k < 6; ++k) EXPECT_EQ(seen[k].compute, 0) << "click " << k;  // up to the options' Done
   EXPECT_EQ(seen[6].compute, 1);
-  EXPECT_NEAR(rt::PSval(seen[7].fields[115]), 0.238560, 2e-6);
+  EXPECT_NEAR(rt::PSval(seen[7].fields[115]), 0.2372815, 2e-6);
   EXPECT_EQ(seen[7].fields[111], ".5");  // the BMR as typed
   seen[8].fields.erase(111), seen[7].fields.erase(111);
   EXPECT_EQ(seen[7].fields, seen[8].fields);  // run twice, same summary
-  EXPECT_NEAR(rt::PSval(seen[7].fields[117]), 1.4242, 1e-3);
+  EXPECT_NEAR(rt::PSval(seen[7].fields[117]), 1.4166, 1e-3);
   // The summary adds up: mean = p x BMR + (1 - p) x the mean if not thermoneutral, a torpor case
   // below BMR among those (every case at BMR is at rest here, at the BMR typed). The fields are
   // cut to 5 and 7 characters.
   const double p = rt::PSval(seen[7].fields[138]) / 100, off = rt::PSval(seen[7].fields[139]);
-  EXPECT_NEAR(off, 0.2527714, 1e-5);
+  EXPECT_NEAR(off, 0.2512378, 1e-5);
   EXPECT_NEAR(p * 0.5 * 0.335 + (1 - p) * off, rt::PSval(seen[7].fields[115]), 1e-4);
   EXPECT_EQ(seen[7].fields[188].empty(), false);
   ASSERT_EQ(nChannels[0], 6);
@@ -167,7 +167,7 @@ TEST_F(CostWindow, TheSpeciesTableWritesTheTickedResultsAndItsMetadata) {
   ASSERT_GE(lines.size(), 14u);
   EXPECT_EQ(lines[0], "name,sun,Tb,C,LCT,BMR,torpor,minTb,diurnal,mean cost (w) ,X BMR,% at BMR");
   EXPECT_EQ(lines[1].substr(0, 29), "A,yes,39,0.015,28,0.5,y,12,D,");
-  EXPECT_NEAR(rt::PSval(lines[1].substr(29)), 0.238560, 2e-6);
+  EXPECT_NEAR(rt::PSval(lines[1].substr(29)), 0.2372815, 2e-6);
   EXPECT_EQ(lines[2], "C,yes,38,0,29,0.6,no,12,y,,,");
   EXPECT_EQ(lines[3].substr(0, 28), "B,no,37,0.02,30,0.8,no,12,n,");
   EXPECT_NEAR(rt::PSval(lines[3].substr(28)), 0.457463, 2e-6);
