@@ -74,7 +74,6 @@ WashoutVolumes washoutVolumes(std::span<const float> samples, int32_t first, int
   return r;
 }
 
-
 WashoutDuration washoutDuration(int32_t pairs, float intervalSeconds) {
   WashoutDuration d;
   double t = double(pairs) * double(intervalSeconds);
