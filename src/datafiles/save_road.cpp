@@ -101,7 +101,8 @@ void saveRanOutOfMemory() {
 // about in its turn; so again when the disk changed while the file was written.
 SaveResult writeKeepingTheDisk(int16_t f, SaveJob job, const std::string& path, bool chosen,
                                const std::string& proposed) {
-  SavePlace asked{path, chosen, {}};
+  const bool partOnly = !keepsWholeFile(job.format, job.range, int(job.channels.size()), nChannels[f]);
+  SavePlace asked{path, chosen, {}, partOnly};
   for (;;) {
     const std::optional<SavePlace> place = PlaceAfterAsking(f, asked, [&] { return askForLocation(f, proposed); });
     if (!place) return SaveResult::Cancelled;
@@ -112,7 +113,7 @@ SaveResult writeKeepingTheDisk(int16_t f, SaveJob job, const std::string& path, 
     if (atRename != ReplaceAnswer::SaveAs) return r;
     const std::optional<std::string> other = askForLocation(f, proposed);
     if (!other) return SaveResult::Cancelled;
-    asked = {*other, true, {}};
+    asked = {*other, true, {}, partOnly};
   }
 }
 

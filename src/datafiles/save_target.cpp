@@ -78,10 +78,13 @@ ReplaceAnswer askAbout(DiskFinding finding, int16_t f, const std::string& path) 
 
 }  // namespace
 
-std::vector<DiskFinding> FindOnDisk(int16_t f, const std::string& path, bool chosen) {
+std::vector<DiskFinding> FindOnDisk(int16_t f, const std::string& path, bool chosen, bool partOnly) {
   std::vector<DiskFinding> found;
-  // Another window's recording is never written over: nothing else about it matters.
-  if (const int16_t open = slotHoldingFile(path); open >= 0 && open != f) return {DiskFinding::OpenInWindow};
+  // Another window's recording is never written over, nor this window's own by a part of it:
+  // nothing else about it matters.
+  if (const int16_t open = slotHoldingFile(path);
+      open >= 0 && (open != f || (partOnly && rt::fileIdentityOf(path).exists)))
+    return {DiskFinding::OpenInWindow};
   const rt::FileIdentity now = rt::fileIdentityOf(path);
   if (isSlotFile(f, path)) {
     // Only a version this program saw can be compared with.
@@ -97,8 +100,8 @@ std::vector<DiskFinding> FindOnDisk(int16_t f, const std::string& path, bool cho
   return found;
 }
 
-ReplaceAnswer AskBeforeReplacing(int16_t f, const std::string& path, bool chosen) {
-  for (DiskFinding finding : FindOnDisk(f, path, chosen)) {
+ReplaceAnswer AskBeforeReplacing(int16_t f, const std::string& path, bool chosen, bool partOnly) {
+  for (DiskFinding finding : FindOnDisk(f, path, chosen, partOnly)) {
     const ReplaceAnswer a = askAbout(finding, f, path);
     if (a != ReplaceAnswer::Replace) return a;
   }
@@ -123,14 +126,15 @@ ReplaceAnswer AskAboutChangeWhileSaving(const std::string& path, const rt::FileI
 std::optional<SavePlace> PlaceAfterAsking(int16_t f, SavePlace place,
                                           const std::function<std::optional<std::string>()>& askAgain) {
   for (;;) {
-    switch (AskBeforeReplacing(f, place.path, place.chosen)) {
+    switch (AskBeforeReplacing(f, place.path, place.chosen, place.partOnly)) {
       case ReplaceAnswer::Replace: place.seen = rt::fileIdentityOf(place.path); return place;
       case ReplaceAnswer::Cancel: return std::nullopt;
       case ReplaceAnswer::SaveAs: break;
     }
     const std::optional<std::string> other = askAgain();
     if (!other || other->empty()) return std::nullopt;
-    place = {*other, true, {}};
+    place.path = *other;
+    place.chosen = true;
   }
 }
 

@@ -19,11 +19,14 @@ namespace qv {
 enum class DiskFinding { OpenInWindow, ChangedSinceRead, RemovedSinceRead, OtherFile, WriteProtected };
 // `chosen`: the person named `path` in the save panel, which asked before naming a file that
 // is there. Empty when the save loses nothing.
-std::vector<DiskFinding> FindOnDisk(int16_t f, const std::string& path, bool chosen);
+// `partOnly`: the save holds part of the file (some channels or cases, or a format that does not
+// keep it all); over the slot's own recording it would lose the rest, so it is refused as over
+// another window's.
+std::vector<DiskFinding> FindOnDisk(int16_t f, const std::string& path, bool chosen, bool partOnly = false);
 
 // The questions, in the warning window: Replace (or Save, for a file removed), Save As..., or
 // Cancel (also the close box). Replace only when every finding was answered so.
-ReplaceAnswer AskBeforeReplacing(int16_t f, const std::string& path, bool chosen);
+ReplaceAnswer AskBeforeReplacing(int16_t f, const std::string& path, bool chosen, bool partOnly = false);
 
 // Where a save of slot f writes after the questions: at `path`, or at the place the person
 // names instead with `askAgain` (the save panel; nothing when cancelled), itself asked about.
@@ -33,6 +36,7 @@ struct SavePlace {
   bool chosen = false;
   // The version at `path` when the questions were answered; none: the one there as the write begins.
   std::optional<rt::FileIdentity> seen;
+  bool partOnly = false;  // as for FindOnDisk
 };
 std::optional<SavePlace> PlaceAfterAsking(int16_t f, SavePlace place,
                                           const std::function<std::optional<std::string>()>& askAgain);

@@ -65,6 +65,7 @@ enum class Disk {
   GroupKept, OtherUsersFile,
   OpenInAWindow,        // the file written is a recording open in a window (another one, for a data save)
   OpenThroughLink,      // a link to such a recording
+  OwnRecording,         // the file written is the saving window's own recording
   ChangedBeforeRename,  // rewritten in place, its size and modification time kept, while the save writes
   AnotherInstance,      // another instance of the program writes its results there, or stored its transforms
   AclAndAttributes,     // the file has an ACL entry for a colleague and a desktop comment
@@ -142,6 +143,8 @@ const Row kRows[] = {
     {"Text: Save As onto the recording open in another window, Cancel", Road::SaveAsText, Disk::OpenInAWindow, {2}, "Open in a window", Holds::Untouched},
     {"Text: Save As onto the recording open in another window, Save As", Road::SaveAsText, Disk::OpenInAWindow, {1}, "Open in a window", Holds::OursElsewhere},
     {"Save: the new name is the recording open in another window", Road::Save, Disk::OpenInAWindow, {2}, "Open in a window", Holds::Untouched},
+    {"csv: over the recording of its own window", Road::SaveAsCsv, Disk::OwnRecording, {2}, "Open in a window", Holds::Untouched},
+    {"Sable: over the recording of its own window, Save As", Road::SaveAsSable, Disk::OwnRecording, {1}, "Open in a window", Holds::OursElsewhere},
     {"csv: through a link to the recording open in another window", Road::SaveAsCsv, Disk::OpenThroughLink, {2}, "Open in a window", Holds::Untouched},
     {"Results text: the recording open in the window", Road::ResultsText, Disk::OpenInAWindow, {1}, "is the recording open in the window", Holds::Refused},
     {"Spreadsheet: a link to the recording open in the window", Road::ResultsSheet, Disk::OpenThroughLink, {1}, "is the recording open in the window", Holds::Refused},
@@ -334,7 +337,7 @@ Paths pathsOf(const Row& row, const std::string& dir) {
   // new name the save gives "run.exp").
   const bool otherWindow = isData(row.road) && openRecordingRow(row);
   p.opened = dir + "/" + (row.disk == Disk::FileInTheWay || (otherWindow && savesInPlace(row.road)) ? "run.exp" : name);
-  const bool overTheFileRead = row.disk == Disk::ChangedSinceRead || row.disk == Disk::DeletedSinceRead ||
+  const bool overTheFileRead = row.disk == Disk::ChangedSinceRead || row.disk == Disk::DeletedSinceRead || row.disk == Disk::OwnRecording ||
                                (row.disk == Disk::OpenInAWindow && !isData(row.road));
   p.target = savesInPlace(row.road) ? dir + "/" + name
              : overTheFileRead      ? p.opened
@@ -654,7 +657,9 @@ void SaveKeepsDisk::runData(const Row& row, const Paths& p) {
     EXPECT_EQ(FileSHORTS[f][kChangeMarkWord], ours ? 0 : 1);
   }
   if (row.holds == Holds::OursElsewhere) {
-    EXPECT_EQ(CFURLarrayMain[f], p.elsewhere);
+    // A save of the whole file makes the slot that file; a Sable or csv copy leaves it where it was.
+    const bool whole = savesInPlace(row.road) || row.road == Road::SaveAsText;
+    EXPECT_EQ(CFURLarrayMain[f], whole ? p.elsewhere : p.opened);
   }
 }
 
