@@ -121,7 +121,7 @@ void SaveAsOwnBinary(benchmark::State& state) {
   for (int16_t c = 1; c <= kChannels; ++c) job.channels.push_back(c);
   for (auto _ : state) {
     double s = 0;
-    const long long peak = qvbench::peakGrowth([&] { s = timed([&] { writeSavedFile(0, job, path); }); });
+    const long long peak = qvbench::peakGrowth([&] { s = timed([&] { writeSavedFile(0, job, {path, true, {}, false}); }); });
     if (std::filesystem::file_size(path) != fileBytes().size()) state.SkipWithError("the file was not saved whole");
     if (gSavePeak < 0 || peak > gSavePeak) gSavePeak = peak;
     gSave.measured = std::min(gSave.measured, s);

@@ -3,6 +3,7 @@
 #include "app/chooser.h"
 #include "app/dispatcher.h"
 #include "app/main_loop.h"
+#include "core/destinations.h"
 #include "core/event_state.h"
 #include "core/shell_hooks.h"
 #include "datafiles/datafiles.h"
@@ -11,6 +12,7 @@
 #include "plot/plot.h"
 #include "respirometry/commands.h"
 #include "scripts/commands.h"
+#include "runtime/panels.h"
 #include "runtime/windows.h"
 
 namespace qv {
@@ -58,6 +60,7 @@ void InstallShellHooks() {
   hooks::drawPlot = DrawPlot;
   hooks::drawAllChannels = DrawALLCHANNELS;
   plot::setStandardRoads(saveInPlace, openRoadLoad);
+  rt::setPrintFileCheck(MayPrintTo);
 }
 
 }  // namespace qv

@@ -272,14 +272,17 @@ void firstFileMenus() {
 }
 
 // A save that never ended (the program killed, the power cut) leaves its temporary beside the
-// file it was saving. Every save notes its folder in a list kept with the program's own files;
-// the start clears those folders, and the program's own, of every temporary no save is writing.
+// file it was saving. Every instance of the program notes the folders its saves write in, in a
+// list of its own that it holds while it runs; a start clears the folders of the lists no
+// instance holds any more, and the program's own folders, of every temporary no save is
+// writing. (An earlier version kept one list for all instances: it is cleared too.)
 void clearLeftoversOfSaves() {
-  const std::string noted = rt::userDataDir() + "/folders of saves";
-  rt::cleanNotedSaveFolders(noted);
+  const std::string lists = rt::userDataDir() + "/saves under way";
+  rt::cleanNotedSaveFolders(rt::userDataDir() + "/folders of saves");
+  rt::cleanAfterEndedInstances(lists);
   rt::removeLeftoverTemporaries(rt::userConfigDir());
   rt::removeLeftoverTemporaries(rt::userDataDir());
-  if (rt::makeFolders(rt::userDataDir())) rt::setSaveFolderList(noted);
+  rt::noteSaveFoldersIn(lists);
 }
 
 }  // namespace

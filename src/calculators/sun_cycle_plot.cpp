@@ -5,6 +5,7 @@
 
 #include "calculators/sun_cycle.h"
 #include "core/colors.h"
+#include "core/destinations.h"
 #include "core/kit.h"
 #include "core/prefs.h"
 #include "core/sounds.h"
@@ -119,7 +120,7 @@ void SunCyclePlot() {
 void PrintSunCycleToSpreadsheet() {
   const bool tabs = UseExcelFormat != 0;
   const std::optional<std::string> path =
-      rt::OSpanelSave("File for sun cycle data:", tabs ? "Sun cycle data.xls" : "Sun cycle data.csv");
+      ChooseFileToWrite("File for sun cycle data:", tabs ? "Sun cycle data.xls" : "Sun cycle data.csv");
   if (!path) return;
   const std::string text = sunCycleExport(shownLatitude, shownLongitude, tabs ? '\t' : ',');
   std::string error;

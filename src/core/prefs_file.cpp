@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/colors.h"
+#include "core/destinations.h"
 #include "core/prefs.h"
 #include "core/prefs_labels.h"
 #include "core/prefs_record.h"
@@ -141,7 +142,7 @@ int16_t SaveSettings(int16_t chooser) {
                                                 "the settings in force are stored in its place."});
     }
   } else {
-    auto picked = rt::OSpanelSave("Save preferences file...", kPrefsFileName);
+    auto picked = ChooseFileToWrite("Save preferences file...", kPrefsFileName);
     if (!picked) return 0;
     path = *picked;
   }

@@ -15,12 +15,6 @@
 
 namespace qv {
 
-int16_t slotHoldingFile(const std::string& path) {
-  for (int16_t s = 0; s < kMaxOpenFiles; ++s)
-    if (slotIsOpen(s) && rt::sameFile(CFURLarrayMain[s], path)) return s;
-  return -1;
-}
-
 void BringOpenFileForward(int16_t slot) {
   if (!slotIsOpen(slot)) return;
   const int16_t f = TheFileInUse;

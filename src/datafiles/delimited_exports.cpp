@@ -6,6 +6,7 @@
 
 #include "core/backup_cache.h"
 #include "core/channel_selection.h"
+#include "core/destinations.h"
 #include "core/filetable.h"
 #include "core/kit.h"
 #include "core/prefs.h"
@@ -38,6 +39,14 @@ std::optional<std::string> askWhere(int f, const std::string& prompt, const std:
   return path;
 }
 
+// The panel, then the file named looked at (a recording open in a window, this file's own
+// included, is refused; a protected one asked about as a save asks), and asked again.
+std::optional<std::string> chooseExportFile(int f, const std::string& prompt, const std::string& name) {
+  const std::optional<std::string> path = askWhere(f, prompt, name);
+  if (!path) return std::nullopt;
+  return CheckedDestination(*path, [&] { return askWhere(f, prompt, name); });
+}
+
 // The channels ticked in window 6, or nothing when the window was closed (save nothing).
 std::optional<std::vector<int16_t>> channelsToSave(int f) {
   const int n = nChannels[f];
@@ -60,7 +69,9 @@ void ExportBlockData() {
   if (!slotIsOpen(f)) return;
   const int32_t first = std::clamp(BeginBlock[f], 0, nCases[f]);
   const int32_t last = EndBlock[f] == 0 ? nCases[f] : std::clamp(EndBlock[f], 0, nCases[f]);
-  const std::optional<std::string> path = askWhere(f, "Save Block As...", blockExportName(FileName[f], first, last));
+  const std::optional<std::string> path = chooseExportFile(f, "Save Block As...", blockExportName(FileName[f], first, last));
+  // The version the person agreed to replace: a change while the channels are chosen is asked about.
+  const rt::FileIdentity seen = path ? rt::fileIdentityOf(*path) : rt::FileIdentity{};
   const std::optional<std::vector<int16_t>> chosen = channelsToSave(f);
   if (!path || !chosen) return;
   const std::vector<int16_t>& channels = *chosen;
@@ -86,9 +97,7 @@ void ExportBlockData() {
   r.channels = channels;
   r.digits = rt::gFBFloatMaxDigits;
   // The file keeps its own name: Save still writes it where it came from.
-  const std::optional<SavePlace> place =
-      PlaceAfterAsking(int16_t(f), {*path, true}, [&] { return askWhere(f, "Save Block As...", blockExportName(FileName[f], first, last)); });
-  if (place) writeCsvExport(f, r, place->path);
+  writeCsvExport(f, r, *path, seen);
 }
 
 void PrintMarkersToFile() {
@@ -96,7 +105,7 @@ void PrintMarkersToFile() {
   if (!slotIsOpen(f)) return;
   const char separator = UseExcelFormat ? '\t' : ',';
   const std::string name = "Markers from " + FileName[f] + (UseExcelFormat ? ".xls" : ".csv");
-  const std::optional<std::string> path = askWhere(f, ".csv file for markers data:", name);
+  const std::optional<std::string> path = chooseExportFile(f, ".csv file for markers data:", name);
   if (!path) return;
   const FileMeta meta = metaOfSlot(f);
   const std::string text = markerListText(meta.markers, FileInfoFLOATS[f][1], FileInfoFLOATS[f][8], separator,

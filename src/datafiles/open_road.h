@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "core/destinations.h"
 #include "core/filetable.h"
 #include "core/samples_in_flight.h"
 #include "datafiles/byte_source.h"
@@ -34,8 +35,6 @@ extern int16_t oldNchan;
 constexpr int16_t kFileAlreadyOpen = 2;
 int16_t GETDATAFILE(int16_t fromFinder);
 
-// The open file (slot 0..19) whose data file is `path`, or -1.
-int16_t slotHoldingFile(const std::string& path);
 // A file asked for that is open already: it becomes the file in use with its window in
 // front, and the user is told that it is open already.
 void BringOpenFileForward(int16_t slot);

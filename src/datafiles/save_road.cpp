@@ -98,15 +98,23 @@ void saveRanOutOfMemory() {
 
 // Writes the job at `path` once what is on the disk there may go: the person is asked first when
 // something would be lost, and may name another place instead (Save As...), which is asked
-// about in its turn.
+// about in its turn; so again when the disk changed while the file was written.
 SaveResult writeKeepingTheDisk(int16_t f, SaveJob job, const std::string& path, bool chosen,
                                const std::string& proposed) {
-  const std::optional<SavePlace> place =
-      PlaceAfterAsking(f, {path, chosen}, [&] { return askForLocation(f, proposed); });
-  if (!place) return SaveResult::Cancelled;
-  // Saved elsewhere than asked, it is a Save As.
-  if (place->path != path) job.inPlace = false;
-  return writeSavedFile(f, job, place->path);
+  const bool partOnly = !keepsWholeFile(job.format, job.range, int(job.channels.size()), nChannels[f]);
+  SavePlace asked{path, chosen, {}, partOnly};
+  for (;;) {
+    const std::optional<SavePlace> place = PlaceAfterAsking(f, asked, [&] { return askForLocation(f, proposed); });
+    if (!place) return SaveResult::Cancelled;
+    // Saved elsewhere than asked, it is a Save As.
+    if (place->path != path) job.inPlace = false;
+    ReplaceAnswer atRename = ReplaceAnswer::Replace;
+    const SaveResult r = writeSavedFile(f, job, *place, &atRename);
+    if (atRename != ReplaceAnswer::SaveAs) return r;
+    const std::optional<std::string> other = askForLocation(f, proposed);
+    if (!other) return SaveResult::Cancelled;
+    asked = {*other, true, {}, partOnly};
+  }
 }
 
 SaveResult runSave(int16_t f, int16_t ask, int16_t inPlace, int16_t compacted) {

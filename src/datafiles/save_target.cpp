@@ -26,17 +26,6 @@ std::string whenWritten(const rt::FileIdentity& id) {
 
 std::string bytesText(uint64_t n) { return plot::caseCountText((long long)n) + " bytes"; }
 
-std::string modeText(const std::string& path) {
-  const unsigned mode = rt::fileModeOf(path);
-  std::string text;
-  for (int shift = 6; shift >= 0; shift -= 3) {
-    text += (mode >> shift) & 4 ? 'r' : '-';
-    text += (mode >> shift) & 2 ? 'w' : '-';
-    text += (mode >> shift) & 1 ? 'x' : '-';
-  }
-  return text;
-}
-
 // The slot's own file: the place it was read from or last saved at.
 bool isSlotFile(int16_t f, const std::string& path) {
   const std::string& own = CFURLarrayMain[f];
@@ -44,25 +33,25 @@ bool isSlotFile(int16_t f, const std::string& path) {
 }
 
 ReplaceAnswer ask(const std::string& heading, std::vector<std::string> lines, const std::string& replace,
-                  int defaultButton) {
+                  int defaultButton, bool saveAsOffered = true) {
   WarningSpec w;
   w.window = kWarningWindow;
   w.title = "Save";
   w.heading = heading;
   w.lines = std::move(lines);
   w.lastLineRed = true;
-  w.buttons = {replace, "Save As...", "Cancel"};
-  w.defaultButton = defaultButton;
-  switch (ShowWarning(w)) {
-    case 1: return ReplaceAnswer::Replace;
-    case 2: return ReplaceAnswer::SaveAs;
-    default: return ReplaceAnswer::Cancel;
-  }
+  w.buttons = saveAsOffered ? std::vector<std::string>{replace, "Save As...", "Cancel"}
+                            : std::vector<std::string>{replace, "Cancel"};
+  w.defaultButton = saveAsOffered ? defaultButton : 2;
+  const int chosen = ShowWarning(w);
+  if (chosen == 1) return ReplaceAnswer::Replace;
+  return chosen == 2 && saveAsOffered ? ReplaceAnswer::SaveAs : ReplaceAnswer::Cancel;
 }
 
 ReplaceAnswer askAbout(DiskFinding finding, int16_t f, const std::string& path) {
   const rt::FileIdentity now = rt::fileIdentityOf(path), then = SlotFileOnDisk[f].identity;
   switch (finding) {
+    case DiskFinding::OpenInWindow: return RefuseOpenRecording(path, slotHoldingFile(path));
     case DiskFinding::ChangedSinceRead:
       return ask("Changed on the disk: ",
                  {quoted(path) + " has changed since this window read it:",
@@ -82,28 +71,20 @@ ReplaceAnswer askAbout(DiskFinding finding, int16_t f, const std::string& path) 
                   "that is not the file this window read (" + quoted(CFURLarrayMain[f]) + ").",
                   "Replace writes the file as it is here over it."},
                  "Replace", 2);
-    case DiskFinding::WriteProtected:
-      // Nobody may write it: the new file keeps that. Only this user may not (another user's
-      // file): the new one is this user's, as only its owner could give it away.
-      if ((rt::fileModeOf(path) & 0222) == 0)
-        return ask("Write-protected: ",
-                   {quoted(path) + " is protected from writing (" + modeText(path) + "):",
-                    "it may be data kept as they were recorded.",
-                    "Replace puts the file as it is here in its place, protected as it was."},
-                   "Replace", 2);
-      return ask("Write-protected: ",
-                 {quoted(path) + " may not be written by this user (" + modeText(path) + "):",
-                  "it may be another user's file, or data kept as they were recorded.",
-                  "Replace puts the file as it is here in its place, as this user's file."},
-                 "Replace", 2);
+    case DiskFinding::WriteProtected: return AskAboutProtected(path);
   }
   return ReplaceAnswer::Cancel;
 }
 
 }  // namespace
 
-std::vector<DiskFinding> FindOnDisk(int16_t f, const std::string& path, bool chosen) {
+std::vector<DiskFinding> FindOnDisk(int16_t f, const std::string& path, bool chosen, bool partOnly) {
   std::vector<DiskFinding> found;
+  // Another window's recording is never written over, nor this window's own by a part of it:
+  // nothing else about it matters.
+  if (const int16_t open = slotHoldingFile(path);
+      open >= 0 && (open != f || (partOnly && rt::fileIdentityOf(path).exists)))
+    return {DiskFinding::OpenInWindow};
   const rt::FileIdentity now = rt::fileIdentityOf(path);
   if (isSlotFile(f, path)) {
     // Only a version this program saw can be compared with.
@@ -119,25 +100,41 @@ std::vector<DiskFinding> FindOnDisk(int16_t f, const std::string& path, bool cho
   return found;
 }
 
-ReplaceAnswer AskBeforeReplacing(int16_t f, const std::string& path, bool chosen) {
-  for (DiskFinding finding : FindOnDisk(f, path, chosen)) {
+ReplaceAnswer AskBeforeReplacing(int16_t f, const std::string& path, bool chosen, bool partOnly) {
+  for (DiskFinding finding : FindOnDisk(f, path, chosen, partOnly)) {
     const ReplaceAnswer a = askAbout(finding, f, path);
     if (a != ReplaceAnswer::Replace) return a;
   }
   return ReplaceAnswer::Replace;
 }
 
+ReplaceAnswer AskAboutChangeWhileSaving(const std::string& path, const rt::FileIdentity& seen, bool saveAsOffered) {
+  const rt::FileIdentity now = rt::fileIdentityOf(path);
+  if (!now.exists)
+    return ask("Not on the disk: ",
+               {quoted(path) + " was removed or renamed while this save was writing it.",
+                "Save puts the file as it is here under its name."},
+               "Save", 2, saveAsOffered);
+  std::vector<std::string> lines{quoted(path) + " was changed on the disk while this save was writing it:",
+                                 "written at " + whenWritten(now) + ", " + bytesText(now.size) +
+                                     (seen.exists ? " (" + bytesText(seen.size) + " before)." : " (no file was there before).")};
+  lines.push_back("Another program, or the program in another window, may have saved it.");
+  lines.push_back("Replace writes the file as it is here over that version.");
+  return ask("Changed on the disk: ", std::move(lines), "Replace", 2, saveAsOffered);
+}
+
 std::optional<SavePlace> PlaceAfterAsking(int16_t f, SavePlace place,
                                           const std::function<std::optional<std::string>()>& askAgain) {
   for (;;) {
-    switch (AskBeforeReplacing(f, place.path, place.chosen)) {
-      case ReplaceAnswer::Replace: return place;
+    switch (AskBeforeReplacing(f, place.path, place.chosen, place.partOnly)) {
+      case ReplaceAnswer::Replace: place.seen = rt::fileIdentityOf(place.path); return place;
       case ReplaceAnswer::Cancel: return std::nullopt;
       case ReplaceAnswer::SaveAs: break;
     }
     const std::optional<std::string> other = askAgain();
     if (!other || other->empty()) return std::nullopt;
-    place = {*other, true};
+    place.path = *other;
+    place.chosen = true;
   }
 }
 

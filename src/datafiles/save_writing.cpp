@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <optional>
 #include <span>
 
 #include "core/change_mark.h"
@@ -47,24 +48,43 @@ void openStatusWindow() {
   PrintAt(16, 60, "  Saving file. . . .");
 }
 
+// The version of the file a write may replace, and what the person said when the disk held
+// another one at the rename.
+struct RenameCheck {
+  std::optional<rt::FileIdentity> seen;  // none: the version there when the write began
+  bool saveAsOffered = false;
+  ReplaceAnswer answer = ReplaceAnswer::Replace;
+};
+
 // write(sink) hands the file's bytes in order to a temporary beside `path`, which takes its
 // place once it is complete: a file on its way to the disk is never held whole in memory, and a
-// write that fails leaves any file already there as it was.
+// write that fails leaves any file already there as it was. A file changed on the disk while
+// this one was written is asked about; when the person keeps it, nothing is written ("", with
+// the answer in `check`).
 template <class Write>
-std::string atomicallyTo(const std::string& path, Write&& write) {
+std::string atomicallyTo(const std::string& path, RenameCheck& check, Write&& write) {
   rt::AtomicFileWriter out(path);
   if (out.failed()) return out.error();
+  if (!check.seen) check.seen = rt::fileIdentityOf(out.target());
+  out.expectTarget(*check.seen);
   const std::string error =
       write([&out](std::span<const uint8_t> chunk) { return out.write(chunk.data(), chunk.size()); });
   if (!error.empty()) return out.failed() ? out.error() : error;
-  return out.commit() ? std::string() : out.error();
+  while (!out.commit()) {
+    if (!out.changedOnDisk()) return out.error();
+    check.answer = AskAboutChangeWhileSaving(path, *check.seen, check.saveAsOffered);
+    if (check.answer != ReplaceAnswer::Replace) return {};
+    out.expectTarget(rt::fileIdentityOf(out.target()));
+  }
+  return {};
 }
 
 // The own binary formats; the status window's bar (when it has one) follows the channels.
-std::string writeBinary(int16_t f, const SaveJob& job, const DataFileView& view, const std::string& path) {
+std::string writeBinary(int16_t f, const SaveJob& job, const DataFileView& view, const std::string& path,
+                        RenameCheck& check) {
   const int32_t first = job.range.first, last = job.range.last;
   const bool bar = job.format == kSaveOwnBinary;
-  return atomicallyTo(path, [&](const auto& sink) {
+  return atomicallyTo(path, check, [&](const auto& sink) {
     return writeFPBinary(view, first, last, job.channels, StartDate[f], StartTime[f], sink, [&](int done, int total) {
       if (bar) UpdateProgressBar(int32_t(int64_t(last / 10) * done / total));
     });
@@ -72,7 +92,7 @@ std::string writeBinary(int16_t f, const SaveJob& job, const DataFileView& view,
 }
 
 // The own text format, streamed to the disk as it is made.
-std::string writeText(const SaveJob& job, const DataFileView& view, const std::string& path) {
+std::string writeText(const SaveJob& job, const DataFileView& view, const std::string& path, RenameCheck& check) {
   const int32_t first = job.range.first, last = job.range.last;
   if (textSizeWarningDue(first, last)) {
     KestRixTextSizeWarning();
@@ -80,7 +100,7 @@ std::string writeText(const SaveJob& job, const DataFileView& view, const std::s
   }
   rt::removeControl(kProgressBar);
   buildProgressBAR(40, 6, 332, 20, kTextProgressSteps, kSaveStatusWindow);
-  return atomicallyTo(path, [&](const auto& sink) {
+  return atomicallyTo(path, check, [&](const auto& sink) {
     return writeTextDataFile(view, first, last, job.channels, sink, [](int32_t done, int32_t total) {
       if (total > 0) UpdateProgressBar(int32_t(int64_t(done) * kTextProgressSteps / total));
     });
@@ -101,7 +121,8 @@ std::string valueCountText(int64_t count) {
 }
 
 // The Sable ExpeData format, streamed to the disk as it is made.
-std::string writeSable(int16_t f, const SaveJob& job, const DataFileView& view, const std::string& path) {
+std::string writeSable(int16_t f, const SaveJob& job, const DataFileView& view, const std::string& path,
+                       RenameCheck& check) {
   const int32_t first = job.range.first, last = job.range.last;
   if (nCases[f] >= kSableLongSave) {
     LongLoadTimeWarning(1);
@@ -114,7 +135,7 @@ std::string writeSable(int16_t f, const SaveJob& job, const DataFileView& view, 
   PrintAt(40, 90, "Saving " + valueCountText(int64_t(nChannels[f]) * (last - first)) +
                       " values in Sable ExpeData format...");
   SableSaveReport report;
-  const std::string error = atomicallyTo(path, [&](const auto& sink) {
+  const std::string error = atomicallyTo(path, check, [&](const auto& sink) {
     return writeSableFile(
         view, first, last, job.channels, sink,
         [](int64_t done, int64_t total) {
@@ -172,10 +193,10 @@ namespace {
 
 // A text writer streamed to the disk, its bar following the text.
 template <class Write>
-std::string streamToDisk(const std::string& path, Write&& write) {
+std::string streamToDisk(const std::string& path, RenameCheck& check, Write&& write) {
   rt::removeControl(kProgressBar);
   buildProgressBAR(40, 6, 332, 20, kTextProgressSteps, kSaveStatusWindow);
-  return atomicallyTo(path, [&](const auto& sink) {
+  return atomicallyTo(path, check, [&](const auto& sink) {
     return write(sink, [](int32_t done, int32_t total) {
       if (total > 0) UpdateProgressBar(int32_t(int64_t(done) * kTextProgressSteps / total));
     });
@@ -183,7 +204,8 @@ std::string streamToDisk(const std::string& path, Write&& write) {
 }
 
 // The csv export: every entry of the whole file from entry 0, or the block's cases.
-std::string writeCsv(int16_t f, const SaveJob& job, const DataFileView& view, const std::string& path) {
+std::string writeCsv(int16_t f, const SaveJob& job, const DataFileView& view, const std::string& path,
+                     RenameCheck& check) {
   CsvRequest r;
   r.first = job.range.wholeFile ? 0 : job.range.first + 1;
   r.last = job.range.last;
@@ -204,13 +226,13 @@ std::string writeCsv(int16_t f, const SaveJob& job, const DataFileView& view, co
   }
   r.channels = job.channels;
   r.digits = rt::gFBFloatMaxDigits;
-  return streamToDisk(path, [&](const TextSink& sink, const TextProgress& progress) {
+  return streamToDisk(path, check, [&](const TextSink& sink, const TextProgress& progress) {
     return writeCsvFile(view, r, sink, progress);
   });
 }
 
 // The compacted rows of the slot, as the compaction tools made them.
-std::string writeCompacted(int16_t f, const SaveJob& job, const std::string& path) {
+std::string writeCompacted(int16_t f, const SaveJob& job, const std::string& path, RenameCheck& check) {
   CompactedRows rows;
   rows.factor = CompactedChannel[f];
   rows.nCases = nCases[f];
@@ -221,22 +243,23 @@ std::string writeCompacted(int16_t f, const SaveJob& job, const std::string& pat
     rows.means.emplace_back(ParseArray[f][c]);
     rows.sds.emplace_back(ParseArray[f][c + kMaxChannels]);
   }
-  return streamToDisk(path, [&](const TextSink& sink, const TextProgress&) {
+  return streamToDisk(path, check, [&](const TextSink& sink, const TextProgress&) {
     return writeCompactedFile(rows, sink, rt::gFBFloatMaxDigits);
   });
 }
 
 // Writes the job in its format at `path`; why not, when it could not.
-std::string writeJob(int16_t f, const SaveJob& job, const DataFileView& view, const std::string& path) {
-  if (job.format == kSaveStandard) return writeBinary(f, job, view, path);
+std::string writeJob(int16_t f, const SaveJob& job, const DataFileView& view, const std::string& path,
+                     RenameCheck& check) {
+  if (job.format == kSaveStandard) return writeBinary(f, job, view, path, check);
   // In the status window: the file's facts and a bar that follows the writing.
   SHOWFILEDATAx(StartDate[f], StartTime[f]);
   buildProgressBAR(40, 6, 332, 20, job.range.last / 10, kSaveStatusWindow);
-  if (job.format == kSaveOwnBinary) return writeBinary(f, job, view, path);
-  if (job.format == kSaveSable) return writeSable(f, job, view, path);
-  if (job.compacted) return writeCompacted(f, job, path);
-  if (job.format == kSaveCsv) return writeCsv(f, job, view, path);
-  return writeText(job, view, path);
+  if (job.format == kSaveOwnBinary) return writeBinary(f, job, view, path, check);
+  if (job.format == kSaveSable) return writeSable(f, job, view, path, check);
+  if (job.compacted) return writeCompacted(f, job, path, check);
+  if (job.format == kSaveCsv) return writeCsv(f, job, view, path, check);
+  return writeText(job, view, path, check);
 }
 
 void refuse(const std::string& path, const std::string& why) {
@@ -246,14 +269,18 @@ void refuse(const std::string& path, const std::string& why) {
 
 }  // namespace
 
-SaveResult writeSavedFile(int16_t f, const SaveJob& job, const std::string& path) {
+SaveResult writeSavedFile(int16_t f, const SaveJob& job, const SavePlace& place, ReplaceAnswer* atRename) {
+  const std::string& path = place.path;
+  RenameCheck check;
+  check.seen = place.seen;
+  check.saveAsOffered = atRename != nullptr;
   std::string error;
   std::vector<std::string> plainForms;
   try {
     if (!job.inPlace) openStatusWindow();
     FileMeta meta;
     const DataFileView view = viewOfSlot(f, meta);
-    error = writeJob(f, job, view, path);
+    error = writeJob(f, job, view, path, check);
     // The own formats keep Mac Roman; the csv and the compacted rows are UTF-8 and keep all.
     if (error.empty() && !job.compacted && job.format != kSaveCsv) plainForms = plainFormNotice(meta, job.channels);
   } catch (const std::bad_alloc&) {
@@ -263,6 +290,12 @@ SaveResult writeSavedFile(int16_t f, const SaveJob& job, const std::string& path
   if (!error.empty()) {
     refuse(path, error);
     return SaveResult::Failed;
+  }
+  if (check.answer != ReplaceAnswer::Replace) {
+    // The version another program put there while this one was written stays.
+    rt::closeWindow(kSaveStatusWindow);
+    if (atRename) *atRename = check.answer;
+    return SaveResult::Cancelled;
   }
 
   CFURLarrayOutput[f] = path;
@@ -282,14 +315,16 @@ SaveResult writeSavedFile(int16_t f, const SaveJob& job, const std::string& path
   return whole ? SaveResult::Saved : SaveResult::Partial;
 }
 
-bool writeCsvExport(int16_t f, const CsvRequest& request, const std::string& path) {
+bool writeCsvExport(int16_t f, const CsvRequest& request, const std::string& path, const rt::FileIdentity& seen) {
+  RenameCheck check;
+  check.seen = seen;
   std::string error;
   try {
     openStatusWindow();
     FileMeta meta;
     const DataFileView view = viewOfSlot(f, meta);
     SHOWFILEDATAx(StartDate[f], StartTime[f]);
-    error = streamToDisk(path, [&](const TextSink& sink, const TextProgress& progress) {
+    error = streamToDisk(path, check, [&](const TextSink& sink, const TextProgress& progress) {
       return writeCsvFile(view, request, sink, progress);
     });
   } catch (const std::bad_alloc&) {
@@ -300,6 +335,7 @@ bool writeCsvExport(int16_t f, const CsvRequest& request, const std::string& pat
     refuse(path, error);
     return false;
   }
+  if (check.answer != ReplaceAnswer::Replace) return false;
   wsst();
   return true;
 }

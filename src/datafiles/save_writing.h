@@ -8,6 +8,8 @@
 #include "datafiles/datafiles.h"
 #include "datafiles/save_names.h"
 #include "datafiles/save_options.h"
+#include "datafiles/save_target.h"
+#include "runtime/files.h"
 
 namespace qv {
 
@@ -26,11 +28,13 @@ struct SaveJob {
   bool conditional = false;
 };
 
-// Writes the job for slot f at `path`. On success the slot remembers where it was saved;
-// a save that kept the whole file also takes that name and location and loses its change
-// mark (Saved); any other save leaves them (Partial). A failure is shown and changes
-// nothing, on the disk or in the slot (Failed).
-SaveResult writeSavedFile(int16_t f, const SaveJob& job, const std::string& path);
+// Writes the job for slot f at `place` (replacing only the version `place.seen`). On success the
+// slot remembers where it was saved; a save that kept the whole file also takes that name and
+// location and loses its change mark (Saved); any other save leaves them (Partial). A failure
+// is shown and changes nothing, on the disk or in the slot (Failed). A file changed on the disk
+// while it was written is asked about: kept, nothing is written (Cancelled), and `atRename`,
+// when given (Save As... is then offered), says whether the person asked for another place.
+SaveResult writeSavedFile(int16_t f, const SaveJob& job, const SavePlace& place, ReplaceAnswer* atRename = nullptr);
 
 // Before a Sable save of the job: the format has no gap, so the cases it stores as 0 (a gap, or
 // a value beyond 9e10) are named per channel and the user asked whether to save so. True
@@ -38,8 +42,9 @@ SaveResult writeSavedFile(int16_t f, const SaveJob& job, const std::string& path
 bool sableZerosAccepted(int16_t f, const SaveJob& job);
 
 struct CsvRequest;
-// A csv export of slot f (the block, the markers' own list aside) at `path`, in the saving
-// status window; the slot keeps its name and place. A failure is shown; false then.
-bool writeCsvExport(int16_t f, const CsvRequest& request, const std::string& path);
+// A csv export of slot f (the block, the markers' own list aside) at `path`, replacing only the
+// version `seen`, in the saving status window; the slot keeps its name and place. A failure is
+// shown; false then, as when the person kept a file changed while it was written.
+bool writeCsvExport(int16_t f, const CsvRequest& request, const std::string& path, const rt::FileIdentity& seen);
 
 }  // namespace qv

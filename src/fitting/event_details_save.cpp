@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "core/destinations.h"
 #include "core/filetable.h"
 #include "core/popups.h"
 #include "core/prefs.h"
@@ -35,7 +36,7 @@ void SaveEventCountDetails(float lower, float upper, int32_t first, int32_t last
   if (v.empty()) return;
   const bool excel = UseExcelFormat != 0;
   const std::optional<std::string> path =
-      rt::OSpanelSave("Save event count details to:", excel ? "Event Count Results.xls" : "Event Count Results.csv");
+      ChooseFileToWrite("Save event count details to:", excel ? "Event Count Results.xls" : "Event Count Results.csv");
   if (!path || path->empty()) {
     if (prefsArray[7]) PlaySound("downvip.mp3");
     return;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/colors.h"
+#include "core/destinations.h"
 #include "core/event_state.h"
 #include "core/filetable.h"
 #include "core/fit_state.h"
@@ -114,7 +115,7 @@ void SaveResiduals(int16_t fromChannels) {
     return;
   }
   const bool tabs = UseExcelFormat != 0;
-  const auto path = rt::OSpanelSave("Save residuals...", tabs ? "residuals.xls" : "residuals.csv");
+  const auto path = ChooseFileToWrite("Save residuals...", tabs ? "residuals.xls" : "residuals.csv");
   if (!path) return;
   const FitResiduals columns = fitResiduals(gShownFit, gShownY, gShownX);
   const std::string text = residualsText(columns, tabs ? '\t' : ',', SignificantFigures);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/destinations.h"
 #include "core/filetable.h"
 #include "core/help.h"
 #include "core/kit.h"
@@ -106,6 +107,42 @@ bool startRouteFile(int16_t route, int f, const std::string& path, bool append) 
   return true;
 }
 
+// Why the results may not go to `path` (said in the route's warning): emptied, a file kept from
+// writing (raw data, a finished table) or the recording open in a window would be lost.
+bool refusedAsResultsFile(const std::string& path) {
+  const std::string name = "\"" + rt::fileNameOf(path) + "\"";
+  if (rt::isWriteProtected(path)) {
+    routeWarning({name + " is protected from writing: the results would replace it.",
+                  "Choose another folder or name in \"Send Results To:\"."});
+    return true;
+  }
+  if (const int16_t open = slotHoldingFile(path); open >= 0) {
+    routeWarning({name + " is the recording open in the window of \"" + FileName[open] + "\":",
+                  "the results would replace it.", "Choose another folder or name in \"Send Results To:\"."});
+    return true;
+  }
+  return false;
+}
+
+// A results file another instance of the program is writing its reports to is not emptied: the
+// person is asked whether these results go after them. False when not.
+bool appendingToAnotherInstancesFile(const std::string& path, bool& append) {
+  append = false;
+  if (!rt::heldByAnOutputFile(path)) return true;
+  WarningSpec s;
+  s.window = kOutputAlertWindow;
+  s.title = "Output Port Alert";
+  s.heading = "Results file in use: ";
+  s.lines = {"\"" + rt::fileNameOf(path) + "\" is receiving the results of another window of the program.",
+             "Append puts these results after its reports; nothing of them is lost.",
+             "Send the results there too?"};
+  s.lastLineRed = true;
+  s.buttons = {"Append", "Cancel"};
+  if (ShowWarning(s) != 1) return false;
+  append = true;
+  return true;
+}
+
 // Routes 4 and 5: options (route 5), the save panel and the new file. True when it is open.
 bool openResultsFile(int16_t route, int f) {
   std::string proposed = (slotInUse(f) ? FileName[f] : std::string()) + " results";
@@ -117,13 +154,9 @@ bool openResultsFile(int16_t route, int f) {
     return false;
   }
   wsst();
-  // Emptied, a file kept from writing (raw data, a finished table) would be lost.
-  if (rt::isWriteProtected(*path)) {
-    routeWarning({"\"" + rt::fileNameOf(*path) + "\" is protected from writing: the results would replace it.",
-                  "Choose another folder or name in \"Send Results To:\"."});
-    return false;
-  }
-  return startRouteFile(route, f, *path, false);
+  bool append = false;
+  if (refusedAsResultsFile(*path) || !appendingToAnotherInstancesFile(*path, append)) return false;
+  return startRouteFile(route, f, *path, append);
 }
 
 // Said when the route's path no longer names the file the route writes.
@@ -249,9 +282,9 @@ bool FollowRouteFile() {
     if (answer == 1 && startRouteFile(route, f, path, true)) return true;
     if (answer == 2) {
       const auto other = rt::OSpanelSave(panelPrompt(route), rt::fileNameOf(path));
-      if (other && !other->empty() && rt::isWriteProtected(*other))
-        routeWarning({"\"" + rt::fileNameOf(*other) + "\" is protected from writing: the results would replace it."});
-      else if (other && !other->empty() && startRouteFile(route, f, *other, false))
+      bool append = false;
+      if (other && !other->empty() && !refusedAsResultsFile(*other) && appendingToAnotherInstancesFile(*other, append) &&
+          startRouteFile(route, f, *other, append))
         return true;
     }
     if (answer == 3 || answer == 0) break;

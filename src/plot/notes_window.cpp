@@ -5,6 +5,7 @@
 
 #include "core/colors.h"
 #include "core/cursors.h"
+#include "core/destinations.h"
 #include "core/event_state.h"
 #include "core/filetable.h"
 #include "core/kit.h"
@@ -130,7 +131,7 @@ void BuildScrollingNOTESWindow() {
 
 void SaveNotes() {
   // The save panel asks before it replaces a file; the notes never overwrite a file unasked.
-  const auto path = rt::OSpanelSave("Notes file", "notes.txt");
+  const auto path = ChooseFileToWrite("Notes file", "notes.txt");
   if (!path) return;
   const std::string text = plot::notesFileText(TempContainer);
   std::string error;

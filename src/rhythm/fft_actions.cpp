@@ -8,6 +8,7 @@
 #include "core/change_mark.h"
 #include "core/backup_cache.h"
 #include "core/data_generation.h"
+#include "core/destinations.h"
 #include "core/filetable.h"
 #include "core/kit.h"
 #include "core/menus.h"
@@ -220,7 +221,7 @@ void copySpectrum(FftSession& s) {
 
 void saveSpectrum(const FftSession& s) {
   const std::optional<std::string> path =
-      rt::OSpanelSave("File for FFT results:", UseExcelFormat ? "FFT Results.xls" : "FFT Results.csv");
+      ChooseFileToWrite("File for FFT results:", UseExcelFormat ? "FFT Results.xls" : "FFT Results.csv");
   if (!path) return;
   const float* b = BackupCacheRow(kPristineRow);
   if (!b) return;

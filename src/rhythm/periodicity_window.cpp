@@ -6,6 +6,7 @@
 
 #include "core/colors.h"
 #include "core/data_generation.h"
+#include "core/destinations.h"
 #include "core/event_state.h"
 #include "core/filetable.h"
 #include "core/fit_state.h"
@@ -365,7 +366,7 @@ void printPass(const SeriesBlock& b, int32_t lag, int32_t step, int32_t K) {
 
 void savePass(const SeriesBlock& b, int32_t lag, int32_t step, int32_t K) {
   const bool tabs = UseExcelFormat != 0;
-  const auto path = rt::OSpanelSave("File for time series results:", tabs ? "time series data.xls" : "time series data.csv");
+  const auto path = ChooseFileToWrite("File for time series results:", tabs ? "time series data.xls" : "time series data.csv");
   if (!path) return;
   const auto& r = regressionsFor(b, lag, step, K);
   std::string label = RetrieveLabelOf(b.f, b.channel);

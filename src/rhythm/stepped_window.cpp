@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/destinations.h"
 #include "core/typed_number.h"
 #include "core/backup_cache.h"
 #include "core/channel_list.h"
@@ -341,7 +342,7 @@ void saveTables(int f, const std::vector<bool>& chosen) {
   Ends e;
   float size = 0, skip = 0;
   if (!layoutFromWindow(f, l, e, size, skip)) return;
-  const auto path = rt::OSpanelSave("File name for autocorrelation results",
+  const auto path = ChooseFileToWrite("File name for autocorrelation results",
                                     tabs ? "autocorrelation data.xls" : "autocorrelation data.csv");
   if (!path) return;
   SteppedExport x;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/colors.h"
+#include "core/destinations.h"
 #include "core/event_state.h"
 #include "core/filetable.h"
 #include "core/help.h"
@@ -149,7 +150,7 @@ std::string baseName() {
 // The peak table as a delimited file (UTF-8, line feeds); a cancelled panel writes nothing.
 void saveData() {
   const bool tabs = UseExcelFormat != 0;
-  const auto path = rt::OSpanelSave("Save waveform data as...", baseName() + " waveform data" + (tabs ? ".xls" : ".csv"));
+  const auto path = ChooseFileToWrite("Save waveform data as...", baseName() + " waveform data" + (tabs ? ".xls" : ".csv"));
   if (!path) return;
   const char d = tabs ? '\t' : ',';
   const int32_t n = std::clamp<int32_t>(NumberOfWavePeaks, 0, kPeakReadLimit);

@@ -13,6 +13,7 @@
 #include <set>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <vector>
 
@@ -23,7 +24,7 @@ namespace qv::rt {
 namespace {
 
 int gInjectedFailures = 0;
-std::string gFolderList;
+int gListFd = -1;  // this instance's list of the folders its saves wrote in
 std::set<std::string> gFoldersNoted;
 
 constexpr std::string_view kTemporaryMark = ".quorvelant-save-";
@@ -31,6 +32,9 @@ constexpr size_t kTemporaryLetters = 6;
 // A temporary this young and still empty may be one whose save has made it and is about to
 // lock it: it is left alone.
 constexpr time_t kNewbornSeconds = 5;
+// As many links as the system itself follows in one path.
+constexpr int kMostLinksFollowed = 40;
+std::function<void(const std::string&)> gBeforeRename;
 
 size_t nameMaxOf(const std::string& folder) {
   const long n = ::pathconf(folder.c_str(), _PC_NAME_MAX);
@@ -51,10 +55,11 @@ std::string joined(const std::string& folder, const std::string& name) {
 }
 
 // The file the links of `path` lead to, a link that leads nowhere yet included (its file is
-// the one a save makes). A loop of links is left as it is: the save then fails and says why.
+// the one a save makes). Empty when the links go round in a loop (or further than the system
+// would follow them): such a path names no file to write.
 std::string followLinks(const std::string& path) {
   std::string at = path;
-  for (int hop = 0; hop < 40; ++hop) {
+  for (int hop = 0; hop <= kMostLinksFollowed; ++hop) {
     struct stat st {};
     if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
     std::vector<char> buf(size_t(st.st_size > 0 ? st.st_size : 255) + 1);
@@ -63,16 +68,34 @@ std::string followLinks(const std::string& path) {
     const std::string to(buf.data(), size_t(n));
     at = to.front() == '/' ? to : joined(folderOf(at), to);
   }
-  return path;
+  return {};
+}
+
+// The file's extended attributes, its ACL among them (the system keeps it as one), copied onto
+// the new file. What the system or this user may not set (another user's security labels, a
+// file system without them) is left: the save goes on.
+void copyExtendedAttributes(const std::string& from, int toFd) {
+  ssize_t n = ::listxattr(from.c_str(), nullptr, 0);
+  if (n <= 0) return;
+  std::vector<char> names(static_cast<size_t>(n));
+  n = ::listxattr(from.c_str(), names.data(), names.size());
+  if (n <= 0) return;
+  std::vector<char> value;
+  for (size_t at = 0; at < size_t(n);) {
+    const char* name = names.data() + at;
+    at += std::strlen(name) + 1;
+    const ssize_t size = ::getxattr(from.c_str(), name, nullptr, 0);
+    if (size < 0) continue;
+    value.resize(size_t(size));
+    const ssize_t got = ::getxattr(from.c_str(), name, value.data(), value.size());
+    if (got >= 0) (void)!::fsetxattr(toFd, name, value.data(), size_t(got), 0);
+  }
 }
 
 void noteFolder(const std::string& folder) {
-  if (gFolderList.empty() || folder.find('\n') != std::string::npos || !gFoldersNoted.insert(folder).second) return;
-  const int fd = ::open(gFolderList.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-  if (fd < 0) return;
+  if (gListFd < 0 || folder.find('\n') != std::string::npos || !gFoldersNoted.insert(folder).second) return;
   const std::string line = folder + "\n";
-  (void)!::write(fd, line.data(), line.size());
-  ::close(fd);
+  (void)!::write(gListFd, line.data(), line.size());
 }
 
 std::string reasonOf(int error, const std::string& target) {
@@ -84,6 +107,7 @@ std::string reasonOf(int error, const std::string& target) {
 }  // namespace
 
 void injectWriteFailures(int count) { gInjectedFailures = count; }
+void setBeforeRenameHook(std::function<void(const std::string&)> hook) { gBeforeRename = std::move(hook); }
 
 void syncFolder(const std::string& folder) {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -137,37 +161,88 @@ int removeLeftoverTemporaries(const std::string& folder) {
   return removed;
 }
 
-void setSaveFolderList(const std::string& listPath) {
-  gFolderList = listPath;
-  gFoldersNoted.clear();
-}
+namespace {
 
-int cleanNotedSaveFolders(const std::string& listPath) {
+// The folders a list names, one a line.
+std::set<std::string> foldersListedIn(const std::string& listPath) {
   std::ifstream in(listPath);
-  if (!in) return 0;
   std::set<std::string> folders;
   for (std::string line; std::getline(in, line);)
     if (!line.empty()) folders.insert(line);
-  in.close();
+  return folders;
+}
+
+int cleanFoldersOf(const std::string& listPath) {
   int removed = 0;
-  std::string still;
-  for (const std::string& folder : folders) {
-    removed += removeLeftoverTemporaries(folder);
-    // A folder in which a save is writing now (another window of the program) stays noted.
-    DIR* d = ::opendir(folder.c_str());
-    if (!d) continue;
-    bool writing = false;
-    while (const dirent* e = ::readdir(d)) writing = writing || isSaveTemporaryName(e->d_name);
-    ::closedir(d);
-    if (writing) still += folder + "\n";
+  for (const std::string& folder : foldersListedIn(listPath)) removed += removeLeftoverTemporaries(folder);
+  return removed;
+}
+
+}  // namespace
+
+void noteSaveFoldersIn(const std::string& listsFolder) {
+  if (gListFd >= 0) ::close(gListFd);
+  gListFd = -1;
+  gFoldersNoted.clear();
+  if (listsFolder.empty() || !makeFolders(listsFolder)) return;
+  // Locked at once: a start that finds the list unlocked takes it for one whose instance ended.
+  // One that took it in that moment has removed it: this instance then makes another.
+  for (int attempt = 0; attempt < 10 && gListFd < 0; ++attempt) {
+    const std::string path = joined(listsFolder, std::to_string(::getpid()) + "-" + randomLetters());
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0600);
+    if (fd < 0) continue;
+    struct stat held {}, named {};
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 &&
+        held.st_ino == named.st_ino && held.st_dev == named.st_dev)
+      gListFd = fd;
+    else
+      ::close(fd);
   }
-  if (still.empty()) std::remove(listPath.c_str());
-  else writeFileAtomic(listPath, still.data(), still.size());
+}
+
+int cleanAfterEndedInstances(const std::string& listsFolder) {
+  DIR* d = ::opendir(listsFolder.c_str());
+  if (!d) return 0;
+  std::vector<std::string> names;
+  while (const dirent* e = ::readdir(d))
+    if (e->d_name[0] != '.') names.emplace_back(e->d_name);
+  ::closedir(d);
+  int removed = 0;
+  const time_t now = std::time(nullptr);
+  for (const std::string& name : names) {
+    const std::string path = joined(listsFolder, name);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat st {};
+    // Held: its instance runs, and may be saving in those folders now. An empty list just made
+    // may be one whose instance is about to lock it.
+    const bool ended = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+                       !(st.st_size == 0 && now - st.st_mtime < kNewbornSeconds);
+    if (ended) {
+      removed += cleanFoldersOf(path);
+      ::unlink(path.c_str());
+    }
+    ::close(fd);
+  }
+  return removed;
+}
+
+int cleanNotedSaveFolders(const std::string& listPath) {
+  struct stat st {};
+  if (::lstat(listPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
+  const int removed = cleanFoldersOf(listPath);
+  std::remove(listPath.c_str());
   return removed;
 }
 
 AtomicFileWriter::AtomicFileWriter(std::string path) : path_(std::move(path)) {
   target_ = followLinks(path_);
+  if (target_.empty()) {
+    error_ = "\"" + fileNameOf(path_) + "\" is a symbolic link that leads round a loop of links to itself: it names no file";
+    failed_ = true;
+    return;
+  }
+  expected_ = fileIdentityOf(target_);
   const std::string dir = folderOf(target_);
   const size_t nameMax = nameMaxOf(dir);
   if (fileNameOf(target_).size() > nameMax) {
@@ -242,14 +317,25 @@ void AtomicFileWriter::keepAttributesOfTarget() {
   if (::stat(target_.c_str(), &st) == 0) {
     if (::fchown(fd_, st.st_uid, st.st_gid) != 0) (void)!::fchown(fd_, uid_t(-1), st.st_gid);
     ::fchmod(fd_, st.st_mode & 07777);
+    // After the mode: the ACL's mask is the mode's group bits, and stays the file's.
+    copyExtendedAttributes(target_, fd_);
   } else {
     ::fchmod(fd_, 0666 & ~currentUmask());
   }
 }
 
 bool AtomicFileWriter::commit() {
+  changed_ = false;
   if (!failed_) keepAttributesOfTarget();
   if (!failed_ && ::fsync(fd_) != 0) fail("cannot write " + path_ + ": " + std::strerror(errno));
+  // Looked at again just before the rename: what another program, or the program in another
+  // window, put there while this file was written is not replaced unasked.
+  if (!failed_ && gBeforeRename) gBeforeRename(target_);
+  if (!failed_ && fileIdentityOf(target_) != expected_) {
+    changed_ = true;
+    error_ = "\"" + fileNameOf(target_) + "\" was changed on the disk while it was being written";
+    return false;
+  }
   // Renamed while the temporary is still open and locked, so that no clean-up can take it.
   if (!failed_ && std::rename(temp_.c_str(), target_.c_str()) != 0)
     fail("cannot write " + path_ + ": " + reasonOf(errno, target_));

@@ -4,19 +4,26 @@
 // leaves any file already there as it was. writeFileAtomic (files.h) is the one-piece form.
 //
 // What is on the disk is kept: a save through a symbolic link replaces the file the link leads
-// to (the link stays), the new file takes the old one's mode, and its owner and group where the
-// system allows, and a new file gets the mode the user's umask gives. The temporary is named
+// to (the link stays; a loop of links is refused), the new file takes the old one's mode, its
+// owner and group, its ACL and its extended attributes where the system allows, and a new file
+// gets the mode the user's umask gives. Only the version of the file that was there when the
+// write began (or the one the caller names) is replaced: a file changed on the disk while the
+// new one was written is left alone unless the caller says otherwise. The temporary is named
 // "<name>.quorvelant-save-XXXXXX", visible, so that a person who finds one left by a save that
 // never ended knows it; the next save in that folder, or the next start, removes it.
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
+
+#include "runtime/files.h"
 
 namespace qv::rt {
 
 class AtomicFileWriter {
  public:
-  // Creates the temporary; failed() says when it could not.
+  // Creates the temporary; failed() says when it could not. The file now at `path` is the
+  // version the commit replaces.
   explicit AtomicFileWriter(std::string path);
   // Removes the temporary unless commit() succeeded.
   ~AtomicFileWriter();
@@ -25,11 +32,17 @@ class AtomicFileWriter {
 
   // Appends; false once any write has failed (the rest is then ignored).
   bool write(const void* data, size_t size);
+  // The version of the target that may be replaced, when it is not the one there as the write
+  // began (the one the person was asked about).
+  void expectTarget(const FileIdentity& version) { expected_ = version; }
   // Puts the file on the disk in place of the target (the file, then the folder's entry, synced
-  // before it returns); false (and the temporary gone) when anything failed.
+  // before it returns); false (and the temporary gone) when anything failed. False with
+  // changedOnDisk() when the target is no longer the version expected: the temporary is kept,
+  // and a commit after expectTarget(fileIdentityOf(target())) replaces the new version.
   bool commit();
 
   bool failed() const { return failed_; }
+  bool changedOnDisk() const { return changed_; }
   const std::string& error() const { return error_; }
   // The file written: the path given, or the file its symbolic links lead to.
   const std::string& target() const { return target_; }
@@ -40,11 +53,16 @@ class AtomicFileWriter {
   void keepAttributesOfTarget();
 
   std::string path_, target_, temp_, error_;
+  FileIdentity expected_;
   static constexpr size_t kWritebackStretch = size_t(8) << 20;
   int fd_ = -1;
   size_t written_ = 0, flushed_ = 0;
-  bool failed_ = false;
+  bool failed_ = false, changed_ = false;
 };
+
+// Tests: called by the next commit just before it compares the target with the version it
+// expects (another program changing the file while a save writes it). nullptr for none.
+void setBeforeRenameHook(std::function<void(const std::string& target)> hook);
 
 // The temporaries of saves: "<name>.quorvelant-save-" and six letters or digits.
 bool isSaveTemporaryName(std::string_view name);
@@ -60,10 +78,15 @@ void syncFolder(const std::string& folder);
 // its own while it lives); how many were removed.
 int removeLeftoverTemporaries(const std::string& folder);
 
-// Every save notes the folder of its temporary in the list at `listPath` ("" for none), so that
-// a start can clean up after a save that never ended: cleanNotedSaveFolders removes the leftovers
-// of the folders the list names and keeps only those in which a save is still writing.
-void setSaveFolderList(const std::string& listPath);
+// Every save notes the folder of its temporary in a list of this instance of the program's own,
+// a file in `listsFolder` ("" for none) that it holds locked while it runs, so that a start can
+// clean up after a save that never ended. cleanAfterEndedInstances removes the leftovers of the
+// folders named in the lists no instance holds any more (the instance ended, or was killed) and
+// those lists; a list still held is left to its instance. How many temporaries were removed.
+void noteSaveFoldersIn(const std::string& listsFolder);
+int cleanAfterEndedInstances(const std::string& listsFolder);
+// One list of folders (as an earlier version of the program kept for all its instances): the
+// leftovers of its folders removed, and the list with them.
 int cleanNotedSaveFolders(const std::string& listPath);
 
 }  // namespace qv::rt

@@ -9,6 +9,7 @@
 #include <map>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -65,6 +66,8 @@ FileIdentity fileIdentityOf(const std::string& path) {
   id.size = uint64_t(st.st_size);
   id.modifiedSeconds = int64_t(st.st_mtim.tv_sec);
   id.modifiedNanoseconds = int64_t(st.st_mtim.tv_nsec);
+  id.changedSeconds = int64_t(st.st_ctim.tv_sec);
+  id.changedNanoseconds = int64_t(st.st_ctim.tv_nsec);
   return id;
 }
 
@@ -168,8 +171,17 @@ bool openOutputFile(int number, const std::string& path, bool append) {
   if (made) fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC), 0666);
   if (fd < 0) return false;
   if (made) syncFolder(folderOf(path));
+  ::flock(fd, LOCK_SH | LOCK_NB);
   gFiles[number] = {fd, path, false};
   return true;
+}
+
+bool heldByAnOutputFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
+  const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  ::close(fd);
+  return held;
 }
 
 bool isFileOpen(int number) { return gFiles.count(number) != 0; }

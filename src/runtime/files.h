@@ -22,13 +22,15 @@ void injectWriteFailures(int count);
 
 bool fileExists(const std::string& path);
 
-// Which file a path names and which version of it: the file itself (device and inode) and its
-// size and time of last change to the nanosecond. `exists` is false when the path names none.
-// Symbolic links are followed.
+// Which file a path names and which version of it: the file itself (device and inode), its
+// size, and the times of its last change of contents and of its inode, to the nanosecond (a
+// program that rewrites a file may put its modification time back; the inode's change time
+// it cannot). `exists` is false when the path names none. Symbolic links are followed.
 struct FileIdentity {
   bool exists = false;
   uint64_t device = 0, inode = 0, size = 0;
   int64_t modifiedSeconds = 0, modifiedNanoseconds = 0;
+  int64_t changedSeconds = 0, changedNanoseconds = 0;
   bool sameFileAs(const FileIdentity& o) const { return exists && o.exists && device == o.device && inode == o.inode; }
   bool operator==(const FileIdentity&) const = default;
 };
@@ -54,8 +56,13 @@ std::string fileNameOf(const std::string& path);   // last component
 std::string folderOf(const std::string& path);     // without the trailing slash
 bool makeFolders(const std::string& path);
 
-// Numbered files (2 read, 3 write, 4 text results, 5 spreadsheet results, 6 spool).
+// Numbered files (2 read, 3 write, 4 text results, 5 spreadsheet results, 6 spool). An output
+// file is held (a shared lock) while it is open, so that another instance of the program can
+// tell that it is writing there.
 bool openOutputFile(int number, const std::string& path, bool append = false);
+// An output file of another instance of the program, or of another numbered file here, is open
+// at `path`.
+bool heldByAnOutputFile(const std::string& path);
 bool isFileOpen(int number);
 std::string openFilePath(int number);
 // Appends `bytes` with no buffer in between; with `onDisk`, waits until the disk has them. A write

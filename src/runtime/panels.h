@@ -62,6 +62,11 @@ PrintOutcome printTextDocument(const std::string& title, const std::vector<Print
 // The name of the next print job (used once, by the next print).
 void setPrintJobName(std::string_view name);
 
+// A print that goes to a file the person named (a PDF) asks `check` first whether that file may
+// be written; `check` tells the person why not, and the print is then called off. None: any.
+void setPrintFileCheck(std::function<bool(const std::string& path)> check);
+bool printFileAllowed(const std::string& path);
+
 }  // namespace qv::rt
 
 namespace qv::rt {

@@ -2,6 +2,7 @@
 // the open and save panels, and emptying the script in memory.
 #include <variant>
 
+#include "core/destinations.h"
 #include "core/menus.h"
 #include "core/prefs.h"
 #include "core/script_state.h"
@@ -63,7 +64,7 @@ bool LoadScriptFromFile() {
 }
 
 void SaveSCRIPTtoFile() {
-  const auto path = rt::OSpanelSave("Save Script File As...", "Quorvelant script.QVscript");
+  const auto path = ChooseFileToWrite("Save Script File As...", "Quorvelant script.QVscript");
   if (path) {
     std::string error;
     if (!rt::writeFileAtomic(*path, encodeScript(currentScript()), &error))

@@ -9,6 +9,7 @@
 
 #include "calculators/sun_cycle.h"
 #include "core/colors.h"
+#include "core/destinations.h"
 #include "core/event_state.h"
 #include "core/filetable.h"
 #include "core/help.h"
@@ -371,7 +372,7 @@ SpeciesMetadata metadata() {
 
 void saveResults(const std::vector<RowCells>& cells, const Choice& c) {
   const std::optional<std::string> path =
-      rt::OSpanelSave("file for data output:", c.excel ? "TregCosts.xls" : "TregCosts.csv");
+      ChooseFileToWrite("file for data output:", c.excel ? "TregCosts.xls" : "TregCosts.csv");
   if (!path) return;
   std::string text = speciesResultsText(*gTable, cells, c.ticks, MaxAverageIntervalinDays, c.excel ? '\t' : ',');
   if (c.metadata) text += speciesMetadataText(metadata());

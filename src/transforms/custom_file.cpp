@@ -1,5 +1,7 @@
 #include "transforms/custom_file.h"
 
+#include <set>
+
 #include "runtime/bytes.h"
 #include "runtime/macroman.h"
 #include "runtime/utf8.h"
@@ -59,6 +61,42 @@ std::vector<uint8_t> encodeCustomTransforms(const std::vector<CustomRecord>& rec
     }
   }
   return out.take();
+}
+
+namespace {
+
+std::vector<uint8_t> storedBytes(const CustomRecord& r) { return encodeCustomTransforms({r}); }
+
+std::set<std::vector<uint8_t>> storedSet(const std::vector<CustomRecord>& records) {
+  std::set<std::vector<uint8_t>> s;
+  for (const CustomRecord& r : records) s.insert(storedBytes(r));
+  return s;
+}
+
+}  // namespace
+
+std::vector<CustomRecord> mergeCustomTransforms(const std::vector<CustomRecord>& base,
+                                                const std::vector<CustomRecord>& disk,
+                                                const std::vector<CustomRecord>& ours, size_t* added,
+                                                size_t* removed) {
+  const auto inBase = storedSet(base), onDisk = storedSet(disk), inOurs = storedSet(ours);
+  std::vector<CustomRecord> merged;
+  size_t dropped = 0, taken = 0;
+  for (const CustomRecord& r : ours) {
+    const auto b = storedBytes(r);
+    if (inBase.count(b) && !onDisk.count(b)) ++dropped;
+    else merged.push_back(r);
+  }
+  for (const CustomRecord& r : disk) {
+    const auto b = storedBytes(r);
+    if (!inBase.count(b) && !inOurs.count(b)) {
+      merged.push_back(r);
+      ++taken;
+    }
+  }
+  if (added) *added = taken;
+  if (removed) *removed = dropped;
+  return merged;
 }
 
 }  // namespace qv

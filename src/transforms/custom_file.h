@@ -43,4 +43,14 @@ CustomFileContents decodeCustomTransforms(std::span<const uint8_t> bytes, size_t
 // clamped to 16 bits (NaN as 0).
 std::vector<uint8_t> encodeCustomTransforms(const std::vector<CustomRecord>& records);
 
+// The list to store when another instance of the program stored the file since this one read
+// it: `base` as read, `disk` as it is now, `ours` as this instance holds it. Ours, less what the
+// other removed (or changed: its version comes with its additions), then what the other added,
+// in its order. Records are the same when their stored bytes are. `added` and `removed` count
+// the other's additions and removals taken in.
+std::vector<CustomRecord> mergeCustomTransforms(const std::vector<CustomRecord>& base,
+                                                const std::vector<CustomRecord>& disk,
+                                                const std::vector<CustomRecord>& ours, size_t* added = nullptr,
+                                                size_t* removed = nullptr);
+
 }  // namespace qv

@@ -1,8 +1,10 @@
 #include "transforms/custom_table.h"
 
+#include "core/destinations.h"
 #include "core/sounds.h"
 #include "core/warning.h"
 #include "runtime/app.h"
+#include "runtime/atomic_file.h"
 #include "runtime/files.h"
 #include "runtime/numtext.h"
 #include "runtime/panels.h"
@@ -17,6 +19,24 @@ namespace {
 
 constexpr int kWarningWindow = 1166;
 constexpr const char* kPrompt = "File for custom transformations:";
+constexpr size_t kMostCustomFileBytes = size_t(1) << 24;
+
+// The list file as this instance last read or stored it: another instance may store it in the
+// meantime, and what it stored is kept.
+struct StoredList {
+  std::vector<CustomRecord> records;
+  rt::FileIdentity version;
+};
+StoredList gStored;
+
+std::vector<CustomRecord> recordsInUse() {
+  std::vector<CustomRecord> records;
+  for (int k = 1; k <= NumberOfCustomTransforms; ++k) {
+    if (CustomTransformsArray[size_t(k)][0] != 0) continue;
+    records.push_back({CustomTransformsLabels[size_t(k)], CustomTransformsArray[size_t(k)]});
+  }
+  return records;
+}
 
 void commitRecords(const CustomFileContents& c) {
   NumberOfCustomTransforms = int16_t(c.records.size());
@@ -53,7 +73,7 @@ bool clearForStoring(const std::string& path) {
   if (!rt::fileExists(path)) return true;
   const std::string name = "\"" + rt::fileNameOf(path) + "\"";
   const std::string problem = rt::readProblem(path);
-  const auto bytes = problem.empty() ? rt::readWholeFile(path, uint64_t(1) << 24) : std::nullopt;
+  const auto bytes = problem.empty() ? rt::readWholeFile(path, kMostCustomFileBytes) : std::nullopt;
   if (!bytes) {
     Warn(kWarningWindow, "Custom transforms not stored: ",
          {name + " cannot be read" + (problem.empty() ? std::string(".") : ": " + problem + "."),
@@ -90,8 +110,9 @@ void LoadCustomTransformsArray(int16_t fromPanel, int16_t showButtons) {
     path = *chosen;
   }
   CustomFileContents c;
+  const rt::FileIdentity version = rt::fileIdentityOf(path);
   if (rt::fileExists(path)) {
-    const auto bytes = rt::readWholeFile(path, uint64_t(1) << 24);
+    const auto bytes = rt::readWholeFile(path, kMostCustomFileBytes);
     if (!bytes) {
       Warn(kWarningWindow, "Custom transforms: ", {"\"" + rt::fileNameOf(path) + "\" could not be read.", "The transforms in use stay as they were."});
       return;
@@ -108,29 +129,82 @@ void LoadCustomTransformsArray(int16_t fromPanel, int16_t showButtons) {
     }
     reportTrouble(path, c);
   }
+  if (fromPanel == 0) gStored = {c.records, version};
   commitRecords(c);
   if (showButtons != 0) ShowCustomTransforms(0);
 }
 
-bool SAVECustomTransformsArray(int16_t toPanel) {
-  std::string path = customTransformsPath();
-  if (toPanel != 0) {
-    const auto chosen = rt::OSpanelSave(kPrompt, "CustomTransforms.VUvuv");
-    if (!chosen) return true;
-    path = *chosen;
-  } else {
-    rt::makeFolders(rt::userDataDir());
-    if (!clearForStoring(path)) return false;
-  }
-  std::vector<CustomRecord> records;
-  for (int k = 1; k <= NumberOfCustomTransforms; ++k) {
-    if (CustomTransformsArray[size_t(k)][0] != 0) continue;
-    records.push_back({CustomTransformsLabels[size_t(k)], CustomTransformsArray[size_t(k)]});
-  }
-  std::string error;
-  if (rt::writeFileAtomic(path, encodeCustomTransforms(records), &error)) return true;
+namespace {
+
+void refuseWriting(const std::string& path, const std::string& error) {
   Warn(kWarningWindow, "Custom transforms: ", {"\"" + rt::fileNameOf(path) + "\" could not be written: " + error,
                                                "A file already there is as it was."});
+}
+
+// The list in use, stored in the list file with what another instance stored there since this
+// one read it: read again and added to, never written over. The list in use then shows it too.
+bool storeKeepingOtherInstances(const std::string& path) {
+  std::vector<CustomRecord> records = recordsInUse();
+  // A few rounds: another instance may store again while this one writes.
+  for (int round = 0; round < 5; ++round) {
+    const rt::FileIdentity now = rt::fileIdentityOf(path);
+    size_t added = 0, removed = 0;
+    std::vector<CustomRecord> stored = records;
+    if (now.exists && now != gStored.version) {
+      const auto bytes = rt::readWholeFile(path, kMostCustomFileBytes);
+      if (!bytes) {
+        refuseWriting(path, "it changed since it was read, and could not be read again");
+        return false;
+      }
+      stored = mergeCustomTransforms(gStored.records, decodeCustomTransforms(*bytes, kMostCustomTransforms).records,
+                                     records, &added, &removed);
+      if (stored.size() > size_t(kMostCustomTransforms)) {
+        Warn(kWarningWindow, "Custom transforms not stored: ",
+             {"Another window of the program stored transforms in \"" + rt::fileNameOf(path) + "\" since this one read it;",
+              "with them the list would hold more than" + rt::PSstrLong(kMostCustomTransforms) + " transforms.",
+              "The file is left as it is. Delete some in \"Custom Transforms...\" and store again."});
+        return false;
+      }
+    }
+    const std::vector<uint8_t> bytes = encodeCustomTransforms(stored);
+    rt::AtomicFileWriter out(path);
+    out.expectTarget(now);
+    if (!out.failed() && out.write(bytes.data(), bytes.size()) && out.commit()) {
+      gStored = {stored, rt::fileIdentityOf(path)};
+      if (added == 0 && removed == 0) return true;
+      CustomFileContents c;
+      c.records = stored;
+      for (size_t k = 1; k <= stored.size(); ++k) CustomTransformsArray[k][0] = 0;
+      commitRecords(c);
+      std::vector<std::string> lines{"\"" + rt::fileNameOf(path) + "\" was stored by another window of the program",
+                                     "since this one read it, and what it stored is kept:"};
+      if (added > 0) lines.push_back(rt::PSstrLong(int64_t(added)) + " transform(s) it added follow this list's own.");
+      if (removed > 0) lines.push_back(rt::PSstrLong(int64_t(removed)) + " transform(s) it deleted or changed are left out.");
+      Warn(kWarningWindow, "Custom transforms: ", lines);
+      return true;
+    }
+    if (!out.changedOnDisk()) {
+      refuseWriting(path, out.error());
+      return false;
+    }
+  }
+  refuseWriting(path, "another window of the program keeps storing it");
+  return false;
+}
+
+}  // namespace
+
+bool SAVECustomTransformsArray(int16_t toPanel) {
+  if (toPanel == 0) {
+    const std::string path = customTransformsPath();
+    rt::makeFolders(rt::userDataDir());
+    return clearForStoring(path) && storeKeepingOtherInstances(path);
+  }
+  const auto chosen = ChooseFileToWrite(kPrompt, "CustomTransforms.VUvuv");
+  if (!chosen) return true;
+  std::string error;
+  if (rt::writeFileAtomic(*chosen, encodeCustomTransforms(recordsInUse()), &error)) return true;
+  refuseWriting(*chosen, error);
   return false;
 }
 

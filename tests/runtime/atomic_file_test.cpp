@@ -50,17 +50,31 @@ TEST(SaveTemporaries, ANewFileTakesTheUmaskAndANameTooLongIsSaidSo) {
       << "nothing left behind";
 }
 
-// A save that never ended leaves its temporary; the next start clears the folders saves wrote in.
-TEST(SaveTemporaries, TheStartClearsTheFoldersSavesWroteIn) {
-  const std::string dir = qvtest::tempDir("atomic_file_start"), list = dir + "/folders of saves";
+// A save that never ended leaves its temporary. Each instance notes the folders its saves write
+// in, in a list it holds while it runs: a start clears them once that instance has ended, even
+// when another instance started while it ran.
+TEST(SaveTemporaries, AStartClearsTheFoldersOfInstancesThatEnded) {
+  const std::string dir = qvtest::tempDir("atomic_file_start"), lists = dir + "/saves under way";
   makeFolders(dir + "/work");
-  setSaveFolderList(list);
+  noteSaveFoldersIn(lists);
   EXPECT_TRUE(writeFileAtomic(dir + "/work/run.KXdata", "x", 1));
-  setSaveFolderList("");
+  // What a save of this instance that was cut off would leave.
   const std::string leftover = dir + "/work/run.KXdata.quorvelant-save-Zz9Zz9";
   EXPECT_TRUE(writeFileAtomic(leftover, std::string(100, 'x').data(), 100));
-  EXPECT_EQ(cleanNotedSaveFolders(list), 1);
+
+  EXPECT_EQ(cleanAfterEndedInstances(lists), 0) << "another start while this instance runs";
+  EXPECT_TRUE(fileExists(leftover));
+  noteSaveFoldersIn("");  // this instance ends without a word (killed)
+  EXPECT_EQ(cleanAfterEndedInstances(lists), 1);
   EXPECT_FALSE(fileExists(leftover));
   EXPECT_TRUE(fileExists(dir + "/work/run.KXdata"));
-  EXPECT_FALSE(fileExists(list)) << "nothing left to clear";
+  EXPECT_TRUE(std::filesystem::is_empty(lists)) << "its list goes with it";
+
+  // The one list an earlier version kept for every instance is cleared the same way.
+  EXPECT_TRUE(writeFileAtomic(leftover, "x", 1));
+  const std::string old = dir + "/folders of saves", folder = dir + "/work\n";
+  EXPECT_TRUE(writeFileAtomic(old, folder.data(), folder.size()));
+  EXPECT_EQ(cleanNotedSaveFolders(old), 1);
+  EXPECT_FALSE(fileExists(leftover));
+  EXPECT_FALSE(fileExists(old));
 }

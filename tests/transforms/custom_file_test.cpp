@@ -2,6 +2,7 @@
 // and the manager's deletion window.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -204,4 +205,49 @@ TEST_F(CustomFile, ExportAndImportThroughThePanels) {
   LoadCustomTransformsArray(1, 0);
   EXPECT_EQ(NumberOfCustomTransforms, 3);
   EXPECT_EQ(readDefault(), records(2));  // the default file changes only with the table's next change
+}
+
+// Another instance stored the list since this one read it: its additions and removals are kept,
+// and so are this one's own (a deletion here is not brought back, an edit there wins over the
+// old version here). Records are named by a letter; an edited one is the letter with a prime.
+TEST(CustomMerge, KeepsWhatEachInstanceDid) {
+  const auto list = [](const std::string& letters) {
+    std::vector<CustomRecord> r;
+    for (char c : letters) {
+      CustomRecord x;
+      x.name = std::string(1, char(std::toupper(c)));
+      x.words[3] = 17;
+      if (std::islower(c)) x.words[5] = 2.5f;  // an edited version: other words, same name
+      r.push_back(x);
+    }
+    return r;
+  };
+  const auto names = [](const std::vector<CustomRecord>& r) {
+    std::string s;
+    for (const CustomRecord& x : r) s += x.words[5] != 0 ? char(std::tolower(x.name[0])) : x.name[0];
+    return s;
+  };
+  const struct {
+    const char* what;
+    const char* base;  // as this instance read the file
+    const char* disk;  // as the other instance left it
+    const char* ours;  // as this instance holds it
+    const char* stored;
+    size_t added, removed;
+  } cases[] = {
+      {"the other added D, this one E", "ABC", "ABCD", "ABCE", "ABCED", 1, 0},
+      {"this one deleted B", "ABC", "ABCD", "AC", "ACD", 1, 0},
+      {"the other deleted B", "ABC", "AC", "ABCE", "ACE", 0, 1},
+      {"the other edited B", "ABC", "AbC", "ABC", "ACb", 1, 1},
+      {"this one edited B", "ABC", "ABCD", "AbC", "AbCD", 1, 0},
+      {"both added the same", "AB", "ABC", "ABC", "ABC", 0, 0},
+      {"never read before", "", "AB", "C", "CAB", 2, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    size_t added = 9, removed = 9;
+    EXPECT_EQ(names(mergeCustomTransforms(list(c.base), list(c.disk), list(c.ours), &added, &removed)), c.stored);
+    EXPECT_EQ(added, c.added);
+    EXPECT_EQ(removed, c.removed);
+  }
 }

@@ -38,7 +38,7 @@ bool FBPrintDialogRuntime() {
     if (r.cancel) return false;
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(QString::fromStdString(r.text));
-    return true;
+    return printFileAllowed(r.text);
   }
   if (printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty()) {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -48,7 +48,8 @@ bool FBPrintDialogRuntime() {
   dialog.setWindowTitle(QString::fromStdString(gJobName));
   const bool accepted = dialog.exec() == QDialog::Accepted;
   restoreUserFocus();
-  return accepted;
+  return accepted && (printer.outputFormat() != QPrinter::PdfFormat ||
+                      printFileAllowed(printer.outputFileName().toStdString()));
 }
 
 void printNextPageTo(const std::string& path) {

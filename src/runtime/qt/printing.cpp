@@ -175,6 +175,14 @@ std::string gNextJobName;
 
 void setPrintJobName(std::string_view name) { gNextJobName = std::string(name); }
 
+namespace {
+std::function<bool(const std::string&)> gPrintFileCheck;
+}  // namespace
+
+void setPrintFileCheck(std::function<bool(const std::string&)> check) { gPrintFileCheck = std::move(check); }
+
+bool printFileAllowed(const std::string& path) { return path.empty() || !gPrintFileCheck || gPrintFileCheck(path); }
+
 PrintOutcome printTextDocument(const std::string& title, const std::vector<PrintLine>& lines,
                                int fontNumber, int pointSize, const std::vector<int>& lineSizes) {
   QPrinter& printer = thePrinter();
@@ -199,6 +207,8 @@ PrintOutcome printTextDocument(const std::string& title, const std::vector<Print
     qt::restoreUserFocus();
     if (!accepted) return PrintOutcome::Cancelled;
   }
+  if (printer.outputFormat() == QPrinter::PdfFormat && !printFileAllowed(printer.outputFileName().toStdString()))
+    return PrintOutcome::Cancelled;
 
   // The text goes through a printer of its own, set as the shared one is: a printer that a
   // drawn page (Print File Image) has painted on before lays text out at one resolution and

@@ -9,11 +9,14 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <iostream>
 #include <fstream>
 #include <sstream>
 
@@ -36,12 +39,15 @@
 #include "runtime/atomic_file.h"
 #include "runtime/files.h"
 #include "runtime/scripted.h"
+#include "runtime/utf8.h"
 #include "runtime/window_fit.h"
 #include "runtime/windows.h"
+#include "scripts/commands.h"
 #include "stats/commands.h"
 #include "support/qvtest.h"
 #include "transforms/commands.h"
 #include "transforms/custom_file.h"
+#include "transforms/custom_table.h"
 #include "transforms/transform_state.h"
 
 using namespace qv;
@@ -49,11 +55,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
-enum class Road { Save, SaveAsText, SaveAsCsv, SaveAsSable, AppendThenSave, ResultsText, ResultsSheet, SpikeDefaults, StoreTransform };
+enum class Road {
+  Save, SaveAsText, SaveAsCsv, SaveAsSable, AppendThenSave, ResultsText, ResultsSheet, SpikeDefaults, StoreTransform,
+  ExportMarkers, ExportBlock, SaveScript, PrintResults
+};
 enum class Disk {
   Nothing, ChangedSinceRead, ChangedInPlace, DeletedSinceRead, FileInTheWay, Mode0640, Mode0600, Mode0444, Link,
   LeftoverTemporary, LongName, ReplacedUnderRoute, RemovedUnderRoute, ReplacedElsewhereProtected, Damaged, Unreadable,
-  GroupKept, OtherUsersFile
+  GroupKept, OtherUsersFile,
+  OpenInAWindow,        // the file written is a recording open in a window (another one, for a data save)
+  OpenThroughLink,      // a link to such a recording
+  OwnRecording,         // the file written is the saving window's own recording
+  ChangedBeforeRename,  // rewritten in place, its size and modification time kept, while the save writes
+  AnotherInstance,      // another instance of the program writes its results there, or stored its transforms
+  AclAndAttributes,     // the file has an ACL entry for a colleague and a desktop comment
+  LinkLoop              // the name is a link in a loop of links
 };
 // What the file the road writes holds afterwards.
 enum class Holds {
@@ -67,6 +83,7 @@ enum class Holds {
   Stopped,         // the route closed, the report not written, the file untouched
   KeptAside,       // the file renamed beside itself, a new one written in its place
   Refused,         // the file untouched, nothing stored
+  BothKept,        // the transforms another instance stored, and the one added here
 };
 
 struct Row {
@@ -123,6 +140,34 @@ const Row kRows[] = {
     {"Preferences: another user's, then Remove Spikes", Road::SpikeDefaults, Disk::Unreadable, {1, 1}, "default settings are in force", Holds::KeptAside, 0, true},
     {"Custom transforms: read in part, one added", Road::StoreTransform, Disk::Damaged, {1, 1}, "ends inside a record", Holds::KeptAside},
     {"Custom transforms: another user's, one added", Road::StoreTransform, Disk::Unreadable, {1, 1}, "could not be read", Holds::Refused, 0, true},
+    {"Text: Save As onto the recording open in another window, Cancel", Road::SaveAsText, Disk::OpenInAWindow, {2}, "Open in a window", Holds::Untouched},
+    {"Text: Save As onto the recording open in another window, Save As", Road::SaveAsText, Disk::OpenInAWindow, {1}, "Open in a window", Holds::OursElsewhere},
+    {"Save: the new name is the recording open in another window", Road::Save, Disk::OpenInAWindow, {2}, "Open in a window", Holds::Untouched},
+    {"csv: over the recording of its own window", Road::SaveAsCsv, Disk::OwnRecording, {2}, "Open in a window", Holds::Untouched},
+    {"Sable: over the recording of its own window, Save As", Road::SaveAsSable, Disk::OwnRecording, {1}, "Open in a window", Holds::OursElsewhere},
+    {"csv: through a link to the recording open in another window", Road::SaveAsCsv, Disk::OpenThroughLink, {2}, "Open in a window", Holds::Untouched},
+    {"Results text: the recording open in the window", Road::ResultsText, Disk::OpenInAWindow, {1}, "is the recording open in the window", Holds::Refused},
+    {"Spreadsheet: a link to the recording open in the window", Road::ResultsSheet, Disk::OpenThroughLink, {1}, "is the recording open in the window", Holds::Refused},
+    {"Markers: the recording open in the window, Cancel", Road::ExportMarkers, Disk::OpenInAWindow, {2}, "Open in a window", Holds::Untouched},
+    {"Markers: the recording open in the window, Save As", Road::ExportMarkers, Disk::OpenInAWindow, {1}, "Open in a window", Holds::OursElsewhere},
+    {"Block: the recording open in the window, Cancel", Road::ExportBlock, Disk::OpenInAWindow, {2}, "Open in a window", Holds::Untouched},
+    {"Print: to the recording open in the window", Road::PrintResults, Disk::OpenInAWindow, {1}, "is the recording open in the window", Holds::Refused},
+    {"Script: the recording open in the window, Cancel", Road::SaveScript, Disk::OpenInAWindow, {2}, "Open in a window", Holds::Untouched},
+    {"Script: over a 0444 file, Replace", Road::SaveScript, Disk::Mode0444, {1}, "Write-protected", Holds::Ours, 0444},
+    {"Script: over a 0444 file, Cancel", Road::SaveScript, Disk::Mode0444, {3}, "Write-protected", Holds::Untouched, 0444},
+    {"Markers: over a 0444 file, Replace", Road::ExportMarkers, Disk::Mode0444, {1}, "Write-protected", Holds::Ours, 0444},
+    {"Markers: over a 0444 file, Save As", Road::ExportMarkers, Disk::Mode0444, {2}, "Write-protected", Holds::OursElsewhere, 0444},
+    {"Save: changed just before the rename, Cancel", Road::Save, Disk::ChangedBeforeRename, {3}, "while this save was writing it", Holds::Theirs},
+    {"Save: changed just before the rename, Replace", Road::Save, Disk::ChangedBeforeRename, {1}, "while this save was writing it", Holds::Ours},
+    {"Save: changed just before the rename, Save As", Road::Save, Disk::ChangedBeforeRename, {2}, "while this save was writing it", Holds::OursElsewhere},
+    {"Text: a file made at the name just before the rename, Cancel", Road::SaveAsText, Disk::ChangedBeforeRename, {3}, "no file was there before", Holds::Theirs},
+    {"Markers: changed just before the rename", Road::ExportMarkers, Disk::ChangedBeforeRename, {1}, "changed on the disk while it was being written", Holds::Theirs},
+    {"Results text: another instance writes there, Append", Road::ResultsText, Disk::AnotherInstance, {1}, "Results file in use", Holds::ReportAppended},
+    {"Spreadsheet: another instance writes there, Cancel", Road::ResultsSheet, Disk::AnotherInstance, {2}, "Results file in use", Holds::Refused},
+    {"Custom transforms: another instance stored one since", Road::StoreTransform, Disk::AnotherInstance, {1}, "stored by another window", Holds::BothKept},
+    {"Save: its ACL and extended attributes", Road::Save, Disk::AclAndAttributes, {}, "", Holds::Ours},
+    {"Text: over a file with an ACL and extended attributes", Road::SaveAsText, Disk::AclAndAttributes, {}, "", Holds::Ours},
+    {"Text: onto a loop of links", Road::SaveAsText, Disk::LinkLoop, {1}, "loop of links", Holds::Refused},
 };
 
 constexpr uid_t kUser = 65534;  // nobody
@@ -131,7 +176,8 @@ constexpr const char* kSharedEnv = "QV_SAVE_ROWS_WITHOUT_ROOT";
 constexpr const char* kTheirsLine = "edited by hand\n";
 
 bool isData(Road r) { return r == Road::Save || r == Road::SaveAsText || r == Road::SaveAsCsv || r == Road::SaveAsSable || r == Road::AppendThenSave; }
-bool isRoute(Road r) { return r == Road::ResultsText || r == Road::ResultsSheet; }
+bool isRoute(Road r) { return r == Road::ResultsText || r == Road::ResultsSheet || r == Road::PrintResults; }
+bool isExport(Road r) { return r == Road::ExportMarkers || r == Road::ExportBlock || r == Road::SaveScript; }
 bool savesInPlace(Road r) { return r == Road::Save || r == Road::AppendThenSave; }
 
 std::string extensionOf(Road r) {
@@ -141,6 +187,10 @@ std::string extensionOf(Road r) {
     case Road::SaveAsSable: return ".RIVozar";
     case Road::ResultsText: return " results.txt";
     case Road::ResultsSheet: return " results.csv";
+    case Road::ExportMarkers: return " markers.csv";
+    case Road::ExportBlock: return " block.csv";
+    case Road::SaveScript: return ".QVscript";
+    case Road::PrintResults: return " results.pdf";
     default: return ".KXdata";
   }
 }
@@ -171,13 +221,76 @@ std::vector<uint8_t> recording(int channels, int32_t cases) {
   return r.bytes;
 }
 
-std::vector<uint8_t> fiveTransforms() {
-  std::vector<CustomRecord> records(5);
+std::vector<CustomRecord> transformsNamed(const std::vector<std::string>& names) {
+  std::vector<CustomRecord> records(names.size());
   for (size_t k = 0; k < records.size(); ++k) {
-    records[k].name = "kept " + std::to_string(k + 1);
+    records[k].name = names[k];
     records[k].words[3] = 17;  // absolute value
   }
-  return encodeCustomTransforms(records);
+  return records;
+}
+const std::vector<std::string> kFiveKept{"kept 1", "kept 2", "kept 3", "kept 4", "kept 5"};
+std::vector<uint8_t> fiveTransforms() { return encodeCustomTransforms(transformsNamed(kFiveKept)); }
+
+// An ACL that gives a colleague (user 4243) read and write, as `setfacl -m u:4243:rw` would:
+// the system keeps it as one extended attribute, entries of tag, permissions and id after a
+// version word, little-endian, in the order of their tags.
+std::vector<uint8_t> aclGivingAColleagueWrite(unsigned mode) {
+  std::vector<uint8_t> b{2, 0, 0, 0};
+  const auto entry = [&](uint16_t tag, unsigned perm, uint32_t id) {
+    for (uint32_t v : {uint32_t(tag) | (uint32_t(perm & 7) << 16), id})
+      for (int k = 0; k < 4; ++k) b.push_back(uint8_t(v >> (8 * k)));
+  };
+  entry(0x01, mode >> 6, ~0u);  // owner
+  entry(0x02, 6, 4243);         // the colleague
+  entry(0x04, mode >> 3, ~0u);  // group
+  entry(0x10, 6, ~0u);          // mask
+  entry(0x20, mode, ~0u);       // others
+  return b;
+}
+constexpr const char* kAclName = "system.posix_acl_access";
+constexpr const char* kCommentName = "user.xdg.comment";
+constexpr const char* kComment = "chamber B leaked after 40 min";
+
+std::string attributeOf(const std::string& path, const char* name) {
+  std::vector<char> v(4096);
+  const ssize_t n = ::getxattr(path.c_str(), name, v.data(), v.size());
+  return n < 0 ? std::string() : std::string(v.data(), size_t(n));
+}
+
+// Gives the file its colleague's ACL and a desktop comment; why not, when the file system (or
+// the system) takes none.
+std::string giveAttributes(const std::string& path) {
+  if (::setxattr(path.c_str(), kCommentName, kComment, std::strlen(kComment), 0) != 0)
+    return std::string("the temporary folder takes no user extended attribute: ") + std::strerror(errno);
+  const auto acl = aclGivingAColleagueWrite(rt::fileModeOf(path));
+  if (::setxattr(path.c_str(), kAclName, acl.data(), acl.size(), 0) != 0)
+    return std::string("the temporary folder takes no ACL: ") + std::strerror(errno);
+  return {};
+}
+
+// What another program does while a save writes: the file rewritten in place with its size and
+// its modification time as they were (only its inode's change time tells), or a file made where
+// there was none. Once; `theirs` receives what it wrote.
+void changeJustBeforeTheRename(const std::string& target, std::vector<uint8_t>& theirs) {
+  rt::setBeforeRenameHook([&theirs, target, done = false](const std::string& at) mutable {
+    if (done || !rt::sameFile(at, target)) return;
+    done = true;
+    struct stat st {};
+    if (::stat(at.c_str(), &st) != 0) {
+      theirs.assign(kTheirsLine, kTheirsLine + std::strlen(kTheirsLine));
+      putBytes(at, theirs);
+      return;
+    }
+    theirs = bytesOf(at);
+    for (size_t k = theirs.size() / 2; k < theirs.size() / 2 + 8 && k < theirs.size(); ++k) theirs[k] ^= 0x5A;
+    const int fd = ::open(at.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(::pwrite(fd, theirs.data(), theirs.size(), 0), ssize_t(theirs.size()));
+    const struct timespec times[2] = {st.st_atim, st.st_mtim};
+    ::futimens(fd, times);
+    ::close(fd);
+  });
 }
 
 // Channels of the own binary or text file at `path`; -1 when it is none.
@@ -210,18 +323,29 @@ unsigned modeOf(const std::string& path) { return rt::fileModeOf(path) & 0777; }
 
 struct Paths {
   std::string dir, opened, target, second, elsewhere, linked, prefs, transforms;
+  std::string inWindow;  // a recording open in a window other than the saving one's
 };
+
+bool openRecordingRow(const Row& row) { return row.disk == Disk::OpenInAWindow || row.disk == Disk::OpenThroughLink; }
 
 // Where each file of a row lies, in its own folder.
 Paths pathsOf(const Row& row, const std::string& dir) {
   Paths p;
   p.dir = dir;
   const std::string name = row.disk == Disk::LongName ? std::string(243, 'a') + ".KXdata" : "run.KXdata";
-  p.opened = dir + "/" + (row.disk == Disk::FileInTheWay ? "run.exp" : name);
-  const bool overTheFileRead = row.disk == Disk::ChangedSinceRead || row.disk == Disk::DeletedSinceRead;
+  // A data save onto another window's recording: that window holds the file written (Save: the
+  // new name the save gives "run.exp").
+  const bool otherWindow = isData(row.road) && openRecordingRow(row);
+  p.opened = dir + "/" + (row.disk == Disk::FileInTheWay || (otherWindow && savesInPlace(row.road)) ? "run.exp" : name);
+  const bool overTheFileRead = row.disk == Disk::ChangedSinceRead || row.disk == Disk::DeletedSinceRead || row.disk == Disk::OwnRecording ||
+                               (row.disk == Disk::OpenInAWindow && !isData(row.road));
   p.target = savesInPlace(row.road) ? dir + "/" + name
              : overTheFileRead      ? p.opened
                                     : dir + "/run" + extensionOf(row.road);
+  if (otherWindow) {
+    p.inWindow = savesInPlace(row.road) ? p.target : dir + "/other.KXdata";
+    if (row.disk == Disk::OpenInAWindow) p.target = p.inWindow;
+  }
   if (row.disk == Disk::Link) p.linked = dir + "/store/" + rt::fileNameOf(p.target);
   p.second = dir + "/second.KXdata";
   p.elsewhere = dir + "/elsewhere" + extensionOf(row.road);
@@ -231,8 +355,8 @@ Paths pathsOf(const Row& row, const std::string& dir) {
 }
 
 // The row's files as they are before the program opens anything (made by root for the rows run
-// without it, who then owns them: see giveToUser).
-void prepare(const Row& row, const Paths& p) {
+// without it, who then owns them: see giveToUser). Why the row cannot run here, or "".
+std::string prepare(const Row& row, const Paths& p) {
   fs::create_directories(p.dir);
   const bool link = row.disk == Disk::Link;
   const bool modeRow = row.disk == Disk::Mode0640 || row.disk == Disk::Mode0600 || row.disk == Disk::Mode0444;
@@ -249,10 +373,17 @@ void prepare(const Row& row, const Paths& p) {
     if (link) {
       putText(p.linked, "old\n");
       fs::create_symlink("store/" + rt::fileNameOf(p.linked), p.target);
-    } else if (modeRow || row.disk == Disk::FileInTheWay) {
+    } else if (modeRow || row.disk == Disk::FileInTheWay || row.disk == Disk::AclAndAttributes) {
       putText(p.target, "old\n");
     }
   }
+  if (!p.inWindow.empty() && p.inWindow != p.opened) putBytes(p.inWindow, recording(2, 60));
+  if (row.disk == Disk::OpenThroughLink) fs::create_symlink(isData(row.road) ? rt::fileNameOf(p.inWindow) : rt::fileNameOf(p.opened), p.target);
+  if (row.disk == Disk::LinkLoop) {
+    fs::create_symlink("loop" + extensionOf(row.road), p.target);
+    fs::create_symlink(rt::fileNameOf(p.target), p.dir + "/loop" + extensionOf(row.road));
+  }
+  if (row.disk == Disk::AnotherInstance && isRoute(row.road)) putText(p.target, kTheirsLine);
   if (modeRow) ::chmod(p.target.c_str(), row.mode);
   if (row.disk == Disk::ReplacedElsewhereProtected) {
     putText(p.elsewhere, "old\n");
@@ -269,6 +400,8 @@ void prepare(const Row& row, const Paths& p) {
     if (row.disk == Disk::Damaged) b.insert(b.end(), 60, 0x41);  // ends inside a sixth
     putBytes(p.transforms, b);
   }
+  if (row.disk == Disk::AclAndAttributes) return giveAttributes(p.target);
+  return {};
 }
 
 // Root hands the row's folder to the user; what the row says belongs to someone else stays so.
@@ -325,6 +458,7 @@ class SaveKeepsDisk : public opentest::OpenRoad {
   std::vector<int> buttons;
   std::string elsewhere;
   int unplanned = 0;
+  std::vector<uint8_t> theirs;  // what another program wrote while a save was writing
 
   void SetUp() override {
     OpenRoad::SetUp();
@@ -333,7 +467,8 @@ class SaveKeepsDisk : public opentest::OpenRoad {
     // step, and names `elsewhere` in a save panel nobody planned for (Save As..., Elsewhere...).
     rt::script::setWaitHook([this](rt::script::Wanted w, rt::RecordKind) {
       if (w == rt::script::Wanted::Answer) {
-        const bool planned = !pending.empty() && (pending.front().rfind("save ", 0) == 0 || pending.front().rfind("open ", 0) == 0);
+        const bool planned = !pending.empty() && (pending.front().rfind("save ", 0) == 0 || pending.front().rfind("open ", 0) == 0 ||
+                                                  pending.front().rfind("page ", 0) == 0 || pending.front().rfind("print ", 0) == 0);
         push(planned ? take() : "save " + elsewhere);
         return;
       }
@@ -352,6 +487,7 @@ class SaveKeepsDisk : public opentest::OpenRoad {
     });
   }
   void TearDown() override {
+    rt::setBeforeRenameHook(nullptr);
     rt::script::setWaitHook(nullptr);
     rt::recordDrawing(false);
     if (RouteIsOpen()) SendTextToPrinter();
@@ -372,7 +508,20 @@ class SaveKeepsDisk : public opentest::OpenRoad {
   void runRoute(const Row& row, const Paths& p);
   void runPreferences(const Row& row, const Paths& p);
   void runTransforms(const Row& row, const Paths& p);
+  void runExport(const Row& row, const Paths& p);
+  void expectNotWrittenOver(const Row& row, const Paths& p, const std::vector<uint8_t>& before,
+                            const rt::FileIdentity& beforeId);
 };
+
+// The slot of the file open in another window: its file is on the disk as it was, and no other
+// window holds it.
+void expectOneWindowOn(const std::string& path, int slot) {
+  EXPECT_TRUE(slotIsOpen(slot));
+  EXPECT_EQ(CFURLarrayMain[slot], path);
+  int windows = 0;
+  for (int s = 0; s < kMaxOpenFiles; ++s) windows += slotIsOpen(s) && rt::sameFile(CFURLarrayMain[s], path);
+  EXPECT_EQ(windows, 1) << path;
+}
 
 // The slot holds the file read, changed here: sample 5 of channel 1 is -7.
 int openChanged(const std::string& path) {
@@ -407,7 +556,29 @@ void happen(const Row& row, const Paths& p, int* liveFd) {
   }
 }
 
+// What was at the path is as it was: the other version, or the file left alone.
+void SaveKeepsDisk::expectNotWrittenOver(const Row& row, const Paths& p, const std::vector<uint8_t>& before,
+                                         const rt::FileIdentity& beforeId) {
+  if (row.disk == Disk::ChangedBeforeRename) {
+    EXPECT_EQ(bytesOf(p.target), theirs) << "the version written while the save wrote is kept";
+    return;
+  }
+  if (beforeId.exists) {
+    EXPECT_EQ(rt::fileIdentityOf(p.target), beforeId);
+  }
+  if (!before.empty()) {
+    EXPECT_EQ(bytesOf(p.target), before);
+  }
+}
+
 void SaveKeepsDisk::runData(const Row& row, const Paths& p) {
+  int a = -1;
+  if (!p.inWindow.empty()) {
+    qvtest::script({("open " + p.inWindow).c_str()});
+    DoMENU(1, 1);
+    a = TheFileInUse;
+    ASSERT_TRUE(slotIsOpen(a));
+  }
   const int f = openChanged(p.opened);
   ASSERT_TRUE(slotIsOpen(f)) << p.opened;
   if (row.road == Road::AppendThenSave) {
@@ -420,6 +591,8 @@ void SaveKeepsDisk::runData(const Row& row, const Paths& p) {
   happen(row, p, &liveFd);
   const std::vector<uint8_t> before = bytesOf(p.target);
   const rt::FileIdentity beforeId = rt::fileIdentityOf(p.target);
+  if (row.disk == Disk::ChangedBeforeRename) changeJustBeforeTheRename(p.target, theirs);
+  const std::string comment = attributeOf(p.target, kCommentName), acl = attributeOf(p.target, kAclName);
   switch (row.road) {
     case Road::SaveAsText: pending = {"click 233", "click 2", "click 7", "save " + p.target}; break;
     case Road::SaveAsCsv: pending = {"click 233", "click 4", "click 7", "save " + p.target}; break;
@@ -444,14 +617,16 @@ void SaveKeepsDisk::runData(const Row& row, const Paths& p) {
       EXPECT_EQ(r.file.nCases, 150);
     }
   }
-  if (row.holds != Holds::Ours) {
-    // What was there is as it was: the other version, or the file left alone.
-    if (beforeId.exists) {
-      EXPECT_EQ(rt::fileIdentityOf(p.target), beforeId);
-    }
-    if (!before.empty()) {
-      EXPECT_EQ(bytesOf(p.target), before);
-    }
+  if (row.holds != Holds::Ours) expectNotWrittenOver(row, p, before, beforeId);
+  if (a >= 0) expectOneWindowOn(p.inWindow, a);
+  if (row.disk == Disk::AclAndAttributes) {
+    EXPECT_EQ(attributeOf(p.target, kCommentName), comment) << "the desktop comment is kept";
+    EXPECT_EQ(attributeOf(p.target, kAclName), acl) << "the colleague keeps write access";
+    EXPECT_FALSE(acl.empty());
+  }
+  if (row.disk == Disk::LinkLoop) {
+    EXPECT_TRUE(fs::is_symlink(p.target)) << "the loop is left as it was";
+    EXPECT_TRUE(fs::is_symlink(p.dir + "/loop" + extensionOf(row.road)));
   }
   if (row.holds == Holds::Theirs && row.disk == Disk::ChangedSinceRead) {
     EXPECT_EQ(channelsIn(p.target), 5);
@@ -482,7 +657,9 @@ void SaveKeepsDisk::runData(const Row& row, const Paths& p) {
     EXPECT_EQ(FileSHORTS[f][kChangeMarkWord], ours ? 0 : 1);
   }
   if (row.holds == Holds::OursElsewhere) {
-    EXPECT_EQ(CFURLarrayMain[f], p.elsewhere);
+    // A save of the whole file makes the slot that file; a Sable or csv copy leaves it where it was.
+    const bool whole = savesInPlace(row.road) || row.road == Road::SaveAsText;
+    EXPECT_EQ(CFURLarrayMain[f], whole ? p.elsewhere : p.opened);
   }
 }
 
@@ -496,15 +673,44 @@ void SaveKeepsDisk::runRoute(const Row& row, const Paths& p) {
   AVERAGE();
   ASSERT_EQ(AnalysisCode, 12);
   const std::vector<uint8_t> before = bytesOf(p.target);
+  if (row.road == Road::PrintResults) {
+    // The printer route's pages, printed to a file.
+    setenv("XDG_DATA_HOME", (p.dir + "/xdg").c_str(), 1);
+    PortForResultsOutput = kRoutePrinter;
+    ASSERT_EQ(OPEN_OUTPUT_PORT(), 1);
+    AnalysisCode = 12;
+    ASSERT_TRUE(DRAFTPRINT(" "));
+    pending = {"page ok", "print " + p.target};
+    SendTextToPrinter();
+    EXPECT_EQ(bytesOf(p.target), before);
+    EXPECT_EQ(CFURLarrayMain[f], p.opened);
+    EXPECT_EQ(FileSHORTS[f][kChangeMarkWord], 1);
+    return;
+  }
   const int16_t route = row.road == Road::ResultsText ? kRouteTextFile : kRouteSpreadsheet;
   PortForResultsOutput = route;
   pending = route == kRouteSpreadsheet ? std::vector<std::string>{"click 20", "save " + p.target}
                                        : std::vector<std::string>{"save " + p.target};
+  // Another instance's route, which holds its results file while it is open.
+  struct Held {
+    int fd = -1;
+    ~Held() { if (fd >= 0) ::close(fd); }
+  } other;
+  if (row.disk == Disk::AnotherInstance) {
+    other.fd = ::open(p.target.c_str(), O_WRONLY | O_APPEND);
+    ASSERT_EQ(::flock(other.fd, LOCK_SH), 0);
+  }
   const int16_t opened = OPEN_OUTPUT_PORT();
   if (row.holds == Holds::Refused) {
     EXPECT_EQ(opened, 0);
     EXPECT_EQ(bytesOf(p.target), before);
-    EXPECT_EQ(modeOf(p.target), row.mode);
+    if (row.mode) {
+      EXPECT_EQ(modeOf(p.target), row.mode);
+    }
+    if (openRecordingRow(row)) {
+      EXPECT_EQ(CFURLarrayMain[f], p.opened);
+      EXPECT_EQ(FileSHORTS[f][kChangeMarkWord], 1);
+    }
     return;
   }
   ASSERT_EQ(opened, 1);
@@ -524,8 +730,10 @@ void SaveKeepsDisk::runRoute(const Row& row, const Paths& p) {
   const std::string atPath = textOf(p.target);
   switch (row.holds) {
     case Holds::ReportAppended:
+      // Replaced under the route: the report after the replacing; another instance's: both.
       EXPECT_EQ(atPath.rfind(kTheirsLine, 0), 0u);
-      EXPECT_EQ(reports(atPath.substr(std::string(kTheirsLine).size())), 1u) << atPath;
+      EXPECT_EQ(reports(atPath.substr(std::string(kTheirsLine).size())), row.disk == Disk::AnotherInstance ? 2u : 1u)
+          << atPath;
       break;
     case Holds::ReportWithHead:
       EXPECT_EQ(atPath.rfind(head, 0), 0u) << atPath;
@@ -579,6 +787,13 @@ void SaveKeepsDisk::runTransforms(const Row& row, const Paths& p) {
   const rt::FileIdentity was = rt::fileIdentityOf(p.transforms);
   NumberOfCustomTransforms = 0;
   openChanged(p.opened);
+  if (row.disk == Disk::AnotherInstance) {
+    // This instance reads the list; then another stores one of its own.
+    LoadCustomTransformsArray(0, 0);
+    std::vector<std::string> names = kFiveKept;
+    names.push_back("theirs");
+    putBytes(p.transforms, encodeCustomTransforms(transformsNamed(names)));
+  }
   // Transformations > Add New Transform, a name, Done, then the window's close box.
   pending = {"popup 140 4", "type 102 sixth", "click 1", "dialog 4 4"};
   EXPECT_EQ(qvtest::exitStatusOf([] { TRANSFORMATIONS(0); }), -1);
@@ -588,10 +803,54 @@ void SaveKeepsDisk::runTransforms(const Row& row, const Paths& p) {
     EXPECT_NE(asked.back().find("Custom transforms not stored"), std::string::npos) << asked.back();
     return;
   }
+  if (row.holds == Holds::BothKept) {
+    const auto bytes = bytesOf(p.transforms);
+    std::vector<std::string> names;
+    for (const CustomRecord& r : decodeCustomTransforms(bytes, 40).records) names.push_back(rt::trimRight(r.name));
+    std::vector<std::string> expected = kFiveKept;
+    expected.insert(expected.end(), {"sixth", "theirs"});
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(NumberOfCustomTransforms, 7) << "the list in use shows them too";
+    return;
+  }
   const std::string aside = keptAsideBeside(p.transforms);
   ASSERT_FALSE(aside.empty());
   EXPECT_TRUE(rt::fileIdentityOf(aside).sameFileAs(was));
   EXPECT_EQ(rt::fileSize(p.transforms), 6u * kCustomRecordBytes) << "the five read and the one added";
+}
+
+// View > Export Markers, File > Export Block as csv and Script > Save Script, each answered with
+// the row's file.
+void SaveKeepsDisk::runExport(const Row& row, const Paths& p) {
+  const int f = openChanged(p.opened);
+  ASSERT_TRUE(slotIsOpen(f));
+  const std::vector<uint8_t> before = bytesOf(p.target);
+  const rt::FileIdentity beforeId = rt::fileIdentityOf(p.target);
+  if (row.disk == Disk::ChangedBeforeRename) changeJustBeforeTheRename(p.target, theirs);
+  pending = {"save " + p.target};
+  if (row.road == Road::ExportBlock) pending.insert(pending.end(), {"click 237", "click 233"});
+  EXPECT_EQ(qvtest::exitStatusOf([&] {
+              if (row.road == Road::ExportMarkers) PrintMarkersToFile();
+              else if (row.road == Road::ExportBlock) ExportBlockData();
+              else SaveSCRIPTtoFile();
+            }),
+            -1);
+  if (row.holds == Holds::Ours) {
+    EXPECT_FALSE(bytesOf(p.target).empty());
+    EXPECT_NE(bytesOf(p.target), before);
+  } else {
+    expectNotWrittenOver(row, p, before, beforeId);
+  }
+  if (row.holds == Holds::OursElsewhere) {
+    EXPECT_FALSE(bytesOf(p.elsewhere).empty()) << "written where the person named";
+  }
+  if (row.mode) {
+    EXPECT_EQ(modeOf(p.target), row.mode) << std::oct << modeOf(p.target);
+  }
+  // The window's recording is where it was, and still unsaved.
+  EXPECT_EQ(CFURLarrayMain[f], p.opened);
+  EXPECT_EQ(FileSHORTS[f][kChangeMarkWord], 1);
+  EXPECT_EQ(channelsIn(p.opened), 3);
 }
 
 void SaveKeepsDisk::runRow(const Row& row, const Paths& p) {
@@ -601,8 +860,10 @@ void SaveKeepsDisk::runRow(const Row& row, const Paths& p) {
   elsewhere = p.elsewhere;
   if (isData(row.road)) runData(row, p);
   else if (isRoute(row.road)) runRoute(row, p);
+  else if (isExport(row.road)) runExport(row, p);
   else if (row.road == Road::SpikeDefaults) runPreferences(row, p);
   else runTransforms(row, p);
+  rt::setBeforeRenameHook(nullptr);
   if (*row.asked) {
     ASSERT_FALSE(asked.empty()) << "nothing was asked";
     EXPECT_NE(asked.front().find(row.asked), std::string::npos) << asked.front();
@@ -650,7 +911,12 @@ TEST_F(SaveKeepsDisk, EveryRoadAgainstWhatTheDiskHolds) {
     }
     if (shared && !row.withoutRoot) continue;
     SCOPED_TRACE(row.what);
-    if (!shared) prepare(row, p);
+    if (!shared) {
+      if (const std::string why = prepare(row, p); !why.empty()) {
+        std::cout << "[  SKIPPED ] row \"" << row.what << "\": " << why << std::endl;
+        continue;
+      }
+    }
     runRow(row, p);
   }
   if (shared || withoutRoot.empty()) return;

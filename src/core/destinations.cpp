@@ -1,0 +1,112 @@
+#include "core/destinations.h"
+
+#include <vector>
+
+#include "core/filetable.h"
+#include "core/warning.h"
+#include "runtime/files.h"
+#include "runtime/panels.h"
+
+namespace qv {
+
+namespace {
+
+constexpr int kWarningWindow = 1166;
+
+std::string quoted(const std::string& path) { return "\"" + rt::fileNameOf(path) + "\""; }
+
+std::string modeText(const std::string& path) {
+  const unsigned mode = rt::fileModeOf(path);
+  std::string text;
+  for (int shift = 6; shift >= 0; shift -= 3) {
+    text += (mode >> shift) & 4 ? 'r' : '-';
+    text += (mode >> shift) & 2 ? 'w' : '-';
+    text += (mode >> shift) & 1 ? 'x' : '-';
+  }
+  return text;
+}
+
+// The window of a slot, by the file it shows.
+std::string windowName(int16_t slot) { return "of \"" + FileName[slot] + "\""; }
+
+ReplaceAnswer askWith(const std::string& heading, std::vector<std::string> lines,
+                      const std::vector<std::string>& buttons, const std::vector<ReplaceAnswer>& answers) {
+  WarningSpec w;
+  w.window = kWarningWindow;
+  w.title = "Save";
+  w.heading = heading;
+  w.lines = std::move(lines);
+  w.lastLineRed = true;
+  w.buttons = buttons;
+  w.defaultButton = int(buttons.size()) >= 2 ? int(buttons.size()) - 1 : 1;
+  const int chosen = ShowWarning(w);
+  return chosen >= 1 && size_t(chosen) <= answers.size() ? answers[size_t(chosen) - 1] : ReplaceAnswer::Cancel;
+}
+
+}  // namespace
+
+int16_t slotHoldingFile(const std::string& path) {
+  for (int16_t s = 0; s < kMaxOpenFiles; ++s)
+    if (slotIsOpen(s) && rt::sameFile(CFURLarrayMain[s], path)) return s;
+  return -1;
+}
+
+ReplaceAnswer RefuseOpenRecording(const std::string& path, int16_t slot) {
+  std::vector<std::string> lines{quoted(path) + " is the recording open in the window " + windowName(slot) + ".",
+                                 "Written over, it would no longer hold what that window shows,",
+                                 "and a save from that window would write over this file in turn.",
+                                 "Choose another name, or close that window first."};
+  return askWith("Open in a window: ", std::move(lines), {"Save As...", "Cancel"},
+                 {ReplaceAnswer::SaveAs, ReplaceAnswer::Cancel});
+}
+
+ReplaceAnswer AskAboutProtected(const std::string& path) {
+  const std::vector<std::string> buttons{"Replace", "Save As...", "Cancel"};
+  const std::vector<ReplaceAnswer> answers{ReplaceAnswer::Replace, ReplaceAnswer::SaveAs, ReplaceAnswer::Cancel};
+  // Nobody may write it: the new file keeps that. Only this user may not (another user's
+  // file): the new one is this user's, as only its owner could give it away.
+  if ((rt::fileModeOf(path) & 0222) == 0)
+    return askWith("Write-protected: ",
+                   {quoted(path) + " is protected from writing (" + modeText(path) + "):",
+                    "it may be data kept as they were recorded.",
+                    "Replace puts the file as it is here in its place, protected as it was."},
+                   buttons, answers);
+  return askWith("Write-protected: ",
+                 {quoted(path) + " may not be written by this user (" + modeText(path) + "):",
+                  "it may be another user's file, or data kept as they were recorded.",
+                  "Replace puts the file as it is here in its place, as this user's file."},
+                 buttons, answers);
+}
+
+std::optional<std::string> CheckedDestination(std::string path,
+                                              const std::function<std::optional<std::string>()>& askAgain,
+                                              int16_t ownSlot) {
+  for (;;) {
+    ReplaceAnswer a = ReplaceAnswer::Replace;
+    if (const int16_t open = slotHoldingFile(path); open >= 0 && open != ownSlot) a = RefuseOpenRecording(path, open);
+    else if (rt::isWriteProtected(path)) a = AskAboutProtected(path);
+    if (a == ReplaceAnswer::Replace) return path;
+    if (a == ReplaceAnswer::Cancel) return std::nullopt;
+    std::optional<std::string> other = askAgain();
+    if (!other || other->empty()) return std::nullopt;
+    path = std::move(*other);
+  }
+}
+
+bool MayPrintTo(const std::string& path) {
+  const int16_t open = slotHoldingFile(path);
+  if (open < 0) return true;
+  Warn(kWarningWindow, "Not printed: ",
+       {quoted(path) + " is the recording open in the window " + windowName(open) + ":",
+        "the printed pages would replace it. Print to another file."});
+  return false;
+}
+
+std::optional<std::string> ChooseFileToWrite(std::string_view prompt, std::string_view proposed) {
+  const auto panel = [&]() { return rt::OSpanelSave(prompt, proposed); };
+  std::optional<std::string> path = panel();
+  if (!path || path->empty()) return std::nullopt;
+  return CheckedDestination(std::move(*path), panel);
+}
+
+}  // namespace qv

@@ -1,0 +1,44 @@
+#pragma once
+// A file the person names for the program to write (a data file saved as, an export, a results
+// file, a script, the notes...) is looked at before anything is written there: a recording open
+// in a window is never a destination (its window would go on showing data the disk no longer
+// holds, and a save from it would bring them back over whatever was written), and a
+// write-protected file is replaced only after the question a save asks.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace qv {
+
+enum class ReplaceAnswer { Replace, SaveAs, Cancel };
+
+// The open file (slot 0..19) whose data file is `path` (under any spelling, or through a
+// symbolic link), or -1.
+int16_t slotHoldingFile(const std::string& path);
+
+// `path` is the recording open in the window of `slot`: said, with its window named, and the
+// person may name another file (SaveAs) or call the writing off (Cancel); never Replace.
+ReplaceAnswer RefuseOpenRecording(const std::string& path, int16_t slot);
+
+// The question a save asks before it replaces a write-protected file: Replace (it stays
+// protected as it was, or becomes this user's file), Save As... or Cancel.
+ReplaceAnswer AskAboutProtected(const std::string& path);
+
+// The file at `path` may be written (the save panel has asked about a file that is there):
+// `path`, or what the person names instead with `askAgain` (nothing when cancelled), itself
+// looked at in its turn. Nothing when the writing is called off. A recording open in the
+// window of slot `ownSlot` is that window's own file, and passes.
+std::optional<std::string> CheckedDestination(std::string path,
+                                              const std::function<std::optional<std::string>()>& askAgain,
+                                              int16_t ownSlot = -1);
+
+// A print to a PDF file: the recording open in a window is refused, with its window named.
+bool MayPrintTo(const std::string& path);
+
+// The save panel with its prompt and proposed name, then CheckedDestination on what was named:
+// the path to write, or nothing (cancelled, or refused and not named again).
+std::optional<std::string> ChooseFileToWrite(std::string_view prompt, std::string_view proposed);
+
+}  // namespace qv
