@@ -225,6 +225,8 @@ void HelpMenuPick(int16_t item) {
 }
 
 void KILLSCRIPT_for_Help() {
+  // The calculator's own handler, which may hand on to this one.
+  const rt::Handler calculators = rt::handler(rt::Vector::Menu);
   MenuIDENTIFIER = int16_t(rt::menuNumber());
   MenuItem = int16_t(rt::menuItemNumber());
   MENU_or_ToolBar_PICKED = 0;
@@ -232,7 +234,7 @@ void KILLSCRIPT_for_Help() {
     rt::FlushEvents();
     HelpMenuPick(MenuItem);
     MenuIDENTIFIER = MenuItem = 0;
-    rt::setHandler(rt::Vector::Menu, KILLSCRIPT_for_Help);
+    rt::setHandler(rt::Vector::Menu, calculators ? calculators : KILLSCRIPT_for_Help);
   }
   action = eventID = 0;
 }

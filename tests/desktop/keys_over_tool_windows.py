@@ -6,8 +6,9 @@ leaves its cumulative plot up and the keyboard with the tool, so that Escape the
 keeps the block; in Event Counting, Ctrl+Z, Ctrl+A and Ctrl+3 do nothing. Help > Quorvelant Help,
 Help > Key to Toolbar Buttons and the tool bar's Key come in front with the keyboard: Return leaves
 the page up and the plot as it was, and Escape closes it and gives the keyboard back to the plot.
-Ctrl+Q in Descriptive Stats ends it and quits through the unsaved-changes question. One run of the
-program."""
+The page that Event Counting's "/" opens takes the keyboard too, and its Escape leaves the tool up
+with the keyboard. Ctrl+Q in Descriptive Stats ends it and quits through the unsaved-changes
+question. One run of the program."""
 import re
 
 import desk
@@ -75,6 +76,19 @@ def body(d):
     chords(d, s, "integrate block", ("tool", "sum"), r"^Integrate Over Time", ("z",),
            beside=r"^Integration of Channel")
     chords(d, s, "event counting", ("tool", "eCnt"), r"^Event Counting", ("z", "a", "3"))
+
+    # The page of a tool window's own "/" takes the keyboard from it; its Escape closes the page
+    # only, and the tool has the keyboard again.
+    s.open(("tool", "eCnt"), r"^Event Counting")
+    d.key("slash")
+    d.wait_window(HELP)
+    d.wait_keyboard(HELP)
+    d.key("Escape")
+    d.wait_gone(HELP, 5)
+    d.wait_keyboard(r"^Event Counting")
+    d.key("Escape")
+    d.wait_gone(r"^Event Counting", 5)
+    s.unchanged("event counting: its help page, Escape, Escape")
 
     help_window(d, s, "Help > Quorvelant Help", lambda: d.menu(9, "Return"))
     help_window(d, s, "Help > Key to Toolbar Buttons", lambda: d.menu(9, "Down", "Return"))
