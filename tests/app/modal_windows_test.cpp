@@ -717,9 +717,9 @@ std::string keptAndShown() {
 }  // namespace
 
 // With a tool window waiting and no field holding the keyboard, Ctrl+Z, Ctrl+A and Ctrl with a
-// digit or a letter are no menu commands on the file behind it (Undo, Select All, Regress
-// Channels, Standard Transformations): the window goes on waiting, and the data, the change
-// mark, the undo copy, the script, the block and the windows are as they were.
+// digit or a letter are no menu commands on the file behind it (Undo, Select All, Fit Polynomial,
+// Standard Transformations; 4 names no channel of the three): the window goes on waiting, and
+// the data, the change mark, the undo copy, the script, the block and the windows are as they were.
 TEST_F(ModalWindows, CtrlChordsInAWaitingWindowLeaveTheFileAlone) {
   for (const ModalWindow& w : kWindows) {
     SCOPED_TRACE(w.name);
