@@ -24,10 +24,14 @@ namespace qv {
 
 namespace {
 
+// The chooser takes what noMENU leaves of a pick: the menus it leaves on are its own (the file
+// menus are off while it waits).
+void chooserMenu() { noMENU(); }
+
 void installChooserHandlers() {
   rt::setHandler(rt::Vector::Dialog, DoDIALOG);
   rt::setHandler(rt::Vector::Mouse, noMOUSE);
-  rt::setHandler(rt::Vector::Menu, noMENU);
+  rt::setHandler(rt::Vector::Menu, chooserMenu);
   rt::setHandler(rt::Vector::Edit, CHECKRETURN);
 }
 

@@ -12,6 +12,7 @@
 #include "plot/plot.h"
 #include "respirometry/commands.h"
 #include "scripts/commands.h"
+#include "runtime/menus.h"
 #include "runtime/panels.h"
 #include "runtime/windows.h"
 
@@ -44,6 +45,7 @@ bool openRoadLoad() {
 void InstallShellHooks() {
   rt::setPressTaker(loopTakesPresses);
   rt::setWaitingChain(waitingChain);
+  rt::setMenuGate(toolTakesMenuChoice);
   hooks::mainMenuHandler = HANDLEMENU;
   hooks::startupMenuHandler = StartupMenuHandler;
   hooks::mainLoopPass = MainLoopPass;

@@ -51,6 +51,11 @@ void calculatorMenuHandler() {
   KILLSCRIPT_for_Help();
 }
 
+namespace {
+// Help > Quorvelant Help presses "?"; the rest as the calculators' help handler.
+[[maybe_unused]] const bool kCalculatorMenuTakes = menuHandlerTakes(calculatorMenuHandler, calculatorHandlerTakes);
+}  // namespace
+
 CalculatorFrame::CalculatorFrame(std::string_view title, int16_t left, int16_t top, int16_t right, int16_t bottom,
                                  int16_t kind, bool arrowCursor, bool hideToolBar)
     : hidToolBar_(hideToolBar) {

@@ -1,11 +1,13 @@
 #include "core/event_state.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "core/filetable.h"
 #include "core/help.h"
 #include "core/kit.h"
+#include "core/menus.h"
 #include "core/menu_state.h"
 #include "core/open_rules.h"
 #include "core/prefs.h"
@@ -180,6 +182,40 @@ void noMENU() {
     return;
   }
   rt::FlushEvents();
+}
+
+namespace {
+
+bool isQuitChoice(int menu, int item) { return (menu == kFileMenu && item == 21) || (menu == 0 && item == 11); }
+
+std::vector<std::pair<rt::Handler, MenuChoices>>& registeredHandlers() {
+  static std::vector<std::pair<rt::Handler, MenuChoices>> handlers;
+  return handlers;
+}
+
+}  // namespace
+
+bool menuHandlerTakes(rt::Handler handler, MenuChoices takes) {
+  registeredHandlers().emplace_back(handler, takes);
+  return true;
+}
+
+bool calculatorHandlerTakes(int menu, int item) { return isQuitChoice(menu, item) || menu == kHelpMenu; }
+
+bool helpHandlerTakes(int menu, int item) {
+  // The Expression Evaluator and the Thermoregulatory Costs are tools of their own, not
+  // calculators that open over a tool window. Script item 4 stops a script that runs.
+  return calculatorHandlerTakes(menu, item) || (menu == kSpecialMenu && item != 3 && item != 17) ||
+         (menu == kScriptMenu && item == 4 && RunScript != 0);
+}
+
+bool toolTakesMenuChoice(rt::Handler handler, int menu, int item) {
+  if (handler == noMENU) return isQuitChoice(menu, item) || (menu == kFileMenu && item == 6);
+  if (handler == ShowSpecificHelpWindow) return helpHandlerTakes(menu, item);
+  if (handler == KILLSCRIPT_for_Help) return calculatorHandlerTakes(menu, item);
+  for (const auto& [h, takes] : registeredHandlers())
+    if (h == handler) return takes(menu, item);
+  return true;
 }
 
 void noMOUSE() {
@@ -478,6 +514,11 @@ TakenAction takeAction(int window, const std::function<bool()>& eachPass, KeysTa
     ~Waiting() { gWaitingWindow = outer; }
   } waiting(window);
   joinWaiters(window);
+  // A window that waits is a tool window: one opened with the main loop's menu handler still in
+  // force (the About window) would run the commands chosen meanwhile inside its own wait.
+  if (const rt::Handler menu = rt::handler(rt::Vector::Menu);
+      menu && (menu == hooks::mainMenuHandler || menu == hooks::startupMenuHandler))
+    rt::setHandler(rt::Vector::Menu, noMENU);
   rt::setKeysOfItsOwn(window, takesTyping(keys));
   rt::focusFirstEditField(window);
   while (!quitEnds()) {

@@ -5,6 +5,8 @@
 #include <functional>
 #include <vector>
 
+#include "runtime/events.h"
+
 namespace qv {
 
 // Kind of the last event (1 button, 3 window click, 4 close box, 7 Tab, 16 key/Return,
@@ -60,6 +62,24 @@ void HandleFileError();
 // Quit as the application menu sends it), which is then pending (gQuitPending).
 bool takeQuitChoice(int menu, int item);
 
+// While a tool window waits, the menus offer only the choices its menu handler takes, by the
+// mouse as by their Ctrl chords (the menus dim the rest, and a dimmed item's chord is a key of
+// the window that has the keyboard). A handler takes the choices named as it receives them
+// (menu, item). Every tool window's handler takes Quit; noMENU takes File > Save besides (the
+// window sees it as its button -99); the help handlers take the Help menu, and
+// ShowSpecificHelpWindow the calculators of the Special menu too. A handler not named here or
+// registered (the main loop's, the start-up's) takes every choice.
+using MenuChoices = bool (*)(int menu, int item);
+// Registers the choices a tool window's own menu handler takes; true, so that the handler's file
+// registers it where it defines it.
+bool menuHandlerTakes(rt::Handler handler, MenuChoices takes);
+// What ShowSpecificHelpWindow takes, for a handler that takes it and more.
+bool helpHandlerTakes(int menu, int item);
+// What KILLSCRIPT_for_Help takes (Quit and the Help menu), for a handler that hands on to it.
+bool calculatorHandlerTakes(int menu, int item);
+// The menus' gate (rt::setMenuGate): whether `handler` takes the choice.
+bool toolTakesMenuChoice(rt::Handler handler, int menu, int item);
+
 // Maps a tool-bar or tool-window button to a deferred menu command.
 void SetMenuButton(int16_t id);
 
@@ -89,7 +109,8 @@ struct TakenAction {
 // Keys come as a person means them: Return and Enter, in a field or not, as a click on the
 // window's outlined button, {1, its id}, or {16, 13} where it has none; Escape as the close box of the window the person is in when the tool opened
 // it while it waits (its plot), else as that of `window`, {4, window}, unless `keys` takes it;
-// a key that `keys` takes as {16, key}; any other key not at all.
+// a key that `keys` takes as {16, key}; any other key not at all. A window that waits with the
+// main loop's (or start-up's) menu handler still in force takes the menu choices noMENU takes.
 TakenAction takeAction(int window, KeysTaken keys = nullptr);
 // The same, with `eachPass` run after every pass of the pump (a readout that follows the
 // pointer, the label strip); when it returns true the wait ends with no event, {0, 0}. It sees

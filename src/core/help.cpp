@@ -168,7 +168,8 @@ void showHelpPage(const std::string& relativePath) {
   if (!rt::textViewShowFile(kHelpView, rt::resourcePath("help", relativePath)))
     rt::textViewSetHtml(kHelpView, "<h2>Help</h2><p>The help page \u201C" + relativePath +
                                        "\u201D is missing from this installation.</p>");
-  rt::showWindow(kHelpWindow);
+  // The person asked for the page: it comes in front with the keyboard (Escape closes it).
+  rt::bringWindowForward(kHelpWindow);
   if (rt::windowExists(saved)) rt::setOutputWindow(saved);
 }
 
@@ -224,6 +225,8 @@ void HelpMenuPick(int16_t item) {
 }
 
 void KILLSCRIPT_for_Help() {
+  // The calculator's own handler, which may hand on to this one.
+  const rt::Handler calculators = rt::handler(rt::Vector::Menu);
   MenuIDENTIFIER = int16_t(rt::menuNumber());
   MenuItem = int16_t(rt::menuItemNumber());
   MENU_or_ToolBar_PICKED = 0;
@@ -231,12 +234,14 @@ void KILLSCRIPT_for_Help() {
     rt::FlushEvents();
     HelpMenuPick(MenuItem);
     MenuIDENTIFIER = MenuItem = 0;
-    rt::setHandler(rt::Vector::Menu, KILLSCRIPT_for_Help);
+    rt::setHandler(rt::Vector::Menu, calculators ? calculators : KILLSCRIPT_for_Help);
   }
   action = eventID = 0;
 }
 
 void ShowSpecificHelpWindow() {
+  // The tool's own handler, which may hand on to this one (and takes more besides).
+  const rt::Handler tools = rt::handler(rt::Vector::Menu);
   const int16_t menu = int16_t(rt::menuNumber()), item = int16_t(rt::menuItemNumber());
   MenuIDENTIFIER = menu;
   MenuItem = item;
@@ -244,7 +249,7 @@ void ShowSpecificHelpWindow() {
   if (menu == kSpecialMenu) {
     if (hooks::runCalculator) hooks::runCalculator(item);
     // The calculator installed its own handler; the tool window's comes back.
-    rt::setHandler(rt::Vector::Menu, ShowSpecificHelpWindow);
+    rt::setHandler(rt::Vector::Menu, tools ? tools : ShowSpecificHelpWindow);
   } else if (menu == kHelpMenu) {
     HelpMenuPick(item);
     MenuIDENTIFIER = MenuItem = 0;

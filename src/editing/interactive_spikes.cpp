@@ -312,6 +312,10 @@ void SpikeMenu() {
   ShowSpecificHelpWindow();
 }
 
+[[maybe_unused]] const bool kSpikeMenuTakes = menuHandlerTakes(SpikeMenu, [](int menu, int item) {
+  return (menu == kEditMenu && item == kUndoItem) || helpHandlerTakes(menu, item);
+});
+
 // The mode picture: a trace before and after the repair, the same every time.
 void SLANTICON() {
   if (!rt::windowExists(kToolWindow)) return;

@@ -559,7 +559,7 @@ void eventLoop(Run& r) {
   for (;;) {
     ShowButtonChannelLabel(kResultsWindow);
     HelpSubject = kEventHelp;
-    rt::setHandler(rt::Vector::Menu, ShowSpecificHelpWindow);
+    rt::setHandler(rt::Vector::Menu, ScaleResultsOrHelpMenu);
     const auto [a, id] = waitForAnalysisEvent();
     if (MENU_or_ToolBar_PICKED) {
       if (!scaleResultsPicked()) return;

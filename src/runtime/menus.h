@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/events.h"
+
 namespace qv::rt {
 
 // Creates or empties menu `menu` with a title.
@@ -49,8 +51,19 @@ void menuSetEditAction(int menu, int item, EditAction action);
 void windowShowsMenuBar(int window, bool on);
 bool windowHasMenuBar(int window);
 
+// While a tool window waits, the menus offer only the choices its menu handler takes. The gate
+// says whether the handler installed in the menu vector takes a choice, named as the handler
+// receives it (an item reporting as another pair by that pair). A choice it refuses is dimmed:
+// neither the mouse nor the item's command key chooses it, and the key goes on to the window
+// that has the keyboard as one of its own keys. An item that acts on the field with the keyboard
+// (Undo, Cut, Copy, Paste, Select All) stays on for that field; with no field the choice is
+// dropped unless the handler takes it. The gate is asked again whenever another menu handler is
+// installed. None (the default): every enabled item can be chosen.
+using MenuGate = bool (*)(Handler menuHandler, int menu, int item);
+void setMenuGate(MenuGate gate);
+
 // Whether a menu choice could be made now (used by scripted input): the menu and item
-// exist and are enabled.
+// exist, are enabled and the gate lets them through.
 bool menuChoiceEnabled(int menu, int item);
 
 }  // namespace qv::rt

@@ -32,7 +32,9 @@ enum WindowAttr : unsigned {
   kAttrBeside = 8u,
   // A window apart from the program's work, as another program's would be (the help pages): a
   // click into it is no click into another of the program's windows, and the keys typed while it
-  // has the keyboard are its own. It is shown beside (kAttrBeside).
+  // has the keyboard are its own, but Escape, which is its close box. It is shown beside
+  // (kAttrBeside); brought forward, it takes the keyboard, and the person's window stays theirs
+  // (the keyboard goes back to it when the window apart goes).
   kAttrApart = 16u,
 };
 

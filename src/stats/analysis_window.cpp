@@ -92,6 +92,14 @@ TakenAction waitForAnalysisEvent() {
       isAnalysisWindowKey);
 }
 
+void ScaleResultsOrHelpMenu() { ShowSpecificHelpWindow(); }
+
+namespace {
+[[maybe_unused]] const bool kScaleResultsTaken = menuHandlerTakes(ScaleResultsOrHelpMenu, [](int menu, int item) {
+  return helpHandlerTakes(menu, item) || (menu == kAnalysisUtilitiesMenu && item == kScaleResultsItem);
+});
+}  // namespace
+
 bool scaleResultsPicked() { return menuidx == kAnalysisUtilitiesMenu && menuitemx == kScaleResultsItem; }
 
 void takeScaleResultsPick() {

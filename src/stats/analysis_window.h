@@ -36,6 +36,10 @@ void printAnalysisReport(int key);
 // the window: true when id is one.
 bool toolbarButtonPicked(int id);
 
+// The menu handler of the analysis windows that scale their results themselves: the help
+// handler's, which also takes Analysis Utilities > Scale Results, left as the pick waiting.
+void ScaleResultsOrHelpMenu();
+
 // Takes the next click or key of window 4 ({0, 0}: a menu pick waits), the channel label strip
 // following the pointer meanwhile.
 TakenAction waitForAnalysisEvent();

@@ -422,7 +422,7 @@ void eventLoop(Run& r) {
   for (;;) {
     ShowButtonChannelLabel(kResultsWindow);
     HelpSubject = kAreaHelp;
-    rt::setHandler(rt::Vector::Menu, ShowSpecificHelpWindow);
+    rt::setHandler(rt::Vector::Menu, ScaleResultsOrHelpMenu);
     const auto [a, id] = waitForAnalysisEvent();
     if (MENU_or_ToolBar_PICKED) {
       if (!scaleResultsPicked()) {

@@ -253,7 +253,7 @@ void eventLoop(Run& r) {
   for (;;) {
     ShowButtonChannelLabel(kResultsWindow);
     HelpSubject = kScanHelp;
-    rt::setHandler(rt::Vector::Menu, ShowSpecificHelpWindow);
+    rt::setHandler(rt::Vector::Menu, ScaleResultsOrHelpMenu);
     if (rt::windowExists(kResultsWindow) && rt::frontWindow() != kResultsWindow)
       rt::bringWindowForward(kResultsWindow);
     setAnalysisButton(ch, 2);

@@ -2,6 +2,9 @@
 // file-type chooser, and the About and More Info windows.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
 #include <filesystem>
 #include <set>
 
@@ -13,6 +16,7 @@
 #include "runtime/app.h"
 #include "runtime/menus.h"
 #include "runtime/scripted.h"
+#include "stats/analysis_window.h"
 
 using namespace qv;
 using Calls = std::vector<std::string>;
@@ -57,6 +61,30 @@ TEST_F(HelpAndChooser, SubjectsWithoutAPageOpenNothing) {
   EXPECT_EQ(action, 0);
 }
 
+// The keys typed in the help window are its own: Return, with no button there to press, reaches
+// no other window, and Escape closes it as its close box does.
+TEST_F(HelpAndChooser, TheHelpWindowTakesItsKeys) {
+  HelpSubject = 1;
+  OpenHelpBook();
+  QWidget* help = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->isVisible() && top->windowTitle() == "Quorvelant Help") help = top;
+  ASSERT_NE(help, nullptr);
+  QWidget* keys = help->focusWidget() ? help->focusWidget() : help;
+  installModalHandlers();
+  rt::script::setActive(false);
+  QTest::keyClick(keys, Qt::Key_Return);
+  QTest::keyClick(keys, Qt::Key_Enter, Qt::KeypadModifier);
+  const bool afterReturn = rt::eventsPending();
+  QTest::keyClick(keys, Qt::Key_Escape);
+  rt::script::setActive(true);
+  EXPECT_FALSE(afterReturn);
+  ASSERT_TRUE(rt::eventsPending());
+  rt::FBHandleEvents();
+  EXPECT_FALSE(rt::windowExists(kHelpWindow));
+  EXPECT_EQ(action, 0);
+}
+
 TEST_F(HelpAndChooser, WebAddressesOfThisBuild) {
   EXPECT_EQ(LaunchAddress(4), "");
   if (MakerMailAddress().empty()) EXPECT_EQ(LSLaunchURL(3), 0);
@@ -64,7 +92,7 @@ TEST_F(HelpAndChooser, WebAddressesOfThisBuild) {
 }
 
 // Both handlers open help from the Help menu at once, on the tool window's subject; the
-// Window menu's items are files, not help.
+// Window menu's items are files, not help, and no choice while a tool window waits.
 TEST_F(HelpAndChooser, HelpMenuHandlersOfToolWindows) {
   FBMenu(kHelpMenu, 0, 1, "Help");
   FBMenu(kHelpMenu, 1, 1, "Quorvelant Help");
@@ -79,10 +107,7 @@ TEST_F(HelpAndChooser, HelpMenuHandlersOfToolWindows) {
   for (rt::Handler h : {&KILLSCRIPT_for_Help, &ShowSpecificHelpWindow}) {
     rt::setHandler(rt::Vector::Menu, h);
     HelpSubject = 204;
-    qvtest::script({"menu 7 12"});
-    rt::FBHandleEvents();
-    EXPECT_FALSE(rt::windowExists(kHelpWindow));
-    EXPECT_TRUE(MenuIDENTIFIER == 7 || MENU_or_ToolBar_PICKED == 1) << "the Window pick waits";
+    EXPECT_FALSE(rt::menuChoiceEnabled(7, 12));
     qvtest::script({"menu -16490 1"});
     rt::FBHandleEvents();
     EXPECT_NE(pageShown().find("HelpFiles/SPECIALmath.html"), std::string::npos);
@@ -96,17 +121,21 @@ TEST_F(HelpAndChooser, HelpMenuHandlersOfToolWindows) {
     MENU_or_ToolBar_PICKED = 0;
   }
 
-  rt::setHandler(rt::Vector::Menu, ShowSpecificHelpWindow);
-  qvtest::script({"menu 8 19", "click 20", "menu 3 8"});
-  FBMenu(3, 0, 1);
+  // A calculator opened over an analysis window gives the window's own handler back, which
+  // leaves Scale Results waiting for the window.
+  rt::setHandler(rt::Vector::Menu, ScaleResultsOrHelpMenu);
+  FBMenu(kAnalyzeMenu, 0, 1);
+  qvtest::script({"menu 8 19", "click 20", "menu 77 3"});
   rt::FBHandleEvents();
   EXPECT_EQ(rt::script::pendingCount(), 1u);  // Day of the Year came and went
-  EXPECT_EQ(rt::handler(rt::Vector::Menu), &ShowSpecificHelpWindow);
+  EXPECT_EQ(rt::handler(rt::Vector::Menu), &ScaleResultsOrHelpMenu);
   EXPECT_EQ(MENU_or_ToolBar_PICKED, 0);
   rt::FBHandleEvents();
   EXPECT_EQ(MENU_or_ToolBar_PICKED, 1);
-  EXPECT_EQ(menuidx, 3);
-  EXPECT_EQ(menuitemx, 8);
+  EXPECT_EQ(menuidx, 77);
+  EXPECT_EQ(menuitemx, 3);
+  MENU_or_ToolBar_PICKED = 0;
+  rt::setHandler(rt::Vector::Menu, ShowSpecificHelpWindow);
 
   // Special > Minimum Flowrates opens its calculator over the tool window.
   HelpSubject = 204;
@@ -165,12 +194,12 @@ TEST_F(HelpAndChooser, PreferencesLeaveNoRequestBehindForTheNextChooser) {
   EXPECT_EQ(rt::script::pendingCount(), 0u) << "the preferences window took the Done";
   EXPECT_EQ(prefsArray[64], 0);
   EXPECT_EQ(TypeOfFile, 9);
-  // A tool window ignores the pick (the last-file window, say); the chooser of its "Load New
-  // File" still waits for the user's choice.
+  // A tool window does not offer the pick (the last-file window, say); a request left from an
+  // earlier chooser does not end the chooser of its "Load New File", which still waits for the
+  // user's choice.
   installModalHandlers();
-  qvtest::script({"menu 2 37"});
-  rt::FBHandleEvents();
-  ASSERT_EQ(prefsArray[64], 3);
+  EXPECT_FALSE(rt::menuChoiceEnabled(2, 37));
+  prefsArray[64] = 3;
   qvtest::script({"click 1"});
   SelectFileTYPE(0, 120, 400, 0, 0);
   EXPECT_EQ(TypeOfFile, 5);

@@ -244,12 +244,12 @@ TEST_F(MainLoop, QuitChosenInAToolRunLaterInThePassIsTakenInThatPass) {
 }
 
 TEST_F(MainLoop, APreferencesPickThatAToolIgnoredIsForgottenBackInTheMainLoop) {
+  // A tool window's menus do not offer Preferences; a request left from the chooser's is as
+  // one a tool ignored.
   installModalHandlers();
-  qvtest::script({"menu 2 37"});
-  rt::FBHandleEvents();
-  ASSERT_EQ(prefsArray[64], 3);
-  // Back in the main loop the pick opens the preferences; "Done" closes them.
-  qvtest::script({kIdle, "click 333"});
+  EXPECT_FALSE(rt::menuChoiceEnabled(2, 37));
+  prefsArray[64] = 3;
+  qvtest::script({kIdle});
   MainLoopPass();
   EXPECT_EQ(prefsArray[64], 0);
   EXPECT_EQ(rt::script::pendingCount(), 0u);

@@ -6,8 +6,11 @@
 // question.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QTest>
 #include <QWidget>
@@ -26,6 +29,8 @@
 #include "core/backup_cache.h"
 #include "core/event_state.h"
 #include "core/filetable.h"
+#include "core/help.h"
+#include "core/menus.h"
 #include "core/prefs.h"
 #include "core/script_state.h"
 #include "core/sounds.h"
@@ -33,9 +38,11 @@
 #include "datafiles/load_windows.h"
 #include "datafiles/text_size_warning.h"
 #include "menus_fixture.h"
+#include "plot/menu_rules.h"
 #include "plot/plot_state.h"
 #include "respirometry/commands.h"
 #include "respirometry/equation_viewer.h"
+#include "runtime/menus.h"
 #include "runtime/scripted.h"
 #include "runtime/sound.h"
 #include "runtime/windows.h"
@@ -477,31 +484,6 @@ TEST_F(ModalWindows, EscapeAndTheCloseBoxEndEveryWindowWithNothingApplied) {
   }
 }
 
-// A menu command picked in a tool window that hands it on ends the window at once: the window
-// does not wait for (and then drop) the person's next click.
-TEST_F(ModalWindows, AMenuPickHandedOnEndsTheWindowWithoutTakingTheNextEvent) {
-  for (const char* name : {"polynomial fit", "basic time series", "stepped sampling"}) {
-    SCOPED_TRACE(name);
-    const ModalWindow* w = nullptr;
-    for (const ModalWindow& m : kWindows)
-      if (std::strcmp(m.name, name) == 0) w = &m;
-    ASSERT_NE(w, nullptr);
-    prepare();
-    MENU_or_ToolBar_PICKED = 0;
-    Records lines = w->reach;
-    lines.push_back("menu 1 1");
-    push(lines);
-    const int status = qvtest::exitStatusOf(w->open);
-    EXPECT_EQ(status, -1) << "the window waited after the pick: " << rt::lastFatalMessage();
-    EXPECT_EQ(rt::script::pendingCount(), 0u);
-    EXPECT_EQ(MENU_or_ToolBar_PICKED, 1);
-    EXPECT_EQ(menuidx, 1);
-    EXPECT_EQ(menuitemx, 1);
-    rt::script::clear();
-    MENU_or_ToolBar_PICKED = 0;
-  }
-}
-
 namespace {
 
 // The person's hands on the widgets themselves, as Qt delivers them: keys to the widget that has
@@ -684,5 +666,204 @@ TEST_F(ModalWindows, WhatIsTypedIntoAFieldGoesIntoTheField) {
     }
     rt::script::clear();
     gQuitPending = false;
+  }
+}
+
+
+namespace {
+
+// The menu bar as the plot window shows it with a file open, so that its items and their Ctrl
+// chords are there for the hands (the fixture's plot window is a plain window, its menus those of
+// start-up).
+void plotShowsTheMenuBar() {
+  for (int16_t m = kFileMenu; m <= kScriptMenu; ++m) FBMenu(m, 0, 1);
+  SETMENU(0);
+  rt::windowShowsMenuBar(1000, true);
+}
+
+// The menu bar's item of that text, in any menu or submenu of the plot's menu bar.
+QAction* menuItem(const QString& text) {
+  QWidget* plot = topOf(1000);
+  QMenuBar* bar = plot ? plot->findChild<QMenuBar*>() : nullptr;
+  if (!bar) return nullptr;
+  const QList<QAction*> menus = bar->actions();
+  std::vector<QAction*> todo(menus.begin(), menus.end());
+  while (!todo.empty()) {
+    QAction* a = todo.back();
+    todo.pop_back();
+    if (a->text() == text) return a;
+    if (QMenu* m = a->menu())
+      for (QAction* sub : m->actions()) todo.push_back(sub);
+  }
+  return nullptr;
+}
+
+// An edit of channel 1 that Undo would take back: the undo copy holds the channel as it was.
+void anEditUndoCouldTakeBack() {
+  MAKEBACKUP(1);
+  for (int32_t k = 1; k <= nCases[0]; ++k) PutDatum(0, 1, k, GetDatum(0, 1, k) + 1.0f);
+}
+
+// What a Ctrl chord must leave as it was while a tool window waits: besides the file's data and
+// mark, the undo copy and the script, the block and the windows on screen.
+std::string keptAndShown() {
+  std::string s = "block " + std::to_string(FileSHORTS[0][2]) + " " + std::to_string(BeginBlock.inUse()) + "-" +
+                  std::to_string(EndBlock.inUse()) + " windows";
+  for (int id : rt::windowIds())
+    if (rt::windowVisible(id)) s += " " + std::to_string(id);
+  return s;
+}
+
+}  // namespace
+
+// With a tool window waiting and no field holding the keyboard, Ctrl+Z, Ctrl+A and Ctrl with a
+// digit or a letter are no menu commands on the file behind it (Undo, Select All, Fit Polynomial,
+// Standard Transformations; 4 names no channel of the three): the window goes on waiting, and
+// the data, the change mark, the undo copy, the script, the block and the windows are as they were.
+TEST_F(ModalWindows, CtrlChordsInAWaitingWindowLeaveTheFileAlone) {
+  for (const ModalWindow& w : kWindows) {
+    SCOPED_TRACE(w.name);
+    prepare();
+    anEditUndoCouldTakeBack();
+    plotShowsTheMenuBar();
+    // What the chords choose from the plot.
+    for (const auto& [m, item] : {std::pair{kEditMenu, 1}, {kEditMenu, 8}, {kAnalyzeMenu, 18}, {kEditMenu, 22}})
+      ASSERT_TRUE(rt::menuChoiceEnabled(m, item)) << m << " " << item;
+    push(w.reach);
+    int tries = 0, waiting = 0;
+    std::string before;
+    bool checked = false;
+    rt::script::setWaitHook([&](rt::script::Wanted what, rt::RecordKind answer) {
+      if (what == rt::script::Wanted::Action && !waiting) {
+        waiting = waitingWindow();
+        // The window itself has the keys (where it stands beside the plot the person works in,
+        // the plot has them).
+        QWidget* top = topOf(waiting);
+        if (!top) top = topOf(rt::userWindow());
+        ASSERT_NE(top, nullptr);
+        before = keptState(filesShown()) + " " + keptAndShown();
+        byHand([&] {
+          for (Qt::Key k : {Qt::Key_Z, Qt::Key_A, Qt::Key_4, Qt::Key_T}) QTest::keyClick(top, k, Qt::ControlModifier);
+        });
+        return;
+      }
+      if (what == rt::script::Wanted::Action && waiting && !checked) {
+        checked = true;
+        EXPECT_EQ(waitingWindow(), waiting) << "a Ctrl chord ended the window";
+        EXPECT_EQ(keptState(filesShown()) + " " + keptAndShown(), before);
+      }
+      endByEscape(what, answer, tries);
+    });
+    const int status = qvtest::exitStatusOf(w.open);
+    rt::script::setWaitHook(nullptr);
+    EXPECT_EQ(status, -1) << rt::lastFatalMessage();
+    if (!before.empty()) {
+      EXPECT_TRUE(checked) << "the window never waited again";
+    }
+    rt::script::clear();
+    gQuitPending = false;
+  }
+}
+
+// The menu choices a waiting tool window keeps work by the mouse and by their chords: the
+// menus offer Help where the window's menu handler takes it, and choosing it shows the help
+// page while the window goes on waiting; Ctrl+Q ends the window at once and quits through the
+// unsaved-changes question.
+TEST_F(ModalWindows, TheMenuChoicesAWaitingWindowKeepsStillWork) {
+  constexpr int kUnsavedQuestion = 67;
+  for (const ModalWindow& w : kWindows) {
+    SCOPED_TRACE(w.name);
+    prepare();
+    plotShowsTheMenuBar();
+    prefsArray[16] = 1;
+    FileSHORTS[0][10] = 1;
+    push(w.reach);
+    int tries = 0, waiting = 0, passesAfterQuit = 0;
+    bool helpAsked = false, quitAsked = false;
+    rt::script::setWaitHook([&](rt::script::Wanted what, rt::RecordKind answer) {
+      if (what != rt::script::Wanted::Action || quitAsked) {
+        // After Ctrl+Q: the main loop's pass, then "Do Not Save" in the question.
+        if (what == rt::script::Wanted::Action && passesAfterQuit++ < 3) {
+          rt::script::pushLine(rt::windowExists(kUnsavedQuestion) ? "click 2" : kIdle);
+          return;
+        }
+        return endByEscape(what, answer, tries);
+      }
+      if (!waiting) {
+        waiting = waitingWindow();
+        QAction* help = menuItem("Quorvelant Help");
+        ASSERT_NE(help, nullptr);
+        EXPECT_EQ(help->isEnabled(), toolTakesMenuChoice(rt::handler(rt::Vector::Menu), kHelpMenu, 1));
+        if (help->isEnabled()) {
+          helpAsked = true;
+          rt::closeWindow(kHelpWindow);
+          byHand([&] { help->trigger(); });
+          return;
+        }
+      } else if (helpAsked) {
+        EXPECT_TRUE(rt::windowVisible(kHelpWindow)) << "Help did not show its page";
+      }
+      EXPECT_EQ(waitingWindow(), waiting) << "the window stopped waiting";
+      QAction* quit = menuItem("Quit");
+      ASSERT_NE(quit, nullptr);
+      EXPECT_TRUE(quit->isEnabled());
+      quitAsked = true;
+      QWidget* top = topOf(waiting);
+      if (!top) top = topOf(rt::userWindow());
+      ASSERT_NE(top, nullptr);
+      byHand([&] { QTest::keyClick(top, Qt::Key_Q, Qt::ControlModifier); });
+    });
+    const int status = qvtest::exitStatusOf([&] {
+      w.open();
+      MainLoopPass();
+    });
+    rt::script::setWaitHook(nullptr);
+    EXPECT_TRUE(quitAsked) << "the window never waited";
+    EXPECT_EQ(status, 0) << rt::lastFatalMessage();
+    rt::script::clear();
+    gQuitPending = false;
+  }
+}
+
+// Ctrl with a digit is that digit of the window whether or not a field has the keyboard: in
+// Descriptive Stats, Ctrl+2 shows channel 2, as "2" does, and Regress Channels (its chord in the
+// Analyze menu) does not open.
+TEST_F(ModalWindows, CtrlWithADigitIsTheDigitOfTheWindow) {
+  const ModalWindow* stats = nullptr;
+  for (const ModalWindow& m : kWindows)
+    if (std::strcmp(m.name, "descriptive statistics") == 0) stats = &m;
+  ASSERT_NE(stats, nullptr);
+  for (bool intoAField : {false, true}) {
+    SCOPED_TRACE(intoAField ? "a field has the keyboard" : "no field has the keyboard");
+    prepare();
+    plotShowsTheMenuBar();
+    ASSERT_TRUE(rt::menuChoiceEnabled(kAnalyzeMenu, 16));
+    int tries = 0, waiting = 0;
+    bool checked = false;
+    rt::script::setWaitHook([&](rt::script::Wanted what, rt::RecordKind answer) {
+      if (what == rt::script::Wanted::Action && !waiting) {
+        waiting = waitingWindow();
+        ASSERT_EQ(chanB, 1);
+        QLineEdit* field = firstField(waiting);
+        ASSERT_NE(field, nullptr);
+        byHand([&] {
+          if (intoAField) QTest::mouseClick(field, Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+          QTest::keyClick(intoAField ? static_cast<QWidget*>(field) : topOf(waiting), Qt::Key_2, Qt::ControlModifier);
+        });
+        return;
+      }
+      if (what == rt::script::Wanted::Action && waiting && !checked) {
+        checked = true;
+        EXPECT_EQ(waitingWindow(), waiting);
+        EXPECT_EQ(chanB, 2);
+        EXPECT_EQ(ch, 2);
+      }
+      endByEscape(what, answer, tries);
+    });
+    const int status = qvtest::exitStatusOf(stats->open);
+    rt::script::setWaitHook(nullptr);
+    EXPECT_EQ(status, -1) << rt::lastFatalMessage();
+    EXPECT_TRUE(checked);
+    rt::script::clear();
   }
 }

@@ -1,8 +1,8 @@
 """The tool bar's close box moves it to its next place (left, below, above, left again); in each
 place its frame covers neither the plot window's frame, so that the plot's menus stay within
 reach of the mouse, nor any other window's (the comments' title and close box), and every window
-lies whole on the screen. The help window opens beside the plot without taking the keyboard from
-it, and its close box closes it."""
+lies whole on the screen. The help window opens in front with the keyboard, and its close box
+closes it and gives the keyboard back to the plot."""
 import os
 import shutil
 
@@ -40,7 +40,7 @@ def body(d):
     d.menu(9, "Return")                               # Help > Quorvelant Help
     help_window = d.wait_window(r"^Quorvelant Help")
     steps.all_on_screen(d)
-    d.wait_keyboard(steps.PLOT % 1, 3)
+    d.wait_keyboard(r"^Quorvelant Help", 3)
     d.close_box(help_window)
     d.wait_gone(r"^Quorvelant Help", 5)
     d.wait_keyboard(steps.PLOT % 1, 3)

@@ -18,7 +18,10 @@ TOOLS = [("Info", 36, 2), ("BsLn", 38, 6), ("RmRf", 40, 0), ("lag", 40, 0), ("in
          ("VCO2", 40, 0), ("VH2O", 40, 0), ("Transform", 80, 0), ("block", 80, 0), ("Open", 80, 10),
          ("Append", 80, 0), ("Stack", 80, 0), ("Save", 38, 0), ("SavAs", 43, 0), ("Avg", 40, 6),
          ("Min", 40, 0), ("Max", 40, 0), ("sum", 40, 0), ("dT", 40, 0), ("Asmp", 40, 0), ("Poly", 40, 0),
-         ("Wave", 40, 0), ("tSer", 40, 0), ("Regr", 40, 0), ("tInt", 40, 0), ("eCnt", 40, 0)]
+         ("Wave", 40, 0), ("tSer", 40, 0), ("Regr", 40, 0), ("tInt", 40, 0), ("eCnt", 40, 0), ("Nml", 40, 6),
+         ("InZero", 40, 0), ("Ms", 40, 0), ("Rdr", 40, 0), ("MCh", 40, 0), ("OvL", 40, 0), ("Cmt", 40, 0),
+         ("Blk", 40, 0), ("Dup", 33, 0), ("View", 47, 0), ("Zoom In", 80, 0), ("Zoom Out", 80, 0),
+         ("Cut Block", 80, 0), ("blk left", 40, 6), ("blk right", 40, 0), ("Del Mkr", 80, 0), ("Key", 44, 2)]
 
 # The plot's menu bar: the top of its client area (Qt's menu bar in the desktop's font).
 MENU_BAR = 19

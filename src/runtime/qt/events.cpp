@@ -61,7 +61,13 @@ void dispatch(const Event& e) {
 
 // --- handlers and the event being handled ---------------------------------------
 
-void setHandler(Vector v, Handler h) { S().handlers[v] = h; }
+void setHandler(Vector v, Handler h) {
+  Handler& installed = S().handlers[v];
+  if (installed == h) return;
+  installed = h;
+  // The menus offer what the new menu handler takes.
+  if (v == Vector::Menu) menuGateChanged();
+}
 void setBeforeEvents(Handler h) { qt::gBeforeEvents = h; }
 Handler handler(Vector v) {
   auto it = S().handlers.find(v);

@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QTextEdit>
 #include <QMenuBar>
+#include <QPointer>
 #include <QVBoxLayout>
 #include <map>
 
@@ -27,6 +28,7 @@ struct Item {
   int submenu = 0;
   int reportMenu = 0, reportItem = 0;  // 0: reports as itself
   EditAction edit = EditAction::None;
+  QPointer<QAction> action;  // in the menu bar's menus
 };
 
 struct Menu {
@@ -39,6 +41,7 @@ struct Menu {
 
 std::map<int, Menu> gMenus;
 std::vector<int> gBar;
+MenuGate gGate = nullptr;
 
 Menu* find(int menu) {
   auto it = gMenus.find(menu);
@@ -53,6 +56,23 @@ Item* itemOf(int menu, int item) {
 
 void ensureItem(Menu& m, int item) {
   if (int(m.items.size()) < item) m.items.resize(size_t(item));
+}
+
+// The pair a choice of the item reaches the menu handler as.
+std::pair<int, int> reportedPair(int menuId, const Menu& m, const Item& it, int item) {
+  if (it.reportMenu) return {it.reportMenu, it.reportItem};
+  return {m.reportedAs ? m.reportedAs : menuId, item};
+}
+
+bool gateTakes(int menu, int item) { return !gGate || gGate(handler(Vector::Menu), menu, item); }
+
+// The menus offer an item when it is on and the installed menu handler takes it, or when it acts
+// on the field that has the keyboard.
+bool offered(int menuId, const Menu& m, const Item& it, int item) {
+  if (it.state == 0) return false;
+  if (it.edit != EditAction::None) return true;
+  const auto [rm, ri] = reportedPair(menuId, m, it, item);
+  return gateTakes(rm, ri);
 }
 
 // The Qt menu of a menu-bar menu (and of its submenus), rebuilt when the model changes.
@@ -76,7 +96,8 @@ void rebuildQMenu(int menuId) {
   q->setTitle(plainText(m->title));
   q->setEnabled(m->enabled);
   for (size_t i = 0; i < m->items.size(); ++i) {
-    const Item& it = m->items[i];
+    Item& it = m->items[i];
+    it.action = nullptr;
     if (it.separator) {
       q->addSeparator();
       continue;
@@ -91,7 +112,8 @@ void rebuildQMenu(int menuId) {
       continue;
     }
     QAction* a = q->addAction(plainText(it.text));
-    a->setEnabled(it.state != 0);
+    it.action = a;
+    a->setEnabled(offered(menuId, *m, it, item));
     a->setCheckable(it.state == 2);
     a->setChecked(it.state == 2);
     if (it.key) {
@@ -109,6 +131,20 @@ void rebuildQMenu(int menuId) {
     });
   }
 }
+
+}  // namespace
+
+namespace qt {
+
+void menuGateChanged() {
+  for (auto& [id, m] : gMenus)
+    for (size_t i = 0; i < m.items.size(); ++i)
+      if (Item& it = m.items[i]; it.action) it.action->setEnabled(offered(id, m, it, int(i) + 1));
+}
+
+}  // namespace qt
+
+namespace {
 
 void changed(int menuId) {
   if (Menu* m = find(menuId); m && m->qmenu) rebuildQMenu(menuId);
@@ -189,17 +225,14 @@ namespace qt {
 void deliverMenuPick(int menu, int item) {
   int om = menu, oi = item;
   if (!resolvePick(menu, item, om, oi)) {
-    postEvent({EventKind::Menu, menu, item, 0, 0, {}});
+    if (gateTakes(menu, item)) postEvent({EventKind::Menu, menu, item, 0, 0, {}});
     return;
   }
   const Item* it = itemOf(om, oi);
   if (it->edit != EditAction::None && applyEditAction(it->edit)) return;
-  if (it->reportMenu) {
-    postEvent({EventKind::Menu, it->reportMenu, it->reportItem, 0, 0, {}});
-    return;
-  }
-  Menu* m = find(om);
-  postEvent({EventKind::Menu, m->reportedAs ? m->reportedAs : om, oi, 0, 0, {}});
+  // An edit command with no field to act on is the menu handler's only if it takes it.
+  const auto [rm, ri] = reportedPair(om, *find(om), *it, oi);
+  if (gateTakes(rm, ri)) postEvent({EventKind::Menu, rm, ri, 0, 0, {}});
 }
 
 void attachMenuBar(Window& w) {
@@ -394,7 +427,12 @@ bool menuChoiceEnabled(int menu, int item) {
   if (!resolvePick(menu, item, om, oi)) return false;
   if (!reachable(om)) return false;
   Item* it = itemOf(om, oi);
-  return it && !it->separator && it->state != 0;
+  return it && !it->separator && offered(om, *find(om), *it, oi);
+}
+
+void setMenuGate(MenuGate gate) {
+  gGate = gate;
+  qt::menuGateChanged();
 }
 
 }  // namespace qv::rt

@@ -150,6 +150,9 @@ void watchPresses();
 // The program opened, showed or brought forward the window: unless it is shown beside, it is
 // the person's window now, and on a desktop it has the keyboard.
 void takeUserWindow(Window& w);
+// A window apart brought forward: on a desktop it has the keyboard, and the person's window stays
+// theirs.
+void lendKeyboard(Window& w);
 // Window id closes or hides: the person's window passes to the next one in front when it was
 // id, and the keyboard goes back to the person's window when id had it.
 void leaveUserWindow(int id, bool hadKeyboard);
@@ -182,6 +185,8 @@ void attachMenuBar(Window& w);
 // A menu choice, by the item's own (menu, item) or by the pair it reports as: an edit command
 // acts on the focused edit field, anything else is queued as the pair the item reports.
 void deliverMenuPick(int menu, int item);
+// The menu gate or the menu handler it asks about changed: the menus offer what it takes now.
+void menuGateChanged();
 QColor toQColor(RGB c);
 QFont fontFor(int number, int size, int face);
 void rebuildPopup(Window& w, Control& c);

@@ -111,6 +111,10 @@ void takeUserWindow(Window& w) {
   if (onDesktop() && w.widget) w.widget->activateWindow();
 }
 
+void lendKeyboard(Window& w) {
+  if (onDesktop() && w.widget) w.widget->activateWindow();
+}
+
 void leaveUserWindow(int id, bool hadKeyboard) {
   if (S().userWindow == id) S().userWindow = nextUserWindow(id);
   if (hadKeyboard) restoreUserFocus();

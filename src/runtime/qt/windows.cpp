@@ -207,6 +207,11 @@ void WindowWidget::keyPressEvent(QKeyEvent* e) {
   const Window* w = findWindow(id_);
   // A key with the command modifier is one of the window's own keys, as without it.
   if (code < 0) code = commandKeyCodeFor(e);
+  // Escape is the close box of a window apart too.
+  if (code == kEscapeKey && w && (w->attrs & kAttrApart) && (w->attrs & kAttrCloseBox) && acceptsUserInput()) {
+    postEvent({EventKind::Dialog, 4, id_, 0, 0, {}});
+    return;
+  }
   if (code <= 0 || !acceptsUserInput() || !w || (w->attrs & kAttrApart)) {
     QWidget::keyPressEvent(e);
     return;
@@ -412,6 +417,10 @@ void bringWindowForward(int id) {
   raiseInOrder(id);
   if (!w->widget) return;
   w->widget->raise();
+  if (w->attrs & kAttrApart) {
+    lendKeyboard(*w);
+    return;
+  }
   if (w->attrs & kAttrBeside) return;
   takeUserWindow(*w);
   w->widget->activateWindow();
