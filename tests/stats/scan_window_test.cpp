@@ -202,6 +202,35 @@ TEST_F(ScanWindowTest, CloseBoxes) {
   EXPECT_EQ(rt::script::pendingCount(), 0u);
 }
 
+// Most Variable's second question (overall slope or point to point) has no Cancel: Escape or its
+// close box scans nothing. At opening the analysis ends with the last one kept and no step; in New
+// Interval the window found before stays, with its duration.
+TEST_F(ScanWindowTest, MostVariablesModeQuestionBacksOutByEscapeOrItsCloseBox) {
+  for (const char* back : {"key 27", "dialog 4 5"}) {
+    SCOPED_TRACE(back);
+    AnalysisCode = 12;
+    RecordSCRIPT = 1;
+    ScriptCOUNT = 0;
+    MMLBegin = 7;
+    script({kSixtyCases, "click 124", back});
+    Minimum_Maximum_Level(22);
+    EXPECT_EQ(rt::script::pendingCount(), 0u);
+    EXPECT_FALSE(rt::windowExists(4));
+    EXPECT_FALSE(rt::windowExists(5));
+    EXPECT_EQ(MMLBegin, 7) << "nothing scanned";
+    EXPECT_EQ(AnalysisCode, 12);
+    EXPECT_EQ(ScriptCOUNT, 0);
+    RecordSCRIPT = 0;
+
+    script({kSixtyCases, "click 124", "click 124", "click 123", "type 101 20", "click 124", back, "dialog 3 1000"});
+    Minimum_Maximum_Level(22);
+    EXPECT_EQ(rt::script::pendingCount(), 0u);
+    EXPECT_EQ(MMLpoints, 60);
+    EXPECT_EQ(nrPoints, 60);
+    EXPECT_EQ(AnalysisCode, 22);
+  }
+}
+
 TEST_F(ScanWindowTest, DurationThatCannotBeOneIsRefused) {
   // Typed: the dialog says so and stays.
   script({"type 101 -5", "click 124", "click 1", kSixtyCases, "click 124", "dialog 3 1000"});
