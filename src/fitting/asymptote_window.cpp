@@ -352,8 +352,8 @@ bool handle(Run& r, int a, int id) {
       if (toolbarButtonPicked(id)) return false;
       switch (id) {
         case kCalculate:
-          // While a script runs, Return ends the window (the search has run) as it ends the others.
-          if (RunScript && takenByReturn()) return false;
+          // Return too, while a script runs as at any other time: the search runs again with the
+          // count typed.
           search(r);
           break;
         case kDone: return false;
