@@ -23,6 +23,8 @@
 #include "stats/scan_result.h"
 #include "core/scan_state.h"
 #include "output/stats_text.h"
+#include "plot/label_strip.h"
+#include "support/qvtest.h"
 #include "stats_window_fixture.h"
 
 namespace qv {
@@ -228,6 +230,32 @@ TEST_F(ScanWindowTest, MostVariablesModeQuestionBacksOutByEscapeOrItsCloseBox) {
     EXPECT_EQ(MMLpoints, 60);
     EXPECT_EQ(nrPoints, 60);
     EXPECT_EQ(AnalysisCode, 22);
+  }
+}
+
+// The pointer resting on the results' channel button 1 while the duration is asked (Return then
+// scans, and the pointer never moves) names no channel: no strip over the results. Once it comes
+// onto the button, the strip names it, clear of the window it belongs to, under it or, where the
+// screen has no room below, above it.
+TEST_F(ScanWindowTest, TheLabelStripNamesOnlyAChannelButtonPointedAtInTheResults) {
+  script({"dialog 21 1", kSixtyCases, "key 13"});
+  EXPECT_EQ(qvtest::exitStatusOf([] { Minimum_Maximum_Level(13); }), 3);
+  EXPECT_EQ(MMLBegin, 101);
+  EXPECT_FALSE(rt::windowExists(966) && rt::windowVisible(966));
+  rt::script::clear();
+
+  for (int top : {300, 900 - 375}) {
+    SCOPED_TRACE(top);
+    rt::openWindow(4, "results", {94, top, 416, top + 375}, rt::kDocumentWindowClass, 0);
+    rt::FBButton(1, 1, "1", {60, 260, 76, 276}, 1);
+    MakeButtonChannelLabelWindow(4);
+    prefsArray[79] = 1;  // as the pointer coming onto the button leaves it
+    ShowButtonChannelLabel(4);
+    ASSERT_TRUE(rt::windowVisible(966));
+    const rt::Rect strip = rt::windowContentRect(966), results = rt::windowFrameRect(4);
+    EXPECT_TRUE(strip.bottom <= results.top || strip.top >= results.bottom) << strip.top << " " << strip.bottom;
+    EXPECT_LE(strip.bottom, rt::screenRect().bottom);
+    rt::closeWindow(4);
   }
 }
 
