@@ -18,6 +18,12 @@ constexpr int kStripHeight = 18;
 
 TextOutputRoute gRoute = nullptr;
 
+// The window the strip was made for, with its channel buttons, and which opening of it: a control
+// of a channel's number in another window (an analysis window's Calculate or Done), or in a window
+// of that number opened anew since, is no channel button.
+int gOwner = 0;
+uint64_t gOwnerOpening = 0;
+
 void returnTo(int window) {
   if (rt::windowExists(window)) rt::setOutputWindow(window);
 }
@@ -65,6 +71,8 @@ void buildStrip(int16_t returnWindow) {
 
 void MakeButtonChannelLabelWindow(int16_t returnWindow) {
   buildStrip(returnWindow);
+  gOwner = returnWindow;
+  gOwnerOpening = rt::windowOpening(returnWindow);
   // A new strip names a channel once the pointer comes onto a channel button: one the pointer
   // reached before (while a question of the analysis, such as the scan's duration, waited in
   // another window) is not pointed at until the pointer moves.
@@ -76,8 +84,10 @@ void ShowButtonChannelLabel(int16_t returnWindow) {
   // Only a channel button of this window names a channel: another control of the same number,
   // here or in a window gone since, is none.
   const int f = TheFileInUse;
-  const bool channelButton = c >= 1 && c <= kMaxChannels && f >= 0 && f < kMaxOpenFiles && c <= nChannels[f] &&
-                             rt::controlExistsIn(returnWindow, c);
+  const bool hasChannelButtons = gOwnerOpening != 0 && returnWindow == gOwner &&
+                                 rt::windowOpening(returnWindow) == gOwnerOpening;
+  const bool channelButton = hasChannelButtons && c >= 1 && c <= kMaxChannels && f >= 0 && f < kMaxOpenFiles &&
+                             c <= nChannels[f] && rt::controlExistsIn(returnWindow, c);
   if (channelButton) {
     if (!rt::windowExists(kLabelStripWindow)) buildStrip(returnWindow);
     rt::setOutputWindow(kLabelStripWindow);

@@ -236,7 +236,8 @@ TEST_F(ScanWindowTest, MostVariablesModeQuestionBacksOutByEscapeOrItsCloseBox) {
 // The pointer resting on the results' channel button 1 while the duration is asked (Return then
 // scans, and the pointer never moves) names no channel: no strip over the results. Once it comes
 // onto the button, the strip names it, clear of the window it belongs to, under it or, where the
-// screen has no room below, above it.
+// screen has no room below, above it. A button of a channel's number that is no channel button
+// names none.
 TEST_F(ScanWindowTest, TheLabelStripNamesOnlyAChannelButtonPointedAtInTheResults) {
   script({"dialog 21 1", kSixtyCases, "key 13"});
   EXPECT_EQ(qvtest::exitStatusOf([] { Minimum_Maximum_Level(13); }), 3);
@@ -257,6 +258,15 @@ TEST_F(ScanWindowTest, TheLabelStripNamesOnlyAChannelButtonPointedAtInTheResults
     EXPECT_LE(strip.bottom, rt::screenRect().bottom);
     rt::closeWindow(4);
   }
+
+  // A window of that number with no channel buttons (Find Asymptote's, whose Calculate is button
+  // 1): the pointer on its button 1 names no channel.
+  rt::openWindow(4, "Asymptote Analysis", {94, 300, 416, 675}, rt::kDocumentWindowClass, 0);
+  rt::FBButton(1, 1, "Calculate", {10, 240, 110, 260}, 4);
+  prefsArray[79] = 1;
+  ShowButtonChannelLabel(4);
+  EXPECT_FALSE(rt::windowExists(966) && rt::windowVisible(966));
+  rt::closeWindow(4);
 }
 
 TEST_F(ScanWindowTest, DurationThatCannotBeOneIsRefused) {
