@@ -205,6 +205,7 @@ class Walk:
                   "%s: the windows after it are %s (before: %s)" % (label, after, before))
             if what == STAYS:
                 self.unchanged(label)
+                d.wait_keyboard(row.title)
                 d.key("Escape")
             else:
                 d.click_in(d.find(row.title), *what.done)
