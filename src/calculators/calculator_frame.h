@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "calculators/input_limits.h"
+#include "core/input_limits.h"
 #include "core/saved_handlers.h"
 #include "runtime/events.h"
 

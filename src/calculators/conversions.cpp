@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include "calculators/input_limits.h"
+#include "core/input_limits.h"
 #include "core/unit_constants.h"
 #include "respirometry/water_vapour.h"
 #include "core/text_format.h"

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/filetable.h"
+#include "core/input_limits.h"
 #include "output/calendar.h"
 #include "runtime/numtext.h"
 #include "runtime/utf8.h"
@@ -15,6 +16,25 @@ namespace {
 
 const char* const kInfoNames[7] = {"",     "sample interval", "flow",          "flow temperature",
                                    "B.P.", "effective volume", "mass"};
+// The same, as a sentence names them.
+const char* const kInfoNouns[7] = {"",
+                                   "sample interval (seconds)",
+                                   "flow rate (ml/min)",
+                                   "flow temperature (°C)",
+                                   "barometric pressure (torr)",
+                                   "effective volume (ml)",
+                                   "body mass (g)"};
+// What each parameter can be at all; nothing where any finite number is taken.
+std::optional<Limit> infoLimit(int word) {
+  switch (word) {
+    case 1:  // every time axis and rate divides by it
+    case 2:  // every gas-exchange rate multiplies by it
+    case 4:  // the corrections to STP divide by it
+      return Limit::AboveZero;
+    case 6: return Limit::NotNegative;  // 0 is a file with no mass given
+    default: return std::nullopt;
+  }
+}
 
 bool twoDigits(std::string_view s, size_t at, int most) {
   const char a = s[at], b = s[at + 1];
@@ -24,12 +44,25 @@ bool twoDigits(std::string_view s, size_t at, int most) {
 
 bool sameValue(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-// Sets `value` from an edited field, or names the field when its text is refused.
-template <class Check>
-void takeValue(const FieldText& field, float& value, const char* name, Check check, FileDataOutcome& out) {
+void refuse(FileDataOutcome& out, const std::string& name, const std::string& why) {
+  out.refused.push_back(name);
+  out.reasons.push_back(why);
+}
+
+std::string quotedText(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+// Sets `value` from an edited field of the file's parameters, or refuses its text with the reason.
+void takeInfoValue(const FieldText& field, float& value, int word, FileDataOutcome& out) {
   if (!field.edited()) return;
-  if (const std::optional<float> v = check(field.typed)) value = *v;
-  else out.refused.emplace_back(name);
+  if (const std::optional<std::string> why = infoValueRefusal(word, field.typed)) refuse(out, kInfoNames[word], *why);
+  else value = *finiteValue(field.typed);
+}
+
+// Sets a respirometry setting from an edited field, or refuses its text with the reason.
+void takeSetting(const FieldText& field, float& value, const char* name, FileDataOutcome& out) {
+  if (!field.edited()) return;
+  if (const std::optional<float> v = finiteValue(field.typed)) value = *v;
+  else refuse(out, name, "The " + std::string(name) + " " + quotedText(field.typed) + " lies beyond what a value can hold.");
 }
 
 }  // namespace
@@ -51,9 +84,17 @@ std::optional<float> finiteValue(std::string_view text) {
 }
 
 std::optional<float> intervalValue(std::string_view text) {
+  if (infoValueRefusal(1, text)) return std::nullopt;
+  return finiteValue(text);
+}
+
+std::optional<std::string> infoValueRefusal(int word, std::string_view text) {
+  if (word < 1 || word > 6) return std::nullopt;
   const std::optional<float> v = finiteValue(text);
-  if (!v || !(*v > 0)) return std::nullopt;
-  return v;
+  if (!v) return "The " + std::string(kInfoNouns[word]) + " " + quotedText(text) + " lies beyond what a value can hold.";
+  const std::optional<Limit> limit = infoLimit(word);
+  if (!limit || withinLimit(*v, *limit)) return std::nullopt;
+  return outsideLimitText(kInfoNouns[word], calculatorNumberText(*v), *limit);
 }
 
 FileDataOutcome applyFileData(const FileDataEntry& entry, FileDescription& d) {
@@ -61,36 +102,36 @@ FileDataOutcome applyFileData(const FileDataEntry& entry, FileDescription& d) {
   const FileDescription before = d;
   for (size_t i = 0; i < entry.labels.size() && i < d.labels.size(); ++i)
     if (entry.labels[i].edited()) d.labels[i] = labelCell(entry.labels[i].typed);
-  takeValue(entry.info[1], d.info[1], kInfoNames[1], intervalValue, out);
-  for (int w = 2; w <= 6; ++w) takeValue(entry.info[w], d.info[w], kInfoNames[w], finiteValue, out);
+  for (int w = 1; w <= 6; ++w) takeInfoValue(entry.info[w], d.info[w], w, out);
   if (entry.time.edited()) {
     if (const std::optional<float> minutes = startTimeMinutes(entry.time.typed)) {
       d.time = entry.time.typed;
       d.info[8] = *minutes;
     } else {
-      out.refused.emplace_back("start time");
+      refuse(out, "start time",
+             "The start time " + quotedText(entry.time.typed) +
+                 " is not hh:mm:ss (hours 00-23, minutes and seconds 00-59).");
     }
   }
   if (entry.date.edited()) {
     // A file may have no date; a date it has is a real one, as the date columns read it.
     if (rt::trimRight(entry.date.typed).empty() || parseStartDate(entry.date.typed)) d.date = entry.date.typed;
-    else out.refused.emplace_back("start date");
+    else refuse(out, "start date", "The start date " + quotedText(entry.date.typed) + " is not a date mm-dd-yyyy.");
   }
-  takeValue(entry.fio2, d.fio2, "FiO2", finiteValue, out);
-  takeValue(entry.fico2, d.fico2, "FiCO2", finiteValue, out);
-  takeValue(entry.rq, d.rq, "RQ", finiteValue, out);
+  takeSetting(entry.fio2, d.fio2, "FiO2", out);
+  takeSetting(entry.fico2, d.fico2, "FiCO2", out);
+  takeSetting(entry.rq, d.rq, "RQ", out);
   out.fileChanged = d.labels != before.labels || d.date != before.date || d.time != before.time;
   for (int w : {1, 2, 3, 4, 5, 6, 8}) out.fileChanged = out.fileChanged || !sameValue(d.info[w], before.info[w]);
   return out;
 }
 
-std::vector<std::string> refusedFieldLines(const std::vector<std::string>& names) {
+std::vector<std::string> refusedFieldLines(const FileDataOutcome& out) {
   std::string list;
-  for (size_t i = 0; i < names.size(); ++i) list += (i ? ", " : "") + names[i];
-  return {"These values were not taken and keep their old values:", list + ".",
-          "The interval must be a number above 0, every value a number,",
-          "the start date mm-dd-yyyy, and the start time hh:mm:ss",
-          "(hours 00-23, minutes and seconds 00-59)."};
+  for (size_t i = 0; i < out.refused.size(); ++i) list += (i ? ", " : "") + out.refused[i];
+  std::vector<std::string> lines{"These values were not taken and keep their old values:", list + "."};
+  lines.insert(lines.end(), out.reasons.begin(), out.reasons.end());
+  return lines;
 }
 
 }  // namespace qv

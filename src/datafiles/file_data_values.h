@@ -34,6 +34,7 @@ struct FileDescription {
 struct FileDataOutcome {
   bool fileChanged = false;          // labels, words 1-6 and 8, the date or the time
   std::vector<std::string> refused;  // the names of the fields kept at their old values
+  std::vector<std::string> reasons;  // why each was refused, one sentence each, in that order
 };
 
 // A label typed into a 30-character cell: cut or blank-padded, counting characters.
@@ -45,11 +46,15 @@ std::optional<float> startTimeMinutes(std::string_view text);
 std::optional<float> intervalValue(std::string_view text);
 // Any other value: blank or non-numeric text gives 0, a value beyond a float is refused.
 std::optional<float> finiteValue(std::string_view text);
+// Why a value typed for a parameter of the file (FileInfoFLOATS word 1 to 6) cannot be kept:
+// beyond a float, or a value no recording has (a sample interval, flow rate or barometric
+// pressure of 0 or less, a negative body mass); nothing when it can.
+std::optional<std::string> infoValueRefusal(int word, std::string_view text);
 
 // Applies the fields to the description.
 FileDataOutcome applyFileData(const FileDataEntry& entry, FileDescription& d);
 
-// The warning's lines for refused fields.
-std::vector<std::string> refusedFieldLines(const std::vector<std::string>& names);
+// The warning's lines for the refused fields: their names, and why each was refused.
+std::vector<std::string> refusedFieldLines(const FileDataOutcome& out);
 
 }  // namespace qv

@@ -52,8 +52,9 @@ void buildWindow(int f) {
 
 constexpr int16_t kPickCancelled = 132;
 
-// The blocks picked one after another until the user clicks in the window or ends picking;
-// `cancelled` when picking was left by Escape or the window's close box.
+// The blocks picked one after another until the user clicks in the window, presses one of its
+// buttons (Return presses "Change Block(s) ") or ends picking; `cancelled` when picking was
+// left by Escape or the window's close box. The button pressed is left for the window's loop.
 std::vector<CaseWindow> pickBlocks(int f, std::vector<CaseWindow> blocks, bool& cancelled) {
   BASELINE = 2;
   BaseLineButton = 0;
@@ -63,7 +64,7 @@ std::vector<CaseWindow> pickBlocks(int f, std::vector<CaseWindow> blocks, bool& 
                                    "picking ended there."});
       break;
     }
-    if (!GetBlocksWithCursor(0)) {
+    if (!GetBlocksWithCursor(0, {kChangeButton, kCancelButton})) {
       cancelled = BaseLineButton == kPickCancelled;
       break;
     }
@@ -122,6 +123,8 @@ void BLOCKSET() {
   if (rt::windowExists(plot::kPlotWindowBase + f)) rt::bringWindowForward(plot::kPlotWindowBase + f);
   bool cancelled = false;
   blocks = pickBlocks(f, std::move(blocks), cancelled);
+  // The button that ended the picking acts first, as the window's next event.
+  TakenAction pressed = takeLeftAction();
   wssst();
   rt::bringWindowForward(kSetBlocksWindow);
   bool done = blocks.empty() || cancelled;
@@ -138,7 +141,8 @@ void BLOCKSET() {
   installModalHandlers();
   rt::setHandler(rt::Vector::Menu, noMENU);
   while (!done) {
-    const auto [a, id] = takeAction(kSetBlocksWindow);
+    const auto [a, id] = pressed.action != 0 ? pressed : takeAction(kSetBlocksWindow);
+    pressed = {};
     if (a == 4) {
       done = true;
       DrawPlot(0, 0, 0, 0);

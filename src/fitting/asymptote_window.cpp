@@ -91,9 +91,12 @@ void drawPlot(int f, int mode) {
   const rt::Rect results = rt::windowContentRect(kWindow);
   if (!rt::windowExists(kPlotWindow)) {
     const int top = std::min(results.top, rt::screenRect().bottom - H - 4);
+    // Beside the analysis window, which keeps the keyboard (its count of iterations, Return for
+    // Calculate) while the plot is drawn anew for each search.
     rt::openWindow(kPlotWindow,
                    "Asymptote Results; Channel" + rt::PSstrLong(ActiveChannel) + ":  " + RetrieveLabel(ActiveChannel),
-                   {results.right + 4, top, results.right + 4 + 422, top + H}, rt::kDocumentWindowClass, 0);
+                   {results.right + 4, top, results.right + 4 + 422, top + H}, rt::kDocumentWindowClass,
+                   rt::kAttrBeside);
   }
   rt::setOutputWindow(kPlotWindow);
   rt::setWindowBackground(kPlotWindow, LightGray);
@@ -352,8 +355,8 @@ bool handle(Run& r, int a, int id) {
       if (toolbarButtonPicked(id)) return false;
       switch (id) {
         case kCalculate:
-          // While a script runs, Return ends the window (the search has run) as it ends the others.
-          if (RunScript && takenByReturn()) return false;
+          // Return too, while a script runs as at any other time: the search runs again with the
+          // count typed.
           search(r);
           break;
         case kDone: return false;

@@ -16,7 +16,7 @@ void DrawREGRESSION(const CaseFilters& filters);
 // The fitted curve of the model over the scatter.
 void drawRegressionCurve();
 // "Select Channels to Regress" (window 7) and, with askModel, "Regression Type". False when
-// the file has fewer than 2 channels.
+// the file has fewer than 2 channels or either question was left by its close box or Escape.
 bool PickRChans(int16_t askModel);
 
 }  // namespace qv

@@ -71,7 +71,10 @@ bool pickChannels(int n) {
   return true;
 }
 
-void pickModel() {
+// False when the question was left by its close box or Escape: the person backs out of the
+// regression, and nothing is fitted.
+bool pickModel() {
+  const int16_t kept = UseLogY;
   const bool logY = blockPositive(RegressionYChannel), logX = blockPositive(RegressionXChannel);
   if (!logY || !logX) UseLogY = 0;
   if (UseLogY < 0 || UseLogY > 3) UseLogY = 0;
@@ -89,8 +92,11 @@ void pickModel() {
       rt::setOutputWindow(kWindow);
       for (int k = 0; k < 4; ++k)
         if (offered[k]) rt::setButtonState(k + 1, UseLogY == k ? 2 : 1);
-    } else if ((a == 1 && id == kDone) || a == 3 || a == 4) {
-      break;
+    } else if ((a == 1 && id == kDone) || a == 3) {
+      return true;
+    } else if (a == 4) {
+      UseLogY = kept;
+      return false;
     }
   }
 }
@@ -108,8 +114,13 @@ bool PickRChans(int16_t askModel) {
   installModalHandlers();
   rt::setHandler(rt::Vector::Menu, noMENU);
   rt::setHandler(rt::Vector::Mouse, noMOUSE);
-  const bool picked = pickChannels(n);
-  if (picked && askModel) pickModel();
+  const int16_t keptX = RegressionXChannel, keptY = RegressionYChannel, keptMain = MainDataChannel,
+                keptSecond = SecondChannel;
+  const bool picked = pickChannels(n) && (!askModel || pickModel());
+  if (!picked) {
+    RegressionXChannel = keptX, RegressionYChannel = keptY;
+    MainDataChannel = keptMain, SecondChannel = keptSecond;
+  }
   rt::closeWindow(kWindow);
   if (rt::windowExists(1000 + f)) rt::bringWindowForward(1000 + f);
   RestoreTheToolBar();

@@ -186,9 +186,11 @@ void REGRESSION() {
   // A replayed step's model (the log mode) is one of the four, or the step is damaged.
   if (replayed && !stepRuleWord(ScriptCOUNT, 6, "Cross-Channel Regression")) return;
   const int16_t step = RecordScriptStep(kCodeRegression);
+  const int16_t keptCode = AnalysisCode;
   AnalysisCode = kCodeRegression;
   rt::closeWindow(50);
-  if (openForChannels(f, replayed)) {
+  const bool fitted = openForChannels(f, replayed);
+  if (fitted) {
     rt::bringWindowForward(kResultsWindow);
     installModalHandlers();
     rt::setHandler(rt::Vector::Menu, ShowSpecificHelpWindow);
@@ -198,9 +200,17 @@ void REGRESSION() {
       if (MENU_or_ToolBar_PICKED || !handle(f, replayed, a, id)) break;
     }
   }
-  completeFitStep(step, {{2, 1.0f}, {4, float(RegressionXChannel)}, {5, float(RegressionYChannel)},
-                         {6, float(UseLogY)}});
+  // A regression backed out of before its fit leaves no step behind.
+  if (fitted) {
+    completeFitStep(step, {{2, 1.0f}, {4, float(RegressionXChannel)}, {5, float(RegressionYChannel)},
+                           {6, float(UseLogY)}});
+  } else {
+    WithdrawScriptStep(step);
+    AnalysisCode = keptCode;
+  }
   rt::FlushEvents();
+  // The results go with the tool, whichever road ended it.
+  rt::closeWindow(kResultsWindow);
   rt::closeWindow(kNoticeWindow);
   REFRESHBLOCK();
   if (rt::windowExists(1000 + f)) rt::bringWindowForward(1000 + f);

@@ -182,50 +182,62 @@ bool GETPoint() {
   return *picked;
 }
 
-bool GetBlocksWithCursor(int16_t allowViewToggle) {
+bool GetBlocksWithCursor(int16_t allowViewToggle, std::initializer_list<int> toolButtons) {
   const int f = TheFileInUse;
   const int win = plot::kPlotWindowBase + f;
   if (!slotIsOpen(f) || !rt::windowExists(win) || nCases[f] < 2) return false;
   if (BaseLineButton > 130) return false;
-  PickSession session(f);
-  CursorBox box(f);
-  int lastX = -1;
-  bool ended = false;
-  // Each pass reads the event it brought, if any, and follows the pointer; the handlers
-  // place the block's edges meanwhile.
-  const auto pass = [&] {
-    if (windowNine()) BaseLineButton = kEndButton;
-    if (windowNineClosed()) BaseLineButton = kCancelButton;
-    if (action == 1 && (eventID == kEndButton || eventID == kCancelButton)) BaseLineButton = eventID;
-    if (escape()) BaseLineButton = kCancelButton;
-    if (viewToggleKey() && allowViewToggle) {
-      toggleWholeView(f);
-      box.forget();
+  std::optional<TakenAction> left;
+  {
+    PickSession session(f);
+    CursorBox box(f);
+    int lastX = -1;
+    bool ended = false;
+    const auto toolButton = [&] {
+      if (action != 1 || !rt::controlExistsIn(kBaselineWindow, eventID)) return false;
+      return std::find(toolButtons.begin(), toolButtons.end(), int(eventID)) != toolButtons.end();
+    };
+    // Each pass reads the event it brought, if any, and follows the pointer; the handlers
+    // place the block's edges meanwhile.
+    const auto pass = [&] {
+      if (windowNine()) BaseLineButton = kEndButton;
+      if (windowNineClosed()) BaseLineButton = kCancelButton;
+      if (action == 1 && (eventID == kEndButton || eventID == kCancelButton)) BaseLineButton = eventID;
+      if (toolButton()) {
+        left = TakenAction{action, eventID};
+        BaseLineButton = kEndButton;
+      }
+      if (escape()) BaseLineButton = kCancelButton;
+      if (viewToggleKey() && allowViewToggle) {
+        toggleWholeView(f);
+        box.forget();
+      }
+      if (pagingKey()) {
+        pageWithPlotButtons(true);
+      } else if (SliderEvent) {
+        pageWithPlotButtons(false);
+      }
+      const pick::PlotPointer p = pick::followPointer(f, lastX);
+      // Clicks off the plot region select nothing.
+      rt::setHandler(rt::Vector::Mouse, p.inside ? HandleMOUSE : noMOUSE);
+      if (prefsArray[22] == 10 && p.inside) box.moveTo(p.x, boxWidth(f, rt::windowContentRect(win).width()));
+      if (FileSHORTS[f][2] == 3) completeFromEdge(f);
+      ended = FileSHORTS[f][2] == 2 || BaseLineButton > 130;
+      rt::backColor(kWhite);
+      return ended;
+    };
+    while (!ended) {
+      // Quit ends the pick as the close box of the baseline window does.
+      const auto [a, id] = takeAction(kBaselineWindow, pass, blockPickKey);
+      if (a == 4 && id == kBaselineWindow && !ended) {
+        BaseLineButton = kCancelButton;
+        ended = true;
+      }
     }
-    if (pagingKey()) {
-      pageWithPlotButtons(true);
-    } else if (SliderEvent) {
-      pageWithPlotButtons(false);
-    }
-    const pick::PlotPointer p = pick::followPointer(f, lastX);
-    // Clicks off the plot region select nothing.
-    rt::setHandler(rt::Vector::Mouse, p.inside ? HandleMOUSE : noMOUSE);
-    if (prefsArray[22] == 10 && p.inside) box.moveTo(p.x, boxWidth(f, rt::windowContentRect(win).width()));
-    if (FileSHORTS[f][2] == 3) completeFromEdge(f);
-    ended = FileSHORTS[f][2] == 2 || BaseLineButton > 130;
-    rt::backColor(kWhite);
-    return ended;
-  };
-  while (!ended) {
-    // Quit ends the pick as the close box of the baseline window does.
-    const auto [a, id] = takeAction(kBaselineWindow, pass, blockPickKey);
-    if (a == 4 && id == kBaselineWindow && !ended) {
-      BaseLineButton = kCancelButton;
-      ended = true;
-    }
+    box.erase();
+    rt::penSize(1, 1);
   }
-  box.erase();
-  rt::penSize(1, 1);
+  if (left) leaveAction(*left);
   return FileSHORTS[f][2] == 2 && BaseLineButton <= 130;
 }
 

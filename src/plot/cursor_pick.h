@@ -3,6 +3,7 @@
 // the program waits. Both loops follow the pointer with the plot's own case mapping (the
 // paged, whole-file or zoomed view as shown) and can be left without a pick.
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 
 #include "plot/block_geometry.h"
@@ -29,7 +30,10 @@ bool GETPoint();
 // One block (or one case in points mode, prefsArray[22] 0) by the plot's own selection:
 // true with block state 2 and BeginBlock/EndBlock set; false when ended by button 131 or
 // window 9 (BaseLineButton 131) or cancelled (Escape or button 132: BaseLineButton 132).
-// With allowViewToggle, Return or Space switches the whole-file view.
-bool GetBlocksWithCursor(int16_t allowViewToggle);
+// With allowViewToggle, Return or Space switches the whole-file view. A press of one of
+// `toolButtons` (buttons of window 9, Return pressing its outlined one) ends the picking as a
+// click into window 9 does, and is left for the tool's loop to act on (takeLeftAction): on a
+// desktop window 9 is active from the start, and no click activates it.
+bool GetBlocksWithCursor(int16_t allowViewToggle, std::initializer_list<int> toolButtons = {});
 
 }  // namespace qv

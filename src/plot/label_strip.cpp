@@ -18,6 +18,12 @@ constexpr int kStripHeight = 18;
 
 TextOutputRoute gRoute = nullptr;
 
+// The window the strip was made for, with its channel buttons, and which opening of it: a control
+// of a channel's number in another window (an analysis window's Calculate or Done), or in a window
+// of that number opened anew since, is no channel button.
+int gOwner = 0;
+uint64_t gOwnerOpening = 0;
+
 void returnTo(int window) {
   if (rt::windowExists(window)) rt::setOutputWindow(window);
 }
@@ -40,13 +46,18 @@ void drawIntoOutputWindow(std::string_view text) {
 
 }  // namespace
 
-void MakeButtonChannelLabelWindow(int16_t returnWindow) {
-  // The strip is its window's: placed under it and gone with it.
+namespace {
+
+// The strip is its window's: placed under it, or over its title bar where the screen has no room
+// below (a strip moved back onto the screen would cover the window's last row and its buttons),
+// and gone with it.
+void buildStrip(int16_t returnWindow) {
   returnTo(returnWindow);
   int left = 20, top = 100;
-  if (rt::windowExists(rt::outputWindow())) {
+  if (const int w = rt::outputWindow(); rt::windowExists(w)) {
     left = rt::windowFunction(1001) + 2;
     top = rt::windowFunction(1000) + rt::windowFunction(1003) + 4;
+    if (top + kStripHeight > rt::screenRect().bottom) top = rt::windowFrameRect(w).top - 4 - kStripHeight;
   }
   rt::openWindow(kLabelStripWindow, "", {left, top, left + kStripWidth, top + kStripHeight}, rt::kStripWindowClass,
                  rt::kAttrHidden);
@@ -56,15 +67,29 @@ void MakeButtonChannelLabelWindow(int16_t returnWindow) {
   returnTo(returnWindow);
 }
 
+}  // namespace
+
+void MakeButtonChannelLabelWindow(int16_t returnWindow) {
+  buildStrip(returnWindow);
+  gOwner = returnWindow;
+  gOwnerOpening = rt::windowOpening(returnWindow);
+  // A new strip names a channel once the pointer comes onto a channel button: one the pointer
+  // reached before (while a question of the analysis, such as the scan's duration, waited in
+  // another window) is not pointed at until the pointer moves.
+  prefsArray[79] = -99;
+}
+
 void ShowButtonChannelLabel(int16_t returnWindow) {
   const int c = prefsArray[79];
   // Only a channel button of this window names a channel: another control of the same number,
   // here or in a window gone since, is none.
   const int f = TheFileInUse;
-  const bool channelButton = c >= 1 && c <= kMaxChannels && f >= 0 && f < kMaxOpenFiles && c <= nChannels[f] &&
-                             rt::controlExistsIn(returnWindow, c);
+  const bool hasChannelButtons = gOwnerOpening != 0 && returnWindow == gOwner &&
+                                 rt::windowOpening(returnWindow) == gOwnerOpening;
+  const bool channelButton = hasChannelButtons && c >= 1 && c <= kMaxChannels && f >= 0 && f < kMaxOpenFiles &&
+                             c <= nChannels[f] && rt::controlExistsIn(returnWindow, c);
   if (channelButton) {
-    if (!rt::windowExists(kLabelStripWindow)) MakeButtonChannelLabelWindow(returnWindow);
+    if (!rt::windowExists(kLabelStripWindow)) buildStrip(returnWindow);
     rt::setOutputWindow(kLabelStripWindow);
     rt::setEditText(1, "Channel" + rt::PSstrLong(c) + ":   " + RetrieveLabel(c) + std::string(43, ' '));
     rt::showWindow(kLabelStripWindow);

@@ -8,8 +8,9 @@ namespace qv {
 
 constexpr int kLabelStripWindow = 966;
 
-// Builds the strip (window 966, hidden) under the current output window; output then
-// returns to `returnWindow`.
+// Builds the strip (window 966, hidden) under the current output window (over it where the
+// screen has no room below); output then returns to `returnWindow`. It names no channel until
+// the pointer comes onto a channel button.
 void MakeButtonChannelLabelWindow(int16_t returnWindow);
 
 // Called after every pass of an analysis window's loop: prefsArray[79] holds the channel

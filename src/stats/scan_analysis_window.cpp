@@ -107,10 +107,37 @@ bool askDuration(Run& r, bool opening) {
   return true;
 }
 
-void scan(Run& r) {
+// False when the scan was abandoned in its mode question: nothing was scanned, and the window
+// found before (if any) stays.
+bool scan(Run& r) {
   InCH = ch;
-  r.found = PerformTheScan(r.code, r.interpolation, r.step);
+  const ScanOutcome o = PerformTheScan(r.code, r.interpolation, r.step);
+  if (o.abandoned) return false;
+  r.found = o.found;
+  return true;
 }
+
+// What choosing a duration changes, put back when the scan it was for is abandoned.
+struct KeptDuration {
+  explicit KeptDuration(const Run& r) : points(MMLpoints), size(startsize), lower(LowerScanLimit), upper(UpperScanLimit) {
+    for (int k = 0; k < 2; ++k) {
+      steps[k] = k == 0 ? r.step : stepAskingDuration();
+      if (steps[k] >= 1 && steps[k] < kScriptRecords) words[k] = ScriptSequenceArray[steps[k]][2];
+    }
+  }
+  void restore() const {
+    MMLpoints = points;
+    startsize = size;
+    LowerScanLimit = lower;
+    UpperScanLimit = upper;
+    for (int k = 0; k < 2; ++k)
+      if (steps[k] >= 1 && steps[k] < kScriptRecords) ScriptSequenceArray[steps[k]][2] = words[k];
+  }
+  int32_t points;
+  float size, lower, upper;
+  int16_t steps[2] = {};
+  float words[2] = {};
+};
 
 void enableControls() {
   toAnalysisResults();
@@ -150,12 +177,11 @@ void newInterval(Run& r) {
   }
   const int16_t kept = ConstScan;
   ConstScan = 0;
+  const KeptDuration before(r);
   const bool taken = askDuration(r, false);
   ConstScan = kept;
-  if (taken) {
-    scan(r);
-    REFRESHBLOCK();
-  }
+  if (taken && scan(r)) REFRESHBLOCK();
+  else if (taken) before.restore();
   show(r, 0);
 }
 
@@ -167,6 +193,7 @@ void chooseChannel(Run& r, int c) {
   chanB = ch = int16_t(c);
   if (ScanNewSelectedChannel) InCH = int16_t(c);
   DrawBLOCK();
+  // A rescan abandoned in its mode question leaves the window found before.
   if (ScanNewSelectedChannel) scan(r);
   show(r, 0);
 }
@@ -350,9 +377,10 @@ void Minimum_Maximum_Level(int16_t code) {
   bool go = durationFromStep(r);
   if (go && !replayedStep() && (!(startsize > 0.0f) || startsize > interval * steps))
     startsize = float(interval * steps * 0.5);
-  go = go && askDuration(r, true);
+  go = go && askDuration(r, true) && scan(r);
   if (!go) {
-    // Nothing was scanned: the analysis before it stays the last one, and no step is kept.
+    // Nothing was scanned (the dialog or the mode question left by its close box or Escape, or a
+    // duration refused): the analysis before it stays the last one, and no step is kept.
     AnalysisCode = keptCode;
     WithdrawScriptStep(r.step);
     rt::closeWindow(kResultsWindow);
@@ -360,7 +388,6 @@ void Minimum_Maximum_Level(int16_t code) {
     leave(r);
     return;
   }
-  scan(r);
   show(r, 1);
   MakeButtonChannelLabelWindow(kResultsWindow);
   installModalHandlers();

@@ -218,8 +218,9 @@ int16_t replayedStep() {
   return ScriptSequenceArray[ScriptCOUNT][2] > 0.0f ? ScriptCOUNT : 0;
 }
 
-// The most-variable mode: 0 overall slope, 1 point-to-point.
-int16_t variableMode(int16_t recordedStep) {
+// The most-variable mode: 0 overall slope, 1 point-to-point; nothing when the question was left
+// by its close box or Escape (it has no Cancel: that is how a person backs out of the scan).
+std::optional<int16_t> variableMode(int16_t recordedStep) {
   if (const int16_t s = replayedStep()) {
     ConstScan = autoscript == 1 ? 1 : 0;
     return ScriptSequenceArray[s][10] == 1.0f ? 1 : 0;
@@ -234,7 +235,8 @@ int16_t variableMode(int16_t recordedStep) {
     const auto [a, id] = takeAction(kScanWindow);
     if (a == 1 && id == kPointToPoint) mode = 1;
     else if (a == 1 && id == kOverallSlope) mode = 0;
-    else if (a == 4 || (a == 3 && id != kScanWindow)) mode = 0;
+    else if (a == 3 && id != kScanWindow) mode = 0;
+    else if (a == 4) return std::nullopt;
   }
   rt::setOutputWindow(kScanWindow);
   rt::setButtonState(mode ? kPointToPoint : kOverallSlope, 2);
@@ -250,7 +252,7 @@ int16_t variableMode(int16_t recordedStep) {
 
 }  // namespace
 
-std::optional<ScanWinner> PerformTheScan(int16_t code, const CaseFilters& interpolation, int16_t recordedStep) {
+ScanOutcome PerformTheScan(int16_t code, const CaseFilters& interpolation, int16_t recordedStep) {
   rt::closeWindow(kScanWindow);
   const int32_t blockCases = EndBlock.inUse() - BeginBlock.inUse() + 1;
   if (MMLpoints > blockCases) ConstScan = 0;
@@ -262,9 +264,15 @@ std::optional<ScanWinner> PerformTheScan(int16_t code, const CaseFilters& interp
 
   ScanKind kind = scanKindOf(code);
   if (code == kCodeMostVariable) {
-    const int16_t mode = variableMode(recordedStep);
+    const std::optional<int16_t> asked = variableMode(recordedStep);
     rt::setHandler(rt::Vector::Menu, ShowSpecificHelpWindow);
     rt::setHandler(rt::Vector::Mouse, noMOUSE);
+    if (!asked) {
+      rt::closeWindow(kScanWindow);
+      if (rt::windowExists(kResultsWindow)) rt::bringWindowForward(kResultsWindow);
+      return {true, std::nullopt};
+    }
+    const int16_t mode = *asked;
     // A new interval may change the mode: the code follows the mode of this scan.
     AnalysisCode = mode == 1 ? kCodeMostVariablePointToPoint : kCodeMostVariable;
     if (mode == 1) kind = ScanKind::MostVariablePoints;
@@ -298,7 +306,7 @@ std::optional<ScanWinner> PerformTheScan(int16_t code, const CaseFilters& interp
     rt::bringWindowForward(kResultsWindow);
     rt::setOutputWindow(kResultsWindow);
   }
-  return found;
+  return {false, found};
 }
 
 }  // namespace qv

@@ -27,11 +27,18 @@ struct ScanDialogResult {
 // taken as it stands.
 ScanDialogResult ScanInterval(int32_t blockCases);
 
+// What a scan came to: abandoned when the most-variable mode question was left by its close
+// box or Escape (nothing was scanned), else the window found, if any.
+struct ScanOutcome {
+  bool abandoned = false;
+  std::optional<ScanWinner> found;
+};
+
 // The scan over the block of channel ch with windows of MMLpoints cases: code 13, 14, 19 or 22
 // (22 asks its mode, or takes it from the script step; the point-to-point mode makes
 // AnalysisCode 47). MMLBegin takes the window found; nothing when no window was found.
 // recordedStep is the step the recorder returned for this analysis (0 when none).
-std::optional<ScanWinner> PerformTheScan(int16_t code, const CaseFilters& interpolation, int16_t recordedStep);
+ScanOutcome PerformTheScan(int16_t code, const CaseFilters& interpolation, int16_t recordedStep);
 
 // The statistics of the window found on channel ch, flashed in the block window and named in
 // caption 999; first is 1 for the first showing. Returns the window's left pixel (stINT).

@@ -107,8 +107,9 @@ void DeleteCustomTransformation() {
   PrintAt(70, 462, "Caution:  ");
   rt::colorNumber(7);
   PrintAt(145, 462, "deletion is NOT 'undo-able' !");
-  rt::FBButton(51, 1, "Cancel", {400, 450, 500, 472}, 1);
-  rt::FBButton(52, 1, "OK, Delete", {520, 450, 650, 472}, 4);
+  // A deletion cannot be undone: Return keeps the transforms, and only a click deletes them.
+  rt::FBButton(51, 1, "Cancel", {400, 450, 500, 472}, 4);
+  rt::FBButton(52, 1, "OK, Delete", {520, 450, 650, 472}, 1);
   ShowCustomTransforms(2);
   clearMarks();
   installModalHandlers();

@@ -14,11 +14,13 @@
 #include <QPointer>
 #include <QTest>
 #include <QWidget>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -76,7 +78,15 @@ struct ModalWindow {
   const char* name;
   std::function<void()> open;
   Records reach, act, end;
+  // What the file holds for the window, before the command (none: the file as start-up leaves it).
+  void (*data)() = nullptr;
 };
+
+// Channel 1 of the file in use rises towards 10 (an asymptote the search finds).
+void risingToTen() {
+  for (int32_t k = 1; k <= nCases[TheFileInUse]; ++k)
+    PutDatum(TheFileInUse, 1, k, 10.0f - 8.0f * std::exp(-float(k) / 300.0f));
+}
 
 // The menu command (menu, item), as the menu bar gives it to the dispatcher.
 std::function<void()> menu(int16_t m, uint16_t item) {
@@ -112,6 +122,14 @@ const ModalWindow kWindows[] = {
   {"slope vs time: time units", menu(3, 15), {}, {"click 15", "click 15"}, {"click 12", "dialog 4 4"}},
   {"slope vs time", menu(3, 15), {"click 11"}, {"click 154", "click 2"}, {"dialog 4 4"}},
   {"asymptote", menu(3, 17), {}, {"click 1"}, {"click 2"}},
+  {"asymptote: found", menu(3, 17), {}, {"click 1"}, {"click 2"}, risingToTen},
+  {"asymptote: a step replayed", [] {
+     RunScript = 1;
+     ScriptCOUNT = 1;
+     ScriptSequenceArray[1][1] = 38, ScriptSequenceArray[1][2] = 12, ScriptSequenceArray[1][3] = 1;
+     ScriptSequenceArray[1][4] = std::log(0.5f), ScriptSequenceArray[1][5] = 6;
+     DoMENU(3, 17);
+   }, {}, {"click 1"}, {"click 2"}, risingToTen},
   {"time integration", menu(3, 20), {}, {"click 245"}, {"dialog 4 4"}},
   {"event counting", menu(3, 21), {}, {"click 245"}, {"dialog 4 4"}},
   {"cross-channel subset", menu(3, 24), {}, {"click 119", "click 2"}, {"click 120"}},
@@ -142,6 +160,7 @@ const ModalWindow kWindows[] = {
   {"remove references", menu(2, 18), {}, {"click 2", "click 1"}, {"click 9"}},
   {"transformations", menu(2, 22), {}, {"click 2"}, {"dialog 4 4"}},
   {"custom transformations", menu(2, 23), {}, {}, {"click 53"}},
+  {"custom transformations: deletion", menu(2, 23), {"click 51"}, {}, {"click 51", "click 53"}},
   {"polynomial transformation", menu(2, 22), {"popup 144 2"}, {"popup 43 2"}, {"click 11", "dialog 4 4"}},
   {"breakpoint transformation", menu(2, 22), {"popup 144 20"}, {"click 52", "click 51"},
    {"dialog 4 19", "dialog 4 4"}},
@@ -286,6 +305,11 @@ const ModalWindow kWindows[] = {
 class ModalWindows : public menutest::MenusTest {
  protected:
   void SetUp() override { prepare(); }
+  // The same, with the file holding what the window needs.
+  void prepare(const ModalWindow& w) {
+    prepare();
+    if (w.data) w.data();
+  }
   // The program as start-up leaves it, with one file of three channels and a block.
   void prepare() {
     MenusTest::SetUp();
@@ -294,7 +318,8 @@ class ModalWindows : public menutest::MenusTest {
     setBlock(100, 600);
     prefsArray[14] = 0;  // no automatic repeat after edits
     AllValues = 0;
-    RecordSCRIPT = 0;
+    RecordSCRIPT = RunScript = 0;
+    ScriptCOUNT = 0;
     std::memset(ScriptSequenceArray, 0, sizeof ScriptSequenceArray);
     prefsArray[7] = 20;  // sounds on: every click is heard
     click = 1;
@@ -348,7 +373,7 @@ class ModalWindows : public menutest::MenusTest {
   }
 
   Trace run(const ModalWindow& w, int emptyPasses) {
-    prepare();
+    prepare(w);
     Records lines = w.reach;
     lines.insert(lines.end(), w.act.begin(), w.act.end());
     lines.insert(lines.end(), w.end.begin(), w.end.end());
@@ -389,7 +414,7 @@ TEST_F(ModalWindows, OneClickActsOnceWhileThePumpTurnsWithNothingNew) {
 TEST_F(ModalWindows, QuitEndsTheWindowAtOnceAndQuitsThroughTheUnsavedChangesQuestion) {
   for (const ModalWindow& w : kWindows) {
     SCOPED_TRACE(w.name);
-    prepare();
+    prepare(w);
     prefsArray[16] = 1;
     FileSHORTS[0][10] = 1;
     gQuitPending = false;
@@ -469,7 +494,7 @@ TEST_F(ModalWindows, EscapeAndTheCloseBoxEndEveryWindowWithNothingApplied) {
   for (const ModalWindow& w : kWindows) {
     for (bool closeBox : {false, true}) {
       SCOPED_TRACE(std::string(w.name) + (closeBox ? ", close box" : ", Escape"));
-      prepare();
+      prepare(w);
       push(w.reach);
       std::optional<std::string> before;
       rt::script::setWaitHook(endingHands(closeBox, before, [] { return keptState(filesShown()); }));
@@ -568,24 +593,138 @@ std::map<std::string, std::string> fieldsShown() {
   return shown;
 }
 
+namespace {
+
+// What a person sees of the program at a moment: the files (data, marks), each file's block, the
+// windows on the screen with their titles, what every field and button of them shows, the window
+// that waits, and the sounds heard since `heard` was cleared (but the click of a button, which a
+// key does not make).
+struct Seen {
+  std::vector<std::string> heard;
+  std::string now(const std::string& files) const {
+    std::string s = files + "\nblocks";
+    for (int f = 0; f < kMaxOpenFiles; ++f)
+      if (nCases[f] > 0)
+        s += " " + std::to_string(f) + ":" + std::to_string(FileSHORTS[f][2]) + "/" + std::to_string(BeginBlock[f]) +
+             "-" + std::to_string(EndBlock[f]);
+    s += "\nwindows";
+    for (int w : rt::windowIds())
+      if (rt::windowVisible(w)) s += " " + std::to_string(w) + " \"" + rt::windowTitle(w) + "\"";
+    s += "\nwaiting " + std::to_string(waitingWindow()) + "\ncontrols";
+    for (int w : rt::windowIds())
+      for (int id = 1; id <= 1200; ++id)
+        if (rt::controlExistsIn(w, id))
+          s += " " + std::to_string(w) + "/" + std::to_string(id) + "=" + rt::editTextIn(w, id) + "#" +
+               std::to_string(rt::buttonStateIn(w, id));
+    s += "\nheard";
+    for (const std::string& h : heard) s += " " + h;
+    return s;
+  }
+};
+
+// Where two views of the program part, for the failure message.
+std::string firstDifference(const std::string& a, const std::string& b) {
+  size_t at = 0;
+  while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
+  const size_t from = at > 60 ? at - 60 : 0;
+  return "\n  ..." + a.substr(from, 160) + "\n  ..." + b.substr(from, 160);
+}
+
+// The windows that wait on after their outlined button (a calculator's Calculate, a stage of the
+// same window): every other outlined button ends its window, and Return with it.
+const std::set<std::string> kOutlinedKeepsItWaiting = {
+    "polynomial fit: Y from X", "periodicity: parameters", "insert marker", "insert marker: placing",
+    "humidity: pressure", "gas exchange: channels", "transformations", "baseline: typed values",
+    "asymptote: found", "asymptote: a step replayed", "compact by cases", "compact by time", "save as: channels", "multiple channels: channels", "stack: channels",
+    "simple regression", "STP flow", "altitude", "altitude simulation", "partial pressures", "dissolved oxygen",
+    "metabolism", "metabolism: mass", "chamber washout", "Q10", "closed system", "ventilation", "day of the year",
+    "sun cycle", "unit conversions"};
+
+// The windows with no outlined button (or only a dimmed one), where Return is what the window's
+// loop makes of it, as their pages say.
+enum class NoOutline {
+  Nothing,       // a choice to make first, an analysis's results (Return ends them only in a script)
+  ActsAndWaits,  // its own act: a recalculation, the default method, the whole-file view
+  Ends,          // Done of a tool on the plot, a notice, the panel beside the map
+  IntoItsText,   // a line of the text that has the keyboard
+};
+const std::map<std::string, NoOutline> kNoOutline = {
+    {"polynomial fit: channels", NoOutline::Nothing},
+    {"FFT", NoOutline::Nothing},
+    {"descriptive statistics", NoOutline::Nothing},
+    {"scan: results", NoOutline::Nothing},
+    {"integrate block", NoOutline::Nothing},
+    {"waveform: results", NoOutline::Nothing},
+    {"slope vs time", NoOutline::Nothing},
+    {"large histogram", NoOutline::Nothing},
+    {"stepped sampling: scatter channels", NoOutline::Nothing},
+    {"expression transforms", NoOutline::Nothing},
+    {"re-arrange channels", NoOutline::Nothing},
+    {"edit file data: information", NoOutline::Nothing},
+    {"lag time: comparison channel", NoOutline::Nothing},
+    {"notes", NoOutline::Nothing},
+    {"humidity: units", NoOutline::Nothing},
+    {"simple math", NoOutline::Nothing},
+    {"expression evaluator", NoOutline::Nothing},
+    {"thermoregulation costs", NoOutline::Nothing},
+    {"scale: interactively", NoOutline::Nothing},
+    {"file information", NoOutline::Nothing},
+    {"close files", NoOutline::Nothing},
+    {"about", NoOutline::Nothing},
+    {"append: merge or stack", NoOutline::Nothing},
+    {"script: recording over a script", NoOutline::Nothing},
+    {"script replay warning", NoOutline::Nothing},
+    {"time integration", NoOutline::ActsAndWaits},
+    {"event counting", NoOutline::ActsAndWaits},
+    {"baseline", NoOutline::ActsAndWaits},
+    {"baseline: block with the cursor", NoOutline::ActsAndWaits},
+    {"running average", NoOutline::Ends},
+    {"pair differences", NoOutline::Ends},
+    {"a file refused", NoOutline::Ends},
+    {"world map", NoOutline::Ends},
+    {"edit file data: comments", NoOutline::IntoItsText},
+};
+
+// The window that waits in a view of the program.
+std::string waitingIn(const std::string& seen) {
+  const size_t at = seen.find("\nwaiting ");
+  return at == std::string::npos ? "" : seen.substr(at + 9, seen.find('\n', at + 9) - at - 9);
+}
+
+}  // namespace
+
 // Return and the keypad's Enter, typed where the keyboard is, press the window's outlined button:
-// the run goes on exactly as after a click on that button. A window with no outlined button takes
-// Return as its loop reads it, and ends by Escape all the same.
+// the run goes on exactly as after a click on that button, as the person sees it when the program
+// next waits (files, blocks, windows, what each shows, the sounds) and when the command has
+// returned; and it leads where that button leads: the window ends, or (kOutlinedKeepsItWaiting)
+// waits on. A window with no outlined button takes Return as its loop reads it (kNoOutline says
+// where that leads), and ends by Escape all the same.
 TEST_F(ModalWindows, ReturnPressesTheOutlinedButton) {
   for (const ModalWindow& w : kWindows) {
     for (int qtKey : {int(Qt::Key_Return), int(Qt::Key_Enter)}) {
       SCOPED_TRACE(std::string(w.name) + (qtKey == Qt::Key_Enter ? ", Enter" : ", Return"));
       // How the run ends after the first action: by the key, or by a click on the outlined button.
-      int outlined = 0;
+      int outlined = 0, window = 0;
+      struct Run {
+        std::string before, after, last;
+      };
       const auto runWith = [&](bool byKey) {
-        prepare();
+        prepare(w);
         push(w.reach);
         bool acted = false;
         int tries = 0;
+        Seen seen;
+        Run r;
+        rt::setSoundObserver([&seen](const std::string& name) {
+          if (name != "click.mp3") seen.heard.push_back(name);
+        });
         rt::script::setWaitHook([&](rt::script::Wanted what, rt::RecordKind answer) {
+          if (acted && r.after.empty()) r.after = seen.now(filesShown());
           if (acted || what != rt::script::Wanted::Action) return endByEscape(what, answer, tries);
           acted = true;
-          const int window = waitingWindow();
+          window = waitingWindow();
+          seen.heard.clear();
+          r.before = seen.now(filesShown());
           if (!byKey) {
             // The click on the outlined button, wherever the window stands.
             outlined = rt::outlinedButtonIn(window);
@@ -601,17 +740,47 @@ TEST_F(ModalWindows, ReturnPressesTheOutlinedButton) {
         rt::script::setWaitHook(nullptr);
         // What the files hold and their marks (the undo copy of a file imported meanwhile is not
         // the first file's).
-        const std::string kept = filesShown();
+        if (r.after.empty()) r.after = seen.now(filesShown());
+        r.last = filesShown();
+        rt::setSoundObserver(nullptr);
         rt::script::clear();
         gQuitPending = false;
         EXPECT_EQ(status, -1) << rt::lastFatalMessage();
-        return kept;
+        return r;
       };
-      const std::string clicked = runWith(false);
-      const std::string keyed = runWith(true);
+      const Run clicked = runWith(false);
+      const Run keyed = runWith(true);
       // Scale to Block alone closes after the scaling its Return sets; a click leaves it up.
       if (std::strcmp(w.name, "scale to block") == 0) continue;
-      EXPECT_EQ(keyed, clicked) << "outlined button " << outlined;
+      EXPECT_EQ(keyed.last, clicked.last) << "outlined button " << outlined;
+      const std::string stillWaiting = std::to_string(window);
+      const auto without = kNoOutline.find(w.name);
+      if (without == kNoOutline.end() || without->second != NoOutline::IntoItsText) {
+        EXPECT_TRUE(keyed.after == clicked.after) << "Return and a click on outlined button " << outlined
+                                                  << " part:" << firstDifference(keyed.after, clicked.after);
+      }
+      if (outlined) {
+        EXPECT_TRUE(without == kNoOutline.end()) << "window " << window << " outlines button " << outlined;
+        if (kOutlinedKeepsItWaiting.count(w.name)) {
+          EXPECT_EQ(waitingIn(keyed.after), stillWaiting) << "outlined button " << outlined << " ended the window";
+        } else {
+          EXPECT_NE(waitingIn(keyed.after), stillWaiting)
+              << "outlined button " << outlined << " of window " << window << " left it waiting";
+        }
+        continue;
+      }
+      ASSERT_TRUE(without != kNoOutline.end()) << "window " << window << " outlines no button";
+      switch (without->second) {
+        case NoOutline::Nothing:
+          EXPECT_TRUE(keyed.after == keyed.before) << "Return did something:" << firstDifference(keyed.after, keyed.before);
+          break;
+        case NoOutline::ActsAndWaits:
+        case NoOutline::IntoItsText:
+          EXPECT_EQ(waitingIn(keyed.after), stillWaiting);
+          EXPECT_NE(keyed.after, keyed.before) << "Return did nothing";
+          break;
+        case NoOutline::Ends: EXPECT_NE(waitingIn(keyed.after), stillWaiting) << "Return left the window waiting"; break;
+      }
     }
   }
 }
@@ -622,7 +791,7 @@ TEST_F(ModalWindows, ReturnPressesTheOutlinedButton) {
 TEST_F(ModalWindows, WhatIsTypedIntoAFieldGoesIntoTheField) {
   for (const ModalWindow& w : kWindows) {
     SCOPED_TRACE(w.name);
-    prepare();
+    prepare(w);
     push(w.reach);
     int tries = 0, typedIn = 0;
     QPointer<QLineEdit> field;

@@ -3,7 +3,11 @@
 // the fortieth step), undo, replay and the refusals.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -605,6 +609,64 @@ TEST_F(BlockEdits, EscapeOrTheCloseBoxWhilePickingEndsChangeBlocksWithNothingCha
     EXPECT_EQ(FileSHORTS[0][2], 2);
     EXPECT_EQ(BeginBlock[0], 120);
     EXPECT_EQ(EndBlock[0], 340);
+    rt::script::clear();
+  }
+}
+
+namespace {
+
+// The shown top-level window titled `title`, as the person meets it.
+QWidget* shownWindow(const std::string& title) {
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->isVisible() && top->windowTitle().toStdString() == title) return top;
+  return nullptr;
+}
+
+}  // namespace
+
+// On a desktop "Set Blocks" is the active window from the start: no click activates it. While
+// blocks are still picked, the value typed into its field and Return, or a click on "Change
+// Block(s) ", set the selected and the picked blocks and close the window; a click on Cancel
+// ends it with nothing set.
+TEST_F(BlockEdits, ChangeBlocksAppliesByReturnOrItsButtonWhileBlocksArePicked) {
+  for (const char* hand : {"Return", "Change Block(s) ", "Cancel"}) {
+    SCOPED_TRACE(hand);
+    recording(1000, {drift});
+    const auto before = samples(1);
+    prefsArray[22] = 1;
+    FileSHORTS[0][2] = 2;
+    BeginBlock[0] = 120;
+    EndBlock[0] = 340;
+    script({"mouse down 500 200 1000", "mouse up 520 200 1000"});
+    bool handed = false;
+    rt::script::setWaitHook([&](rt::script::Wanted what, rt::RecordKind) {
+      if (what != rt::script::Wanted::Action) return;
+      if (handed) return rt::script::fail("Set Blocks waits on after " + std::string(hand));
+      handed = true;
+      QWidget* w = shownWindow("Set Blocks (Channel 1) ");
+      ASSERT_NE(w, nullptr);
+      QLineEdit* value = w->findChild<QLineEdit*>();
+      ASSERT_NE(value, nullptr);
+      rt::script::setActive(false);
+      value->selectAll();
+      QTest::keyClicks(value, "5");
+      if (std::string(hand) == "Return") {
+        QTest::keyClick(value, Qt::Key_Return);
+      } else {
+        for (QPushButton* b : w->findChildren<QPushButton*>())
+          if (b->text().toStdString() == hand) QTest::mouseClick(b, Qt::LeftButton);
+      }
+      rt::script::setActive(true);
+    });
+    BLOCKSET();
+    rt::script::setWaitHook(nullptr);
+    EXPECT_TRUE(handed);
+    EXPECT_FALSE(rt::windowExists(9));
+    const bool set = std::string(hand) != "Cancel";
+    for (int32_t i = 1; i <= 1000; ++i)
+      ASSERT_EQ(GetDatum(0, 1, i), set && ((i >= 120 && i <= 340) || (i >= 500 && i <= 520)) ? 5.0f : before[size_t(i)])
+          << i;
+    EXPECT_EQ(FileSHORTS[0][kChangeMarkWord], set ? 1 : 0);
     rt::script::clear();
   }
 }

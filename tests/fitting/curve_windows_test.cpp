@@ -72,12 +72,16 @@ TEST_F(CurveWindows, AsymptoteStepRecordsAndReplaysTheChangeChosen) {
   EXPECT_EQ(w[5], 9.0f);
 
   // Replayed, the step's 90 % stands, and a step written without word 5 finds it by word 4.
+  // Return presses Calculate during the replay too: the search runs again with the count typed,
+  // and the window waits for Done.
   RecordSCRIPT = 0;
   RunScript = 1;
   SlopeID = 6;
   ScriptSequenceArray[11][5] = 0.0f;
-  script({"key 13"});
+  script({"type 102 20", "key 13", "click 2"});
   ASYMPTOTE();
+  EXPECT_EQ(rt::script::pendingCount(), 0u);
+  EXPECT_EQ(LastAsymptote.iterations, 20);
   EXPECT_EQ(SlopeID, 9);
   EXPECT_NEAR(AsymptoteLnRemaining, std::log(0.1), 1e-6);
 }

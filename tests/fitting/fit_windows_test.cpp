@@ -226,21 +226,66 @@ TEST_F(FitWindows, TheCrossChannelBoxSwitchesTheSelectionOnAndOff) {
   SelectSubset();
   ASSERT_EQ(UseCrossChanIndex, 0);
   const std::string notice = dir + "/notice.png";
-  script({"click 1", "click 5", "click 155", "click 1", "click 6", "click 99", "shot 90 " + notice, "click 15"});
+  // The box as the window shows it when it waits after the click, before Exit.
+  int box = 0;
+  rt::script::setWaitHook([&](rt::script::Wanted, rt::RecordKind) {
+    box = rt::buttonStateIn(4, 99);
+    rt::script::pushLine("click 15");
+  });
+  script({"click 1", "click 5", "click 155", "click 1", "click 6", "click 99", "shot 90 " + notice});
   REGRESSION();
   EXPECT_EQ(UseCrossChanIndex, 1);
   EXPECT_EQ(LastFit.n, 4);
-  EXPECT_EQ(rt::buttonStateIn(4, 99), 2);
+  EXPECT_EQ(box, 2);
   EXPECT_TRUE(std::ifstream(notice).good()) << "the notice of the selection in use";
   EXPECT_EQ(RegressionXChannel, 1);
   EXPECT_EQ(RegressionYChannel, 2);
 
-  script({"click 1", "click 5", "click 155", "click 1", "click 6", "click 99", "click 15"});
+  script({"click 1", "click 5", "click 155", "click 1", "click 6", "click 99"});
   REGRESSION();
+  rt::script::setWaitHook(nullptr);
   EXPECT_EQ(UseCrossChanIndex, 0);
   EXPECT_EQ(LastFit.n, 5);
-  EXPECT_EQ(rt::buttonStateIn(4, 99), 1);
+  EXPECT_EQ(box, 1);
   EXPECT_NEAR(ValueOfB, 0.6, 1e-6);
+}
+
+// "Cross-Channel Regression" goes with the tool whichever road ends it. The model question has
+// no Cancel: its close box or Escape backs out of the regression with nothing fitted, no step
+// recorded and no results window.
+TEST_F(FitWindows, TheRegressionsWindowsEndWithItAndItsModelQuestionBacksOut) {
+  const std::vector<std::string> pick = {"click 1", "click 5", "click 155"};
+  for (const char* end : {"click 15", "key 13", "key 27", "dialog 4 4", "dialog 3 1000"}) {
+    SCOPED_TRACE(end);
+    std::vector<std::string> lines = pick;
+    lines.insert(lines.end(), {"click 6", end});
+    script(lines);
+    REGRESSION();
+    EXPECT_EQ(rt::script::pendingCount(), 0u);
+    EXPECT_EQ(LastFit.n, 5);
+    EXPECT_FALSE(rt::windowExists(4));
+  }
+  for (const char* back : {"key 27", "dialog 4 7"}) {
+    SCOPED_TRACE(back);
+    RecordSCRIPT = 1;
+    ScriptCOUNT = 0;
+    AnalysisCode = 12;
+    LastFit = {};
+    UseLogY = 0;
+    std::vector<std::string> lines = pick;
+    lines.insert(lines.end(), {"click 2", back});
+    script(lines);
+    REGRESSION();
+    RecordSCRIPT = 0;
+    EXPECT_EQ(rt::script::pendingCount(), 0u) << "the regression waited after the question";
+    EXPECT_EQ(LastFit.n, 0) << "nothing fitted";
+    EXPECT_EQ(UseLogY, 0) << "the model clicked before is not kept";
+    EXPECT_EQ(ScriptCOUNT, 0);
+    EXPECT_EQ(ScriptSequenceArray[1][1], 0.0f);
+    EXPECT_EQ(AnalysisCode, 12);
+    EXPECT_FALSE(rt::windowExists(4));
+    EXPECT_FALSE(rt::windowExists(7));
+  }
 }
 
 }  // namespace

@@ -23,6 +23,8 @@
 #include "stats/scan_result.h"
 #include "core/scan_state.h"
 #include "output/stats_text.h"
+#include "plot/label_strip.h"
+#include "support/qvtest.h"
 #include "stats_window_fixture.h"
 
 namespace qv {
@@ -200,6 +202,71 @@ TEST_F(ScanWindowTest, CloseBoxes) {
   EXPECT_EQ(MMLBegin, 101);
   EXPECT_EQ(nrPoints, 60);
   EXPECT_EQ(rt::script::pendingCount(), 0u);
+}
+
+// Most Variable's second question (overall slope or point to point) has no Cancel: Escape or its
+// close box scans nothing. At opening the analysis ends with the last one kept and no step; in New
+// Interval the window found before stays, with its duration.
+TEST_F(ScanWindowTest, MostVariablesModeQuestionBacksOutByEscapeOrItsCloseBox) {
+  for (const char* back : {"key 27", "dialog 4 5"}) {
+    SCOPED_TRACE(back);
+    AnalysisCode = 12;
+    RecordSCRIPT = 1;
+    ScriptCOUNT = 0;
+    MMLBegin = 7;
+    script({kSixtyCases, "click 124", back});
+    Minimum_Maximum_Level(22);
+    EXPECT_EQ(rt::script::pendingCount(), 0u);
+    EXPECT_FALSE(rt::windowExists(4));
+    EXPECT_FALSE(rt::windowExists(5));
+    EXPECT_EQ(MMLBegin, 7) << "nothing scanned";
+    EXPECT_EQ(AnalysisCode, 12);
+    EXPECT_EQ(ScriptCOUNT, 0);
+    RecordSCRIPT = 0;
+
+    script({kSixtyCases, "click 124", "click 124", "click 123", "type 101 20", "click 124", back, "dialog 3 1000"});
+    Minimum_Maximum_Level(22);
+    EXPECT_EQ(rt::script::pendingCount(), 0u);
+    EXPECT_EQ(MMLpoints, 60);
+    EXPECT_EQ(nrPoints, 60);
+    EXPECT_EQ(AnalysisCode, 22);
+  }
+}
+
+// The pointer resting on the results' channel button 1 while the duration is asked (Return then
+// scans, and the pointer never moves) names no channel: no strip over the results. Once it comes
+// onto the button, the strip names it, clear of the window it belongs to, under it or, where the
+// screen has no room below, above it. A button of a channel's number that is no channel button
+// names none.
+TEST_F(ScanWindowTest, TheLabelStripNamesOnlyAChannelButtonPointedAtInTheResults) {
+  script({"dialog 21 1", kSixtyCases, "key 13"});
+  EXPECT_EQ(qvtest::exitStatusOf([] { Minimum_Maximum_Level(13); }), 3);
+  EXPECT_EQ(MMLBegin, 101);
+  EXPECT_FALSE(rt::windowExists(966) && rt::windowVisible(966));
+  rt::script::clear();
+
+  for (int top : {300, 900 - 375}) {
+    SCOPED_TRACE(top);
+    rt::openWindow(4, "results", {94, top, 416, top + 375}, rt::kDocumentWindowClass, 0);
+    rt::FBButton(1, 1, "1", {60, 260, 76, 276}, 1);
+    MakeButtonChannelLabelWindow(4);
+    prefsArray[79] = 1;  // as the pointer coming onto the button leaves it
+    ShowButtonChannelLabel(4);
+    ASSERT_TRUE(rt::windowVisible(966));
+    const rt::Rect strip = rt::windowContentRect(966), results = rt::windowFrameRect(4);
+    EXPECT_TRUE(strip.bottom <= results.top || strip.top >= results.bottom) << strip.top << " " << strip.bottom;
+    EXPECT_LE(strip.bottom, rt::screenRect().bottom);
+    rt::closeWindow(4);
+  }
+
+  // A window of that number with no channel buttons (Find Asymptote's, whose Calculate is button
+  // 1): the pointer on its button 1 names no channel.
+  rt::openWindow(4, "Asymptote Analysis", {94, 300, 416, 675}, rt::kDocumentWindowClass, 0);
+  rt::FBButton(1, 1, "Calculate", {10, 240, 110, 260}, 4);
+  prefsArray[79] = 1;
+  ShowButtonChannelLabel(4);
+  EXPECT_FALSE(rt::windowExists(966) && rt::windowVisible(966));
+  rt::closeWindow(4);
 }
 
 TEST_F(ScanWindowTest, DurationThatCannotBeOneIsRefused) {

@@ -150,10 +150,16 @@ TEST_F(CustomFile, ARecordNoRunCanUseIsNamedAndKeepsItsPlace) {
 
 TEST_F(CustomFile, ManagerDeletesMarkedRecordsOrNothing) {
   writeDefault(records(5));
-  qvtest::script({"click 51", "click 2", "click 51", "click 53"});  // deletion cancelled
-  EXPECT_EQ(GetCustomTransformation(0), 0);
-  EXPECT_EQ(readDefault(), records(5));
-  EXPECT_EQ(CustomTransformsArray[2][0], 0.0f);
+  // Cancelled, by its button or by Return: a deletion cannot be undone, so Cancel is the
+  // outlined button.
+  for (const char* cancel : {"click 51", "key 13"}) {
+    SCOPED_TRACE(cancel);
+    qvtest::script({"click 51", "click 2", cancel, "click 53"});
+    EXPECT_EQ(GetCustomTransformation(0), 0);
+    EXPECT_EQ(rt::script::pendingCount(), 0u);
+    EXPECT_EQ(readDefault(), records(5));
+    EXPECT_EQ(CustomTransformsArray[2][0], 0.0f);
+  }
 
   qvtest::script({"click 51", "click 2", "click 4", "click 52", "click 1", "click 52"});
   EXPECT_EQ(GetCustomTransformation(1), 1);

@@ -13,7 +13,7 @@
 #include "calculators/calculator_frame.h"
 #include "calculators/commands.h"
 #include "calculators/conversions.h"
-#include "calculators/input_limits.h"
+#include "core/input_limits.h"
 #include "calculators/ventilation.h"
 #include "core/respirometry_settings.h"
 #include "runtime/scripted.h"

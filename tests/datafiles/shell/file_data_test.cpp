@@ -14,6 +14,7 @@
 #include "open_road_fixture.h"
 #include "plot/plot_state.h"
 #include "runtime/scripted.h"
+#include "runtime/sound.h"
 #include "runtime/utf8.h"
 #include "runtime/windows.h"
 #include "support/qvtest.h"
@@ -37,6 +38,46 @@ TEST(FileDataValues, LabelsStartTimesAndIntervals) {
   for (const char* bad : {"0", "-1", "", "abc", "1e39", "nan"}) EXPECT_FALSE(intervalValue(bad)) << bad;
   EXPECT_EQ(finiteValue(""), 0.0f) << "a blank value still writes 0";
   EXPECT_FALSE(finiteValue("-1e39"));
+}
+
+// A value no recording has is refused with its reason: a sample interval, flow or barometric
+// pressure of 0 or less (every time axis, rate and correction to STP would be wrong), a negative
+// body mass (every figure per gram). A mass of 0 is a file with no mass given, and the other
+// parameters take any number.
+TEST(FileDataValues, ValuesNoRecordingHasAreRefusedWithTheirReason) {
+  const struct {
+    int word;
+    const char* typed;
+    const char* why;  // "" when taken
+  } cases[] = {
+      {1, "0", "The sample interval (seconds) must be greater than 0; it is 0."},
+      {1, "-0.5", "The sample interval (seconds) must be greater than 0; it is -0.5."},
+      {2, "0", "The flow rate (ml/min) must be greater than 0; it is 0."},
+      {2, "-150", "The flow rate (ml/min) must be greater than 0; it is -150."},
+      {4, "-760", "The barometric pressure (torr) must be greater than 0; it is -760."},
+      {4, "0", "The barometric pressure (torr) must be greater than 0; it is 0."},
+      {6, "-28.4", "The body mass (g) cannot be negative; it is -28.4."},
+      {6, "1e39", "The body mass (g) \"1e39\" lies beyond what a value can hold."},
+      {6, "0", ""},
+      {2, "150", ""},
+      {3, "-5", ""},
+      {5, "0", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.word) + " " + c.typed);
+    EXPECT_EQ(infoValueRefusal(c.word, c.typed).value_or(""), c.why);
+    FileDescription d;
+    d.info[c.word] = 7;
+    FileDataEntry e;
+    e.info[c.word] = {" 7", c.typed};
+    const FileDataOutcome out = applyFileData(e, d);
+    EXPECT_EQ(d.info[c.word], *c.why ? 7.0f : *finiteValue(c.typed)) << "a refused value keeps the old one";
+    EXPECT_EQ(out.reasons, *c.why ? std::vector<std::string>{c.why} : std::vector<std::string>{});
+    if (*c.why) {
+      const std::vector<std::string> lines = refusedFieldLines(out);
+      EXPECT_EQ(lines.back(), c.why) << "the warning says why";
+    }
+  }
 }
 
 TEST(FileDataValues, OnlyWhatTheFileKeepsMarksItChanged) {
@@ -127,10 +168,21 @@ TEST_F(EditFileDataWindow, EditsReachTheFileAndMarkIt) {
 
 TEST_F(EditFileDataWindow, ARefusedFieldKeepsItsValueAndIsNamed) {
   const float fio2 = FiO2;
-  qvtest::script({"type 230 0", "type 240 21", "click 334", "click 1"});  // the warning's OK
+  const float flow = FileInfoFLOATS[f][2], pressure = FileInfoFLOATS[f][4], mass = FileInfoFLOATS[f][6];
+  std::vector<std::string> warned;
+  rt::setSoundObserver([&](const std::string& name) {
+    if (name == "bub3.mp3") warned.push_back(rt::windowTitle(1166));
+  });
+  qvtest::script({"type 230 0", "type 225 -150", "type 233 0", "type 234 -28.4", "type 240 21", "click 334",
+                  "click 1"});  // the warning's OK
   EditFileData(1);
+  rt::setSoundObserver(nullptr);
   EXPECT_EQ(rt::script::pendingCount(), 0u) << "one warning";
+  EXPECT_EQ(warned.size(), 1u);
   EXPECT_EQ(FileInfoFLOATS[f][1], 1.0f);
+  EXPECT_EQ(FileInfoFLOATS[f][2], flow);
+  EXPECT_EQ(FileInfoFLOATS[f][4], pressure);
+  EXPECT_EQ(FileInfoFLOATS[f][6], mass);
   EXPECT_EQ(FiO2, 21.0f);
   EXPECT_EQ(FileSHORTS[f][kChangeMarkWord], 0) << "FiO2 is a setting of the program";
   FiO2 = fio2;

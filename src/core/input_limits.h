@@ -1,8 +1,8 @@
 #pragma once
-// The values a measurement typed into a calculator can take at all: a temperature not below
-// absolute zero, a pressure, flow, volume or rate above 0, a humidity or gas fraction from 0
-// to 100 %, an amount that is not negative. A value outside is no measurement, and the
-// calculators refuse it rather than compute from it.
+// The values a typed measurement can take at all: a temperature not below absolute zero, a
+// pressure, flow, volume or rate above 0, a humidity or gas fraction from 0 to 100 %, an amount
+// that is not negative. A value outside is no measurement: the calculators refuse it rather
+// than compute from it, and a file's description refuses it rather than keep it.
 #include <cstdint>
 #include <string>
 #include <string_view>

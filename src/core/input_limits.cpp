@@ -1,4 +1,4 @@
-#include "calculators/input_limits.h"
+#include "core/input_limits.h"
 
 #include <cmath>
 #include <cstdio>
