@@ -65,9 +65,10 @@ struct BinaryLoadReport {
   int32_t notesSkipped = 0;   // beyond the 150 kept
   bool notesCut = false;      // the notes end early or their count is no count
   bool zeroInterval = false;  // the interval was 0: 9.999 s until the user says otherwise
-  // What the start-of-array fix and the repairs asked for change at the arrays' ends.
-  EndRepairs endRepairs;
-  // Lines for the loading window about what was dropped, cut or repaired.
+  // What the start-of-array fix and the repairs asked for changed, when the arrays were read
+  // whole before the result came back (not while they are left filling).
+  RepairsMade repairs;
+  // Lines for the load warning about what was dropped, cut or repaired.
   std::vector<std::string> warnings;
 };
 
