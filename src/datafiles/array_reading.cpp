@@ -17,8 +17,9 @@ constexpr uint64_t kParallelFrom = uint64_t(16) << 20;
 // is turned and repaired a block at a time in the first: every sample comes in from memory once.
 constexpr size_t kStretchEntries = size_t(1) << 16, kBlockEntries = 1024;
 
-// Entries from..to - 1 of array a: read a stretch at a time, turned to host order and repaired
-// a block at a time. `afterSeam`, when asked for, takes entry from + 1 as read, before any repair.
+// Entries from..to - 1 of array a: read a stretch at a time, turned to host order (the block's
+// range taken on the way, which spares the spike check a quiet block) and repaired a block at
+// a time. `afterSeam`, when asked for, takes entry from + 1 as read, before any repair.
 bool fillRange(const ByteSource& source, uint64_t offset, float* a, size_t from, size_t to, bool bigEndianInFile,
                ArrayRepair& repair, float* afterSeam = nullptr) {
   for (size_t done = from; done < to;) {
@@ -27,9 +28,9 @@ bool fillRange(const ByteSource& source, uint64_t offset, float* a, size_t from,
     for (; done < end; done = std::min(end, done + kBlockEntries)) {
       // Entry 0 holds no sample; it is written in host order and stays so.
       const size_t lo = std::max<size_t>(done, 1), hi = std::min(end, done + kBlockEntries);
-      samplesToHostInPlace(a + lo, hi - lo, bigEndianInFile);
+      const SampleRange fresh = samplesToHostMeasured(a + lo, hi - lo, bigEndianInFile);
       if (afterSeam && done == from) *afterSeam = a[from + 1];
-      repair.advance(hi);
+      repair.advance(hi, lo, fresh);
     }
   }
   return true;

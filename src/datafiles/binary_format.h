@@ -148,5 +148,7 @@ void storeSamplesBigEndian(uint8_t* dst, const float* src, size_t n);
 void storeSamplesLittleEndian(uint8_t* dst, const float* src, size_t n);
 // n samples read as they lie in the file (big- or little-endian) turned to host order in place.
 void samplesToHostInPlace(float* samples, size_t n, bool bigEndianInFile);
+// The same, and the range of the samples turned, taken in the same pass over them.
+SampleRange samplesToHostMeasured(float* samples, size_t n, bool bigEndianInFile);
 
 }  // namespace qv

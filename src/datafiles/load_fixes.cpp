@@ -90,6 +90,16 @@ bool stepsBelow(const float* x, size_t n, float limit) {
   return true;
 }
 
+void widen(SampleRange& r, float x) {
+  if (x < r.low) r.low = x;
+  if (x > r.high) r.high = x;
+}
+
+// True when samples lie closer together than a spike stands in float: then no step between
+// two of them is as large (a float difference is never larger than a larger one of the same
+// sign), and none of them is a spike. Gaps are left out, as the steps beside them are.
+bool narrowerThanASpike(const SampleRange& r) { return !(r.high - r.low >= kSurelyBelowSpike); }
+
 // A stretch of cases whose neighbours never step as far as a spike stands is passed over
 // whole; most recordings are all such stretches.
 constexpr size_t kStretch = 256;
@@ -162,7 +172,30 @@ int32_t spikeCheckChannel(std::span<float> samples) {
   return spikeCases(samples.data(), 1, samples.size() - 1);
 }
 
-void ArrayRepair::advance(size_t ready) {
+SampleRange rangeOfSamples(const float* x, size_t n) {
+  SampleRange r;
+  F8 lo[2], hi[2];
+  for (int k = 0; k < 2; ++k) {
+    lo[k] = lanes::splat8(r.low);
+    hi[k] = lanes::splat8(r.high);
+  }
+  size_t i = 0;
+  for (; i + 2 * kLanes <= n; i += 2 * kLanes)
+    for (int k = 0; k < 2; ++k) {
+      const F8 v = load8(x + i + size_t(k) * kLanes);
+      lo[k] = v < lo[k] ? v : lo[k];
+      hi[k] = v > hi[k] ? v : hi[k];
+    }
+  for (int k = 0; k < 2; ++k)
+    for (size_t j = 0; j < kLanes; ++j) {
+      r.low = std::min(r.low, float(lo[k][j]));
+      r.high = std::max(r.high, float(hi[k][j]));
+    }
+  for (; i < n; ++i) widen(r, x[i]);
+  return r;
+}
+
+void ArrayRepair::advanceTo(size_t ready, const SampleRange* fresh, size_t freshFrom) {
   const size_t n = s_.size();
   ready = std::min(ready, n);
   if (!started_) {
@@ -172,6 +205,8 @@ void ArrayRepair::advance(size_t ready) {
     if (r_.ends && n >= 2 && takeIfAberrant(s_[0], s_[1])) changed |= 1;
     made_.start = std::popcount(changed);
     started_ = true;
+    // The range came before these repairs.
+    fresh = nullptr;
   }
   // The last case is put right before the spike check looks at it as a neighbour.
   if (ready == n && !lastFixed_) {
@@ -181,10 +216,20 @@ void ArrayRepair::advance(size_t ready) {
   if (!r_.spikes || n < 3) return;
   // A case needs the one after it; the last case is never checked.
   const size_t to = std::min(ready, n - 1) - (ready < n ? 1 : 0);
-  if (to > nextCase_) {
-    made_.spikes += spikeCases(s_.data(), nextCase_, to);
-    nextCase_ = to;
+  if (to <= nextCase_) return;
+  if (fresh) {
+    // Cases nextCase_..to - 1 look at entries nextCase_ - 1..to: those before the fresh ones
+    // as the cases before left them, and the last case as repaired just now.
+    SampleRange r = *fresh;
+    for (size_t j = nextCase_ - 1; j < std::min(freshFrom, to + 1); ++j) widen(r, s_[j]);
+    if (ready == n) widen(r, s_[n - 1]);
+    if (narrowerThanASpike(r)) {
+      nextCase_ = to;
+      return;
+    }
   }
+  made_.spikes += spikeCases(s_.data(), nextCase_, to);
+  nextCase_ = to;
 }
 
 SeamRepair repairSeam(std::span<float> samples, size_t m, float afterSeam, LoadRepairs repairs) {

@@ -2,6 +2,7 @@
 // Repairs applied to the samples of a file just read: implausible values at the ends of the
 // arrays (left there by acquisition start-up and old writers), and isolated spikes.
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <string>
 #include <utility>
@@ -47,6 +48,12 @@ int32_t spikeCheckChannel(std::span<float> samples);
 // beyond 10,000 (an instrument's end-of-record code) takes the value of that case; a large
 // value that follows on from its neighbour is data and stays. True when it was replaced.
 bool fixWildLastCase(std::span<float> samples);
+
+// The lowest and highest of some samples, gaps left out (low above high when there is none).
+struct SampleRange {
+  float low = std::numeric_limits<float>::infinity(), high = -std::numeric_limits<float>::infinity();
+};
+SampleRange rangeOfSamples(const float* samples, size_t n);
 
 // What the repairs of one channel changed.
 struct ChannelRepairs {
@@ -102,7 +109,11 @@ class ArrayRepair {
   ArrayRepair(std::span<float> samples, LoadRepairs repairs, size_t from)
       : s_(samples), r_(repairs), started_(true), nextCase_(from + 1) {}
   // Entries 0..ready - 1 are in, in host order; `ready` never goes back.
-  void advance(size_t ready);
+  void advance(size_t ready) { advanceTo(ready, nullptr, 0); }
+  // The same, `fresh` being the range of entries freshFrom..ready - 1 as they came in: where the
+  // cases to look at and their neighbours lie closer together than a spike stands, none of them
+  // is looked at one by one (most recordings are all such stretches).
+  void advance(size_t ready, size_t freshFrom, SampleRange fresh) { advanceTo(ready, &fresh, freshFrom); }
   // What the repairs changed so far.
   const ChannelRepairs& made() const { return made_; }
 
@@ -112,6 +123,7 @@ class ArrayRepair {
   bool started_ = false, lastFixed_ = false;
   size_t nextCase_ = 1;  // the next case the spike check looks at
   ChannelRepairs made_;
+  void advanceTo(size_t ready, const SampleRange* fresh, size_t freshFrom);
 };
 
 // Where an array repaired in two parts meets, once both are done: the first part checked the

@@ -13,6 +13,8 @@
 #include <vector>
 
 
+#include "datafiles/binary_format.h"
+
 using namespace qv;
 
 TEST(LoadFixes, SpikeCheck) {
@@ -112,6 +114,23 @@ TEST(LoadFixes, SpikeCheckAndStretchedRepairsMatchTheCaseByCaseCheck) {
     }
     EXPECT_TRUE(sameBits(stretched, whole));
     EXPECT_EQ(repair.made().spikes, replacedWhole);
+
+    // As the binary reader makes them: each stretch turned from the file's byte order, its range
+    // taken on the way, and the cases whose neighbours lie within less than a spike passed over.
+    std::vector<float> read(in.size());
+    storeSamplesBigEndian(reinterpret_cast<uint8_t*>(read.data()), in.data(), in.size());
+    ArrayRepair reader(read, {true, true});
+    for (size_t ready = 0; ready < in.size();) {
+      const size_t from = ready;
+      ready = std::min(in.size(), ready + 1 + gen() % 50);
+      const SampleRange fresh = samplesToHostMeasured(read.data() + from, ready - from, true);
+      const SampleRange plain = rangeOfSamples(read.data() + from, ready - from);
+      ASSERT_EQ(fresh.low, plain.low);
+      ASSERT_EQ(fresh.high, plain.high);
+      reader.advance(ready, from, fresh);
+    }
+    EXPECT_TRUE(sameBits(read, whole));
+    EXPECT_EQ(reader.made().spikes, replacedWhole);
   }
 }
 
