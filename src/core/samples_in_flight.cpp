@@ -64,7 +64,7 @@ uint64_t putSamplesInFlight(int slot, std::unique_ptr<SamplesInFlight> filling) 
 
 uint64_t samplesTicketOf(int slot) {
   const Entry* e = attachedTo(slot);
-  return e && !e->settled ? e->ticket : 0;
+  return e ? e->ticket : 0;
 }
 
 bool awaitSamples(int slot, int channel) {
@@ -72,11 +72,12 @@ bool awaitSamples(int slot, int channel) {
   return !e || e->filling->awaitChannel(channel);
 }
 
-bool finishSamplesInFlight(uint64_t ticket) {
+bool finishSamplesInFlight(uint64_t ticket, std::vector<std::string>* notices) {
   const auto it = std::find_if(gEntries.begin(), gEntries.end(), [&](const Entry& e) { return e.ticket == ticket; });
   if (ticket == 0 || it == gEntries.end()) return true;
   settle(*it);
   const bool whole = it->whole;
+  if (notices) *notices = it->filling->notices();
   gEntries.erase(it);
   watchEvents();
   return whole;

@@ -10,6 +10,8 @@
 // collects it. All of it lives on the main thread.
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace qv {
 
@@ -22,17 +24,22 @@ class SamplesInFlight {
   virtual bool finish() = 0;
   // Whether `array` is one of the arrays this fill writes.
   virtual bool holds(const float* array) const = 0;
+  // What the user is to be told of the file once every channel is whole (what the repairs made
+  // as the arrays came in changed); asked after finish().
+  virtual std::vector<std::string> notices() const { return {}; }
 };
 
 // The fill of `slot`'s arrays; its ticket (never 0) collects the outcome.
 uint64_t putSamplesInFlight(int slot, std::unique_ptr<SamplesInFlight> filling);
-// The ticket of the fill of `slot`'s arrays still in flight; 0 when none is.
+// The ticket of the fill of `slot`'s arrays whose outcome its open has not collected yet (an
+// event may have waited for the fill already); 0 when there is none.
 uint64_t samplesTicketOf(int slot);
 // True when channel `channel` of `slot` is whole: at once when nothing of the slot is in flight.
 bool awaitSamples(int slot, int channel);
 // Waits for the fill of `ticket` and forgets it. False when any of its arrays could not be read
-// whole; true for a ticket of nothing (0, or collected already).
-bool finishSamplesInFlight(uint64_t ticket);
+// whole; true for a ticket of nothing (0, or collected already). The fill's notices go to
+// `notices` when it is given.
+bool finishSamplesInFlight(uint64_t ticket, std::vector<std::string>* notices = nullptr);
 // Waits for the fill of `slot`'s arrays before they are freed or moved; its outcome stays for
 // its ticket, and the slot has nothing in flight afterwards.
 void settleSamplesOf(int slot);

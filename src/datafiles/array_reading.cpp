@@ -17,8 +17,9 @@ constexpr uint64_t kParallelFrom = uint64_t(16) << 20;
 // is turned and repaired a block at a time in the first: every sample comes in from memory once.
 constexpr size_t kStretchEntries = size_t(1) << 16, kBlockEntries = 1024;
 
-// Entries from..to - 1 of array a: read a stretch at a time, turned to host order and repaired
-// a block at a time. `afterSeam`, when asked for, takes entry from + 1 as read, before any repair.
+// Entries from..to - 1 of array a: read a stretch at a time, turned to host order (the block's
+// range taken on the way, which spares the spike check a quiet block) and repaired a block at
+// a time. `afterSeam`, when asked for, takes entry from + 1 as read, before any repair.
 bool fillRange(const ByteSource& source, uint64_t offset, float* a, size_t from, size_t to, bool bigEndianInFile,
                ArrayRepair& repair, float* afterSeam = nullptr) {
   for (size_t done = from; done < to;) {
@@ -27,9 +28,9 @@ bool fillRange(const ByteSource& source, uint64_t offset, float* a, size_t from,
     for (; done < end; done = std::min(end, done + kBlockEntries)) {
       // Entry 0 holds no sample; it is written in host order and stays so.
       const size_t lo = std::max<size_t>(done, 1), hi = std::min(end, done + kBlockEntries);
-      samplesToHostInPlace(a + lo, hi - lo, bigEndianInFile);
+      const SampleRange fresh = samplesToHostMeasured(a + lo, hi - lo, bigEndianInFile);
       if (afterSeam && done == from) *afterSeam = a[from + 1];
-      repair.advance(hi);
+      repair.advance(hi, lo, fresh);
     }
   }
   return true;
@@ -40,11 +41,14 @@ unsigned fillThreads(uint64_t bytes, size_t runs) { return bytes < kParallelFrom
 
 }  // namespace
 
-bool fillArrays(const ByteSource& source, uint64_t offset, std::span<float* const> arrays, size_t entries,
-                bool bigEndianInFile, LoadRepairs repairs) {
+std::optional<std::vector<ChannelRepairs>> fillArrays(const ByteSource& source, uint64_t offset,
+                                                      std::span<float* const> arrays, size_t entries,
+                                                      bool bigEndianInFile, LoadRepairs repairs) {
   // The caller's source outlives the fill, which ends here: it is lent, not shared.
   const std::shared_ptr<const ByteSource> lent(std::shared_ptr<const ByteSource>{}, &source);
-  return ArraysFilling(lent, offset, {arrays.begin(), arrays.end()}, entries, bigEndianInFile, repairs).finish();
+  ArraysFilling fill(lent, offset, {arrays.begin(), arrays.end()}, entries, bigEndianInFile, repairs);
+  if (!fill.finish()) return std::nullopt;
+  return fill.repairsMade();
 }
 
 ArraysFilling::ArraysFilling(std::shared_ptr<const ByteSource> source, uint64_t offset, std::vector<float*> arrays,
@@ -71,20 +75,19 @@ void ArraysFilling::fillPart(size_t k, size_t part, uint64_t offset, size_t entr
   // checking the second half again from there, on its samples read anew.
   const size_t m = parts_ == 1 ? entries : entries / 2;
   Seam& seam = seams_[k];
-  bool read;
-  if (part == 0) {
-    ArrayRepair repair(all, repairs);
-    read = fillRange(source, at, a, 0, m, bigEndianInFile, repair);
-  } else {
-    ArrayRepair repair(all, repairs, m);
-    read = fillRange(source, at, a, m, entries, bigEndianInFile, repair, &seam.afterSeam);
-  }
+  ArrayRepair repair = part == 0 ? ArrayRepair(all, repairs) : ArrayRepair(all, repairs, m);
+  const bool read = part == 0 ? fillRange(source, at, a, 0, m, bigEndianInFile, repair)
+                              : fillRange(source, at, a, m, entries, bigEndianInFile, repair, &seam.afterSeam);
   if (!read) failed_[k] = true;
+  seam.made[part] = repair.made();
   if (parts_ == 1 || seam.halvesDone.fetch_add(1, std::memory_order_acq_rel) == 0 || failed_[k]) return;
-  if (!repairSeam(all, m, seam.afterSeam, repairs)) {
+  const SeamRepair s = repairSeam(all, m, seam.afterSeam, repairs);
+  if (s.checkAgain) {
     ArrayRepair again(all, repairs, m);
     if (!fillRange(source, at, a, m + 1, entries, bigEndianInFile, again)) failed_[k] = true;
+    seam.made[1] = again.made();
   }
+  seam.made[1].spikes += s.spikes;
 }
 
 bool ArraysFilling::awaitArray(size_t k) {
@@ -98,6 +101,15 @@ bool ArraysFilling::finish() {
   for (size_t k = 0; k < arrays_.size(); ++k)
     if (failed_[k]) return false;
   return true;
+}
+
+std::vector<ChannelRepairs> ArraysFilling::repairsMade() const {
+  std::vector<ChannelRepairs> made(arrays_.size());
+  for (size_t k = 0; k < arrays_.size(); ++k) {
+    made[k] = seams_[k].made[0];
+    if (parts_ == 2) made[k] += seams_[k].made[1];
+  }
+  return made;
 }
 
 bool ArraysFilling::holds(const float* array) const {

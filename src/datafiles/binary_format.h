@@ -65,9 +65,10 @@ struct BinaryLoadReport {
   int32_t notesSkipped = 0;   // beyond the 150 kept
   bool notesCut = false;      // the notes end early or their count is no count
   bool zeroInterval = false;  // the interval was 0: 9.999 s until the user says otherwise
-  // What the start-of-array fix and the repairs asked for change at the arrays' ends.
-  EndRepairs endRepairs;
-  // Lines for the loading window about what was dropped, cut or repaired.
+  // What the start-of-array fix and the repairs asked for changed, when the arrays were read
+  // whole before the result came back (not while they are left filling).
+  RepairsMade repairs;
+  // Lines for the load warning about what was dropped, cut or repaired.
   std::vector<std::string> warnings;
 };
 
@@ -147,5 +148,7 @@ void storeSamplesBigEndian(uint8_t* dst, const float* src, size_t n);
 void storeSamplesLittleEndian(uint8_t* dst, const float* src, size_t n);
 // n samples read as they lie in the file (big- or little-endian) turned to host order in place.
 void samplesToHostInPlace(float* samples, size_t n, bool bigEndianInFile);
+// The same, and the range of the samples turned, taken in the same pass over them.
+SampleRange samplesToHostMeasured(float* samples, size_t n, bool bigEndianInFile);
 
 }  // namespace qv

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <optional>
 
 #include "datafiles/binary_format.h"
 #include "datafiles/array_reading.h"
@@ -123,26 +124,6 @@ struct Reader {
     return true;
   }
 
-  // What the repairs of the arrays' ends change, told from the few samples they look at, read
-  // here: the arrays may go on filling, and being repaired, after the file is handed over.
-  bool noteEndRepairs(uint64_t offset, size_t entries, int16_t channels, bool bigEndian) {
-    EndRepairs& e = res.report.endRepairs;
-    e.startFix = true;
-    const size_t nh = std::min<size_t>(entries, 4), nt = std::min<size_t>(entries, 2), tailFrom = entries - nt;
-    for (int c = 1; c <= channels; ++c) {
-      const uint64_t at = offset + uint64_t(c - 1) * entries * sizeof(float);
-      float head[4], tail[2];
-      if (!source.readAt(at, head, nh * sizeof(float)) ||
-          !source.readAt(at + tailFrom * sizeof(float), tail, nt * sizeof(float)))
-        return false;
-      // Entry 0 is stored in host order, the samples in the file's.
-      samplesToHostInPlace(head + 1, nh - 1, bigEndian);
-      samplesToHostInPlace(tailFrom == 0 ? tail + 1 : tail, tailFrom == 0 ? nt - 1 : nt, bigEndian);
-      qv::noteEndRepairs(e, c, {head, nh}, {tail, nt}, entries, options.repairs.ends);
-    }
-    return true;
-  }
-
   // Every array is allocated first, then filled straight from the source and turned to host
   // order in place: the file's bytes are never held twice. Channels are read in parallel.
   bool readArrays(uint64_t offset, const Header& h, bool bigEndian) {
@@ -157,10 +138,6 @@ struct Reader {
     }
     // The scratch channel is all 0 and takes no memory until something works in it.
     rt::zeroUntouched(f.channels[0].get(), entries * sizeof(float));
-    if (!noteEndRepairs(offset, entries, h.channels, bigEndian)) {
-      res.failure = LoadFailure::Damaged;
-      return false;
-    }
     std::vector<float*> arrays;
     for (int c = 1; c <= h.channels; ++c) arrays.push_back(f.channels[size_t(c)].get());
     if (options.leaveFillingFrom) {
@@ -168,10 +145,13 @@ struct Reader {
                                                     bigEndian, options.repairs);
       return true;
     }
-    if (!fillArrays(source, offset, arrays, entries, bigEndian, options.repairs)) {
+    const std::optional<std::vector<ChannelRepairs>> made =
+        fillArrays(source, offset, arrays, entries, bigEndian, options.repairs);
+    if (!made) {
       res.failure = LoadFailure::Damaged;
       return false;
     }
+    res.report.repairs = repairsOfChannels(*made, true);
     return true;
   }
 
@@ -314,7 +294,8 @@ struct Reader {
     m.startTime = rt::macRomanToUtf8(h.time);
     m.info[8] = startTimeOfDayMinutes(m.startTime);
     describeDrops();
-    for (std::string& line : endRepairsLines(res.report.endRepairs)) res.report.warnings.push_back(std::move(line));
+    // Arrays still coming in say what was repaired once they are in (ArraysFilling::repairsMade).
+    for (std::string& line : repairsMadeLines(res.report.repairs)) res.report.warnings.push_back(std::move(line));
   }
 };
 

@@ -79,16 +79,26 @@ bool intervalAccepted(int slot, DataFile& f, bool zeroInFile) {
 // preferences ask for the check.
 LoadRepairs roadRepairs() { return {true, prefsArray[46] != 0}; }
 
-// The channels of a file whose arrays are still coming in, for the slot it is read into.
+// The channels of a file whose arrays are still coming in, for the slot it is read into. What
+// the reader found, and what the repairs changed as the arrays came in, is said once they are
+// in: in one load warning.
 class ChannelsFilling final : public SamplesInFlight {
  public:
-  explicit ChannelsFilling(std::unique_ptr<ArraysFilling> arrays) : arrays_(std::move(arrays)) {}
+  ChannelsFilling(std::unique_ptr<ArraysFilling> arrays, std::vector<std::string> cautions)
+      : arrays_(std::move(arrays)), cautions_(std::move(cautions)) {}
   bool awaitChannel(int channel) override { return channel < 1 || arrays_->awaitArray(size_t(channel - 1)); }
   bool finish() override { return arrays_->finish(); }
   bool holds(const float* array) const override { return arrays_->holds(array); }
+  std::vector<std::string> notices() const override {
+    std::vector<std::string> lines = cautions_;
+    for (std::string& line : repairsMadeLines(repairsOfChannels(arrays_->repairsMade(), true)))
+      lines.push_back(std::move(line));
+    return lines;
+  }
 
  private:
   std::unique_ptr<ArraysFilling> arrays_;
+  std::vector<std::string> cautions_;
 };
 
 FileComingIn readOwnBinary(int slot, std::shared_ptr<const FileSource> file, bool leaveFilling) {
@@ -106,9 +116,9 @@ FileComingIn readOwnBinary(int slot, std::shared_ptr<const FileSource> file, boo
   if (!intervalAccepted(slot, r.file, r.report.zeroInterval)) return {};
   showFileFacts(slot, r.file, "  binary data file", r.report.markersInFile);
   if (r.report.tooManyMarkers) MarkersWarning();
-  ShowLoadCautions(r.report.warnings);
   FileComingIn read;
-  if (r.filling) read.comingIn = std::make_unique<ChannelsFilling>(std::move(r.filling));
+  if (r.filling) read.comingIn = std::make_unique<ChannelsFilling>(std::move(r.filling), std::move(r.report.warnings));
+  else ShowLoadCautions(r.report.warnings);
   read.file = std::move(r.file);
   return read;
 }
@@ -291,11 +301,7 @@ FileComingIn ReadChosenFileComingIn(int16_t slot, const std::string& path, bool 
   if (!read.file) return read;
   // The own binary reader repairs each array as it reads it, and says what it changed; these
   // readers' arrays are repaired here, whole.
-  const LoadRepairs repairs = roadRepairs();
-  EndRepairs ends;
-  noteEndRepairs(ends, *read.file, repairs.ends);
-  repairChannels(*read.file, repairs);
-  for (std::string& line : endRepairsLines(ends)) cautions.push_back(std::move(line));
+  for (std::string& line : repairsMadeLines(repairChannels(*read.file, roadRepairs()))) cautions.push_back(std::move(line));
   ShowLoadCautions(cautions);
   return read;
 }

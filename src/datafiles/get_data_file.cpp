@@ -246,7 +246,7 @@ int16_t GETDATAFILE(int16_t fromFinder) {
     playUnlessSilenced("setup.mp3");
     // An import has its own rule for a wild last value, and says when it fires: it has none of
     // the repairs of acquisition files, which would change the text's numbers.
-    if (import) ShowLoadCautions(endRepairsLines(fixWildLastCases(*file)));
+    if (import) ShowLoadCautions(repairsMadeLines(fixWildLastCases(*file)));
     else showRepairs(*file);
     commitLoadedFile(std::move(*file), std::move(read.comingIn), slot, *path, seen);
   } catch (const std::bad_alloc&) {

@@ -256,13 +256,16 @@ int16_t LoadIntoNewSlot(int16_t fromFinder) {
   // Undo can bring back the first channel as it was loaded: copied once the first picture is
   // up, while the other channels may still be coming in, and kept aside until they are in.
   PrepareLoadedUndo(loaded);
-  const bool whole = finishSamplesInFlight(ticket);
+  std::vector<std::string> cautions;
+  const bool whole = finishSamplesInFlight(ticket, &cautions);
   SettleLoadedUndo(loaded, whole);
   if (!whole) {
     refuseUnreadFile(loaded, before, lastPath, outputPath);
     return 1;
   }
   closeWindowsOfFileBefore();
+  // What was repaired as the arrays came in is known once they are all in.
+  ShowLoadCautions(cautions);
   return 0;
 }
 

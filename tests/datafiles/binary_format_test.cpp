@@ -403,8 +403,7 @@ TEST(BinaryFormat, StartOfArrayFixAndZeroInterval) {
   const float* a = r.file.channels[1].get();
   EXPECT_EQ(a[1], 2.5f);  // 0.0 at case 1 takes case 2
   EXPECT_EQ(a[0], 2.5f);  // 5e7 at case 0 takes case 1
-  // Said before the arrays are in: the reader may leave them to fill while the window is built.
-  EXPECT_EQ(r.report.endRepairs.start, (std::vector<std::pair<int, int>>{{1, 2}}));
+  EXPECT_EQ(r.report.repairs.start, (std::vector<std::pair<int, int>>{{1, 2}}));
   EXPECT_EQ(r.report.warnings, (std::vector<std::string>{
                                    "Replaced as the file was read (start-up and end-of-record values):",
                                    "The starting entry and cases 1 and 2: 2 samples near 0 or beyond \u00B11e7 were given the value of the next case,",
@@ -548,7 +547,8 @@ TEST(BinaryFormat, ArraysLeftFillingAreTheFileReadWhole) {
 }
 
 // Long arrays come in as two halves on two threads: where the halves meet, spikes, runs of
-// spikes and gaps are repaired exactly as when the array is read whole.
+// spikes and gaps are repaired exactly as in one pass over the whole array, and each sample
+// replaced is counted once.
 TEST(BinaryFormat, ArraysFilledInHalvesMeetAsTheWholeRead) {
   constexpr int32_t kCases = 1100000;  // 1,100,001 entries: two halves meeting at entry 550,000
   constexpr int32_t m = (kCases + 1) / 2;
@@ -573,18 +573,23 @@ TEST(BinaryFormat, ArraysFilledInHalvesMeetAsTheWholeRead) {
     for (const auto& [k, v] : seams[c - 1]) f.channels[c][size_t(k)] = v;
   }
   const std::vector<uint8_t> bytes = saveWhole(f);
-  BinaryDecodeOptions whole;
-  whole.repairs = {true, true};
-  const BinaryLoadResult expected = decodeBinaryFile(bytes, whole);
-  ASSERT_TRUE(expected.ok()) << expected.error;
-  ASSERT_NE(expected.file.channels[2][size_t(m)], 5000.0f) << "the fixture has spikes to repair";
-
-  BinaryDecodeOptions left = whole;
+  BinaryDecodeOptions left;
+  left.repairs = {true, true};
   left.leaveFillingFrom = std::make_shared<SpanSource>(bytes);
   BinaryLoadResult r = decodeBinaryFile(*left.leaveFillingFrom, left);
   ASSERT_TRUE(r.ok()) << r.error;
   ASSERT_TRUE(r.filling->finish());
-  for (size_t c = 1; c <= seams.size(); ++c)
-    EXPECT_EQ(std::memcmp(r.file.channels[c].get(), expected.file.channels[c].get(), (size_t(kCases) + 1) * sizeof(float)), 0)
-        << "channel " << c;
+  const std::vector<ChannelRepairs> made = r.filling->repairsMade();
+  ASSERT_EQ(made.size(), seams.size());
+  for (size_t c = 1; c <= seams.size(); ++c) {
+    SCOPED_TRACE(c);
+    std::vector<float> once(f.channels[c].get(), f.channels[c].get() + kCases + 1);
+    ArrayRepair repair(once, {true, true});
+    repair.advance(once.size());
+    EXPECT_EQ(std::memcmp(r.file.channels[c].get(), once.data(), once.size() * sizeof(float)), 0);
+    EXPECT_EQ(made[c - 1].spikes, repair.made().spikes);
+    EXPECT_EQ(made[c - 1].start, repair.made().start);
+    EXPECT_EQ(made[c - 1].last, repair.made().last);
+    EXPECT_EQ(repair.made().spikes > 0, !seams[c - 1].empty() && c != 7) << "the fixture has spikes to repair";
+  }
 }

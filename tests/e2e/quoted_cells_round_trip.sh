@@ -19,7 +19,7 @@ kxdata.write(sys.argv[1], 50, [lambda k: 20 + k / 8, lambda k: 0.0 if k < 3 else
 PY
 
 cat > "$WORK/export.events" <<EVENTS
-# The start repair said before the plot: grabbed, then Return.
+# The start repair said once the arrays are in: grabbed, then Return.
 shot 1166 $WORK/load warning.png
 key 13
 # File > Send Results To: > Spreadsheet...: User Note 1, Excel .txt Format, Channel and File, OK.

@@ -24,7 +24,9 @@
 #include "runtime/clock.h"
 #include "runtime/events.h"
 #include "runtime/menus.h"
+#include "runtime/numtext.h"
 #include "runtime/scripted.h"
+#include "runtime/window_fit.h"
 #include "runtime/windows.h"
 #include "core/script_state.h"
 #include "core/data_generation.h"
@@ -40,6 +42,28 @@ namespace {
 const std::string kExample = QV_RESOURCE_DIR + "/examples/respirometry-run.KXdata";
 
 SampleArray noMemory(int32_t) { return nullptr; }
+
+// File > Open answered with `path`; the lines of the Load Warning, read while it waits for its
+// click (none when it was not shown).
+std::vector<std::string> openReadingTheLoadWarning(const std::string& path) {
+  std::vector<std::string> said;
+  rt::recordDrawing(true);
+  rt::script::setWaitHook([&](rt::script::Wanted, rt::RecordKind) {
+    if (!rt::windowExists(1166) || !said.empty()) return;
+    for (const qvtest::DrawnText& t : qvtest::drawnTexts(1166)) said.push_back(t.text);
+    qvtest::script({"click 1"});
+  });
+  qvtest::script({("open " + path).c_str()});
+  DoMENU(1, 1);
+  rt::script::setWaitHook(nullptr);
+  rt::recordDrawing(false);
+  EXPECT_EQ(rt::script::pendingCount(), 0u);
+  return said;
+}
+
+bool holds(const std::vector<std::string>& lines, const std::string& line) {
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
 
 }  // namespace
 
@@ -70,12 +94,19 @@ TEST_F(OpenRoad, TheExampleOpensIntoSlotZeroWithItsPlot) {
 }
 
 // A file large enough for its arrays to come in on helper threads while the window is built:
-// when the open returns, every sample is in, repaired, and channel 1 is the undo copy.
+// when the open returns, every sample is in, repaired, and channel 1 is the undo copy; what the
+// repairs replaced is said once the arrays are in, each sample once, a spike where the halves
+// of an array read on two threads meet too.
 TEST_F(OpenRoad, ALargeFileIsWholeWhenTheOpenReturns) {
   constexpr int32_t kCases = 2200000;  // 3 channels, 26 MB of arrays
-  auto value = [](int c, int32_t k) { return k == 777 * c ? 9000.0f : float(c * 10 + k % 97); };
+  auto value = [](int c, int32_t k) {
+    return k == 777 * c || (c == 2 && k == (kCases + 1) / 2) ? 9000.0f : float(c * 10 + k % 97);
+  };
   const std::string path = writeRecording("large.KXdata", kCases, 3, value);
-  ASSERT_EQ(openThroughMenu(path), 0);
+  const std::vector<std::string> said = openReadingTheLoadWarning(path);
+  EXPECT_TRUE(holds(said, "Spike filter: 4 samples 400 or more above or below both neighbours were given their mean,"));
+  EXPECT_TRUE(holds(said, "channels 1, 2 (2), 3."));
+  ASSERT_EQ(TheFileInUse, 0);
   ASSERT_EQ(nCases[0], kCases);
   for (int c = 1; c <= 3; ++c) {
     const float* x = channelData(0, c);
@@ -428,30 +459,36 @@ TEST_F(OpenRoad, AZeroSampleIntervalIsAskedFor) {
   EXPECT_EQ(FileInfoFLOATS[1][1], 9.999f) << "not a number: the replacement stays";
 }
 
-TEST_F(OpenRoad, EndsAndSpikesAreRepairedOnTheWayIn) {
-  // Own text format: six cases of one channel, a spike at case 2 and garbage at the end.
-  const std::string text =
-      "6, 1, 1\r\"05/14/2024\",\"09:00:00\"\r\"c\"\r0, 1, 0, 0, 0,\"O2\"\r0, 0, 0, 0, 0\r0\r"
-      "10,\r500,\r10,\r20,\r30,\r3e+20,\r";
-  // The same samples in the binary format, whose reader repairs each array as it reads it.
-  const float samples[] = {10, 500, 10, 20, 30, 3e20f};
+// Every repair of a file just read says what it replaced, in one Load Warning, whether the
+// reader repairs each array as it reads it (binary) or the arrays once read (text).
+TEST_F(OpenRoad, EndsAndSpikesAreRepairedOnTheWayInAndSaid) {
+  // Channel 1: a spike at case 2, garbage at the end; channel 2: an end beyond +-2e20 after
+  // a case beyond it too.
+  const float samples[2][6] = {{10, 500, 10, 20, 30, 3e20f}, {1, 2, 3, 4, 3e20f, -5e20f}};
+  std::string text = "6, 1, 2\r\"05/14/2024\",\"09:00:00\"\r\"c\"\r0, 1, 0, 0, 0,\"O2\"\r0, 1, 0, 0, 0,\"CO2\"\r"
+                     "0, 0, 0, 0, 0\r0\r";
+  for (int k = 0; k < 6; ++k) text += rt::PSstr(samples[0][k]) + "," + rt::PSstr(samples[1][k]) + ",\r";
+  const std::string spikeLine = "Spike filter: 1 sample 400 or more above or below both neighbours was given their mean,";
   for (bool binary : {false, true})
     for (int16_t filter : {1, 0}) {
       SCOPED_TRACE(binary);
       prefsArray[46] = filter;
       const std::string name = "spiky" + std::to_string(filter) + (binary ? "b" : "") + ".KXdata";
-      const std::string answer =
-          "open " + (binary ? writeRecording(name, 6, 1, [&](int, int32_t k) { return samples[k - 1]; })
-                            : writeText(name, text));
-      // The repair of the last case is said, and the warning waits for its click.
-      qvtest::script({answer.c_str(), "click 1"});
-      DoMENU(1, 1);
-      EXPECT_EQ(rt::script::pendingCount(), 0u) << "the Load Warning was shown";
+      const std::vector<std::string> said = openReadingTheLoadWarning(
+          binary ? writeRecording(name, 6, 2, [&](int c, int32_t k) { return samples[c - 1][k - 1]; })
+                 : writeText(name, text));
       const int f = TheFileInUse;
       ASSERT_EQ(nCases[f], 6);
       EXPECT_EQ(GetDatum(f, 1, 2), filter ? 10.0f : 500.0f) << filter;
       EXPECT_EQ(GetDatum(f, 1, 6), 30.0f) << "the last case takes the one before";
       EXPECT_EQ(GetDatum(f, 1, 5), 30.0f) << "and never makes its neighbour a spike";
+      EXPECT_EQ(GetDatum(f, 2, 6), 3e20f) << "the case before, far out too";
+      auto saidLine = [&](const std::string& line) { return holds(said, line); };
+      EXPECT_TRUE(saidLine("Last case: 2 samples beyond \u00B12e20 were given the value of the case before,"));
+      EXPECT_TRUE(saidLine("channels 1, 2."));
+      EXPECT_EQ(saidLine(spikeLine), filter == 1);
+      EXPECT_EQ(saidLine("channel 1."), filter == 1);
+      EXPECT_EQ(saidLine("The filter is on unless turned off (Edit > Preferences..., File Handling:"), filter == 1);
     }
 }
 
