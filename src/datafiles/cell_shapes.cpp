@@ -188,4 +188,24 @@ bool tableRow(std::span<const CellForm> forms, std::span<const ColumnKind> kinds
   return read > 0 || (against == 0 && (text > 0 || gaps > 0 || forms.size() >= 2));
 }
 
+std::vector<LeftOutLine> leftOutLines(std::span<const LineRole> roles, int firstDataLine, int labelLine) {
+  std::vector<LeftOutLine> out;
+  if (firstDataLine < 1) return out;
+  using Why = LeftOutLine::Why;
+  for (size_t i = size_t(labelLine > 0 && labelLine < firstDataLine ? labelLine : firstDataLine - 1); i < roles.size(); ++i) {
+    const LineRole role = roles[i];
+    const int line = int(i) + 1;
+    if (role == LineRole::Other || (role == LineRole::Row && line >= firstDataLine)) continue;
+    if (line >= firstDataLine && role == LineRole::Units) {
+      out.push_back({line, Why::Text});
+      continue;
+    }
+    out.push_back({line, role == LineRole::Comment ? Why::Comment
+                         : role == LineRole::Units ? Why::Units
+                         : role == LineRole::Row   ? Why::Row
+                                                   : Why::Text});
+  }
+  return out;
+}
+
 }  // namespace qv

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace qv {
 
@@ -55,5 +56,14 @@ struct LeftOutLine {
   Why why = Why::Text;
   bool operator==(const LeftOutLine&) const = default;
 };
+
+// What a line read is to the table: a row, a comment, a line of units, a line of text that is no
+// row; Other for a blank line and the lines only a header holds (a "sep=" line, the export's
+// interval line, a line of the columns' numbers or of empty names).
+enum class LineRole : uint8_t { Other, Row, Comment, Units, Text };
+// The lines left out, from the line after the names (from the first data line without names) to
+// the last line read: above the first data line every line that is not blank, below it the
+// comments and the lines of text.
+std::vector<LeftOutLine> leftOutLines(std::span<const LineRole> roles, int firstDataLine, int labelLine);
 
 }  // namespace qv

@@ -115,8 +115,10 @@ ImportPreview previewImport(std::span<const uint8_t> bytes, std::optional<char> 
   const TableChoice table = chooseTable(bytes, separator);
   p.layout = table.layout;
   p.kinds = table.kinds;
+  p.roles = table.roles;
   p.leftOut = table.leftOut;
   p.undecidedMarks = table.undecidedMarks;
+  p.undecidedExample = table.undecidedExample;
   const char sep = p.layout.separator;
   std::vector<LineCells> cells;
   {

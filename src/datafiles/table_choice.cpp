@@ -32,6 +32,7 @@ constexpr double kTie = 1e-9;
 
 // A cell of a line judged.
 struct Cell {
+  std::string_view text;
   CellForm form = CellForm::Empty;
   bool pointNumber = false, commaNumber = false;  // a number with the decimal point, with the comma
   bool either = false;          // a number the two marks read differently (1.412, 1,250)
@@ -53,6 +54,7 @@ enum class Special : uint8_t { None, SeparatorLine, IntervalLine, Captions, Empt
 
 Cell cellOf(std::string_view f, char sep) {
   Cell c;
+  c.text = f;
   float p = 0, q = 0;
   const CellKind point = readCell(f, false, p);
   if (point == CellKind::Empty) return c;
@@ -525,7 +527,7 @@ int64_t markVotesBelow(std::span<const uint8_t> bytes, size_t from, char sep) {
 // The decimal mark of the table chosen: the one that reads more of its cells as numbers; where
 // they read as many (every number either whole or of both readings), the rest of the file
 // decides, and where nothing does, the separator: a semicolon is a decimal-comma language's.
-bool decimalComma(const Table& t, std::span<const uint8_t> bytes, std::vector<int>& undecided) {
+bool decimalComma(const Table& t, std::span<const uint8_t> bytes, std::vector<int>& undecided, std::string& example) {
   if (t.commaScore > t.pointScore + kTie * t.pointScore) return true;
   if (t.pointScore > t.commaScore + kTie * t.commaScore) return false;
   if (!t.eitherCells) return false;
@@ -540,6 +542,7 @@ bool decimalComma(const Table& t, std::span<const uint8_t> bytes, std::vector<in
       if (l.cells[k].either) {
         if (either.size() <= k) either.resize(k + 1, false);
         either[k] = true;
+        if (example.empty()) example = std::string(unquotedView(l.cells[k].text));
       }
   }
   for (size_t k = 0; k < either.size(); ++k)
@@ -547,19 +550,18 @@ bool decimalComma(const Table& t, std::span<const uint8_t> bytes, std::vector<in
   return t.sep == ';';
 }
 
-void leaveOut(const Table& t, TableChoice& c) {
-  if (t.first < 0) return;
-  const size_t from = t.names >= 0 ? size_t(t.names) + 1 : size_t(t.first);
-  for (size_t i = from; i < t.top.size(); ++i) {
+std::vector<LineRole> rolesOf(const Table& t) {
+  std::vector<LineRole> roles(t.top.size(), LineRole::Other);
+  for (size_t i = 0; i < t.top.size(); ++i) {
     const Line& l = t.top[i];
     if (l.blank || t.special[i] != Special::None) continue;
-    const int64_t line = int64_t(i) + 1;
-    using Why = LeftOutLine::Why;
-    if (l.comment) c.leftOut.push_back({line, Why::Comment});
-    else if (int(i) >= t.first && !t.row[i]) c.leftOut.push_back({line, Why::Text});
-    else if (int(i) < t.first)
-      c.leftOut.push_back({line, t.row[i] ? Why::Row : unitsLine(l, l.text, t.sep) ? Why::Units : Why::Text});
+    roles[i] = l.comment                          ? LineRole::Comment
+               : t.row[i] && int(i) >= t.first    ? LineRole::Row
+               : unitsLine(l, l.text, t.sep)      ? LineRole::Units
+               : t.row[i]                         ? LineRole::Row
+                                                  : LineRole::Text;
   }
+  return roles;
 }
 
 }  // namespace
@@ -581,10 +583,19 @@ TableChoice chooseTable(std::span<const uint8_t> bytes, std::optional<char> sepa
   if (separator) {
     candidates = {*separator};
   } else {
-    // The separators the top holds; a file cut by none of them is one column, read as comma-separated.
+    // The separators the top holds, and one it does not: the file as one column (its commas
+    // perhaps decimal commas). A file cut by none of them is read as comma-separated.
     const std::string_view head(reinterpret_cast<const char*>(bytes.data()), std::min(bytes.size(), kHeadBytes));
+    auto holds = [&](char sep) { return head.find(sep == kSingleBlank ? ' ' : sep) != std::string_view::npos; };
     for (char sep : {'\t', ';', ',', ' ', kSingleBlank})
-      if (sep == ',' || head.find(sep == kSingleBlank ? ' ' : sep) != std::string_view::npos) candidates.push_back(sep);
+      if (sep == ',' || holds(sep)) candidates.push_back(sep);
+    if (holds(',')) {
+      for (char none : {';', '\t'})
+        if (!holds(none)) {
+          candidates.push_back(none);
+          break;
+        }
+    }
   }
   Table best;
   bool any = false;
@@ -594,13 +605,14 @@ TableChoice chooseTable(std::span<const uint8_t> bytes, std::optional<char> sepa
   }
   c.layout.separator = best.sep;
   c.layout.separatorLine = separatorLine;
-  c.layout.decimalComma = decimalComma(best, bytes, c.undecidedMarks);
+  c.layout.decimalComma = decimalComma(best, bytes, c.undecidedMarks, c.undecidedExample);
   c.firstDataLine = best.first + 1;
   c.labelLine = best.names + 1;
   c.columns = best.columns.count;
   c.kinds = best.columns.kinds;
   c.headLines = int(best.top.size());
-  leaveOut(best, c);
+  c.roles = rolesOf(best);
+  c.leftOut = leftOutLines(c.roles, c.firstDataLine, c.labelLine);
   return c;
 }
 

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "datafiles/cell_shapes.h"
@@ -31,10 +32,13 @@ struct TableChoice {
   int columns = 0;        // the count of fields most rows have
   std::vector<ColumnKind> kinds;  // [k - 1] for column k of the rows
   int headLines = 0;              // the lines read from the top
-  // The lines read that the data leave out, from the names on.
+  // What each line read is to the table, and the lines the data leave out, from the names on.
+  std::vector<LineRole> roles;
   std::vector<LeftOutLine> leftOut;
-  // Columns (from 1) whose numbers read both ways, when nothing in the file decides which.
+  // Columns (from 1) whose numbers read both ways, when nothing in the file decides which, and
+  // the first such number.
   std::vector<int> undecidedMarks;
+  std::string undecidedExample;
 };
 
 // The table of the bytes; with `separator` given, the table it cuts.

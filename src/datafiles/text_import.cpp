@@ -410,7 +410,7 @@ std::vector<std::string> mixedPointsMessage(const ImportResult& r) {
           "as a thousands mark (1.234 as 1234) and as a decimal point (20.5 as 20.5)."};
 }
 
-std::string leftOutText(const std::vector<LeftOutLine>& lines, int64_t count) {
+std::string leftOutText(const std::vector<LeftOutLine>& lines, int64_t count, size_t ranges) {
   if (count <= 0) return {};
   auto why = [](LeftOutLine::Why w) {
     switch (w) {
@@ -422,7 +422,12 @@ std::string leftOutText(const std::vector<LeftOutLine>& lines, int64_t count) {
   };
   std::string out = std::to_string(count) + (count == 1 ? " line" : " lines") + " left out:";
   // Consecutive lines left out for one reason are one range: "5-9 comment".
-  for (size_t i = 0; i < lines.size();) {
+  size_t shown = 0;
+  for (size_t i = 0; i < lines.size(); ++shown) {
+    if (shown == ranges) {
+      out += ", ...";
+      return out;
+    }
     size_t j = i;
     while (j + 1 < lines.size() && lines[j + 1].why == lines[i].why && lines[j + 1].line == lines[j].line + 1) ++j;
     out += std::string(i ? ", " : " ") + std::to_string(lines[i].line) +
@@ -433,14 +438,20 @@ std::string leftOutText(const std::vector<LeftOutLine>& lines, int64_t count) {
   return out;
 }
 
-std::string undecidedMarksText(const std::vector<int>& columns, bool decimalComma) {
+std::string undecidedMarksText(const std::vector<int>& columns, std::string_view example, bool decimalComma) {
   if (columns.empty()) return {};
   std::string list;
   for (size_t k = 0; k < columns.size() && k < 8; ++k) list += (k ? ", " : "") + std::to_string(columns[k]);
   if (columns.size() > 8) list += ", ...";
-  return std::string(columns.size() == 1 ? "Column " : "Columns ") + list +
-         (columns.size() == 1 ? " reads" : " read") + " both ways (1.412: 1412 or 1.412), and nothing in the file " +
-         "decides: read with the decimal " + (decimalComma ? "comma." : "point.");
+  auto read = [&](bool comma) {
+    float v = 0;
+    readCell(example, comma, v);
+    char buf[32];
+    return std::string(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+  };
+  return std::string(columns.size() == 1 ? "Column " : "Columns ") + list + ": " + std::string(example) +
+         " is read as " + read(decimalComma) + ", not " + read(!decimalComma) +
+         "; nothing in the file tells which. Decimal comma reads it the other way.";
 }
 
 ImportResult stageImport(std::span<const uint8_t> bytes, const ImportRequest& r,

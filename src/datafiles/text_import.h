@@ -143,11 +143,14 @@ struct ImportPreview {
   // The kinds of the table's columns (numbers, times, dates, text), which tell its rows from the
   // lines that are none.
   std::vector<ColumnKind> kinds;
-  // The lines read that the data leave out, from the names on: comments, units, text, rows above
-  // the first data line.
+  // What each line read is to the table, and the lines the data leave out, from the names on:
+  // comments, units, text, rows above the first data line.
+  std::vector<LineRole> roles;
   std::vector<LeftOutLine> leftOut;
-  // Columns whose numbers read both ways (1.412, 1,250) when nothing in the file decides.
+  // Columns whose numbers read both ways (1.412, 1,250) when nothing in the file decides, and
+  // the first such number.
   std::vector<int> undecidedMarks;
+  std::string undecidedExample;
 };
 // The preview of the bytes, laid out as chooseTable finds them (with `separator` when given):
 // the first data line and the label line of its table. The columns offered: every one that
@@ -216,10 +219,12 @@ std::vector<std::string> textCellsMessage(const ImportResult& r);
 // What it says of the columns whose points read both ways.
 std::vector<std::string> mixedPointsMessage(const ImportResult& r);
 
-// How many lines are left out, and which: "3 lines left out: 2 units, 5 comment, 9-10 text".
-std::string leftOutText(const std::vector<LeftOutLine>& lines, int64_t count);
-// What the window says of columns whose marks read both ways: empty when none.
-std::string undecidedMarksText(const std::vector<int>& columns, bool decimalComma);
+// How many lines are left out, and which: "4 lines left out: 2 units, 5 comment, 9-10 text"
+// (consecutive lines left out for one reason one range, at most `ranges` of them).
+std::string leftOutText(const std::vector<LeftOutLine>& lines, int64_t count, size_t ranges = 12);
+// What the window says of columns whose numbers read both ways, `example` one of them, with the
+// decimal mark chosen: empty when none.
+std::string undecidedMarksText(const std::vector<int>& columns, std::string_view example, bool decimalComma);
 
 // What the window shows of a column over its box: the caption the channel takes and the first
 // values the import reads from it (numbers as read, "NaN" for a gap, text as written).
