@@ -113,10 +113,20 @@ bool dateText(std::string_view f) {
   return timeToEnd(f, i + 1, true);
 }
 
+// The form of a time or date column: hh:mm:ss, dd.mm.yyyy, yyyy-mm-dd hh:mm.
+bool timeForm(std::string_view f) {
+  bool mark = false;
+  for (char c : f) {
+    if (c == ':' || c == '.' || c == '-' || c == '/' || c == ' ') mark = true;
+    else if (std::string_view("hmsdyHMSDY").find(c) == std::string_view::npos) return false;
+  }
+  return mark;
+}
+
 bool unitText(std::string_view f) {
   f = unquotedView(f);
   if (f.empty() || f.size() > 24) return false;
-  if (f == "-") return true;
+  if (f == "-" || timeForm(f)) return true;
   if ((f.front() == '(' && f.back() == ')') || (f.front() == '[' && f.back() == ']')) return f.size() > 2;
   size_t start = 0;
   bool any = false;
@@ -152,7 +162,7 @@ bool markText(std::string_view f) {
   f = unquotedView(f);
   if (f.empty()) return false;
   for (char c : f)
-    if (digit(c) || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') || uint8_t(c) >= 0x80) return false;
+    if (c != '-' && c != '*' && c != '?' && c != '.' && c != '~' && c != '_' && c != '/') return false;
   return true;
 }
 

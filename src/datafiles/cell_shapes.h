@@ -23,14 +23,15 @@ bool timeOfDayText(std::string_view f);
 // 2024-05-01T10:00:00Z.
 bool dateText(std::string_view f);
 // A unit as a line of units under the names writes it: s, %, ppm, °C, ml/min, (s), [%], mV,
-// umol m-2 s-1, "-" for none.
+// umol m-2 s-1, "-" for none, hh:mm:ss for a clock.
 bool unitText(std::string_view f);
 
 // A comment line: "#" first (blanks before it aside), as loggers, gnuplot and R's comment.char
 // write one; not a spreadsheet's error value in a first cell (#N/A, #DIV/0!, #VALUE!).
 bool commentLine(std::string_view line);
 
-// Text that names nothing ("---", "*", "?"): a mark in place of a number, not a caption.
+// Text that names nothing ("---", "*", "?"): a mark in place of a number, not a caption (a unit
+// such as "%" names one).
 bool markText(std::string_view f);
 
 // What a cell holds as the columns of a table are judged: nothing, a gap (a mark such as "---"

@@ -446,9 +446,12 @@ void score(Table& t) {
       tail.push_back(&t.top[i]);
       if (tail.size() == 3) break;
     }
+  // A separator at the end of every row, where the names have no field for it (a named column
+  // empty on every row is a column).
   bool trailing = !rows.empty();
   for (const Line* l : rows)
-    trailing = trailing && l->fields >= 2 && int(l->cells.size()) == l->fields && l->cells.back().form == CellForm::Empty;
+    trailing = trailing && l->fields >= 2 && int(l->cells.size()) == l->fields && l->cells.back().form == CellForm::Empty &&
+               (t.names < 0 || t.top[size_t(t.names)].fields < l->fields);
   std::map<int, int64_t> counts;
   for (const Line* l : rows) ++counts[l->fields - (trailing ? 1 : 0)];
   if (t.names >= 0) ++counts[t.top[size_t(t.names)].fields];
