@@ -29,6 +29,33 @@ constexpr size_t kJudgedFields = 256;
 constexpr double kOneFieldWeight = 0.25;
 // Scores this close are equal: the rules decide.
 constexpr double kTie = 1e-9;
+// Space as the separator of a file that holds TABs too: judged cut at runs of blanks alone, so
+// that a TAB file whose cells hold blanks ("2024-05-01 10:00:00", "O2 (%)") is not taken for a
+// table of more columns cut at both. The import reads space-separated lines as R's read.table
+// does, a TAB a blank too.
+constexpr char kSpacesOnly = '\x1E';
+
+char layoutSeparator(char sep) { return sep == kSpacesOnly ? ' ' : sep; }
+
+// Calls take(column, text) for each field of a line as the candidate `sep` cuts it.
+template <class Take>
+void cutFields(std::string_view line, char sep, Take&& take) {
+  if (sep != kSpacesOnly) return forEachField(line, sep, take);
+  int column = 0;
+  size_t i = 0;
+  for (;;) {
+    while (i < line.size() && line[i] == ' ') ++i;
+    if (i >= line.size()) break;
+    const size_t start = i;
+    bool quoted = false;
+    for (; i < line.size(); ++i) {
+      if (line[i] == '"') quoted = !quoted;
+      else if (!quoted && line[i] == ' ') break;
+    }
+    take(++column, line.substr(start, i - start));
+  }
+  if (column == 0) take(1, line.substr(0, 0));
+}
 
 // A cell of a line judged.
 struct Cell {
@@ -69,10 +96,15 @@ Cell cellOf(std::string_view f, char sep) {
   }
   c.form = CellForm::Number;
   const Marks marks = marksOf(f);
-  c.pointNumber = point == CellKind::Number && marks != Marks::CommaOnly;
-  c.commaNumber = comma == CellKind::Number && marks != Marks::PointOnly;
+  // A whole number with a 0 in front (0792) is no number a writer of numbers writes: the
+  // decimals of 1,0792 cut at its comma.
+  const std::string_view u = unquotedView(f);
+  const size_t s = afterSign(u);
+  const bool paddedWhole = u.size() > s + 1 && u[s] == '0' && u.find_first_not_of("0123456789", s) == std::string_view::npos;
+  c.pointNumber = point == CellKind::Number && marks != Marks::CommaOnly && !paddedWhole;
+  c.commaNumber = comma == CellKind::Number && marks != Marks::PointOnly && !paddedWhole;
   c.either = marks == Marks::Either;
-  const char cut = sep == kSingleBlank ? ' ' : sep;
+  const char cut = sep == kSingleBlank ? ' ' : layoutSeparator(sep);
   c.quotedByChoice = quotedField(f) && f.find(cut) == std::string_view::npos;
   const float v = point == CellKind::Number ? p : q;
   if (std::isfinite(v) && !trimmed(f).starts_with('-')) {
@@ -88,7 +120,7 @@ Line lineOf(std::string_view text, char sep) {
   l.blank = blankLine(text, sep);
   if (l.blank) return l;
   l.comment = commentLine(text);
-  forEachField(text, sep, [&](int k, std::string_view f) {
+  cutFields(text, sep, [&](int k, std::string_view f) {
     l.fields = k;
     if (l.cells.size() < kJudgedFields) l.cells.push_back(cellOf(f, sep));
   });
@@ -98,7 +130,7 @@ Line lineOf(std::string_view text, char sep) {
 // The lines of the top, and where reading stopped.
 std::vector<std::string_view> topLines(std::span<const uint8_t> bytes, char sep, size_t& end) {
   std::vector<std::string_view> lines;
-  LineCursor cursor(bytes, sep);
+  LineCursor cursor(bytes, layoutSeparator(sep));
   std::string_view line;
   size_t read = 0;
   while (int(lines.size()) < kHeadLines && cursor.next(line)) {
@@ -126,7 +158,7 @@ std::vector<std::string_view> spreadLines(std::span<const uint8_t> bytes, size_t
     if (at == std::string_view::npos) break;
     while (at < text.size() && (text[at] == '\n' || text[at] == '\r')) ++at;
     if (at >= text.size()) break;
-    LineCursor cursor(bytes.subspan(at), sep);
+    LineCursor cursor(bytes.subspan(at), layoutSeparator(sep));
     std::string_view line;
     if (!cursor.next(line)) break;
     lines.push_back(line);
@@ -163,7 +195,7 @@ bool exportIntervalLine(std::string_view line) {
 // or from 1 in every field, or in every field after an empty first one.
 bool indexCaptions(std::string_view line, char sep) {
   std::vector<std::string_view> f;
-  forEachField(line, sep, [&](int, std::string_view x) { f.push_back(trimmed(x)); });
+  cutFields(line, sep, [&](int, std::string_view x) { f.push_back(trimmed(x)); });
   if (f.size() < 2) return false;
   for (size_t skip : {0, 1}) {
     if (skip == 1 && !f[0].empty()) continue;
@@ -178,7 +210,7 @@ bool indexCaptions(std::string_view line, char sep) {
 
 std::optional<double> firstNumber(std::string_view line, char sep) {
   std::optional<double> v;
-  forEachField(line, sep, [&](int k, std::string_view f) {
+  cutFields(line, sep, [&](int k, std::string_view f) {
     float x = 0;
     if (k == 1 && readCell(f, false, x) == CellKind::Number && std::isfinite(x)) v = double(x);
   });
@@ -207,7 +239,7 @@ bool holdsNumberOrGap(const Line& l) {
 
 bool unitsLine(const Line& l, std::string_view text, char sep) {
   bool any = false, all = true;
-  forEachField(text, sep, [&](int, std::string_view f) {
+  cutFields(text, sep, [&](int, std::string_view f) {
     if (!all || trimmed(f).empty()) return;
     any = true;
     all = unitText(f);
@@ -407,7 +439,7 @@ void chooseNames(Table& t) {
     }
     if (l.comment) {
       bool mark = false;
-      forEachField(l.text, t.sep, [&](int k, std::string_view f) { mark = mark || (k == 1 && commentMark(f)); });
+      cutFields(l.text, t.sep, [&](int k, std::string_view f) { mark = mark || (k == 1 && commentMark(f)); });
       const int given = l.fields - (mark ? 1 : 0);
       if (comment < 0 && given >= std::min(2, t.columns.count) && given <= t.columns.count) comment = i;
       continue;
@@ -514,11 +546,11 @@ bool better(const Table& a, const Table& b) {
 int64_t markVotesBelow(std::span<const uint8_t> bytes, size_t from, char sep) {
   int64_t votes = 0;
   if (from >= bytes.size()) return 0;
-  LineCursor cursor(bytes.subspan(from), sep);
+  LineCursor cursor(bytes.subspan(from), layoutSeparator(sep));
   std::string_view line;
   while (cursor.next(line)) {
     if (line.find_first_of(".,") == std::string_view::npos || commentLine(line)) continue;
-    forEachField(line, sep, [&](int, std::string_view f) {
+    cutFields(line, sep, [&](int, std::string_view f) {
       if (f.find_first_of(".,") == std::string_view::npos) return;
       const Marks m = marksOf(f);
       votes += m == Marks::CommaOnly ? 1 : m == Marks::PointOnly ? -1 : 0;
@@ -591,7 +623,7 @@ TableChoice chooseTable(std::span<const uint8_t> bytes, std::optional<char> sepa
     const std::string_view head(reinterpret_cast<const char*>(bytes.data()), std::min(bytes.size(), kHeadBytes));
     auto holds = [&](char sep) { return head.find(sep == kSingleBlank ? ' ' : sep) != std::string_view::npos; };
     for (char sep : {'\t', ';', ',', ' ', kSingleBlank})
-      if (sep == ',' || holds(sep)) candidates.push_back(sep);
+      if (sep == ',' || holds(sep)) candidates.push_back(sep == ' ' && holds('\t') ? kSpacesOnly : sep);
     if (holds(',')) {
       for (char none : {';', '\t'})
         if (!holds(none)) {
@@ -606,7 +638,7 @@ TableChoice chooseTable(std::span<const uint8_t> bytes, std::optional<char> sepa
     Table t = tableOf(bytes, sep, separatorLine);
     if (!any || better(t, best)) best = std::move(t), any = true;
   }
-  c.layout.separator = best.sep;
+  c.layout.separator = layoutSeparator(best.sep);
   c.layout.separatorLine = separatorLine;
   c.layout.decimalComma = decimalComma(best, bytes, c.undecidedMarks, c.undecidedExample);
   c.firstDataLine = best.first + 1;
