@@ -54,7 +54,8 @@ constexpr std::string_view kUnits[] = {
     "m",   "mol",  "M",    "Pa",   "bar",  "torr", "Torr", "mmHg",  "inHg", "atm",  "psi", "V",   "A",
     "W",   "J",    "cal",  "Cal",  "Hz",   "K",    "C",    "\u00B0C", "\u00BAC", "degC", "deg", "\u00B0F",
     "F",   "%",    "\u2030", "ppm", "ppb", "ppt",  "rpm",  "bpm",   "lux",  "lx",   "Ohm", "ohm", "\u03A9",
-    "S",   "N",    "dB",   "cc",   "ml",   "mL",   "\u00B0", "counts", "RH", "%RH", "kg"};
+    "S",   "N",    "dB",   "cc",   "ml",   "mL",   "\u00B0", "counts", "RH", "%RH", "kg",
+    "percent", "seconds", "minutes", "hours", "volts", "degrees", "Celsius", "celsius"};
 constexpr std::string_view kPrefixes[] = {"k", "M", "m", "u", "\u00B5", "\u03BC", "n", "c", "h"};
 
 bool unitName(std::string_view a) {

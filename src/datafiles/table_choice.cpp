@@ -96,13 +96,8 @@ Cell cellOf(std::string_view f, char sep) {
   }
   c.form = CellForm::Number;
   const Marks marks = marksOf(f);
-  // A whole number with a 0 in front (0792) is no number a writer of numbers writes: the
-  // decimals of 1,0792 cut at its comma.
-  const std::string_view u = unquotedView(f);
-  const size_t s = afterSign(u);
-  const bool paddedWhole = u.size() > s + 1 && u[s] == '0' && u.find_first_not_of("0123456789", s) == std::string_view::npos;
-  c.pointNumber = point == CellKind::Number && marks != Marks::CommaOnly && !paddedWhole;
-  c.commaNumber = comma == CellKind::Number && marks != Marks::PointOnly && !paddedWhole;
+  c.pointNumber = point == CellKind::Number && marks != Marks::CommaOnly;
+  c.commaNumber = comma == CellKind::Number && marks != Marks::PointOnly;
   c.either = marks == Marks::Either;
   const char cut = sep == kSingleBlank ? ' ' : layoutSeparator(sep);
   c.quotedByChoice = quotedField(f) && f.find(cut) == std::string_view::npos;
