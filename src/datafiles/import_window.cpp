@@ -385,9 +385,10 @@ std::vector<std::string> afterImport(const ImportSetup& s, const ImportResult& r
   int64_t named = 0;
   for (const LeftOutLine& l : leftOutLines(s.preview.roles, shown.firstDataLine, shown.labelLine))
     named += l.line >= shown.firstDataLine;
-  if (r.leftOutCount > named)
-    caution = {"Lines that are no data, past those the window showed, were left out:",
-               leftOutText(r.leftOut, r.leftOutCount, 6) + "."};
+  if (r.leftOutCount > named) {
+    const std::string lines = leftOutText(r.leftOut, r.leftOutCount, 6);
+    caution = {"Lines of the file that are no data were left out:", lines + (lines.ends_with("...") ? "" : ".")};
+  }
   if (r.cut) {
     caution.push_back("Only the first " + std::to_string(r.linesRead) + " lines of data were read;");
     caution.push_back("the rest of the file was left out.");
