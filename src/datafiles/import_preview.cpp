@@ -179,17 +179,18 @@ ImportPreview previewImport(std::span<const uint8_t> bytes, std::optional<char> 
   if (p.labelLine > 0) {
     const std::string_view label = cells[size_t(p.labelLine) - 1].text;
     // A names line one field shorter than the rows: R's row names are the first column when they
-    // are quoted, as write.table and write.csv quote them, or count the rows from 1 where the last
-    // column holds no text (a logger's status column is what a row has more than its names).
+    // are quoted, as write.table and write.csv quote them, or, unquoted, count the rows from 1 or
+    // are words, where the last column holds no text (a logger's status column is what a row has
+    // more than its names).
     const int fields = table.columns - (trailingSeparator ? 1 : 0);
     std::vector<std::string> given = columnCaptions(label, {}, p.layout, 1);
     p.namesFrom = 1;
-    if (int(given.size()) + 1 == fields) {
+    if (int(given.size()) + 1 == fields && !table.kinds.empty()) {
       bool quoted = true;
       for (int i = first; i < n; ++i)
         if (row[size_t(i)]) quoted = quoted && !cells[size_t(i)].fields.empty() && quotedField(cells[size_t(i)].fields[0]);
-      const bool lastText = !table.kinds.empty() && table.kinds.back() == ColumnKind::Text;
-      if (quoted || (countsRows(cells, row, first, 1) && !lastText)) p.namesFrom = 2;
+      const bool rowNames = countsRows(cells, row, first, 1) || table.kinds.front() == ColumnKind::Text;
+      if (quoted || (rowNames && table.kinds.back() != ColumnKind::Text)) p.namesFrom = 2;
     }
     names = columnCaptions(label, {}, p.layout, p.namesFrom);
   }
