@@ -124,6 +124,13 @@ struct RowContext {
   std::string dateText;
 };
 
+// A sample as the number text writes it, but for -0, which keeps its sign ("-0", as pandas and
+// R read it back): a sample written is the sample read again.
+char* sampleChars(char* p, float v, int digits) {
+  if (v == 0 && std::signbit(v)) return static_cast<char*>(std::memcpy(p, "-0", 2)) + 2;
+  return rt::delimitedNumberChars(p, v, digits);
+}
+
 const std::string& dateCell(RowContext& x, int32_t k) {
   // Rows of one day share their date: the text is made once a day, not once a row.
   const double days = std::floor((secondsAt(k, x.interval) + x.startSeconds) / 86400.0);
@@ -167,7 +174,7 @@ void writeRow(CsvBuffer& out, RowContext& x, int32_t k, const float* const* data
   }
   for (size_t i = 0; i < n; ++i) {
     cellStart();
-    p = rt::delimitedNumberChars(p, data[i][k], digits);
+    p = sampleChars(p, data[i][k], std::max(digits, r.sampleDigits));
   }
   if (r.interpolation) {
     cellStart();

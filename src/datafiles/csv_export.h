@@ -35,7 +35,11 @@ struct CsvRequest {
   float threshold = 0.0f;
   std::vector<int16_t> channels;  // 1..nChannels, in file order
   int digits = 5;                 // significant digits of the numbers (at least 5)
+  int sampleDigits = 0;           // of the samples, when more than `digits`
 };
+
+// The significant digits that give back every 32-bit sample written as decimal text.
+constexpr int kEverySampleDigits = 9;
 
 // The row filter the request asks for: true when the row of value v is kept.
 bool csvRowKept(int16_t test, float v, float threshold);

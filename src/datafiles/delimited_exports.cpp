@@ -96,6 +96,7 @@ void ExportBlockData() {
   // condition, and one chosen for a Save As is that save's alone.
   r.channels = channels;
   r.digits = rt::gFBFloatMaxDigits;
+  r.sampleDigits = ninedigits ? kEverySampleDigits : 0;
   // The file keeps its own name: Save still writes it where it came from.
   writeCsvExport(f, r, *path, seen);
 }

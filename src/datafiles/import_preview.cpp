@@ -1,9 +1,11 @@
 // The import window's first look at a file: the lines it shows, where the data begin, where
 // the columns' names are, and which columns it offers.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <optional>
 
+#include "datafiles/table_choice.h"
 #include "datafiles/text_fields.h"
 #include "datafiles/text_import.h"
 #include "runtime/macroman.h"
@@ -14,10 +16,6 @@ namespace qv {
 using namespace textfields;
 
 namespace {
-
-// Past the tenth line, the lines are read up to this many bytes (a line of megabytes is read
-// whole, once).
-constexpr size_t kScanBytes = size_t(1) << 20;
 
 // The names the program's csv export gives the columns it writes beside the channels, long
 // and short, as they read trimmed.
@@ -33,12 +31,6 @@ bool ownTimeColumnName(std::string_view name) {
   return false;
 }
 
-// The line the export writes above its labels when the interval goes in a comment line.
-bool exportIntervalLine(std::string_view line) {
-  const std::string_view t = unquotedView(line);
-  return t.starts_with("interval (") && t.ends_with("channels");
-}
-
 // One line read, its fields read.
 struct LineCells {
   std::string_view text;
@@ -49,34 +41,6 @@ struct LineCells {
   int numbers = 0;
 
   bool finiteNumber(size_t k) const { return kinds[k] == CellKind::Number && std::isfinite(values[k]); }
-  bool nonNegative(size_t k) const { return finiteNumber(k) && !trimmed(fields[k]).starts_with('-'); }
-  // A number that is not negative, written without the blank the program's number text puts
-  // in front of one (an infinity, which it writes "Inf", aside).
-  bool unblankedNumber(size_t k) const { return nonNegative(k) && !fields[k].starts_with(' '); }
-  bool quotedNumber(size_t k) const { return kinds[k] == CellKind::Number && quotedField(fields[k]); }
-  // Text that names nothing ("---", "*", "?"): a mark in place of a number, not a caption.
-  bool mark(size_t k) const {
-    if (kinds[k] != CellKind::Text) return false;
-    for (char c : unquotedView(fields[k]))
-      if (digit(c) || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') || uint8_t(c) >= 0x80) return false;
-    return true;
-  }
-  // Every field empty or a gap: a row of gaps, as pandas (",,") and R ("NA,NA") write one.
-  bool gapRow() const {
-    if (blank || numbers > 0) return false;
-    bool gap = false;
-    for (CellKind k : kinds) {
-      if (k == CellKind::Text || k == CellKind::Number) return false;
-      gap = gap || k == CellKind::Gap;
-    }
-    return gap || kinds.size() > 1;
-  }
-  template <class Test>
-  bool any(Test&& test) const {
-    for (size_t k = 0; k < kinds.size(); ++k)
-      if ((this->*test)(k)) return true;
-    return false;
-  }
   // Column k holds the number `want`.
   bool wholeNumber(size_t k, double want) const {
     return k < kinds.size() && finiteNumber(k) && double(values[k]) == want;
@@ -99,32 +63,15 @@ LineCells cellsOf(std::string_view line, const TextLayout& layout) {
   return c;
 }
 
-// A line naming the columns by their indices, as pandas writes a frame made from an array
-// (",0,1,2", or "0,1,2" without its index) and readr a matrix ("1,2,3"): whole numbers from 0
-// or from 1 in every field, or in every field after an empty first one.
-bool indexCaptions(const LineCells& c) {
-  const size_t n = c.fields.size();
-  if (n < 2) return false;
-  for (size_t skip : {0, 1}) {
-    if (skip == 1 && c.kinds[0] != CellKind::Empty) continue;
-    for (int base : {0, 1}) {
-      bool all = true;
-      for (size_t k = skip; k < n && all; ++k)
-        all = trimmed(c.fields[k]) == std::to_string(base + int(k - skip));
-      if (all) return true;
-    }
-  }
-  return false;
-}
-
-// The first column of the data lines from `first` on counts the rows by one, from 0, 1, or the
-// first row's number of a part of a frame (pandas' df[100:200] keeps its index 100, 101 ...):
-// a data frame's index or R's row names.
-bool countsRows(const std::vector<LineCells>& cells, int first) {
-  std::optional<double> want;
+// The first column of the rows from `first` on counts them by one, from `start`, or from the
+// first row's whole number (pandas' df[100:200] keeps its index 100, 101 ...): a data frame's
+// index or R's row names.
+bool countsRows(const std::vector<LineCells>& cells, const std::vector<bool>& row, int first,
+                std::optional<double> start = std::nullopt) {
+  std::optional<double> want = start;
   int rows = 0;
   for (size_t i = size_t(first); i < cells.size(); ++i) {
-    if (cells[i].blank) continue;
+    if (!row[i]) continue;
     if (!want) {
       if (cells[i].kinds.empty() || !cells[i].finiteNumber(0) || cells[i].values[0] < 0 ||
           std::floor(cells[i].values[0]) != cells[i].values[0])
@@ -165,18 +112,19 @@ std::string ImportPreview::columnText(int k) const {
 
 ImportPreview previewImport(std::span<const uint8_t> bytes, std::optional<char> separator) {
   ImportPreview p;
-  p.layout = detectLayout(bytes, separator);
+  const TableChoice table = chooseTable(bytes, separator);
+  p.layout = table.layout;
+  p.kinds = table.kinds;
+  p.roles = table.roles;
+  p.leftOut = table.leftOut;
+  p.undecidedMarks = table.undecidedMarks;
+  p.undecidedExample = table.undecidedExample;
   const char sep = p.layout.separator;
   std::vector<LineCells> cells;
   {
     LineCursor cursor(bytes, sep);
     std::string_view line;
-    size_t read = 0;
-    while (int(cells.size()) < kImportScanLines && cursor.next(line)) {
-      cells.push_back(cellsOf(line, p.layout));
-      read += line.size();
-      if (int(cells.size()) >= kImportPreviewLines && read > kScanBytes) break;
-    }
+    while (int(cells.size()) < table.headLines && cursor.next(line)) cells.push_back(cellsOf(line, p.layout));
   }
   const int n = int(cells.size());
   p.scannedLines = n;
@@ -187,36 +135,7 @@ ImportPreview previewImport(std::span<const uint8_t> bytes, std::optional<char> 
     hint.text = cells[0].text;
     cells[0] = hint;
   }
-  auto interval = [&](int i) {
-    return i >= 0 && i < n && !cells[size_t(i)].blank && exportIntervalLine(cells[size_t(i)].text);
-  };
-  auto lineAbove = [&](int i) {
-    while (--i >= 0 && cells[size_t(i)].blank) {
-    }
-    return i;
-  };
-  auto lineBelow = [&](int i) {
-    while (++i < n && cells[size_t(i)].blank) {
-    }
-    return i;
-  };
-
-  // A first line of the columns' indices is their names, unless its first cell starts the
-  // count of a time or case column that goes on below it.
-  int captions = -1;
-  if (const int top = lineBelow(-1); top < n && indexCaptions(cells[size_t(top)])) {
-    const int below = lineBelow(top);
-    const LineCells& t = cells[size_t(top)];
-    const bool countGoesOn =
-        below < n && t.finiteNumber(0) && cells[size_t(below)].wholeNumber(0, double(t.values[0]) + 1);
-    if (below < n && cells[size_t(below)].kinds.size() == t.kinds.size() && !countGoesOn) captions = top;
-  }
-
-  // The last line holding a number is the reference of what a data line holds.
-  int last = -1;
-  for (int i = n - 1; i >= 0 && last < 0; --i)
-    if (cells[size_t(i)].numbers > 0 && !interval(i) && i != captions) last = i;
-  if (last < 0) {
+  if (table.firstDataLine == 0) {
     for (int i = n - 1; i >= 0; --i)
       if (!cells[size_t(i)].blank) {
         p.columnLine = std::string(cells[size_t(i)].text);
@@ -228,67 +147,25 @@ ImportPreview previewImport(std::span<const uint8_t> bytes, std::optional<char> 
     showRows(p, cells);
     return p;
   }
+  p.firstDataLine = table.firstDataLine;
+  p.labelLine = table.labelLine;
+  const int first = p.firstDataLine - 1;
+  // The rows: the lines from the first data line on that are not blank and not left out.
+  std::vector<bool> row(size_t(n), false);
+  for (int i = first; i < n; ++i) row[size_t(i)] = !cells[size_t(i)].blank;
+  for (const LeftOutLine& l : p.leftOut)
+    if (l.line > first && l.line <= n) row[size_t(l.line) - 1] = false;
 
-  // Walking up from it: a line is data while it holds a number, no name where the data hold
-  // numbers (a mark such as "---" names nothing), and is written as the data are; a row of
-  // gaps is data too. Above them lies the header, whatever its fields hold: the export's
-  // interval line and the label line after it; a line whose numbers are quoted or written
-  // without the blank every number of the data lines has in front (the program's own number
-  // text; judged on the last line holding a number that is not negative) is a line of labels
-  // that happen to be numbers.
-  const LineCells& ref = cells[size_t(last)];
-  bool dataBlanked = false;
-  for (int i = last; i >= 0; i = lineAbove(i))
-    if (i != captions && !interval(i) && cells[size_t(i)].any(&LineCells::nonNegative)) {
-      dataBlanked = !cells[size_t(i)].any(&LineCells::unblankedNumber);
-      break;
-    }
-  const bool dataQuoted = ref.any(&LineCells::quotedNumber);
-  auto header = [&](int i) { return i == captions || interval(i) || interval(i - 1); };
-  // The columns where the data lines taken so far hold a number: a text column whose last cell
-  // is a gap (R writes NA in a column of notes too) holds no number.
-  std::vector<bool> numberBelow(ref.kinds.size(), false);
-  auto takeNumbers = [&](int i) {
-    const LineCells& c = cells[size_t(i)];
-    for (size_t k = 0; k < c.kinds.size() && k < numberBelow.size(); ++k)
-      if (c.kinds[k] == CellKind::Number) numberBelow[k] = true;
-  };
-  takeNumbers(last);
-  auto dataLike = [&](int i) {
-    const LineCells& c = cells[size_t(i)];
-    if (c.blank || header(i)) return false;
-    if (c.numbers == 0) return c.gapRow();
-    if (dataBlanked && c.any(&LineCells::unblankedNumber)) return false;
-    if (!dataQuoted && c.any(&LineCells::quotedNumber)) return false;
-    for (size_t k = 0; k < c.kinds.size(); ++k)
-      if (c.kinds[k] == CellKind::Text && !c.mark(k) && k < numberBelow.size() && numberBelow[k]) return false;
-    return true;
-  };
-  auto fullData = [&](int i) { return i >= 0 && dataLike(i) && cells[size_t(i)].kinds.size() == ref.kinds.size(); };
-  // A line with a word where the data hold numbers is data all the same when a line of data
-  // lies above it (a stray word among numbers), and so is any line with two whole lines of data
-  // above it (a note between the data lines); a header has none above it.
-  int first = last;
-  for (int i = lineAbove(last); i >= 0; i = lineAbove(i)) {
-    const int above = lineAbove(i);
-    const bool data = dataLike(i) ||
-                      (!header(i) && cells[size_t(i)].numbers > 0 && above >= 0 && dataLike(above)) ||
-                      (!header(i) && fullData(above) && fullData(lineAbove(above)));
-    if (!data) break;
-    first = i;
-    takeNumbers(i);
-  }
-  p.firstDataLine = first + 1;
-
-  // The columns: every one of the data lines; offered where they hold more numbers and gaps
-  // than text (a flag or a date column holds text; a stray word in a column of numbers is one
-  // of the cells the import reports).
-  bool trailingSeparator = true;  // every data line ends in an empty field
-  for (int i = first; i < n; ++i) p.columns = std::max(p.columns, int(cells[size_t(i)].kinds.size()));
+  // The columns: every one of the rows; offered where they hold more numbers and gaps than text
+  // (a flag or a date column holds text; a stray word in a column of numbers is one of the cells
+  // the import reports).
+  bool trailingSeparator = true;  // every row ends in an empty field
+  for (int i = first; i < n; ++i)
+    if (row[size_t(i)]) p.columns = std::max(p.columns, int(cells[size_t(i)].kinds.size()));
   std::vector<int> numbers(size_t(p.columns), 0), filled(size_t(p.columns), 0);
   for (int i = first; i < n; ++i) {
+    if (!row[size_t(i)]) continue;
     const LineCells& c = cells[size_t(i)];
-    if (c.blank) continue;
     trailingSeparator = trailingSeparator && p.columns > 1 && int(c.kinds.size()) == p.columns &&
                         c.kinds.back() == CellKind::Empty;
     for (size_t k = 0; k < c.kinds.size(); ++k) {
@@ -298,50 +175,107 @@ ImportPreview previewImport(std::span<const uint8_t> bytes, std::optional<char> 
     }
   }
 
-  // The names: the first line above the data with a field for each column (a title line has
-  // fewer, a line of units under the names comes second; with a separator at the end of every
-  // data line, one field fewer), else the line just above them (R's names, one fewer than the
-  // fields of its rows).
-  // A comment line ("# started 10:00", as loggers and gnuplot write one) names the columns only
-  // where no other line does, its "#" no field ("# time O2" names two columns).
-  auto named = [&](int i) { return !cells[size_t(i)].blank && !interval(i); };
-  auto comment = [&](int i) { return trimmed(cells[size_t(i)].text).starts_with('#'); };
-  auto namesGiven = [&](int i) {
-    const LineCells& c = cells[size_t(i)];
-    return int(c.kinds.size()) - (commentMark(c.fields.empty() ? "" : c.fields[0]) ? 1 : 0);
-  };
-  for (bool comments : {false, true})
-    for (int want : {p.columns, trailingSeparator ? p.columns - 1 : -1})
-      for (int i = 0; i < first && p.labelLine == 0; ++i)
-        if (named(i) && comment(i) == comments && namesGiven(i) == want) p.labelLine = i + 1;
-  for (int i = lineAbove(first); i >= 0 && p.labelLine == 0; i = lineAbove(i))
-    if (named(i)) p.labelLine = i + 1;
-
   std::vector<std::string> names;
-  if (p.labelLine > 0) names = columnCaptions(cells[size_t(p.labelLine) - 1].text, cells[size_t(first)].text, p.layout);
+  if (p.labelLine > 0) {
+    const std::string_view label = cells[size_t(p.labelLine) - 1].text;
+    // A names line one field shorter than the rows: R's row names are the first column when they
+    // are quoted, as write.table and write.csv quote them, or, unquoted, count the rows from 1 or
+    // are words, where the last column holds no text (a logger's status column is what a row has
+    // more than its names).
+    const int fields = table.columns - (trailingSeparator ? 1 : 0);
+    std::vector<std::string> given = columnCaptions(label, {}, p.layout, 1);
+    p.namesFrom = 1;
+    if (int(given.size()) + 1 == fields && !table.kinds.empty()) {
+      bool quoted = true;
+      for (int i = first; i < n; ++i)
+        if (row[size_t(i)]) quoted = quoted && !cells[size_t(i)].fields.empty() && quotedField(cells[size_t(i)].fields[0]);
+      const bool rowNames = countsRows(cells, row, first, 1) || table.kinds.front() == ColumnKind::Text;
+      if (quoted || (rowNames && table.kinds.back() != ColumnKind::Text)) p.namesFrom = 2;
+    }
+    names = columnCaptions(label, {}, p.layout, p.namesFrom);
+  }
   auto hasName = [&](size_t k) { return k < names.size() && !trimmed(names[k]).empty(); };
   p.numericColumns.assign(size_t(p.columns), false);
   p.timeColumns.assign(size_t(p.columns), false);
   for (size_t k = 0; k < size_t(p.columns); ++k) {
-    // A named column empty on every line read (pandas writes a missing value as nothing).
+    // A named column empty on every row read (pandas writes a missing value as nothing).
     p.numericColumns[k] = numbers[k] > 0 || (filled[k] == 0 && hasName(k));
     p.timeColumns[k] = k < names.size() && ownTimeColumnName(names[k]);
   }
   // Row names and a data frame's index: a first column without a name counting the rows.
-  if (p.labelLine > 0 && p.columns > 1 && !hasName(0) && countsRows(cells, first)) p.numericColumns[0] = false;
+  if (p.labelLine > 0 && p.columns > 1 && !hasName(0) && countsRows(cells, row, first)) p.numericColumns[0] = false;
 
-  // The rows shown: from line 1, or, when the data begin below the tenth line, from two lines
-  // above them.
-  p.firstLine = p.firstDataLine > kImportPreviewLines ? p.firstDataLine - 2 : 1;
+  // The rows shown: from line 1, or, when the data begin below the tenth line, from the line
+  // above the names (two lines above the data at most nine above them).
+  if (p.firstDataLine > kImportPreviewLines) {
+    const int top = p.labelLine > 0 ? p.labelLine - 1 : p.firstDataLine - 2;
+    p.firstLine = std::max({1, std::min(top, p.firstDataLine - 2), p.firstDataLine - (kImportPreviewLines - 1)});
+  }
   showRows(p, cells);
-  // The boxes show the fields of the last line of numbers shown.
-  p.columnLine = std::string(ref.text);
-  for (int i = std::min(n, p.firstLine - 1 + kImportPreviewLines) - 1; i >= first; --i)
-    if (cells[size_t(i)].numbers > 0) {
-      p.columnLine = std::string(cells[size_t(i)].text);
-      break;
-    }
+  // The boxes show the fields of the last row of numbers shown.
+  for (int i = std::min(n, p.firstLine - 1 + kImportPreviewLines) - 1; i >= first && p.columnLine.empty(); --i)
+    if (row[size_t(i)] && cells[size_t(i)].numbers > 0) p.columnLine = std::string(cells[size_t(i)].text);
+  for (int i = n - 1; i >= first && p.columnLine.empty(); --i)
+    if (row[size_t(i)] && cells[size_t(i)].numbers > 0) p.columnLine = std::string(cells[size_t(i)].text);
   return p;
+}
+
+std::vector<ColumnHead> columnHeads(std::span<const uint8_t> bytes, const ImportRequest& r, int columns) {
+  constexpr int kValues = 3;
+  const char sep = r.layout.separator;
+  std::vector<ColumnHead> heads(size_t(std::max(columns, 0)));
+  std::vector<std::string_view> rows;
+  std::string_view label;
+  bool haveLabel = false;
+  {
+    LineCursor cursor(bytes, sep);
+    std::string_view line;
+    // The label line and the first rows; no further than a screenful of lines past them.
+    const int64_t last = int64_t(std::max(r.labelLine, r.firstDataLine)) + 1000;
+    for (int64_t k = 1; k <= last && cursor.next(line); ++k) {
+      if (k == r.labelLine) label = line, haveLabel = true;
+      if (k < r.firstDataLine || int(rows.size()) >= kValues || blankLine(line, sep) || commentLine(line)) {
+        if (int(rows.size()) >= kValues && (haveLabel || r.labelLine <= 0)) break;
+        continue;
+      }
+      bool number = false;
+      forEachField(line, sep, [&](int, std::string_view f) {
+        float v = 0;
+        number = number || readCell(f, r.layout.decimalComma, v) == CellKind::Number;
+      });
+      std::vector<CellForm> forms;
+      if (!number) forEachField(line, sep, [&](int, std::string_view f) { forms.push_back(formOf(f)); });
+      if (number || r.kinds.size() < 2 || tableRow(forms, r.kinds)) rows.push_back(line);
+    }
+  }
+  std::vector<std::string> captions;
+  if (r.labelLine > 0 && haveLabel) captions = columnCaptions(label, rows.empty() ? "" : rows[0], r.layout, r.namesFrom);
+  for (int k = 1; k <= columns; ++k) {
+    ColumnHead& h = heads[size_t(k) - 1];
+    if (r.labelLine <= 0) h.caption = "input channel " + std::to_string(k);
+    else if (size_t(k) <= captions.size()) h.caption = importText(rt::trimRight(captions[size_t(k) - 1]));
+  }
+  for (std::string_view row : rows) {
+    std::vector<std::string_view> fields;
+    forEachField(row, sep, [&](int, std::string_view f) { fields.push_back(f); });
+    for (int k = 1; k <= columns; ++k) {
+      std::string& shown = heads[size_t(k) - 1].values;
+      if (!shown.empty()) shown += "  ";
+      float v = 0;
+      // A row that ends before the column leaves a gap there.
+      const CellKind kind = size_t(k) <= fields.size() ? readCell(fields[size_t(k) - 1], r.layout.decimalComma, v)
+                                                       : CellKind::Empty;
+      if (kind == CellKind::Number) {
+        char buf[32];
+        shown.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+      } else if (kind == CellKind::Text) {
+        shown += importText(trimmed(unquoted(trimmed(fields[size_t(k) - 1]))));
+      } else {
+        shown += "NaN";
+      }
+    }
+  }
+  return heads;
 }
 
 ImportRequest defaultImportRequest(const ImportPreview& preview) {
@@ -349,6 +283,8 @@ ImportRequest defaultImportRequest(const ImportPreview& preview) {
   r.layout = preview.layout;
   r.firstDataLine = preview.firstDataLine > 0 ? preview.firstDataLine : 1;
   r.labelLine = preview.firstDataLine > 1 ? preview.labelLine : 0;
+  r.namesFrom = preview.namesFrom;
+  r.kinds = preview.kinds;
   const size_t n = preview.numericColumns.size();
   auto ticked = [&](bool withTime) {
     int count = 0;

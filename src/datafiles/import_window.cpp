@@ -34,11 +34,15 @@ namespace {
 
 constexpr int16_t kWindow = 14, kDecimalComma = 15, kSeparatorPopup = 16, kLabelBox = 18, kOk = 19, kCancel = 20,
                   kHelp = 198, kNone = 95, kAll = 96, kPreviousColumns = 97, kNextColumns = 98, kCountField = 218,
-                  kIntervalField = 215, kColumnsShown = 216, kLabelField = 71, kLinesField = 299;
+                  kIntervalField = 215, kColumnsShown = 216, kLeftOutField = 217, kMarksField = 219,
+                  kLabelField = 71, kLinesField = 299, kCaptionFields = 300, kValueFields = 400;
 // The window as built; the user may make it wider (up to 2,500) and taller, never narrower.
-constexpr int kLeft = 20, kTop = 45, kWidth = 660, kMaxWidth = 2500, kHeight = 600;
-// Column boxes shown at once: five to a row, eight rows; more columns are paged.
-constexpr int kBoxesShown = 40;
+constexpr int kLeft = 20, kTop = 45, kWidth = 660, kMaxWidth = 2500, kHeight = 760;
+// Column boxes shown at once: five to a row, eight rows; more columns are paged. Each box has
+// the column's caption beside it and its first values under it.
+constexpr int kBoxesShown = 40, kBoxesTop = 358, kBoxPitch = 34;
+// The rows under the boxes.
+constexpr int kSelectTop = kBoxesTop + 8 * kBoxPitch + 14, kLabelTop = kSelectTop + 28;
 constexpr int kSeparatorMenu = 1106;
 
 struct ImportSetup {
@@ -51,6 +55,9 @@ struct ImportSetup {
   int columns = 0;
   int page = 0;          // columns page * 40 + 1 .. are shown
   int height = kHeight;  // of the window as last laid out
+  // What the column heads and the lines left out were last shown for.
+  bool labels = false;
+  std::string labelTyped;
 };
 
 // The file's line shown in row k.
@@ -66,7 +73,7 @@ bool loaded(const ImportSetup& s, int column) {
 
 // The buttons that end the set-up ride on the window's bottom edge.
 rt::Rect bottomButton(int16_t id, int height) {
-  const int y = height - (kHeight - 550);
+  const int y = height - 50;
   switch (id) {
     case kHelp: return {10, y, 40, y + 20};
     case kCancel: return {420, y, 510, y + 20};
@@ -89,23 +96,64 @@ void followSize(ImportSetup& s) {
   for (int16_t id : {kHelp, kCancel, kOk}) rt::setControlRect(id, bottomButton(id, height));
 }
 
-// The boxes of the columns on the page shown, each with the column's text on the last data
-// line; the page buttons when the file has more columns than one page holds.
-void showColumns(const ImportSetup& s) {
+// The request as the window holds it now: the label line its field names while the box is ticked.
+ImportRequest shownRequest(const ImportSetup& s) {
+  ImportRequest r = s.request;
+  double line = 0;
+  r.labelLine = s.labels && rt::PSvalStrict(s.labelTyped, line) && line >= 1 && line <= 1e9 ? int(line) : 0;
+  return r;
+}
+
+// Over each box of the page shown, the caption its channel takes and the first values it reads.
+void showHeads(const ImportSetup& s) {
   rt::setOutputWindow(kWindow);
   const MeasureText measure = [](std::string_view t) { return rt::stringWidth(t); };
+  const int last = std::min(s.columns, (s.page + 1) * kBoxesShown);
+  const std::vector<ColumnHead> heads = columnHeads(s.bytes, shownRequest(s), last);
+  for (int k = 1; k <= kBoxesShown; ++k) {
+    const int column = s.page * kBoxesShown + k;
+    if (column > last) continue;
+    const ColumnHead& h = heads[size_t(column) - 1];
+    SetTextStyle(KestrixFont, 12, 1);
+    rt::setEditTextIn(kWindow, int16_t(kCaptionFields + k), fitWithEllipsis(h.caption, 128 - 42 - 6, measure));
+    SetTextStyle(KestrixFont, 10, 0);
+    rt::setEditTextIn(kWindow, int16_t(kValueFields + k), fitWithEllipsis(h.values, 124 - 6, measure));
+  }
+}
+
+// What the data leave out between the names and the end of the lines read, and the columns
+// whose marks read both ways with nothing in the file to decide.
+void showNotes(const ImportSetup& s) {
+  rt::setOutputWindow(kWindow);
+  const MeasureText measure = [](std::string_view t) { return rt::stringWidth(t); };
+  const ImportRequest r = shownRequest(s);
+  const std::vector<LeftOutLine> left = leftOutLines(s.preview.roles, r.firstDataLine, r.labelLine);
+  SetTextStyle(KestrixFont, 11, 0);
+  rt::setEditTextIn(kWindow, kLeftOutField, fitWithEllipsis(leftOutText(left, int64_t(left.size())), 640 - 6, measure));
+  rt::setEditTextIn(kWindow, kMarksField,
+                    fitWithEllipsis(undecidedMarksText(s.preview.undecidedMarks, s.preview.undecidedExample,
+                                                       r.layout.decimalComma),
+                                    640 - 6, measure));
+}
+
+// The boxes of the columns on the page shown, each with its caption and first values; the page
+// buttons when the file has more columns than one page holds.
+void showColumns(const ImportSetup& s) {
+  rt::setOutputWindow(kWindow);
   for (int k = 1; k <= kBoxesShown; ++k) {
     rt::removeControl(20 + k);
-    rt::removeControl(300 + k);
+    rt::removeControl(kCaptionFields + k);
+    rt::removeControl(kValueFields + k);
     const int column = s.page * kBoxesShown + k;
     if (column > s.columns) continue;
-    const int x = 10 + ((k - 1) % 5) * 130, y = 327 + ((k - 1) / 5) * 20;
+    const int x = 10 + ((k - 1) % 5) * 130, y = kBoxesTop + ((k - 1) / 5) * kBoxPitch;
     rt::FBButton(20 + k, loaded(s, column) ? 2 : 1, std::to_string(column), {x, y, x + 40, y + 18}, 2);
-    // A column's item is clipped to its field as the rows are.
-    SetTextStyle(KestrixFont, 12, 0);
-    buildef(0, int16_t(300 + k), fitWithEllipsis(s.preview.columnText(column), 128 - 42 - 6, measure), x + 42, y,
-            x + 128, y + 18, 7, 0);
+    buildef(0, int16_t(kCaptionFields + k), "", x + 42, y, x + 128, y + 18, 7, 0);
+    rt::setEditFont(int16_t(kCaptionFields + k), KestrixFont, 12, 1);
+    buildef(0, int16_t(kValueFields + k), "", x + 4, y + 17, x + 128, y + 31, 7, 0);
+    rt::setEditFont(int16_t(kValueFields + k), KestrixFont, 10, 0);
   }
+  showHeads(s);
   if (s.columns <= kBoxesShown) return;
   const int last = std::min(s.columns, (s.page + 1) * kBoxesShown);
   rt::setEditTextIn(kWindow, kColumnsShown,
@@ -147,9 +195,12 @@ void showLayout(ImportSetup& s) {
     rt::FBButton(kNextColumns, 1, ">", {475, 296, 505, 314}, 1);
   }
   rt::setButtonStateIn(kWindow, kDecimalComma, s.request.layout.decimalComma ? 2 : 1);
+  s.labels = s.request.labelLine > 0;
+  s.labelTyped = std::to_string(std::max(s.request.labelLine, 1));
+  rt::setButtonStateIn(kWindow, kLabelBox, s.labels ? 2 : 1);
+  rt::setEditTextIn(kWindow, kLabelField, s.labelTyped);
   showColumns(s);
-  rt::setButtonStateIn(kWindow, kLabelBox, s.request.labelLine > 0 ? 2 : 1);
-  rt::setEditTextIn(kWindow, kLabelField, std::to_string(std::max(s.request.labelLine, 1)));
+  showNotes(s);
   showSelected(s);
 }
 
@@ -182,19 +233,23 @@ void build(ImportSetup& s, const std::string& name) {
   SetTextStyle(KestrixFont, 12, 0);
   PrintAt(int16_t(x + 116), 78, "; " + rt::macRomanChar(0xA8) + " = carriage return");
   buildef(0, 100, "", 10, 296, 300, 316, 7, 0);
+  buildef(0, kLeftOutField, "", 10, 318, 650, 334, 7, 0);
+  rt::setEditFont(kLeftOutField, KestrixFont, 11, 0);
+  buildef(0, kMarksField, "", 10, 336, 650, 352, 7, 0);
+  rt::setEditFont(kMarksField, KestrixFont, 11, 0);
   // The decimal mark of the numbers, as the file's lines show it (in a comma-separated file,
   // of its quoted cells).
   rt::FBButton(kDecimalComma, 1, "Decimal comma", {520, 296, 650, 314}, 2);
   SetTextStyle(KestrixFont, 12, 0);
-  PrintAt(10, 500, "Select variables to load:");
-  PrintAt(200, 500, "number selected:");
-  buildef(0, kCountField, "", 310, 488, 350, 504, 7, 0);
-  PrintAt(370, 500, "interval (sec):");
-  buildef(1, kIntervalField, "1", 470, 488, 530, 504, 1, 0);
-  rt::FBButton(kLabelBox, 1, " Get Variable Names From Row", {10, 520, 250, 538}, 2);
-  buildef(1, kLabelField, "1", 255, 520, 290, 538, 1, 0);
-  rt::FBButton(kNone, 1, "Deselect All", {300, 520, 400, 538}, 1);
-  rt::FBButton(kAll, 1, "Select All", {405, 520, 500, 538}, 1);
+  PrintAt(10, kSelectTop + 12, "Select variables to load:");
+  PrintAt(200, kSelectTop + 12, "number selected:");
+  buildef(0, kCountField, "", 310, kSelectTop, 350, kSelectTop + 16, 7, 0);
+  PrintAt(370, kSelectTop + 12, "interval (sec):");
+  buildef(1, kIntervalField, "1", 470, kSelectTop, 530, kSelectTop + 16, 1, 0);
+  rt::FBButton(kLabelBox, 1, " Get Variable Names From Row", {10, kLabelTop, 250, kLabelTop + 18}, 2);
+  buildef(1, kLabelField, "1", 255, kLabelTop, 290, kLabelTop + 18, 1, 0);
+  rt::FBButton(kNone, 1, "Deselect All", {300, kLabelTop, 400, kLabelTop + 18}, 1);
+  rt::FBButton(kAll, 1, "Select All", {405, kLabelTop, 500, kLabelTop + 18}, 1);
   rt::FBButton(kHelp, 1, "?", bottomButton(kHelp, kHeight), 1);
   rt::FBButton(kCancel, 1, "Cancel", bottomButton(kCancel, kHeight), 1);
   rt::FBButton(kOk, 1, "Setup OK: Load File", bottomButton(kOk, kHeight), 4);
@@ -245,28 +300,33 @@ std::vector<std::string> takeRequest(ImportSetup& s, bool labels) {
 
 // Window 14's loop: true when the user asked to load with a usable request.
 bool runWindow(ImportSetup& s) {
-  bool labels = s.request.labelLine > 0;
   installModalHandlers();
   for (;;) {
     followSize(s);
     const auto [a, id] = takeAction(kWindow);
     rt::setOutputWindow(kWindow);
     if (a == 4) return false;
+    // The captions follow the row of names as it is typed.
+    if (const std::string typed = rt::editTextIn(kWindow, kLabelField); typed != s.labelTyped) {
+      s.labelTyped = typed;
+      if (s.labels) showHeads(s), showNotes(s);
+    }
     if (a != 1) continue;
     if (id >= 1 && id <= int(s.preview.lines.size())) {
       s.request.firstDataLine = lineOfRow(s, id);
       for (int k = 1; k <= int(s.preview.lines.size()); ++k) rt::setButtonStateIn(kWindow, k, k == id ? 2 : 1);
+      showHeads(s);
+      showNotes(s);
     } else if (id == kSeparatorPopup) {
       const int item = rt::controlValueIn(kWindow, kSeparatorPopup);
       const bool other = item >= 1 && item <= int(s.separators.size()) &&
                          s.separators[size_t(item) - 1] != s.request.layout.separator;
-      if (other) {
-        chooseSeparator(s, s.separators[size_t(item) - 1]);
-        labels = s.request.labelLine > 0;
-      }
+      if (other) chooseSeparator(s, s.separators[size_t(item) - 1]);
     } else if (id == kLabelBox) {
-      labels = !labels;
-      rt::setButtonStateIn(kWindow, kLabelBox, labels ? 2 : 1);
+      s.labels = !s.labels;
+      rt::setButtonStateIn(kWindow, kLabelBox, s.labels ? 2 : 1);
+      showHeads(s);
+      showNotes(s);
     } else if (id > 20 && id <= 20 + kBoxesShown && s.page * kBoxesShown + id - 20 <= s.columns) {
       const int column = s.page * kBoxesShown + id - 20;
       const bool on = !loaded(s, column);
@@ -280,6 +340,8 @@ bool runWindow(ImportSetup& s) {
     } else if (id == kDecimalComma) {
       s.request.layout.decimalComma = !s.request.layout.decimalComma;
       rt::setButtonStateIn(kWindow, kDecimalComma, s.request.layout.decimalComma ? 2 : 1);
+      showHeads(s);
+      showNotes(s);
     } else if (id == kNone || id == kAll) {
       setAll(s, id == kAll);
     } else if (id == kHelp) {
@@ -289,7 +351,7 @@ bool runWindow(ImportSetup& s) {
     } else if (id == kCancel) {
       return false;
     } else if (id == kOk) {
-      const std::vector<std::string> why = takeRequest(s, labels);
+      const std::vector<std::string> why = takeRequest(s, s.labels);
       if (why.empty()) return true;
       bzot();
       Warn(1166, "Import: ", why);
@@ -313,6 +375,25 @@ bool keepDespiteText(const ImportResult& r) {
   w.buttons = {"Import", "Cancel"};
   w.defaultButton = 1;
   return ShowWarning(w) == 1;
+}
+
+// What the import left out that the window could not show: the lines past those it read that
+// are no rows (comments, keys and values), and the rest of a file cut or stopped.
+std::vector<std::string> afterImport(const ImportSetup& s, const ImportResult& r) {
+  std::vector<std::string> caution;
+  const ImportRequest shown = shownRequest(s);
+  int64_t named = 0;
+  for (const LeftOutLine& l : leftOutLines(s.preview.roles, shown.firstDataLine, shown.labelLine))
+    named += l.line >= shown.firstDataLine;
+  if (r.leftOutCount > named) {
+    const std::string lines = leftOutText(r.leftOut, r.leftOutCount, 6);
+    caution = {"Lines of the file that are no data were left out:", lines + (lines.ends_with("...") ? "" : ".")};
+  }
+  if (r.cut) {
+    caution.push_back("Only the first " + std::to_string(r.linesRead) + " lines of data were read;");
+    caution.push_back("the rest of the file was left out.");
+  }
+  return caution;
 }
 
 int currentYear() {
@@ -361,11 +442,12 @@ std::optional<DataFile> ImportTextFile(const std::string& path) {
   std::optional<DataFile> file;
   if (go) {
     rt::setControlTitle(kHelp, "Stop Input");
-    const int y = s.height - kHeight;
-    buildProgressBAR(50, int16_t(578 + y), 285, int16_t(590 + y), 1000, kWindow);
+    // Under the bottom buttons.
+    const int y = s.height;
+    buildProgressBAR(50, int16_t(y - 22), 285, int16_t(y - 10), 1000, kWindow);
     SetTextStyle(KestrixFont, 17, 0);
-    PrintAt(300, int16_t(590 + y), "cases loaded:");
-    buildef(0, kLinesField, "", 420, int16_t(576 + y), 500, int16_t(592 + y), 7, 0);
+    PrintAt(300, int16_t(y - 10), "cases loaded:");
+    buildef(0, kLinesField, "", 420, int16_t(y - 24), 500, int16_t(y - 8), 7, 0);
     const double total = double(std::max<size_t>(bytes.size(), 1));
     ImportResult r = stageImport(bytes, s.request, [&](size_t at, int64_t lines) {
       UpdateProgressBar(int32_t(double(at) * 1000 / total));
@@ -375,9 +457,8 @@ std::optional<DataFile> ImportTextFile(const std::string& path) {
     });
     if (!r.file) Warn(1166, "Import refused: ", {r.refusal});
     else if (!keepDespiteText(r)) r.file.reset();
-    else if (r.cut)
-      Warn(1166, "Caution: ", {"Only the first " + std::to_string(r.linesRead) + " lines of data were read;",
-                               "the rest of the file was left out."});
+    else if (const std::vector<std::string> caution = afterImport(s, r); !caution.empty())
+      Warn(1166, "Caution: ", caution);
     file = std::move(r.file);
   }
   rt::closeWindow(kWindow);

@@ -22,6 +22,7 @@ int16_t showinterpolationstatus = 0;
 int16_t timecounter = 0;
 float timecountervalue = 1.0f;
 int16_t eightcharacters = 0;
+int16_t ninedigits = 0;
 float selectionvalue = 0.0f;
 
 namespace {
@@ -30,13 +31,13 @@ constexpr int16_t kWindow = 6;
 enum : int16_t {
   kBinary = 1, kText = 2, kCsv = 4, kTimeIndex = 5, kTimeInComment = 6, kOk = 7, kSable = 8, kConditional = 10,
   kInterpolation = 11, kTimeCounter = 12, kEightCharacters = 13, kIncludeDate = 14, kDayOfYear = 16,
-  kMonthDayYear = 17, kMarkers = 18, kHours = 101, kTwoOptionsNote = 150, kTimeNote = 151,
+  kMonthDayYear = 17, kMarkers = 18, kNineDigits = 19, kHours = 101, kTwoOptionsNote = 150, kTimeNote = 151,
 };
 // The options that only the csv format has.
 constexpr std::initializer_list<int16_t> kCsvOptions = {kTimeIndex,        kTimeInComment, kConditional,
                                                         kInterpolation,    kTimeCounter,   kEightCharacters,
                                                         kIncludeDate,      kDayOfYear,     kMonthDayYear,
-                                                        kMarkers};
+                                                        kMarkers,          kNineDigits};
 
 int marked(bool on) { return on ? 2 : 1; }
 
@@ -55,7 +56,7 @@ void showFormatPicture(int16_t format) {
 }
 
 void build() {
-  BuildWINDOW(kWindow, "File Format Selection", 80, 55, 470, 532, 262);
+  BuildWINDOW(kWindow, "File Format Selection", 80, 55, 470, 562, 262);
   rt::FBButton(kBinary, 2, "Kestrix Binary Format", {15, 16, 259, 34}, 3);
   rt::FBButton(kText, 1, "Kestrix Text Format", {15, 44, 259, 62}, 3);
   rt::FBButton(kSable, 1, "SABLE ExpeData Binary Format", {15, 72, 259, 90}, 3);
@@ -86,6 +87,7 @@ void build() {
           360, 390, 7, 0);
   rt::FBButton(kEightCharacters, 0, "Limit Variable Names to 8 Characters", {29, 406, 360, 426}, 2);
   rt::FBButton(kMarkers, 0, "Include Marker Data", {29, 436, 180, 456}, 2);
+  rt::FBButton(kNineDigits, 0, "Nine Digits for Every Sample", {29, 466, 300, 486}, 2);
   rt::FBButton(kOk, 1, "Selection OK", {205, 439, 355, 459}, 4);
   showFormatPicture(kSaveOwnBinary);
 }
@@ -111,6 +113,7 @@ void chooseCsv(SaveFormatChoice& c) {
   rt::setButtonState(kMarkers, marked(prefsArray[80]));
   rt::setButtonState(kTimeCounter, marked(timecounter));
   rt::setButtonState(kEightCharacters, marked(eightcharacters));
+  rt::setButtonState(kNineDigits, marked(ninedigits));
   rt::setButtonState(kDayOfYear, marked(c.dateForm == 1));
   rt::setButtonState(kMonthDayYear, marked(c.dateForm != 1));
   c.format = kSaveCsv;
@@ -145,6 +148,8 @@ void click(int16_t id, SaveFormatChoice& c) {
         toggle(id, timecounter);
       } else if (id == kEightCharacters) {
         toggle(id, eightcharacters);
+      } else if (id == kNineDigits) {
+        toggle(id, ninedigits);
       } else if (id == kIncludeDate) {
         toggle(id, c.includeDate);
       } else if (id == kMarkers) {

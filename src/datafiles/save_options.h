@@ -6,11 +6,13 @@
 namespace qv {
 
 // csv columns: the interpolation status, a time counter every `timecountervalue` hours,
-// channel names cut to 8 characters.
+// channel names cut to 8 characters; samples written with nine significant digits, the digits
+// that give back every 32-bit sample, whatever View > Significant Digits holds.
 extern int16_t showinterpolationstatus;
 extern int16_t timecounter;
 extern float timecountervalue;
 extern int16_t eightcharacters;
+extern int16_t ninedigits;
 // Conditional save: the rows kept are those whose value of channel prefsArray[26] passes the
 // test prefsArray[27] (125 "<", 126 "=<", 127 "=", 128 ">=", 129 ">") against this value.
 extern float selectionvalue;

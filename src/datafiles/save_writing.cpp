@@ -226,6 +226,7 @@ std::string writeCsv(int16_t f, const SaveJob& job, const DataFileView& view, co
   }
   r.channels = job.channels;
   r.digits = rt::gFBFloatMaxDigits;
+  r.sampleDigits = ninedigits ? kEverySampleDigits : 0;
   return streamToDisk(path, check, [&](const TextSink& sink, const TextProgress& progress) {
     return writeCsvFile(view, r, sink, progress);
   });

@@ -139,10 +139,12 @@ inline bool commaDecimal(std::string_view f) {
 
 // The mark between thousands groups at f[i], its length (0: none): `own`, the layout's (a
 // point with the decimal comma, a comma with the decimal point), or a mark no decimal is
-// written with: an apostrophe (Swiss), a no-break or narrow no-break space (French).
+// written with: an apostrophe (Swiss), a no-break or narrow no-break space (French), the
+// no-break space also as the byte A0 a Latin-1 or Windows-1252 text writes it with (in UTF-8
+// that byte only ever follows another of 80 or above, never a digit).
 inline size_t groupMarkAt(std::string_view f, size_t i, char own) {
   if (i >= f.size()) return 0;
-  if (f[i] == own || f[i] == '\'') return 1;
+  if (f[i] == own || f[i] == '\'' || f[i] == '\xA0') return 1;
   if (f.substr(i, 2) == "\xC2\xA0") return 2;
   if (f.substr(i, 3) == "\xE2\x80\xAF") return 3;
   return 0;

@@ -34,16 +34,11 @@ bool validUtf8(std::string_view s) {
   return true;
 }
 
-bool equalsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if ((a[i] | 0x20) != (b[i] | 0x20)) return false;
-  return true;
-}
-
 // The spellings of a missing value that spreadsheets, pandas and R write, besides NaN (which
-// the number reading takes in every case and sign).
-bool gapSpelling(std::string_view f) { return equalsNoCase(f, "NA") || f == "#N/A" || equalsNoCase(f, "N/A"); }
+// the number reading takes in every case and sign). Mixed case is a name: Na is sodium.
+bool gapSpelling(std::string_view f) {
+  return f == "NA" || f == "na" || f == "#N/A" || f == "N/A" || f == "n/a" || f == "<NA>";
+}
 
 // The number of a double that a sample can hold: a finite value beyond the singles' range is
 // no sample, an underflow is 0 of its sign.
@@ -114,22 +109,32 @@ CellKind readTrimmed(std::string_view f, bool decimalComma, float& value, PointR
   return CellKind::Text;
 }
 
-// Per column of a decimal-comma file, how its cells read their points.
-constexpr uint8_t kThousandsSeen = 1, kDecimalPointSeen = 2;
+// Per column of a decimal-comma file, how its cells read their points; and a text cell.
+constexpr uint8_t kThousandsSeen = 1, kDecimalPointSeen = 2, kTextSeen = 4;
 
-// Reads the fields of a data line into their channels at entry `at` (a column with no channel
-// is skipped), counts the text cells of the loaded columns, notes how their points read, and
-// returns the count of fields. Most fields are a number between blanks up to a separator: each
-// is read once, where it starts; from the first that is not (quotes, a gap's spelling, text, an
-// empty field) the rest of the line goes field by field.
-int readFields(std::string_view line, const TextLayout& layout, const std::vector<float*>& into,
-               std::vector<int64_t>& text, std::vector<uint8_t>& points, size_t at) {
+// What the loaded cells of a line held, kept apart until the line proves a row of the table.
+struct LineRead {
+  int fields = 0;
+  bool number = false;                          // a loaded cell held a number
+  std::vector<std::pair<int, uint8_t>> notes;  // (column, kThousandsSeen | kDecimalPointSeen | kTextSeen)
+};
+
+// Reads the fields of a line into their channels at entry `at` (a column with no channel is
+// skipped) and notes how the loaded cells read. Most fields are a number between blanks up to a
+// separator: each is read once, where it starts; from the first that is not (quotes, a gap's
+// spelling, text, an empty field) the rest of the line goes field by field. Where each blank
+// separates, a blank in front of a number is an empty field before it: that line goes field by
+// field from its start.
+void readFields(std::string_view line, const TextLayout& layout, const std::vector<float*>& into, size_t at,
+                LineRead& got) {
   const char sep = layout.separator;
   const char* p = line.data();
   const char* const end = p + line.size();
   const size_t columns = into.size();
   int column = 1;
-  while (p < end && !layout.decimalComma) {
+  got.notes.clear();
+  got.number = false;
+  while (p < end && !layout.decimalComma && sep != kSingleBlank) {
     const char* q = p;
     while (q < end && *q == ' ') ++q;
     float v = 0;
@@ -143,8 +148,11 @@ int readFields(std::string_view line, const TextLayout& layout, const std::vecto
       if (sep != ' ' || q == stop) break;
       --q;
     }
-    if (size_t(column) < columns && into[size_t(column)]) into[size_t(column)][at] = v;
-    if (q == end) return column;
+    if (size_t(column) < columns && into[size_t(column)]) into[size_t(column)][at] = v, got.number = true;
+    if (q == end) {
+      got.fields = column;
+      return;
+    }
     p = q + 1;
     ++column;
   }
@@ -154,13 +162,30 @@ int readFields(std::string_view line, const TextLayout& layout, const std::vecto
     if (size_t(last) >= columns || !into[size_t(last)]) return;
     float v = NAN;
     PointReading how = PointReading::None;
-    if (readCell(field, layout.decimalComma, v, how) == CellKind::Text) ++text[size_t(last)];
-    points[size_t(last)] |= how == PointReading::Thousands ? kThousandsSeen
-                            : how == PointReading::Decimal ? kDecimalPointSeen
-                                                           : 0;
+    const CellKind kind = readCell(field, layout.decimalComma, v, how);
+    got.number = got.number || kind == CellKind::Number;
+    const uint8_t note = (kind == CellKind::Text ? kTextSeen : 0) |
+                         (how == PointReading::Thousands ? kThousandsSeen
+                          : how == PointReading::Decimal ? kDecimalPointSeen
+                                                         : 0);
+    if (note) got.notes.emplace_back(last, note);
     into[size_t(last)][at] = v;
   });
-  return last;
+  got.fields = last;
+}
+
+// A line none of whose loaded cells held a number: a row of the table or none, by all its cells.
+bool rowOfTable(std::string_view line, char sep, const std::vector<ColumnKind>& kinds) {
+  if (kinds.size() < 2) return true;
+  std::vector<CellForm> forms;
+  forEachField(line, sep, [&](int, std::string_view f) { forms.push_back(formOf(f)); });
+  return tableRow(forms, kinds);
+}
+
+bool startsComment(std::string_view line) {
+  size_t i = 0;
+  while (i < line.size() && blank(line[i])) ++i;
+  return i < line.size() && line[i] == '#' && commentLine(line);
 }
 
 std::string blankLabel() { return std::string(kMaxLabelChars, ' '); }
@@ -168,7 +193,7 @@ std::string blankLabel() { return std::string(kMaxLabelChars, ' '); }
 std::vector<std::string> labelsOf(std::string_view labelLine, std::string_view firstDataLine, bool haveLine,
                                   const ImportRequest& r) {
   std::vector<std::string> fields;
-  if (haveLine) fields = columnCaptions(labelLine, firstDataLine, r.layout);
+  if (haveLine) fields = columnCaptions(labelLine, firstDataLine, r.layout, r.namesFrom);
   std::vector<std::string> labels;
   for (size_t col = 1; col < r.load.size(); ++col) {
     if (!r.load[col]) continue;
@@ -201,8 +226,15 @@ CellKind readCell(std::string_view field, bool decimalComma, float& value) {
 }
 
 std::vector<std::string> columnCaptions(std::string_view labelLine, std::string_view firstDataLine,
-                                        const TextLayout& layout) {
+                                        const TextLayout& layout, int namesFrom) {
   std::vector<std::string> captions = splitFields(labelLine, layout.separator);
+  // A comment line of names: its "#" names no column.
+  const bool comment = commentLine(labelLine) && !captions.empty() && commentMark(captions.front());
+  if (namesFrom != 0) {
+    if (comment) captions.erase(captions.begin());
+    if (namesFrom == 2) captions.insert(captions.begin(), std::string());
+    return captions;
+  }
   int dataFields = 0;
   bool emptyLast = false;
   forEachField(firstDataLine, layout.separator, [&](int k, std::string_view f) {
@@ -211,7 +243,6 @@ std::vector<std::string> columnCaptions(std::string_view labelLine, std::string_
   });
   if (emptyLast && dataFields > 1) --dataFields;
   if (int(captions.size()) + 1 == dataFields) captions.insert(captions.begin(), std::string());
-  // A comment line of names: its "#" names no column.
   if (int(captions.size()) == dataFields + 1 && commentMark(captions.front())) captions.erase(captions.begin());
   return captions;
 }
@@ -221,21 +252,31 @@ LineCursor::LineCursor(std::span<const uint8_t> bytes, char separator)
       separator_(separator == kSingleBlank ? ' ' : separator) {
   if (text_.substr(0, 3) == "\xEF\xBB\xBF") pos_ = 3;
   nextLF_ = find('\n', pos_);
-  nextCR_ = find('\r', pos_);
-  nextQuote_ = find('"', pos_);
+}
+
+size_t LineCursor::Ahead::next(const LineCursor& c, char ch, size_t from, size_t limit) {
+  if (at != npos && at >= from) return at;
+  const size_t start = std::max(from, clear);
+  if (start < limit) {
+    const size_t found = c.find(ch, start, limit);
+    if (found < limit) return at = found;
+  }
+  clear = std::max(clear, limit);
+  at = npos;
+  return c.text_.size();
 }
 
 size_t LineCursor::nextLineEnd(size_t from) {
   if (nextLF_ < from) nextLF_ = find('\n', from);
-  if (nextCR_ < from) nextCR_ = find('\r', from);
-  return std::min(nextLF_, nextCR_);
+  // A carriage return is looked for only up to the next line feed: a file of line feeds is not
+  // searched to its end for one.
+  return std::min(nextLF_, cr_.next(*this, '\r', from, nextLF_));
 }
 
 size_t LineCursor::lineEndFrom(size_t from) {
   const size_t size = text_.size();
   size_t end = nextLineEnd(from);
-  if (nextQuote_ < from) nextQuote_ = find('"', from);
-  if (nextQuote_ >= end) return end;  // no quote on the line: most lines of data
+  if (quote_.next(*this, '"', from, end) >= end) return end;  // no quote on the line: most lines of data
   bool quoted = false, fieldStart = true;
   for (size_t i = from;;) {
     if (i >= end) {
@@ -258,9 +299,10 @@ size_t LineCursor::lineEndFrom(size_t from) {
   }
 }
 
-size_t LineCursor::find(char c, size_t from) const {
-  if (from >= text_.size()) return text_.size();
-  const void* at = std::memchr(text_.data() + from, c, text_.size() - from);
+size_t LineCursor::find(char c, size_t from, size_t limit) const {
+  limit = std::min(limit, text_.size());
+  if (from >= limit) return text_.size();
+  const void* at = std::memchr(text_.data() + from, c, limit - from);
   return at ? size_t(static_cast<const char*>(at) - text_.data()) : text_.size();
 }
 
@@ -368,6 +410,50 @@ std::vector<std::string> mixedPointsMessage(const ImportResult& r) {
           "as a thousands mark (1.234 as 1234) and as a decimal point (20.5 as 20.5)."};
 }
 
+std::string leftOutText(const std::vector<LeftOutLine>& lines, int64_t count, size_t ranges) {
+  if (count <= 0) return {};
+  auto why = [](LeftOutLine::Why w) {
+    switch (w) {
+      case LeftOutLine::Why::Comment: return "comment";
+      case LeftOutLine::Why::Units: return "units";
+      case LeftOutLine::Why::Row: return "row";
+      default: return "text";
+    }
+  };
+  std::string out = std::to_string(count) + (count == 1 ? " line" : " lines") + " left out:";
+  // Consecutive lines left out for one reason are one range: "5-9 comment".
+  size_t shown = 0;
+  for (size_t i = 0; i < lines.size(); ++shown) {
+    if (shown == ranges) {
+      out += ", ...";
+      return out;
+    }
+    size_t j = i;
+    while (j + 1 < lines.size() && lines[j + 1].why == lines[i].why && lines[j + 1].line == lines[j].line + 1) ++j;
+    out += std::string(i ? ", " : " ") + std::to_string(lines[i].line) +
+           (j > i ? "-" + std::to_string(lines[j].line) : "") + " " + why(lines[i].why);
+    i = j + 1;
+  }
+  if (count > int64_t(lines.size())) out += ", ...";
+  return out;
+}
+
+std::string undecidedMarksText(const std::vector<int>& columns, std::string_view example, bool decimalComma) {
+  if (columns.empty()) return {};
+  std::string list;
+  for (size_t k = 0; k < columns.size() && k < 8; ++k) list += (k ? ", " : "") + std::to_string(columns[k]);
+  if (columns.size() > 8) list += ", ...";
+  auto read = [&](bool comma) {
+    float v = 0;
+    readCell(example, comma, v);
+    char buf[32];
+    return std::string(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+  };
+  return std::string(columns.size() == 1 ? "Column " : "Columns ") + list + ": " + std::string(example) +
+         " is read as " + read(decimalComma) + ", not " + read(!decimalComma) +
+         "; nothing in the file tells which. Decimal comma reads it the other way.";
+}
+
 ImportResult stageImport(std::span<const uint8_t> bytes, const ImportRequest& r,
                          const std::function<bool(size_t, int64_t)>& progress) {
   ImportResult result;
@@ -421,28 +507,58 @@ ImportResult stageImport(std::span<const uint8_t> bytes, const ImportRequest& r,
     int64_t lineNumber = 0;
     for (int k = 1; k < r.firstDataLine && cursor.next(line); ++k)
       if (++lineNumber == r.labelLine) labelLine = line, haveLabel = true;
+    auto leaveOut = [&](LeftOutLine::Why why) {
+      if (result.leftOut.size() < kLeftOutNamed) result.leftOut.push_back({lineNumber, why});
+      ++result.leftOutCount;
+    };
     int64_t read = 0;
+    bool stopped = false;
+    LineRead got;
     while (read < toRead && cursor.next(line)) {
       if (++lineNumber == r.labelLine) labelLine = line, haveLabel = true;
-      // A blank line is no case: pandas and R read past it.
+      // A blank line is no case: pandas and R read past it. Nor is a comment line, or a line that
+      // is no row of the table (a key and its value, a title between the data).
       if (blankLine(line, sep)) continue;
+      if (startsComment(line)) {
+        leaveOut(LeftOutLine::Why::Comment);
+        continue;
+      }
       const size_t at = size_t(read);
+      readFields(line, r.layout, into, at, got);
+      if (!got.number && !rowOfTable(line, sep, r.kinds)) {
+        leaveOut(LeftOutLine::Why::Text);
+        continue;
+      }
+      for (const auto& [col, note] : got.notes) {
+        if (note & kTextSeen) ++text[size_t(col)];
+        points[size_t(col)] |= note & (kThousandsSeen | kDecimalPointSeen);
+      }
       if (read == 0) firstDataLine = line;
       // A row shorter than the columns chosen leaves gaps in the rest, as empty fields do.
-      for (int col = readFields(line, r.layout, into, text, points, at) + 1; col <= lastColumn; ++col)
+      for (int col = got.fields + 1; col <= lastColumn; ++col)
         if (into[size_t(col)]) into[size_t(col)][at] = NAN;
       ++read;
-      if (progress && read % 4096 == 0 && progress(cursor.position(), read)) break;
+      if (progress && read % 4096 == 0 && progress(cursor.position(), read)) {
+        stopped = true;
+        break;
+      }
     }
-    if (read < 2) return refused("The reading was stopped before two lines of data were read.");
+    if (read < 2)
+      return refused(stopped ? "The reading was stopped before two lines of data were read."
+                             : "The file has fewer than two lines of data from the line chosen on.");
     f.nCases = int32_t(read - 1);
-    result.cut = read < dataLines;
+    // Cut: the reading ended (at the most lines a file holds, or stopped) before a line of data more.
+    if (read >= toRead || stopped)
+      while (cursor.next(line))
+        if (!blankLine(line, sep) && !startsComment(line)) {
+          result.cut = true;
+          break;
+        }
     result.linesRead = read;
     for (int col = 1; col <= lastColumn; ++col)
       if (text[size_t(col)] > 0) result.textCells.emplace_back(col, text[size_t(col)]);
     for (int col = 1; col <= lastColumn; ++col)
       if (points[size_t(col)] == (kThousandsSeen | kDecimalPointSeen)) result.mixedPointColumns.push_back(col);
-
     const std::vector<std::string> labels = labelsOf(labelLine, firstDataLine, haveLabel, r);
     for (int c = 1; c <= n; ++c) f.meta.labels[size_t(c)] = labels[size_t(c) - 1];
     f.meta.info[1] = float(r.interval);

@@ -4,8 +4,8 @@
 // preview the import window shows, and the staging of the chosen columns into a complete
 // DataFile. Lines end at CR, LF or CR LF; a UTF-8 byte-order mark is skipped; UTF-16 is decoded
 // first; text is read as UTF-8 when it is valid UTF-8, else as Latin-1. The separator is the
-// one a "sep=X" first line names, else the one of comma, semicolon, TAB and space that cuts
-// most lines into the same number of fields. A field in double quotes is one field.
+// one a "sep=X" first line names, else the one of TAB, semicolon, comma and space whose table
+// reads most consistently (table_choice.h). A field in double quotes is one field.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "datafiles/cell_shapes.h"
 #include "datafiles/datafile.h"
 
 namespace qv {
@@ -36,14 +37,11 @@ struct TextLayout {
   bool separatorLine = false;   // the first line is "sep=X": neither data nor labels
 };
 
-// The layout of the file's first lines. The separator: the one a "sep=X" first line names;
-// else `separator` when given; else the one of TAB, semicolon, comma and space that gives the
-// same count of fields (more than one) on most lines, the count being the one of most of the
-// last five lines read (the data lie below any header); more numbers break a tie, and space is
-// chosen only where no other does as well, each blank a separator only where that cuts more
-// lines alike than runs of blanks do. The decimal comma: when the lines hold more
-// numbers written with a decimal comma ("20,9", "1.234,50") than with a decimal point
-// ("20.9"; thousands groups such as "10.000" count as neither).
+// The layout of the file: `separator` when given, else the one a "sep=X" first line names, else
+// the separator whose table reads most consistently; the decimal mark that reads more of the
+// table's cells as numbers ("20,9" and "1.234,50" only with the comma, "20.9" and "9,990.00" only
+// with the point; "1.412" and "1,250" either way, which the rest of the file, or else the
+// separator, decides). See table_choice.h.
 TextLayout detectLayout(std::span<const uint8_t> bytes, std::optional<char> separator = std::nullopt);
 // "TAB", "semicolon", "comma", "space", or the character in quotes, as the window names it.
 std::string separatorName(char separator);
@@ -63,17 +61,26 @@ class LineCursor {
   size_t position() const { return pos_; }
 
  private:
-  size_t find(char c, size_t from) const;
+  // The next `c` from `from` before `limit`, or the text's end.
+  size_t find(char c, size_t from, size_t limit = std::string_view::npos) const;
   size_t nextLineEnd(size_t from);
   size_t lineEndFrom(size_t from);
+
+  // Where the next carriage return or quote is, looked for only as far as the line needs: `at`
+  // when one was found (npos: none), and none before `clear`.
+  struct Ahead {
+    static constexpr size_t npos = std::string_view::npos;
+    size_t at = npos, clear = 0;
+    size_t next(const LineCursor& c, char ch, size_t from, size_t limit);
+  };
 
   std::string_view text_;
   char separator_;
   size_t pos_ = 0;
-  // Where the next line feed and carriage return are (the text's size when there is none):
-  // each is looked for again only once the cursor has passed it, so a file of one kind of
-  // line end is not searched to its end for the other at every line.
-  size_t nextLF_ = 0, nextCR_ = 0, nextQuote_ = 0;
+  // Where the next line feed is (the text's size when there is none): looked for again only once
+  // the cursor has passed it.
+  size_t nextLF_ = 0;
+  Ahead cr_, quote_;
 };
 
 // The fields of a line cut at `separator`; a quoted field is one field, its doubled quotes one
@@ -85,7 +92,8 @@ std::string importText(std::string_view bytes);
 // numbers so; any other text as it stands.
 std::string withDecimalPoint(std::string_view cell, const TextLayout& layout);
 
-// What a field holds. A gap is written as nothing, NA, NaN, nan, -nan or #N/A (in any case);
+// What a field holds. A gap is written as nothing, NA, na, N/A, n/a, <NA>, #N/A, or NaN in any
+// case and sign (Na, sodium, is a name);
 // inf, Inf and -Inf are infinities; a number too small for a sample is 0 of its sign; a number
 // with anything after it (a unit, a time of day, a date) is text, as a number too large for a
 // sample is. With the decimal comma, "20,9" is 20.9 and thousands groups ("10.000",
@@ -102,26 +110,25 @@ CellKind readCell(std::string_view field, bool decimalComma, float& value, Point
 // out) joined by bullets, then the line-end sign; the line as it is when it has no separator.
 std::string previewLine(std::string_view line, char separator);
 
-// The name of each column a label line gives, from column 1: its fields, or, when it holds
-// one field fewer than the first data line (R's write.table and write.csv with row names, a
-// data frame whose first column is its index), "" for the first column and its fields for the
-// columns after it. A data line ending in an empty field (a separator at the end of each
-// line) is taken one field shorter.
+// The name of each column a label line gives, from column `namesFrom`: 1, its fields from the
+// first column; 2, "" for the first column (R's row names, which write.table and write.csv write
+// under a header one field shorter) and its fields for the columns after it; 0, as the first
+// data line has it: from the second column when the label line holds one field fewer than that
+// line (a data line ending in an empty field, a separator at the end of each line, taken one
+// field shorter). The "#" of a comment line of names names no column.
 std::vector<std::string> columnCaptions(std::string_view labelLine, std::string_view firstDataLine,
-                                        const TextLayout& layout);
-
-// The lines read to choose the first data line, the label line and the columns.
-constexpr int kImportScanLines = 100;
+                                        const TextLayout& layout, int namesFrom = 0);
 
 struct ImportPreview {
   TextLayout layout;
   // The ten lines shown, from line `firstLine` of the file on (fewer when the file has
-  // fewer): from line 1, or, when the data begin further down, from two lines above them.
+  // fewer): from line 1, or, when the data begin further down, from the line above the names.
   std::vector<std::string> lines;
   int firstLine = 1;
   int firstDataLine = 0;  // the first line of the file that holds data, 0 none
   int labelLine = 0;      // the line of the columns' names (0 none)
-  int scannedLines = 0;   // lines read (at most kImportScanLines)
+  int namesFrom = 1;      // the column the names line's first field names (2: R's row names first)
+  int scannedLines = 0;   // lines read from the top
   // The columns of the data lines read (of the last line that is not blank when none holds
   // data), every one of them: how many, which are offered, and the line whose fields the
   // window shows beside the boxes.
@@ -133,23 +140,33 @@ struct ImportPreview {
   std::vector<bool> timeColumns;
   // The text of column k of the column line, as the window shows it beside box k.
   std::string columnText(int k) const;
+  // The kinds of the table's columns (numbers, times, dates, text), which tell its rows from the
+  // lines that are none.
+  std::vector<ColumnKind> kinds;
+  // What each line read is to the table, and the lines the data leave out, from the names on:
+  // comments, units, text, rows above the first data line.
+  std::vector<LineRole> roles;
+  std::vector<LeftOutLine> leftOut;
+  // Columns whose numbers read both ways (1.412, 1,250) when nothing in the file decides, and
+  // the first such number.
+  std::vector<int> undecidedMarks;
+  std::string undecidedExample;
 };
-// The preview of the bytes, laid out as detectLayout finds them (with `separator` when given).
-// The first data line: walking up from the last line of numbers read, every line that holds
-// numbers where the data do (a row of gaps, a mark such as "---" in a number column and a
-// stray line between data lines included); a first line naming the columns by their indices
-// (",0,1,2" or "1,2,3", as pandas and readr write a frame without names) is the label line.
-// The label line: the first line above the data with a field for each column (a comment line,
-// "# ...", only where no other line has, its "#" no field), else the line just above them. The
-// columns offered: every one that holds more numbers and gaps than text, and one that is empty
-// on every line read while it has a name; not a first column without a name that counts the
-// rows by one (0, 1, 2 ..., 1, 2, 3 ..., 100, 101 ...: row names, a data frame's index).
+// The preview of the bytes, laid out as chooseTable finds them (with `separator` when given):
+// the first data line and the label line of its table. The columns offered: every one that
+// holds more numbers and gaps than text on the rows read, and one that is empty on every one of
+// them while it has a name; not a first column without a name that counts the rows by one
+// (0, 1, 2 ..., 1, 2, 3 ..., 100, 101 ...: row names, a data frame's index).
 ImportPreview previewImport(std::span<const uint8_t> bytes, std::optional<char> separator = std::nullopt);
 
 struct ImportRequest {
   TextLayout layout;
   int firstDataLine = 1;  // from 1
   int labelLine = 0;      // 0: no label line
+  int namesFrom = 0;      // see columnCaptions
+  // The kinds of the table's columns: a line from the first data line on that is no row of such
+  // a table (tableRow) is left out. None given: every line is a row. A comment line is never one.
+  std::vector<ColumnKind> kinds;
   std::vector<bool> load = std::vector<bool>(kImportColumns + 1, false);  // [column], from 1
   double interval = 1.0;  // seconds
   std::string name;
@@ -170,7 +187,13 @@ struct ImportResult {
   // With the decimal comma: loaded columns whose numbers read a point both ways, as a
   // thousands mark in some cells and as a decimal point in others, in column order.
   std::vector<int> mixedPointColumns;
+  // The lines from the first data line on that were left out: the first of them, and how many.
+  std::vector<LeftOutLine> leftOut;
+  int64_t leftOutCount = 0;
 };
+
+// At most this many lines left out are named.
+constexpr size_t kLeftOutNamed = 1000;
 
 // What the window offers before the user changes anything: the data from the first line
 // that holds them (line 1 when none does), the labels from the names line above them, every
@@ -180,8 +203,9 @@ ImportRequest defaultImportRequest(const ImportPreview& preview);
 
 // The columns selected.
 int selectedColumns(const ImportRequest& r);
-// The file: one channel per selected column, entry j holding data line j + 1 (blank lines are
-// no lines of data), every value as the text gives it (the open road puts a wild last value
+// The file: one channel per selected column, entry j holding data line j + 1 (blank lines,
+// comment lines and lines that are no row of the table are no lines of data), every value as
+// the text gives it (the open road puts a wild last value
 // right, fixWildLastCases), labels from the label line (columnCaptions; or "input channel" and
 // the column). A cell that holds no number is a gap; a row that ends before a column leaves a
 // gap there. Refused with fewer than two data lines (blank lines at the end are
@@ -194,6 +218,22 @@ ImportResult stageImport(std::span<const uint8_t> bytes, const ImportRequest& re
 std::vector<std::string> textCellsMessage(const ImportResult& r);
 // What it says of the columns whose points read both ways.
 std::vector<std::string> mixedPointsMessage(const ImportResult& r);
+
+// How many lines are left out, and which: "4 lines left out: 2 units, 5 comment, 9-10 text"
+// (consecutive lines left out for one reason one range, at most `ranges` of them).
+std::string leftOutText(const std::vector<LeftOutLine>& lines, int64_t count, size_t ranges = 12);
+// What the window says of columns whose numbers read both ways, `example` one of them, with the
+// decimal mark chosen: empty when none.
+std::string undecidedMarksText(const std::vector<int>& columns, std::string_view example, bool decimalComma);
+
+// What the window shows of a column over its box: the caption the channel takes and the first
+// values the import reads from it (numbers as read, "NaN" for a gap, text as written).
+struct ColumnHead {
+  std::string caption;
+  std::string values;
+};
+// Of columns 1 .. `columns`, as the request reads them.
+std::vector<ColumnHead> columnHeads(std::span<const uint8_t> bytes, const ImportRequest& request, int columns);
 
 // The interval as typed: a number above 0 and finite, or nothing.
 std::optional<double> importInterval(std::string_view typed);

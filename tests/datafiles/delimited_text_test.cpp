@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
+#include <cstring>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -40,6 +43,8 @@ std::vector<std::string> lines(const std::string& text) {
   for (std::string l; std::getline(in, l);) out.push_back(l);
   return out;
 }
+
+std::vector<uint8_t> bytesOf(std::string_view s) { return {s.begin(), s.end()}; }
 
 int cells(const std::string& line) {
   int n = 1;
@@ -199,6 +204,46 @@ TEST(CsvExport, TimeColumnsTellEverySampleApart) {
   EXPECT_EQ(lines(csvText(m.view(), r))[1], " 2.77777778E-04, 10.000277778, 1");
 }
 
+// With nine digits every sample comes back as it was, bit for bit, whatever its size (the
+// smallest and largest singles, subnormal ones, the fixed and the exponent forms of the number
+// text): eight cannot tell every pair of neighbouring singles apart. A sample of -0 keeps its sign.
+TEST(CsvExport, NineDigitsGiveBackEverySampleAndTheSignOfZero) {
+  constexpr int32_t n = 20000;
+  MadeFile m(n, 2);
+  std::mt19937 random(103);
+  for (int c = 1; c <= 2; ++c)
+    for (int32_t k = 0; k <= n; ++k) {
+      float v = NAN;
+      while (!std::isfinite(v)) {
+        const uint32_t bits = uint32_t(random());
+        std::memcpy(&v, &bits, sizeof v);
+      }
+      // Half of them near the sizes of recordings, where the fixed form writes them.
+      if (k % 2) v = std::ldexp(std::fabs(v) / std::ldexp(1.0f, std::ilogb(v)), int(random() % 40) - 8);
+      m.f.channels[size_t(c)][k] = v;
+    }
+  const float edges[] = {-0.0f, 0.0f, FLT_MAX, -FLT_MAX, FLT_MIN, std::nextafter(0.0f, 1.0f), 0.0078125f, 4294967040.0f};
+  for (size_t i = 0; i < std::size(edges); ++i) m.f.channels[1][i] = edges[i];
+  CsvRequest out;
+  out.first = 0, out.last = n, out.headerMode = kCsvLabelsOnly, out.channels = {1, 2}, out.sampleDigits = kEverySampleDigits;
+  const std::string text = csvText(m.view(), out);
+  EXPECT_EQ(lines(text)[1].substr(0, 3), "-0,");
+  ImportRequest in;
+  in.firstDataLine = 2, in.labelLine = 1, in.load[1] = in.load[2] = true;
+  const ImportResult got = stageImport(bytesOf(text), in);
+  ASSERT_TRUE(got.file) << got.refusal;
+  ASSERT_EQ(got.file->nCases, n);
+  int differ = 0;
+  for (int c = 1; c <= 2; ++c)
+    for (int32_t k = 0; k <= n; ++k) {
+      uint32_t a = 0, b = 0;
+      std::memcpy(&a, &m.f.channels[size_t(c)][k], 4);
+      std::memcpy(&b, &got.file->channels[size_t(c)][k], 4);
+      if (a != b && ++differ < 5) ADD_FAILURE() << "channel " << c << " entry " << k << ": " << m.f.channels[size_t(c)][k];
+    }
+  EXPECT_EQ(differ, 0);
+}
+
 // Cases are numbered as the data bar and the block window show them (the stored case + 1);
 // times are those of the stored case.
 TEST(CsvExport, MarkerListAndBlockName) {
@@ -208,8 +253,6 @@ TEST(CsvExport, MarkerListAndBlockName) {
   EXPECT_EQ(blockExportName("run.KXdata", 100, 200), "run; cases 101 - 201.csv");
   EXPECT_EQ(blockExportName("run", 0, 6100000), "run; cases 1 - 6100001.csv");
 }
-
-std::vector<uint8_t> bytesOf(std::string_view s) { return {s.begin(), s.end()}; }
 
 // The file as the window's first choices import it, every column that holds numbers.
 ImportResult importedAsOffered(std::string_view text) {

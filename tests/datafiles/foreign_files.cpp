@@ -12,6 +12,53 @@ namespace {
 
 constexpr float G = NAN;  // a gap
 
+// A logger's rows: "10:00:00,20.9,0.04" and on, `first` rows, then `dropouts` rows of the clock
+// alone (the sensor gave nothing), then `after` rows more.
+std::string loggerRows(int first, int dropouts, int after) {
+  std::string t;
+  for (int k = 0; k < first + dropouts + after; ++k) {
+    const std::string clock = "10:00:" + std::string(k < 10 ? "0" : "") + std::to_string(k);
+    t += clock + (k >= first && k < first + dropouts ? ",," : ",20." + std::to_string(90 - k) + ",0.0" + std::to_string(k % 10)) + "\n";
+  }
+  return t;
+}
+
+std::vector<float> loggerO2(int first, int dropouts, int after) {
+  std::vector<float> v;
+  for (int k = 0; k < first + dropouts + after; ++k)
+    v.push_back(k >= first && k < first + dropouts ? G : std::stof("20." + std::to_string(90 - k)));
+  return v;
+}
+
+// A header of `n` lines "key k: value", as some loggers write their settings.
+std::string settingsLines(int n) {
+  std::string t;
+  for (int k = 1; k <= n; ++k) t += "setting " + std::to_string(k) + ": " + std::to_string(k * 7) + " units\n";
+  return t;
+}
+
+// German whole numbers with thousands points: 1.412, 1.411 ... in rows 0 to n - 1, but for one
+// row whose number only a thousands point reads (1.234.567).
+constexpr int kDecidingRow = 20;
+std::string germanCounts(int n) {
+  std::string t = "Zeit;Anzahl\n";
+  for (int k = 0; k < n; ++k)
+    t += std::to_string(k) + (k == kDecidingRow ? ";1.234.567" : ";1." + std::to_string(412 - k)) + "\n";
+  return t;
+}
+
+std::vector<float> germanCountValues(int n) {
+  std::vector<float> v;
+  for (int k = 0; k < n; ++k) v.push_back(k == kDecidingRow ? 1234567.0f : float(1412 - k));
+  return v;
+}
+
+std::vector<float> counting(int n) {
+  std::vector<float> v;
+  for (int k = 0; k < n; ++k) v.push_back(float(k));
+  return v;
+}
+
 }  // namespace
 
 std::string utf16le(const std::string& utf8) {
@@ -218,6 +265,120 @@ const std::vector<ForeignFile>& foreignFiles() {
        {{"Zeit", {0, 1, 2}}, {"Anzahl", {1234, 20.5f, 1250}}, {"O2", {20.95f, 20.94f, 20.92f}}},
        {"Column 2 reads a point both ways with the decimal comma:",
         "as a thousands mark (1.234 as 1234) and as a decimal point (20.5 as 20.5)."}},
+      {"the program's own csv of one channel: each number behind the blank the number text puts in front",
+       "own_one.csv",
+       "O2\n 20.9\n 20.85\n 20.8\n",
+       ',', false,
+       {{"O2", {20.9f, 20.85f, 20.8f}}}},
+      {"pandas to_csv(sep=\" \") of a frame whose first value is missing: a blank in front of the row",
+       "first_missing.txt",
+       "time_s O2 late\n0.0 20.95 1.0\n 20.94 1.5\n1.0 20.93 2.0\n",
+       qv::textfields::kSingleBlank, false,
+       {{"time_s", {0, G, 1}}, {"O2", {20.95f, 20.94f, 20.93f}}, {"late", {1, 1.5f, 2}}}},
+      {"a logger's dropout: rows of the clock alone in the middle of the data",
+       "dropout.csv",
+       "time,O2,CO2\n" + loggerRows(15, 3, 6),
+       ',', false,
+       {{"O2", loggerO2(15, 3, 6)}, {"CO2", [] {
+          std::vector<float> v;
+          for (int k = 0; k < 24; ++k) v.push_back(k >= 15 && k < 18 ? G : std::stof("0.0" + std::to_string(k % 10)));
+          return v;
+        }()}}},
+      {"a logger's warm-up: rows of the clock alone at the start",
+       "warm_up.csv",
+       "time,O2\n10:00:00,\n10:00:01,\n10:00:02,20.9\n10:00:03,20.8\n",
+       ',', false,
+       {{"O2", {G, G, 20.9f, 20.8f}}}},
+      {"the program's own csv of a recording whose first cases are gaps",
+       "own_gaps.csv",
+       "O2,CO2\nNaN,NaN\nNaN,NaN\n 20.9, 0.04\n 20.8, 0.05\n",
+       ',', false,
+       {{"O2", {G, G, 20.9f, 20.8f}}, {"CO2", {G, G, 0.04f, 0.05f}}}},
+      {"the program's own csv of one channel whose first cases are gaps",
+       "own_one_gaps.csv",
+       "O2\nNaN\nNaN\n 20.9\n 20.8\n",
+       ',', false,
+       {{"O2", {G, G, 20.9f, 20.8f}}}},
+      {"a device's key/value lines above the names",
+       "key_value.csv",
+       "Device,OXY-1\nSerial,SN1234\nDate,2024-05-01\ntime_s,O2 (%)\n0,20.9\n1,20.8\n2,20.7\n",
+       ',', false,
+       {{"time_s", {0, 1, 2}}, {"O2 (%)", {20.9f, 20.8f, 20.7f}}}},
+      {"a title line with as many fields as the data above the names",
+       "title.csv",
+       "Run 3, subject A\ntime,O2\n0,20.9\n1,20.8\n2,20.7\n",
+       ',', false,
+       {{"time", {0, 1, 2}}, {"O2", {20.9f, 20.8f, 20.7f}}}},
+      {"a TAB file under a comment line of as many words as the data have columns",
+       "comment_tab.txt",
+       "# started 10:00\ntime\tO2\tCO2\n0\t20.9\t0.04\n1\t20.8\t0.05\n2\t20.7\t0.06\n",
+       '\t', false,
+       {{"time", {0, 1, 2}}, {"O2", {20.9f, 20.8f, 20.7f}}, {"CO2", {0.04f, 0.05f, 0.06f}}}},
+      {"LibreOffice in English, whole numbers saved as shown: thousands commas in quoted cells, no decimal point",
+       "calc_en_counts.csv",
+       "Time,Count\n0,\"1,250\"\n1,\"1,300\"\n2,\"1,275\"\n",
+       ',', false,
+       {{"Time", {0, 1, 2}}, {"Count", {1250, 1300, 1275}}}},
+      {"LibreOffice in English: thousands groups quoted in the first rows, plain numbers below",
+       "calc_en_first_grouped.csv",
+       "t,W\n0,\"1,020.50\"\n1,\"1,010.25\"\n2,998.75\n3,990.5\n",
+       ',', false,
+       {{"t", {0, 1, 2, 3}}, {"W", {1020.5f, 1010.25f, 998.75f, 990.5f}}}},
+      {"LibreOffice in German, whole numbers saved as shown: thousands points, no decimal comma",
+       "calc_de_counts.csv",
+       germanCounts(40),
+       ';', true,
+       {{"Zeit", counting(40)}, {"Anzahl", germanCountValues(40)}}},
+      {"LibreOffice in French saved in its code page: thousands after the byte A0",
+       "calc_fr_1252.csv",
+       "Zeit;Z\xE4hler\n0;9\xA0" "990,00\n1;9\xA0" "993,25\n2;10\xA0" "001,5\n",
+       ';', true,
+       {{"Zeit", {0, 1, 2}}, {"Z\xC3\xA4hler", {9990, 9993.25f, 10001.5f}}}},
+      {"a logger's header of 120 settings lines",
+       "long_settings.csv",
+       settingsLines(120) + "t,O2\n0,20.9\n1,20.8\n2,20.7\n",
+       ',', false,
+       {{"t", {0, 1, 2}}, {"O2", {20.9f, 20.8f, 20.7f}}}},
+      {"comment lines holding numbers above a space-separated table",
+       "numbered_comments.txt",
+       "# 2024 05 01\n# 10 Hz 3\nt O2 CO2\n0 20.9 0.04\n1 20.8 0.05\n2 20.7 0.06\n",
+       ' ', false,
+       {{"t", {0, 1, 2}}, {"O2", {20.9f, 20.8f, 20.7f}}, {"CO2", {0.04f, 0.05f, 0.06f}}}},
+      {"a comment line inside the data",
+       "inner_comment.csv",
+       "t,O2\n0,20.9\n1,20.8\n# door opened\n2,20.7\n3,20.6\n",
+       ',', false,
+       {{"t", {0, 1, 2, 3}}, {"O2", {20.9f, 20.8f, 20.7f, 20.6f}}}},
+      {"a note with an unquoted comma in the first data line",
+       "note_comma.csv",
+       "time,O2,note\n0,20.9,door, open\n1,20.8,ok\n2,20.7,ok\n",
+       ',', false,
+       {{"time", {0, 1, 2}}, {"O2", {20.9f, 20.8f, 20.7f}}}},
+      {"a logger's status column without a name",
+       "status.csv",
+       "time,O2\n0,20.9,OK\n1,20.8,OK\n2,20.7,OK\n",
+       ',', false,
+       {{"time", {0, 1, 2}}, {"O2", {20.9f, 20.8f, 20.7f}}}},
+      {"sodium, Na, named alone",
+       "sodium.csv",
+       "Na\n140.2\n141\n139.8\n",
+       ',', false,
+       {{"Na", {140.2f, 141, 139.8f}}}},
+      {"a label line of empty names",
+       "empty_names.csv",
+       ",,\n1,2,3\n4,5,6\n7,8,9\n",
+       ',', false,
+       {{"", {1, 4, 7}}, {"", {2, 5, 8}}, {"", {3, 6, 9}}}},
+      {"R write.table(quote = FALSE) of a frame whose row names are words",
+       "rownames.txt",
+       "O2 CO2\ns1 20.9 0.04\ns2 20.8 NA\ns3 20.7 0.06\n",
+       ' ', false,
+       {{"O2", {20.9f, 20.8f, 20.7f}}, {"CO2", {0.04f, G, 0.06f}}}},
+      {"pandas to_csv(sep=\" \") of a frame with a column of gaps only",
+       "gap_column.txt",
+       "a b c\n1.0  3.0\n2.0  4.0\n3.0  5.0\n",
+       qv::textfields::kSingleBlank, false,
+       {{"a", {1, 2, 3}}, {"b", {G, G, G}}, {"c", {3, 4, 5}}}},
   };
   return files;
 }

@@ -14,9 +14,8 @@ bool sameSample(float got, float want) {
   return std::isnan(want) ? std::isnan(got) : got == want && std::signbit(got) == std::signbit(want);
 }
 
-TEST(ForeignFiles, ImportWithEveryValueGapAndCaption) {
-  for (const ForeignFile& file : foreignFiles()) {
-    SCOPED_TRACE(file.what);
+// One file of the table: a file that fails stops its own checks, not those of the files after it.
+void checkImport(const ForeignFile& file) {
     std::vector<uint8_t> bytes(file.bytes.begin(), file.bytes.end());
     if (auto decoded = qv::utf8FromUtf16(bytes)) bytes = *decoded;
     const qv::TextLayout layout = qv::detectLayout(bytes);
@@ -38,6 +37,12 @@ TEST(ForeignFiles, ImportWithEveryValueGapAndCaption) {
     std::vector<std::string> warning = qv::textCellsMessage(got);
     for (const std::string& line : qv::mixedPointsMessage(got)) warning.push_back(line);
     EXPECT_EQ(warning, file.warning);
+}
+
+TEST(ForeignFiles, ImportWithEveryValueGapAndCaption) {
+  for (const ForeignFile& file : foreignFiles()) {
+    SCOPED_TRACE(file.what);
+    checkImport(file);
   }
 }
 

@@ -2,7 +2,8 @@
 # Data frames written by pandas (a csv, a gap as an empty cell, inf) and by R (TAB-separated, NA,
 # quoted names) imported with File > Import > Text and saved again with Save As as csv: pandas
 # and R read each csv back with their own readers, every column a column of numbers, under its
-# own name, with every value, gap and infinity where the frame had it.
+# own name, with every value, gap and infinity where the frame had it; the csv of nine digits
+# gives back every sample as the import read it, bit for bit.
 source "$(dirname "$0")/lib.sh" "$@"
 
 EXAMPLE="$(cd "$(dirname "$0")/../.." && pwd)/resources/examples/respirometry-run.KXdata"
@@ -19,6 +20,7 @@ frame = pd.DataFrame({
     "O\u2082 (%)": [20.95, 20.9, 20.85, nan, nan, 20.7],
     "Temp, \u00b0C": [24.5, inf, 24.75, 25.0, -inf, 25.5],
     "1": [0.0, 0.0, 0.0, 7.0, 3.0, 1.0],
+    "fine": [20.9483912, 1 / 3, 2 / 3, 1e-5 / 3, 12345.6789, -0.0],
 })
 frame.to_csv(sys.argv[1], index=False)
 PY
@@ -30,7 +32,8 @@ write.table(d, commandArgs(TRUE)[1], sep = "\t", row.names = FALSE, fileEncoding
 
 cat > "$WORK/import.events" <<EVENTS
 # Each frame imported (data from line 2, the names from line 1, every column), the file-data
-# editor closed, and the recording saved as csv.
+# editor closed, and the recording saved as csv with nine digits for every sample (the box
+# ticked for the first stays ticked for the second).
 menu 74 2
 open $WORK/frame.csv
 click 2
@@ -39,6 +42,7 @@ key 13
 menu 1 7
 click 233
 click 4
+click 19
 click 7
 save $WORK/pandas data.csv
 menu 74 2
@@ -75,6 +79,8 @@ for frame, saved in (("frame.csv", "pandas data.csv"), ("frame.tsv", "r data.csv
     if a.shape != b.shape or not np.array_equal(np.isnan(a), np.isnan(b)) or \
             not np.allclose(np.nan_to_num(a, posinf=1e300, neginf=-1e300), np.nan_to_num(b, posinf=1e300, neginf=-1e300), rtol=1e-6, atol=0):
         sys.exit(f"FAIL: {saved} reads as\n{got}\nthe frame was\n{want}")
+    if not np.array_equal(a.astype(np.float32), b.astype(np.float32), equal_nan=True):
+        sys.exit(f"FAIL: {saved}, of nine digits, does not give back every sample as a single:\n{got}")
 print("pandas reads both csv files as the frames were")
 PY
 

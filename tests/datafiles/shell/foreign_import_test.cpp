@@ -143,6 +143,75 @@ TEST_F(ForeignImport, DataBelowTheTenthLineAreShownAndChosenByTheirLine) {
   EXPECT_EQ(rt::trimRight(RetrieveLabelOf(f, 2)), "O2");
 }
 
+// Over each box the caption its channel takes and the first values it reads; the lines the data
+// leave out from the names on are named (the units under the names, a comment among the rows).
+// With the names unticked, the captions and the lines named follow.
+TEST_F(ForeignImport, TheWindowShowsEachColumnsCaptionOverItsValuesAndTheLinesLeftOut) {
+  std::string text = "Device,OXY-1\nSerial,SN1234\ntime_s,O2 (%),CO2 (%)\ns,%,%\n";
+  for (int k = 0; k < 10; ++k) {
+    if (k == 3) text += "# door opened\n";
+    text += "10:00:0" + std::to_string(k) + ",20." + std::to_string(9 - k) + ",0.0" + std::to_string(k) + "\n";
+  }
+  const std::string path = writeText("logger.csv", text);
+  openImportWindow(path);
+  EXPECT_EQ(rt::controlValueIn(kImportWindow, 5), 1);  // line 5, the first row
+  EXPECT_EQ(rt::editTextIn(kImportWindow, kLabelField), "3");
+  EXPECT_EQ(rt::editTextIn(kImportWindow, 301), "time_s");
+  EXPECT_EQ(rt::editTextIn(kImportWindow, 302), "O2 (%)");
+  EXPECT_EQ(rt::editTextIn(kImportWindow, 402), "20.9  20.8  20.7");
+  EXPECT_EQ(rt::editTextIn(kImportWindow, 403), "0  0.01  0.02");
+  EXPECT_TRUE(rt::editTextIn(kImportWindow, 401).starts_with("10:00:00")) << rt::editTextIn(kImportWindow, 401);
+  EXPECT_EQ(rt::controlValueIn(kImportWindow, 21), 0);
+  EXPECT_EQ(rt::controlValueIn(kImportWindow, 22), 1);
+  EXPECT_EQ(rt::editTextIn(kImportWindow, 217), "2 lines left out: 4 units, 8 comment");
+  startAgain("logger.csv", text);
+
+  qvtest::script({("open " + path).c_str(), "click 18"});
+  EXPECT_EQ(qvtest::exitStatusOf([] { DoMENU(74, 2); }), 3);
+  EXPECT_TRUE(rt::editTextIn(kImportWindow, 302).starts_with("input cha")) << rt::editTextIn(kImportWindow, 302);
+  EXPECT_EQ(rt::editTextIn(kImportWindow, 217), "1 line left out: 8 comment");
+}
+
+// Numbers a comma or a point reads both ways, with nothing in the file to decide: the window
+// says how they are read and the values show it; Decimal comma reads them the other way.
+TEST_F(ForeignImport, NumbersThatReadBothWaysAreNamedWithTheirReading) {
+  const std::string text = "Time,Count\n0,\"1,250\"\n1,\"1,300\"\n2,\"1,275\"\n";
+  const std::string path = writeText("counts.csv", text);
+  openImportWindow(path);
+  EXPECT_EQ(rt::editTextIn(kImportWindow, 219),
+            "Column 2: 1,250 is read as 1250, not 1.25; nothing in the file tells which. Decimal comma reads it "
+            "the other way.");
+  EXPECT_EQ(rt::editTextIn(kImportWindow, 402), "1250  1300  1275");
+  startAgain("counts.csv", text);
+
+  qvtest::script({("open " + path).c_str(), "click 15"});
+  EXPECT_EQ(qvtest::exitStatusOf([] { DoMENU(74, 2); }), 3);
+  EXPECT_TRUE(rt::editTextIn(kImportWindow, 219).starts_with("Column 2: 1,250 is read as 1.25, not 1250;"));
+  EXPECT_EQ(rt::editTextIn(kImportWindow, 402), "1.25  1.3  1.275");
+}
+
+// A comment deep in a long file, past the lines the window reads, is no case either: the caution
+// after the import names it.
+TEST_F(ForeignImport, ACommentPastTheLinesShownIsLeftOutAndNamed) {
+  std::string text = "t,O2\n";
+  for (int k = 0; k < 2500; ++k) text += (k == 2400 ? "# sensor swapped\n" : "") + std::to_string(k) + ",20.9\n";
+  const std::string path = writeText("long.csv", text);
+  rt::recordDrawing(true);
+  qvtest::script({("open " + path).c_str(), "click 19"});
+  EXPECT_EQ(qvtest::exitStatusOf([] { DoMENU(74, 2); }), 3);
+  ASSERT_TRUE(rt::windowExists(1166));
+  EXPECT_TRUE(qvtest::drawnText(1166, "1 line left out: 2402 comment."));
+  startAgain("long.csv", text);
+
+  qvtest::script({("open " + path).c_str(), "click 19", "click 1", "key 13"});
+  DoMENU(74, 2);
+  EXPECT_EQ(rt::script::pendingCount(), 0u);
+  const int f = TheFileInUse;
+  ASSERT_TRUE(slotIsOpen(f));
+  EXPECT_EQ(nCases[f], 2499);
+  EXPECT_EQ(GetDatum(f, 1, 2400), 2400.0f);
+}
+
 // What cannot be read is refused with the reason and the setting that would read it; UTF-16
 // is read as its text, and only true binary data are called so.
 TEST_F(ForeignImport, ARefusalSaysWhyAndWhatReadsTheFile) {

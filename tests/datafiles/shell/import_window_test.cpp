@@ -94,7 +94,7 @@ TEST_F(OpenRoad, TheImportWindowsButtonsFollowItsBottomEdge) {
   rt::setSoundObserver([&resized](const std::string&) {
     if (resized || !rt::windowExists(14)) return;
     const rt::Rect r = rt::windowContentRect(14);
-    rt::setWindowContentRect(14, {r.left, r.top, r.left + 500, r.top + 720});
+    rt::setWindowContentRect(14, {r.left, r.top, r.left + 500, r.top + 820});
     resized = true;
   });
   qvtest::script({("open " + path).c_str(), "click 95", "click 19", "click 1"});  // nothing selected
@@ -103,13 +103,15 @@ TEST_F(OpenRoad, TheImportWindowsButtonsFollowItsBottomEdge) {
   ASSERT_TRUE(rt::windowExists(14));
   const rt::Rect w = rt::windowContentRect(14);
   EXPECT_EQ(w.width(), 660);
-  EXPECT_EQ(w.height(), 720);
+  EXPECT_EQ(w.height(), 820);
   rt::setOutputWindow(14);
-  for (int id : {19, 20, 198}) EXPECT_EQ(rt::controlRect(id).bottom, 720 - 30) << id;
-  EXPECT_EQ(rt::controlRect(95).bottom, 538);
+  for (int id : {19, 20, 198}) EXPECT_EQ(rt::controlRect(id).bottom, 820 - 30) << id;
+  EXPECT_EQ(rt::controlRect(95).bottom, 690);
 }
 
-TEST_F(OpenRoad, FortyFiveColumnsOfferFortyBoxesEachWithItsText) {
+// Each box shows the caption its channel takes over the first values it reads: without a row
+// of names, "input channel" and the column.
+TEST_F(OpenRoad, FortyFiveColumnsOfferFortyBoxesEachWithItsCaptionAndValues) {
   std::string t;
   for (int k = 0; k < 12; ++k) {
     for (int c = 1; c <= 45; ++c) t += std::to_string(100 * c + k) + (c < 45 ? "," : "\n");
@@ -119,8 +121,9 @@ TEST_F(OpenRoad, FortyFiveColumnsOfferFortyBoxesEachWithItsText) {
   rt::setOutputWindow(14);
   EXPECT_EQ(rt::controlRect(60).width(), 40);
   EXPECT_EQ(rt::controlRect(61).width(), 0);
-  EXPECT_EQ(rt::editTextIn(14, 317), "1709");
-  EXPECT_EQ(rt::editTextIn(14, 340), "4009");
+  EXPECT_EQ(rt::editTextIn(14, 417), "1700  1701  1702");
+  EXPECT_EQ(rt::editTextIn(14, 440), "4000  4001  4002");
+  EXPECT_EQ(rt::editTextIn(14, 317).substr(0, 9), "input cha");
 }
 
 // Any of a file's columns may be loaded, the limit of forty being on the columns chosen: the
