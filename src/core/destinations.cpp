@@ -29,20 +29,6 @@ std::string modeText(const std::string& path) {
 // The window of a slot, by the file it shows.
 std::string windowName(int16_t slot) { return "of \"" + FileName[slot] + "\""; }
 
-ReplaceAnswer askWith(const std::string& heading, std::vector<std::string> lines,
-                      const std::vector<std::string>& buttons, const std::vector<ReplaceAnswer>& answers) {
-  WarningSpec w;
-  w.window = kWarningWindow;
-  w.title = "Save";
-  w.heading = heading;
-  w.lines = std::move(lines);
-  w.lastLineRed = true;
-  w.buttons = buttons;
-  w.defaultButton = int(buttons.size()) >= 2 ? int(buttons.size()) - 1 : 1;
-  const int chosen = ShowWarning(w);
-  return chosen >= 1 && size_t(chosen) <= answers.size() ? answers[size_t(chosen) - 1] : ReplaceAnswer::Cancel;
-}
-
 }  // namespace
 
 int16_t slotHoldingFile(const std::string& path) {
@@ -51,13 +37,28 @@ int16_t slotHoldingFile(const std::string& path) {
   return -1;
 }
 
+ReplaceAnswer AskSaveQuestion(const std::string& heading, std::vector<std::string> lines,
+                              const std::vector<std::string>& buttons, const std::vector<ReplaceAnswer>& answers,
+                              int outlined) {
+  WarningSpec w;
+  w.window = kWarningWindow;
+  w.title = "Save";
+  w.heading = heading;
+  w.lines = std::move(lines);
+  w.lastLineRed = true;
+  w.buttons = buttons;
+  w.defaultButton = outlined;
+  const int chosen = ShowWarning(w);
+  return chosen >= 1 && size_t(chosen) <= answers.size() ? answers[size_t(chosen) - 1] : ReplaceAnswer::Cancel;
+}
+
 ReplaceAnswer RefuseOpenRecording(const std::string& path, int16_t slot) {
   std::vector<std::string> lines{quoted(path) + " is the recording open in the window " + windowName(slot) + ".",
                                  "Written over, it would no longer hold what that window shows,",
                                  "and a save from that window would write over this file in turn.",
                                  "Choose another name, or close that window first."};
-  return askWith("Open in a window: ", std::move(lines), {"Save As...", "Cancel"},
-                 {ReplaceAnswer::SaveAs, ReplaceAnswer::Cancel});
+  return AskSaveQuestion("Open in a window: ", std::move(lines), {"Save As...", "Cancel"},
+                         {ReplaceAnswer::SaveAs, ReplaceAnswer::Cancel}, 1);
 }
 
 ReplaceAnswer AskAboutProtected(const std::string& path) {
@@ -66,16 +67,16 @@ ReplaceAnswer AskAboutProtected(const std::string& path) {
   // Nobody may write it: the new file keeps that. Only this user may not (another user's
   // file): the new one is this user's, as only its owner could give it away.
   if ((rt::fileModeOf(path) & 0222) == 0)
-    return askWith("Write-protected: ",
-                   {quoted(path) + " is protected from writing (" + modeText(path) + "):",
-                    "it may be data kept as they were recorded.",
-                    "Replace puts the file as it is here in its place, protected as it was."},
-                   buttons, answers);
-  return askWith("Write-protected: ",
-                 {quoted(path) + " may not be written by this user (" + modeText(path) + "):",
-                  "it may be another user's file, or data kept as they were recorded.",
-                  "Replace puts the file as it is here in its place, as this user's file."},
-                 buttons, answers);
+    return AskSaveQuestion("Write-protected: ",
+                           {quoted(path) + " is protected from writing (" + modeText(path) + "):",
+                            "it may be data kept as they were recorded.",
+                            "Replace puts the file as it is here in its place, protected as it was."},
+                           buttons, answers, 2);
+  return AskSaveQuestion("Write-protected: ",
+                         {quoted(path) + " may not be written by this user (" + modeText(path) + "):",
+                          "it may be another user's file, or data kept as they were recorded.",
+                          "Replace puts the file as it is here in its place, as this user's file."},
+                         buttons, answers, 2);
 }
 
 std::optional<std::string> CheckedDestination(std::string path,

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qv {
 
@@ -17,6 +18,13 @@ enum class ReplaceAnswer { Replace, SaveAs, Cancel };
 // The open file (slot 0..19) whose data file is `path` (under any spelling, or through a
 // symbolic link), or -1.
 int16_t slotHoldingFile(const std::string& path);
+
+// The save's question in its warning window: `heading`, `lines` (the last one red) and
+// `buttons`, button `outlined` (from 1) the one Return presses; the answer of the button
+// pressed, Cancel for the close box or Escape.
+ReplaceAnswer AskSaveQuestion(const std::string& heading, std::vector<std::string> lines,
+                              const std::vector<std::string>& buttons, const std::vector<ReplaceAnswer>& answers,
+                              int outlined);
 
 // `path` is the recording open in the window of `slot`: said, with its window named, and the
 // person may name another file (SaveAs) or call the writing off (Cancel); never Replace.

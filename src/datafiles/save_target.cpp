@@ -3,7 +3,6 @@
 #include <ctime>
 
 #include "core/filetable.h"
-#include "core/warning.h"
 #include "plot/draw_support.h"
 #include "runtime/files.h"
 
@@ -11,7 +10,6 @@ namespace qv {
 
 namespace {
 
-constexpr int kWarningWindow = 1166;
 
 std::string quoted(const std::string& path) { return "\"" + rt::fileNameOf(path) + "\""; }
 
@@ -32,20 +30,14 @@ bool isSlotFile(int16_t f, const std::string& path) {
   return !own.empty() && (own == path || rt::sameFile(own, path));
 }
 
+// Save As... outlined where it is offered (nothing is replaced by a Return), Cancel where not.
 ReplaceAnswer ask(const std::string& heading, std::vector<std::string> lines, const std::string& replace,
-                  int defaultButton, bool saveAsOffered = true) {
-  WarningSpec w;
-  w.window = kWarningWindow;
-  w.title = "Save";
-  w.heading = heading;
-  w.lines = std::move(lines);
-  w.lastLineRed = true;
-  w.buttons = saveAsOffered ? std::vector<std::string>{replace, "Save As...", "Cancel"}
-                            : std::vector<std::string>{replace, "Cancel"};
-  w.defaultButton = saveAsOffered ? defaultButton : 2;
-  const int chosen = ShowWarning(w);
-  if (chosen == 1) return ReplaceAnswer::Replace;
-  return chosen == 2 && saveAsOffered ? ReplaceAnswer::SaveAs : ReplaceAnswer::Cancel;
+                  bool saveAsOffered = true) {
+  if (!saveAsOffered)
+    return AskSaveQuestion(heading, std::move(lines), {replace, "Cancel"},
+                           {ReplaceAnswer::Replace, ReplaceAnswer::Cancel}, 2);
+  return AskSaveQuestion(heading, std::move(lines), {replace, "Save As...", "Cancel"},
+                         {ReplaceAnswer::Replace, ReplaceAnswer::SaveAs, ReplaceAnswer::Cancel}, 2);
 }
 
 ReplaceAnswer askAbout(DiskFinding finding, int16_t f, const std::string& path) {
@@ -59,18 +51,18 @@ ReplaceAnswer askAbout(DiskFinding finding, int16_t f, const std::string& path) 
                       " when read).",
                   "Another program, or the program in another window, may have saved it.",
                   "Replace writes the file as it is here over that version."},
-                 "Replace", 2);
+                 "Replace");
     case DiskFinding::RemovedSinceRead:
       return ask("Not on the disk: ",
                  {quoted(path) + " is no longer where it was read:", "it was removed or renamed since.",
                   "Save puts the file as it is here back under its name."},
-                 "Save", 2);
+                 "Save");
     case DiskFinding::OtherFile:
       return ask("A file is in the way: ",
                  {"The folder holds a file " + quoted(path),
                   "that is not the file this window read (" + quoted(CFURLarrayMain[f]) + ").",
                   "Replace writes the file as it is here over it."},
-                 "Replace", 2);
+                 "Replace");
     case DiskFinding::WriteProtected: return AskAboutProtected(path);
   }
   return ReplaceAnswer::Cancel;
@@ -114,13 +106,13 @@ ReplaceAnswer AskAboutChangeWhileSaving(const std::string& path, const rt::FileI
     return ask("Not on the disk: ",
                {quoted(path) + " was removed or renamed while this save was writing it.",
                 "Save puts the file as it is here under its name."},
-               "Save", 2, saveAsOffered);
+               "Save", saveAsOffered);
   std::vector<std::string> lines{quoted(path) + " was changed on the disk while this save was writing it:",
                                  "written at " + whenWritten(now) + ", " + bytesText(now.size) +
                                      (seen.exists ? " (" + bytesText(seen.size) + " before)." : " (no file was there before).")};
   lines.push_back("Another program, or the program in another window, may have saved it.");
   lines.push_back("Replace writes the file as it is here over that version.");
-  return ask("Changed on the disk: ", std::move(lines), "Replace", 2, saveAsOffered);
+  return ask("Changed on the disk: ", std::move(lines), "Replace", saveAsOffered);
 }
 
 std::optional<SavePlace> PlaceAfterAsking(int16_t f, SavePlace place,
