@@ -17,20 +17,24 @@ constexpr uint64_t kParallelFrom = uint64_t(16) << 20;
 // is turned and repaired a block at a time in the first: every sample comes in from memory once.
 constexpr size_t kStretchEntries = size_t(1) << 16, kBlockEntries = 1024;
 
-// Entries from..to - 1 of array a: read a stretch at a time, turned to host order (the block's
-// range taken on the way, which spares the spike check a quiet block) and repaired a block at
-// a time. `afterSeam`, when asked for, takes entry from + 1 as read, before any repair.
+// Entries from..to - 1 of array a: read a stretch at a time, turned to host order (with the
+// `spikes` check on, the block's range taken on the way, which spares the check a quiet block)
+// and repaired a block at a time. `afterSeam`, when asked for, takes entry from + 1 as read,
+// before any repair.
 bool fillRange(const ByteSource& source, uint64_t offset, float* a, size_t from, size_t to, bool bigEndianInFile,
-               ArrayRepair& repair, float* afterSeam = nullptr) {
+               bool spikes, ArrayRepair& repair, float* afterSeam = nullptr) {
   for (size_t done = from; done < to;) {
     const size_t end = std::min(to, done + kStretchEntries);
     if (!source.readAt(offset + done * sizeof(float), a + done, (end - done) * sizeof(float))) return false;
     for (; done < end; done = std::min(end, done + kBlockEntries)) {
       // Entry 0 holds no sample; it is written in host order and stays so.
       const size_t lo = std::max<size_t>(done, 1), hi = std::min(end, done + kBlockEntries);
-      const SampleRange fresh = samplesToHostMeasured(a + lo, hi - lo, bigEndianInFile);
+      SampleRange fresh;
+      if (spikes) fresh = samplesToHostMeasured(a + lo, hi - lo, bigEndianInFile);
+      else samplesToHostInPlace(a + lo, hi - lo, bigEndianInFile);
       if (afterSeam && done == from) *afterSeam = a[from + 1];
-      repair.advance(hi, lo, fresh);
+      if (spikes) repair.advance(hi, lo, fresh);
+      else repair.advance(hi);
     }
   }
   return true;
@@ -76,15 +80,16 @@ void ArraysFilling::fillPart(size_t k, size_t part, uint64_t offset, size_t entr
   const size_t m = parts_ == 1 ? entries : entries / 2;
   Seam& seam = seams_[k];
   ArrayRepair repair = part == 0 ? ArrayRepair(all, repairs) : ArrayRepair(all, repairs, m);
-  const bool read = part == 0 ? fillRange(source, at, a, 0, m, bigEndianInFile, repair)
-                              : fillRange(source, at, a, m, entries, bigEndianInFile, repair, &seam.afterSeam);
+  const bool read = part == 0 ? fillRange(source, at, a, 0, m, bigEndianInFile, repairs.spikes, repair)
+                              : fillRange(source, at, a, m, entries, bigEndianInFile, repairs.spikes, repair,
+                                          &seam.afterSeam);
   if (!read) failed_[k] = true;
   seam.made[part] = repair.made();
   if (parts_ == 1 || seam.halvesDone.fetch_add(1, std::memory_order_acq_rel) == 0 || failed_[k]) return;
   const SeamRepair s = repairSeam(all, m, seam.afterSeam, repairs);
   if (s.checkAgain) {
     ArrayRepair again(all, repairs, m);
-    if (!fillRange(source, at, a, m + 1, entries, bigEndianInFile, again)) failed_[k] = true;
+    if (!fillRange(source, at, a, m + 1, entries, bigEndianInFile, repairs.spikes, again)) failed_[k] = true;
     seam.made[1] = again.made();
   }
   seam.made[1].spikes += s.spikes;

@@ -374,13 +374,16 @@ void Minimum_Maximum_Level(int16_t code) {
 
   const double interval = FileInfoFLOATS[r.f][1];
   const int32_t steps = EndBlock[r.f] - BeginBlock[r.f];
+  const KeptDuration before(r);
   bool go = durationFromStep(r);
   if (go && !replayedStep() && (!(startsize > 0.0f) || startsize > interval * steps))
     startsize = float(interval * steps * 0.5);
   go = go && askDuration(r, true) && scan(r);
   if (!go) {
     // Nothing was scanned (the dialog or the mode question left by its close box or Escape, or a
-    // duration refused): the analysis before it stays the last one, and no step is kept.
+    // duration refused): the analysis before it stays the last one, with its duration, and no
+    // step is kept.
+    before.restore();
     AnalysisCode = keptCode;
     WithdrawScriptStep(r.step);
     rt::closeWindow(kResultsWindow);

@@ -214,12 +214,16 @@ TEST_F(ScanWindowTest, MostVariablesModeQuestionBacksOutByEscapeOrItsCloseBox) {
     RecordSCRIPT = 1;
     ScriptCOUNT = 0;
     MMLBegin = 7;
+    MMLpoints = 5;
+    startsize = 4.0f;
     script({kSixtyCases, "click 124", back});
     Minimum_Maximum_Level(22);
     EXPECT_EQ(rt::script::pendingCount(), 0u);
     EXPECT_FALSE(rt::windowExists(4));
     EXPECT_FALSE(rt::windowExists(5));
     EXPECT_EQ(MMLBegin, 7) << "nothing scanned";
+    EXPECT_EQ(MMLpoints, 5) << "the duration before it kept";
+    EXPECT_EQ(startsize, 4.0f);
     EXPECT_EQ(AnalysisCode, 12);
     EXPECT_EQ(ScriptCOUNT, 0);
     RecordSCRIPT = 0;
