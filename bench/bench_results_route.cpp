@@ -29,7 +29,7 @@ std::string routePath() {
 
 double reportsSeconds(bool onDisk) {
   const std::string path = routePath();
-  if (!rt::openOutputFile(kRoute, path)) return -1;
+  if (rt::openOutputFile(kRoute, path) != rt::OutputOpening::Opened) return -1;
   const auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < kReports; ++i) {
     if (!rt::outputFileStillAtPath(kRoute) || !rt::writeToFile(kRoute, kRow, nullptr, onDisk)) return -1;

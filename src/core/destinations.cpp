@@ -13,8 +13,6 @@ namespace {
 
 constexpr int kWarningWindow = 1166;
 
-std::string quoted(const std::string& path) { return "\"" + rt::fileNameOf(path) + "\""; }
-
 std::string modeText(const std::string& path) {
   const unsigned mode = rt::fileModeOf(path);
   std::string text;
@@ -26,10 +24,14 @@ std::string modeText(const std::string& path) {
   return text;
 }
 
-// The window of a slot, by the file it shows.
-std::string windowName(int16_t slot) { return "of \"" + FileName[slot] + "\""; }
+// What a destination that is the recording open in the window of `slot` is, that window named.
+std::string openInWindowLine(const std::string& path, int16_t slot) {
+  return QuotedName(path) + " is the recording open in the window of \"" + FileName[slot] + "\"";
+}
 
 }  // namespace
+
+std::string QuotedName(const std::string& path) { return "\"" + rt::fileNameOf(path) + "\""; }
 
 int16_t slotHoldingFile(const std::string& path) {
   for (int16_t s = 0; s < kMaxOpenFiles; ++s)
@@ -53,12 +55,25 @@ ReplaceAnswer AskSaveQuestion(const std::string& heading, std::vector<std::strin
 }
 
 ReplaceAnswer RefuseOpenRecording(const std::string& path, int16_t slot) {
-  std::vector<std::string> lines{quoted(path) + " is the recording open in the window " + windowName(slot) + ".",
+  std::vector<std::string> lines{openInWindowLine(path, slot) + ".",
                                  "Written over, it would no longer hold what that window shows,",
                                  "and a save from that window would write over this file in turn.",
                                  "Choose another name, or close that window first."};
   return AskSaveQuestion("Open in a window: ", std::move(lines), {"Save As...", "Cancel"},
                          {ReplaceAnswer::SaveAs, ReplaceAnswer::Cancel}, 1);
+}
+
+bool RefusedAsOpenRecording(const std::string& path, const std::string& title, const std::string& heading,
+                            const std::string& writing, const std::string& instead) {
+  const int16_t open = slotHoldingFile(path);
+  if (open < 0) return false;
+  WarningSpec w;
+  w.window = kWarningWindow;
+  w.title = title;
+  w.heading = heading;
+  w.lines = {openInWindowLine(path, open) + ":", writing + " would replace it.", instead};
+  ShowWarning(w);
+  return true;
 }
 
 ReplaceAnswer AskAboutProtected(const std::string& path) {
@@ -68,12 +83,12 @@ ReplaceAnswer AskAboutProtected(const std::string& path) {
   // file): the new one is this user's, as only its owner could give it away.
   if ((rt::fileModeOf(path) & 0222) == 0)
     return AskSaveQuestion("Write-protected: ",
-                           {quoted(path) + " is protected from writing (" + modeText(path) + "):",
+                           {QuotedName(path) + " is protected from writing (" + modeText(path) + "):",
                             "it may be data kept as they were recorded.",
                             "Replace puts the file as it is here in its place, protected as it was."},
                            buttons, answers, 2);
   return AskSaveQuestion("Write-protected: ",
-                         {quoted(path) + " may not be written by this user (" + modeText(path) + "):",
+                         {QuotedName(path) + " may not be written by this user (" + modeText(path) + "):",
                           "it may be another user's file, or data kept as they were recorded.",
                           "Replace puts the file as it is here in its place, as this user's file."},
                          buttons, answers, 2);
@@ -81,12 +96,16 @@ ReplaceAnswer AskAboutProtected(const std::string& path) {
 
 std::optional<std::string> CheckedDestination(std::string path,
                                               const std::function<std::optional<std::string>()>& askAgain,
-                                              int16_t ownSlot) {
+                                              int16_t ownSlot, rt::FileIdentity* seen) {
   for (;;) {
+    const rt::FileIdentity before = rt::fileIdentityOf(path);
     ReplaceAnswer a = ReplaceAnswer::Replace;
     if (const int16_t open = slotHoldingFile(path); open >= 0 && open != ownSlot) a = RefuseOpenRecording(path, open);
     else if (rt::isWriteProtected(path)) a = AskAboutProtected(path);
-    if (a == ReplaceAnswer::Replace) return path;
+    if (a == ReplaceAnswer::Replace) {
+      if (seen) *seen = before;
+      return path;
+    }
     if (a == ReplaceAnswer::Cancel) return std::nullopt;
     std::optional<std::string> other = askAgain();
     if (!other || other->empty()) return std::nullopt;
@@ -95,12 +114,7 @@ std::optional<std::string> CheckedDestination(std::string path,
 }
 
 bool MayPrintTo(const std::string& path) {
-  const int16_t open = slotHoldingFile(path);
-  if (open < 0) return true;
-  Warn(kWarningWindow, "Not printed: ",
-       {quoted(path) + " is the recording open in the window " + windowName(open) + ":",
-        "the printed pages would replace it. Print to another file."});
-  return false;
+  return !RefusedAsOpenRecording(path, "Warning", "Not printed: ", "the printed pages", "Print to another file.");
 }
 
 std::optional<std::string> ChooseFileToWrite(std::string_view prompt, std::string_view proposed) {

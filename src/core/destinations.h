@@ -11,9 +11,14 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/files.h"
+
 namespace qv {
 
 enum class ReplaceAnswer { Replace, SaveAs, Cancel };
+
+// The file's name in quotes, as the questions and warnings name it.
+std::string QuotedName(const std::string& path);
 
 // The open file (slot 0..19) whose data file is `path` (under any spelling, or through a
 // symbolic link), or -1.
@@ -30,6 +35,12 @@ ReplaceAnswer AskSaveQuestion(const std::string& heading, std::vector<std::strin
 // person may name another file (SaveAs) or call the writing off (Cancel); never Replace.
 ReplaceAnswer RefuseOpenRecording(const std::string& path, int16_t slot);
 
+// A writing with no other file to offer (results, printed pages) refused when `path` is the
+// recording open in a window: said in the warning window titled `title` under `heading`, with
+// the window named, that `writing` would replace it, and `instead`. True when refused.
+bool RefusedAsOpenRecording(const std::string& path, const std::string& title, const std::string& heading,
+                            const std::string& writing, const std::string& instead);
+
 // The question a save asks before it replaces a write-protected file: Replace (it stays
 // protected as it was, or becomes this user's file), Save As... or Cancel.
 ReplaceAnswer AskAboutProtected(const std::string& path);
@@ -37,10 +48,12 @@ ReplaceAnswer AskAboutProtected(const std::string& path);
 // The file at `path` may be written (the save panel has asked about a file that is there):
 // `path`, or what the person names instead with `askAgain` (nothing when cancelled), itself
 // looked at in its turn. Nothing when the writing is called off. A recording open in the
-// window of slot `ownSlot` is that window's own file, and passes.
+// window of slot `ownSlot` is that window's own file, and passes. `seen` receives the version
+// of the file returned as it was looked at before any question: the one the person agreed to
+// lose, and the only one the writing may replace unasked.
 std::optional<std::string> CheckedDestination(std::string path,
                                               const std::function<std::optional<std::string>()>& askAgain,
-                                              int16_t ownSlot = -1);
+                                              int16_t ownSlot = -1, rt::FileIdentity* seen = nullptr);
 
 // A print to a PDF file: the recording open in a window is refused, with its window named.
 bool MayPrintTo(const std::string& path);

@@ -18,6 +18,7 @@
 #include "datafiles/save_writing.h"
 #include "core/fit_state.h"
 #include "plot/plot_state.h"
+#include "runtime/atomic_file.h"
 #include "runtime/files.h"
 #include "runtime/numtext.h"
 #include "runtime/panels.h"
@@ -40,11 +41,13 @@ std::optional<std::string> askWhere(int f, const std::string& prompt, const std:
 }
 
 // The panel, then the file named looked at (a recording open in a window, this file's own
-// included, is refused; a protected one asked about as a save asks), and asked again.
-std::optional<std::string> chooseExportFile(int f, const std::string& prompt, const std::string& name) {
+// included, is refused; a protected one asked about as a save asks), and asked again. `seen`:
+// the version the person agreed to replace, the only one the export replaces unasked.
+std::optional<std::string> chooseExportFile(int f, const std::string& prompt, const std::string& name,
+                                            rt::FileIdentity& seen) {
   const std::optional<std::string> path = askWhere(f, prompt, name);
   if (!path) return std::nullopt;
-  return CheckedDestination(*path, [&] { return askWhere(f, prompt, name); });
+  return CheckedDestination(*path, [&] { return askWhere(f, prompt, name); }, -1, &seen);
 }
 
 // The channels ticked in window 6, or nothing when the window was closed (save nothing).
@@ -69,9 +72,10 @@ void ExportBlockData() {
   if (!slotIsOpen(f)) return;
   const int32_t first = std::clamp(BeginBlock[f], 0, nCases[f]);
   const int32_t last = EndBlock[f] == 0 ? nCases[f] : std::clamp(EndBlock[f], 0, nCases[f]);
-  const std::optional<std::string> path = chooseExportFile(f, "Save Block As...", blockExportName(FileName[f], first, last));
-  // The version the person agreed to replace: a change while the channels are chosen is asked about.
-  const rt::FileIdentity seen = path ? rt::fileIdentityOf(*path) : rt::FileIdentity{};
+  // A change while the channels are chosen is asked about.
+  rt::FileIdentity seen;
+  const std::optional<std::string> path =
+      chooseExportFile(f, "Save Block As...", blockExportName(FileName[f], first, last), seen);
   const std::optional<std::vector<int16_t>> chosen = channelsToSave(f);
   if (!path || !chosen) return;
   const std::vector<int16_t>& channels = *chosen;
@@ -106,15 +110,17 @@ void PrintMarkersToFile() {
   if (!slotIsOpen(f)) return;
   const char separator = UseExcelFormat ? '\t' : ',';
   const std::string name = "Markers from " + FileName[f] + (UseExcelFormat ? ".xls" : ".csv");
-  const std::optional<std::string> path = chooseExportFile(f, ".csv file for markers data:", name);
+  rt::FileIdentity seen;
+  const std::optional<std::string> path = chooseExportFile(f, ".csv file for markers data:", name, seen);
   if (!path) return;
   const FileMeta meta = metaOfSlot(f);
   const std::string text = markerListText(meta.markers, FileInfoFLOATS[f][1], FileInfoFLOATS[f][8], separator,
                                           rt::gFBFloatMaxDigits);
-  std::string why;
-  if (!rt::writeFileAtomic(*path, text.data(), text.size(), &why))
+  rt::AtomicFileWriter out(*path);
+  out.expectTarget(seen);
+  if (!out.write(text.data(), text.size()) || !out.commit())
     Warn(1166, "Not saved: ", {"The marker list could not be written as", rt::fileNameOf(*path) + ":",
-                               why.empty() ? "the disk refused it." : why});
+                               out.error().empty() ? "the disk refused it." : out.error()});
 }
 
 }  // namespace qv

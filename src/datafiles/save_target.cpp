@@ -10,9 +10,6 @@ namespace qv {
 
 namespace {
 
-
-std::string quoted(const std::string& path) { return "\"" + rt::fileNameOf(path) + "\""; }
-
 std::string whenWritten(const rt::FileIdentity& id) {
   const std::time_t t = std::time_t(id.modifiedSeconds);
   std::tm local{};
@@ -40,13 +37,13 @@ ReplaceAnswer ask(const std::string& heading, std::vector<std::string> lines, co
                          {ReplaceAnswer::Replace, ReplaceAnswer::SaveAs, ReplaceAnswer::Cancel}, 2);
 }
 
-ReplaceAnswer askAbout(DiskFinding finding, int16_t f, const std::string& path) {
-  const rt::FileIdentity now = rt::fileIdentityOf(path), then = SlotFileOnDisk[f].identity;
+ReplaceAnswer askAbout(DiskFinding finding, int16_t f, const std::string& path, const rt::FileIdentity& now) {
+  const rt::FileIdentity& then = SlotFileOnDisk[f].identity;
   switch (finding) {
     case DiskFinding::OpenInWindow: return RefuseOpenRecording(path, slotHoldingFile(path));
     case DiskFinding::ChangedSinceRead:
       return ask("Changed on the disk: ",
-                 {quoted(path) + " has changed since this window read it:",
+                 {QuotedName(path) + " has changed since this window read it:",
                   "written at " + whenWritten(now) + ", " + bytesText(now.size) + " (" + bytesText(then.size) +
                       " when read).",
                   "Another program, or the program in another window, may have saved it.",
@@ -54,13 +51,13 @@ ReplaceAnswer askAbout(DiskFinding finding, int16_t f, const std::string& path) 
                  "Replace");
     case DiskFinding::RemovedSinceRead:
       return ask("Not on the disk: ",
-                 {quoted(path) + " is no longer where it was read:", "it was removed or renamed since.",
+                 {QuotedName(path) + " is no longer where it was read:", "it was removed or renamed since.",
                   "Save puts the file as it is here back under its name."},
                  "Save");
     case DiskFinding::OtherFile:
       return ask("A file is in the way: ",
-                 {"The folder holds a file " + quoted(path),
-                  "that is not the file this window read (" + quoted(CFURLarrayMain[f]) + ").",
+                 {"The folder holds a file " + QuotedName(path),
+                  "that is not the file this window read (" + QuotedName(CFURLarrayMain[f]) + ").",
                   "Replace writes the file as it is here over it."},
                  "Replace");
     case DiskFinding::WriteProtected: return AskAboutProtected(path);
@@ -70,14 +67,14 @@ ReplaceAnswer askAbout(DiskFinding finding, int16_t f, const std::string& path) 
 
 }  // namespace
 
-std::vector<DiskFinding> FindOnDisk(int16_t f, const std::string& path, bool chosen, bool partOnly) {
+std::vector<DiskFinding> FindOnDisk(int16_t f, const std::string& path, const rt::FileIdentity& now, bool chosen,
+                                    bool partOnly) {
   std::vector<DiskFinding> found;
   // Another window's recording is never written over, nor this window's own by a part of it:
-  // nothing else about it matters.
-  if (const int16_t open = slotHoldingFile(path);
-      open >= 0 && (open != f || (partOnly && rt::fileIdentityOf(path).exists)))
+  // nothing else about it matters. The window still names its file when that was removed since
+  // (its path matches): a part saved there then loses nothing, and is asked about as a removal.
+  if (const int16_t open = slotHoldingFile(path); open >= 0 && (open != f || (partOnly && now.exists)))
     return {DiskFinding::OpenInWindow};
-  const rt::FileIdentity now = rt::fileIdentityOf(path);
   if (isSlotFile(f, path)) {
     // Only a version this program saw can be compared with.
     const FileOnDisk& seen = SlotFileOnDisk[f];
@@ -92,22 +89,23 @@ std::vector<DiskFinding> FindOnDisk(int16_t f, const std::string& path, bool cho
   return found;
 }
 
-ReplaceAnswer AskBeforeReplacing(int16_t f, const std::string& path, bool chosen, bool partOnly) {
-  for (DiskFinding finding : FindOnDisk(f, path, chosen, partOnly)) {
-    const ReplaceAnswer a = askAbout(finding, f, path);
+ReplaceAnswer AskBeforeReplacing(int16_t f, const std::string& path, const rt::FileIdentity& now, bool chosen,
+                                 bool partOnly) {
+  for (DiskFinding finding : FindOnDisk(f, path, now, chosen, partOnly)) {
+    const ReplaceAnswer a = askAbout(finding, f, path, now);
     if (a != ReplaceAnswer::Replace) return a;
   }
   return ReplaceAnswer::Replace;
 }
 
-ReplaceAnswer AskAboutChangeWhileSaving(const std::string& path, const rt::FileIdentity& seen, bool saveAsOffered) {
-  const rt::FileIdentity now = rt::fileIdentityOf(path);
+ReplaceAnswer AskAboutChangeWhileSaving(const std::string& path, const rt::FileIdentity& now, const rt::FileIdentity& seen,
+                                        bool saveAsOffered) {
   if (!now.exists)
     return ask("Not on the disk: ",
-               {quoted(path) + " was removed or renamed while this save was writing it.",
+               {QuotedName(path) + " was removed or renamed while this save was writing it.",
                 "Save puts the file as it is here under its name."},
                "Save", saveAsOffered);
-  std::vector<std::string> lines{quoted(path) + " was changed on the disk while this save was writing it:",
+  std::vector<std::string> lines{QuotedName(path) + " was changed on the disk while this save was writing it:",
                                  "written at " + whenWritten(now) + ", " + bytesText(now.size) +
                                      (seen.exists ? " (" + bytesText(seen.size) + " before)." : " (no file was there before).")};
   lines.push_back("Another program, or the program in another window, may have saved it.");
@@ -118,8 +116,11 @@ ReplaceAnswer AskAboutChangeWhileSaving(const std::string& path, const rt::FileI
 std::optional<SavePlace> PlaceAfterAsking(int16_t f, SavePlace place,
                                           const std::function<std::optional<std::string>()>& askAgain) {
   for (;;) {
-    switch (AskBeforeReplacing(f, place.path, place.chosen, place.partOnly)) {
-      case ReplaceAnswer::Replace: place.seen = rt::fileIdentityOf(place.path); return place;
+    // The version the questions are about is the one the save may replace: a newer one, saved
+    // while a question waited for its answer, is asked about at the rename.
+    const rt::FileIdentity now = rt::fileIdentityOf(place.path);
+    switch (AskBeforeReplacing(f, place.path, now, place.chosen, place.partOnly)) {
+      case ReplaceAnswer::Replace: place.seen = now; return place;
       case ReplaceAnswer::Cancel: return std::nullopt;
       case ReplaceAnswer::SaveAs: break;
     }
@@ -130,11 +131,11 @@ std::optional<SavePlace> PlaceAfterAsking(int16_t f, SavePlace place,
   }
 }
 
-void RememberSavedVersion(int16_t f, const std::string& path, bool whole) {
-  if (whole) SlotFileOnDisk[f] = {path, rt::fileIdentityOf(path)};
+void RememberSavedVersion(int16_t f, const std::string& path, bool whole, const rt::FileIdentity& saved) {
+  if (whole) SlotFileOnDisk[f] = {path, saved};
   // A part saved over the slot's own file is what the disk holds now, by the person's choice.
   else if (isSlotFile(f, path) && SlotFileOnDisk[f].path == CFURLarrayMain[f])
-    SlotFileOnDisk[f].identity = rt::fileIdentityOf(path);
+    SlotFileOnDisk[f].identity = saved;
 }
 
 }  // namespace qv

@@ -48,12 +48,13 @@ void openStatusWindow() {
   PrintAt(16, 60, "  Saving file. . . .");
 }
 
-// The version of the file a write may replace, and what the person said when the disk held
-// another one at the rename.
+// The version of the file a write may replace, what the person said when the disk held
+// another one at the rename, and the version the write put there.
 struct RenameCheck {
   std::optional<rt::FileIdentity> seen;  // none: the version there when the write began
   bool saveAsOffered = false;
   ReplaceAnswer answer = ReplaceAnswer::Replace;
+  rt::FileIdentity saved;
 };
 
 // write(sink) hands the file's bytes in order to a temporary beside `path`, which takes its
@@ -72,10 +73,15 @@ std::string atomicallyTo(const std::string& path, RenameCheck& check, Write&& wr
   if (!error.empty()) return out.failed() ? out.error() : error;
   while (!out.commit()) {
     if (!out.changedOnDisk()) return out.error();
-    check.answer = AskAboutChangeWhileSaving(path, *check.seen, check.saveAsOffered);
+    // The version the question shows is the one a Replace replaces: another saved while it
+    // waited for its answer is asked about in its turn.
+    const rt::FileIdentity now = rt::fileIdentityOf(out.target());
+    check.answer = AskAboutChangeWhileSaving(path, now, *check.seen, check.saveAsOffered);
     if (check.answer != ReplaceAnswer::Replace) return {};
-    out.expectTarget(rt::fileIdentityOf(out.target()));
+    check.seen = now;
+    out.expectTarget(now);
   }
+  check.saved = out.committed();
   return {};
 }
 
@@ -307,7 +313,7 @@ SaveResult writeSavedFile(int16_t f, const SaveJob& job, const SavePlace& place,
     CFURLarrayMain[f] = path;
     MarkFileSaved(f);
   }
-  RememberSavedVersion(f, path, whole);
+  RememberSavedVersion(f, path, whole, check.saved);
   rt::closeWindow(kSaveStatusWindow);
   wsst();
   // Said once, after the save: the file in memory keeps its texts as they are.

@@ -64,9 +64,13 @@ bool keepEarlierReports() {
                    {"Keep Them", "Empty It"}) != 2;
 }
 
+// The printer route of another instance of the program holds the spool: its reports are kept,
+// these go after them.
 bool openSpoolFile() {
-  return rt::makeFolders(rt::userDataDir()) &&
-         rt::openOutputFile(kRoutePrinter, spoolFilePath(), keepEarlierReports());
+  if (!rt::makeFolders(rt::userDataDir())) return false;
+  rt::OutputOpening opening = rt::openOutputFile(kRoutePrinter, spoolFilePath(), keepEarlierReports());
+  if (opening == rt::OutputOpening::InUse) opening = rt::openOutputFile(kRoutePrinter, spoolFilePath(), true);
+  return opening == rt::OutputOpening::Opened;
 }
 
 bool isResultsFileRoute(int r) { return r == kRouteTextFile || r == kRouteSpreadsheet; }
@@ -78,15 +82,19 @@ std::string panelPrompt(int16_t route) {
 // The route's file opened at `path`: a new or emptied file gets the route's head (the
 // spreadsheet's header row, the text file's header block), on the disk with it, since a disk
 // that refuses it would refuse every report too; appended to, the reports start on a line of
-// their own. False (the person told why) when it could not be had.
-bool startRouteFile(int16_t route, int f, const std::string& path, bool append) {
+// their own. InUse (nothing said, the file as it was) when it is to be emptied and another
+// instance of the program writes its reports there; Failed when it could not be had (the
+// person told why).
+rt::OutputOpening startRouteFile(int16_t route, int f, const std::string& path, bool append) {
   const bool fresh = !append || !rt::fileExists(path) || rt::fileSize(path) == 0;
   const bool lineEnded = fresh || rt::fileEndsInLineEnd(path);
-  if (!rt::openOutputFile(route, path, append)) {
-    const std::string why = std::strerror(errno);
+  const rt::OutputOpening opening = rt::openOutputFile(route, path, append);
+  if (opening == rt::OutputOpening::InUse && !append) return opening;
+  if (opening != rt::OutputOpening::Opened) {
+    const std::string why = opening == rt::OutputOpening::InUse ? "another program keeps it locked" : std::strerror(errno);
     routeWarning({"The results file could not be created:", rt::fileNameOf(path), why + ".",
                   "Choose another folder or name in \"Send Results To:\"."});
-    return false;
+    return rt::OutputOpening::Failed;
   }
   const std::string head =
       !fresh ? (lineEnded ? std::string() : std::string("\n"))
@@ -96,7 +104,7 @@ bool startRouteFile(int16_t route, int f, const std::string& path, bool append) 
     rt::closeFile(route);
     routeWarning({"The results file could not be written:", path, why + ".",
                   "Choose another folder or name in \"Send Results To:\"."});
-    return false;
+    return rt::OutputOpening::Failed;
   }
   ResultsFileName = rt::leftChars(rt::fileNameOf(path), kResultsNameChars);
   // The next result begins a line of its own in this file.
@@ -104,43 +112,44 @@ bool startRouteFile(int16_t route, int f, const std::string& path, bool append) 
     NResultsPrinted = 0;
     TabFileDATABAR();
   }
-  return true;
+  return rt::OutputOpening::Opened;
 }
 
 // Why the results may not go to `path` (said in the route's warning): emptied, a file kept from
 // writing (raw data, a finished table) or the recording open in a window would be lost.
 bool refusedAsResultsFile(const std::string& path) {
-  const std::string name = "\"" + rt::fileNameOf(path) + "\"";
   if (rt::isWriteProtected(path)) {
-    routeWarning({name + " is protected from writing: the results would replace it.",
+    routeWarning({QuotedName(path) + " is protected from writing: the results would replace it.",
                   "Choose another folder or name in \"Send Results To:\"."});
     return true;
   }
-  if (const int16_t open = slotHoldingFile(path); open >= 0) {
-    routeWarning({name + " is the recording open in the window of \"" + FileName[open] + "\":",
-                  "the results would replace it.", "Choose another folder or name in \"Send Results To:\"."});
-    return true;
-  }
-  return false;
+  return RefusedAsOpenRecording(path, "Output Port Alert", "Caution: ", "the results",
+                                "Choose another folder or name in \"Send Results To:\".");
 }
 
 // A results file another instance of the program is writing its reports to is not emptied: the
-// person is asked whether these results go after them. False when not.
-bool appendingToAnotherInstancesFile(const std::string& path, bool& append) {
-  append = false;
-  if (!rt::heldByAnOutputFile(path)) return true;
+// person is asked whether these results go after them.
+bool appendToAnotherInstancesFile(const std::string& path) {
   WarningSpec s;
   s.window = kOutputAlertWindow;
   s.title = "Output Port Alert";
   s.heading = "Results file in use: ";
-  s.lines = {"\"" + rt::fileNameOf(path) + "\" is receiving the results of another window of the program.",
+  s.lines = {QuotedName(path) + " is receiving the results of another window of the program.",
              "Append puts these results after its reports; nothing of them is lost.",
              "Send the results there too?"};
   s.lastLineRed = true;
   s.buttons = {"Append", "Cancel"};
-  if (ShowWarning(s) != 1) return false;
-  append = true;
-  return true;
+  return ShowWarning(s) == 1;
+}
+
+// The results file the person named, made the route's: refused when it would lose what it holds,
+// emptied unless another instance writes its reports there (then appended to when the person says
+// so). True when it is open.
+bool startChosenResultsFile(int16_t route, int f, const std::string& path) {
+  if (refusedAsResultsFile(path)) return false;
+  const rt::OutputOpening opening = startRouteFile(route, f, path, false);
+  if (opening != rt::OutputOpening::InUse) return opening == rt::OutputOpening::Opened;
+  return appendToAnotherInstancesFile(path) && startRouteFile(route, f, path, true) == rt::OutputOpening::Opened;
 }
 
 // Routes 4 and 5: options (route 5), the save panel and the new file. True when it is open.
@@ -154,14 +163,12 @@ bool openResultsFile(int16_t route, int f) {
     return false;
   }
   wsst();
-  bool append = false;
-  if (refusedAsResultsFile(*path) || !appendingToAnotherInstancesFile(*path, append)) return false;
-  return startRouteFile(route, f, *path, append);
+  return startChosenResultsFile(route, f, *path);
 }
 
 // Said when the route's path no longer names the file the route writes.
 std::vector<std::string> replacedLines(const std::string& path, bool there) {
-  const std::string name = "\"" + rt::fileNameOf(path) + "\"";
+  const std::string name = QuotedName(path);
   if (there)
     return {name + " is no longer the file the results go to:",
             "another file was put in its place (an editor that saved it, another program).",
@@ -279,13 +286,10 @@ bool FollowRouteFile() {
     s.lastLineRed = true;
     s.buttons = {there ? "Append There" : "Make It Again", "Elsewhere...", "Stop"};
     const int answer = ShowWarning(s);
-    if (answer == 1 && startRouteFile(route, f, path, true)) return true;
+    if (answer == 1 && startRouteFile(route, f, path, true) == rt::OutputOpening::Opened) return true;
     if (answer == 2) {
       const auto other = rt::OSpanelSave(panelPrompt(route), rt::fileNameOf(path));
-      bool append = false;
-      if (other && !other->empty() && !refusedAsResultsFile(*other) && appendingToAnotherInstancesFile(*other, append) &&
-          startRouteFile(route, f, *other, append))
-        return true;
+      if (other && !other->empty() && startChosenResultsFile(route, f, *other)) return true;
     }
     if (answer == 3 || answer == 0) break;
   }

@@ -324,29 +324,65 @@ void AtomicFileWriter::keepAttributesOfTarget() {
   }
 }
 
+namespace {
+
+// The lock the program's instances take on a folder while one of them looks at a file in it and
+// renames its new version there: the look and the rename are then one step for them all. Held
+// only for that moment. Where the folder cannot be opened or locked, the save goes on without it.
+class FolderLock {
+ public:
+  explicit FolderLock(const std::string& folder) : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    if (fd_ >= 0) ::flock(fd_, LOCK_EX);
+  }
+  ~FolderLock() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+  // Lets the others go, then puts the folder's entries on the disk (as syncFolder does).
+  void releaseAndSync() {
+    if (fd_ < 0) return;
+    ::flock(fd_, LOCK_UN);
+    ::fsync(fd_);
+  }
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
 bool AtomicFileWriter::commit() {
   changed_ = false;
   if (!failed_) keepAttributesOfTarget();
   if (!failed_ && ::fsync(fd_) != 0) fail("cannot write " + path_ + ": " + std::strerror(errno));
+  if (failed_) {
+    discard();
+    return false;
+  }
   // Looked at again just before the rename: what another program, or the program in another
-  // window, put there while this file was written is not replaced unasked.
-  if (!failed_ && gBeforeRename) gBeforeRename(target_);
-  if (!failed_ && fileIdentityOf(target_) != expected_) {
+  // window, put there while this file was written is not replaced unasked. Another instance
+  // that looks in the meantime waits for the rename, and so finds this file.
+  FolderLock folder(folderOf(target_));
+  if (gBeforeRename) gBeforeRename(target_);
+  if (fileIdentityOf(target_) != expected_) {
     changed_ = true;
     error_ = "\"" + fileNameOf(target_) + "\" was changed on the disk while it was being written";
     return false;
   }
   // Renamed while the temporary is still open and locked, so that no clean-up can take it.
-  if (!failed_ && std::rename(temp_.c_str(), target_.c_str()) != 0)
+  if (std::rename(temp_.c_str(), target_.c_str()) != 0) {
     fail("cannot write " + path_ + ": " + reasonOf(errno, target_));
-  if (failed_) {
     discard();
     return false;
   }
   temp_.clear();
+  // This file as the rename left it (the rename changes its inode's change time): what a look
+  // at the path finds while nobody changes it, whatever another instance renames there next.
+  committed_ = openFileIdentity(fd_);
   // The rename is on the disk too: a power cut after a save that said it was done finds the
   // new file under its name, not the old one or none.
-  syncFolder(folderOf(target_));
+  folder.releaseAndSync();
   ::close(fd_);
   fd_ = -1;
   return true;

@@ -38,8 +38,13 @@ class AtomicFileWriter {
   // Puts the file on the disk in place of the target (the file, then the folder's entry, synced
   // before it returns); false (and the temporary gone) when anything failed. False with
   // changedOnDisk() when the target is no longer the version expected: the temporary is kept,
-  // and a commit after expectTarget(fileIdentityOf(target())) replaces the new version.
+  // and a commit after expectTarget(the version found) replaces the new version. The look and
+  // the rename are one step for every instance of the program: of two saves that expect one
+  // version, the second finds the first's file.
   bool commit();
+  // After a commit: the version of the file put there, as a look at the path finds it while
+  // nothing changes it (whatever the path names by the time this is asked).
+  const FileIdentity& committed() const { return committed_; }
 
   bool failed() const { return failed_; }
   bool changedOnDisk() const { return changed_; }
@@ -53,7 +58,7 @@ class AtomicFileWriter {
   void keepAttributesOfTarget();
 
   std::string path_, target_, temp_, error_;
-  FileIdentity expected_;
+  FileIdentity expected_, committed_;
   static constexpr size_t kWritebackStretch = size_t(8) << 20;
   int fd_ = -1;
   size_t written_ = 0, flushed_ = 0;
@@ -61,7 +66,8 @@ class AtomicFileWriter {
 };
 
 // Tests: called by the next commit just before it compares the target with the version it
-// expects (another program changing the file while a save writes it). nullptr for none.
+// expects (another program changing the file while a save writes it), while the folder's lock
+// is held (another instance of the program saving there waits). nullptr for none.
 void setBeforeRenameHook(std::function<void(const std::string& target)> hook);
 
 // The temporaries of saves: "<name>.quorvelant-save-" and six letters or digits.

@@ -29,37 +29,8 @@ int gInjectedFailures = 0;
 int gInjectedError = ENOSPC;
 std::map<int, std::string> gClosing;
 
-}  // namespace
-
-std::optional<std::vector<uint8_t>> readWholeFile(const std::string& path, uint64_t maxBytes) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
-  auto size = std::filesystem::file_size(path, ec);
-  if (ec || size > maxBytes) return std::nullopt;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return std::nullopt;
-  std::vector<uint8_t> data;
-  try {
-    data.resize(size_t(size));
-  } catch (const std::bad_alloc&) {
-    std::fclose(f);
-    return std::nullopt;
-  }
-  size_t got = size ? std::fread(data.data(), 1, data.size(), f) : 0;
-  std::fclose(f);
-  if (got != data.size()) return std::nullopt;
-  return data;
-}
-
-bool fileExists(const std::string& path) {
-  std::error_code ec;
-  return std::filesystem::exists(path, ec);
-}
-
-FileIdentity fileIdentityOf(const std::string& path) {
+FileIdentity identityOf(const struct stat& st) {
   FileIdentity id;
-  struct stat st {};
-  if (path.empty() || ::stat(path.c_str(), &st) != 0) return id;
   id.exists = true;
   id.device = uint64_t(st.st_dev);
   id.inode = uint64_t(st.st_ino);
@@ -69,6 +40,49 @@ FileIdentity fileIdentityOf(const std::string& path) {
   id.changedSeconds = int64_t(st.st_ctim.tv_sec);
   id.changedNanoseconds = int64_t(st.st_ctim.tv_nsec);
   return id;
+}
+
+}  // namespace
+
+// The size and the version are those of the file opened, so that the bytes are that version's.
+// Opened without waiting: a pipe or a device named here is not read, nor waited on.
+std::optional<std::vector<uint8_t>> readWholeFile(const std::string& path, uint64_t maxBytes, FileIdentity* version) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  std::optional<std::vector<uint8_t>> data;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && uint64_t(st.st_size) <= maxBytes) {
+    try {
+      data.emplace(size_t(st.st_size));
+    } catch (const std::bad_alloc&) {
+    }
+  }
+  for (size_t got = 0; data && got < data->size();) {
+    const ssize_t n = ::pread(fd, data->data() + got, data->size() - got, off_t(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) data.reset();
+    else got += size_t(n);
+  }
+  ::close(fd);
+  if (data && version) *version = identityOf(st);
+  return data;
+}
+
+bool fileExists(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::exists(path, ec);
+}
+
+FileIdentity fileIdentityOf(const std::string& path) {
+  struct stat st {};
+  if (path.empty() || ::stat(path.c_str(), &st) != 0) return {};
+  return identityOf(st);
+}
+
+FileIdentity openFileIdentity(int fd) {
+  struct stat st {};
+  if (fd < 0 || ::fstat(fd, &st) != 0) return {};
+  return identityOf(st);
 }
 
 bool isWriteProtected(const std::string& path) {
@@ -161,27 +175,53 @@ bool makeFolders(const std::string& path) {
   return std::filesystem::is_directory(path, ec);
 }
 
-bool openOutputFile(int number, const std::string& path, bool append) {
+namespace {
+
+// The program holds its own exclusive locks on an output file for a moment only (while it empties
+// one): a lock not had after a few tries is another program's.
+bool lockOutputFile(int fd, int how) {
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    if (::flock(fd, how | LOCK_NB) == 0) return true;
+    if (errno != EWOULDBLOCK || how == LOCK_EX) return false;
+    ::usleep(5000);
+  }
+  return false;
+}
+
+}  // namespace
+
+OutputOpening openOutputFile(int number, const std::string& path, bool append) {
   closeFile(number);
   // A file made here has its name put on the disk at once (its folder synced): the reports put
   // on the disk later would be lost with it otherwise, since a file's own sync need not take
   // its name along.
-  int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | (append ? O_APPEND : O_TRUNC));
+  const int flags = O_WRONLY | O_CLOEXEC | (append ? O_APPEND : 0);
+  int fd = ::open(path.c_str(), flags);
   const bool made = fd < 0 && errno == ENOENT;
-  if (made) fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC), 0666);
-  if (fd < 0) return false;
+  if (made) fd = ::open(path.c_str(), flags | O_CREAT, 0666);
+  if (fd < 0) return OutputOpening::Failed;
+  const auto held = [fd] {
+    ::close(fd);
+    errno = EWOULDBLOCK;
+    return OutputOpening::InUse;
+  };
+  // Emptied under an exclusive lock, had only when no other output file holds it: whoever held
+  // it was writing there. That lock then becomes the shared one every output file holds (the
+  // system swaps them under its own lock, so nobody else's comes between).
+  if (!append) {
+    struct stat st {};
+    if (!lockOutputFile(fd, LOCK_EX)) return held();
+    if (::fstat(fd, &st) != 0 || (S_ISREG(st.st_mode) && ::ftruncate(fd, 0) != 0)) {
+      const int error = errno;
+      ::close(fd);
+      errno = error;
+      return OutputOpening::Failed;
+    }
+  }
+  if (!lockOutputFile(fd, LOCK_SH)) return held();
   if (made) syncFolder(folderOf(path));
-  ::flock(fd, LOCK_SH | LOCK_NB);
   gFiles[number] = {fd, path, false};
-  return true;
-}
-
-bool heldByAnOutputFile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return false;
-  const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-  ::close(fd);
-  return held;
+  return OutputOpening::Opened;
 }
 
 bool isFileOpen(int number) { return gFiles.count(number) != 0; }

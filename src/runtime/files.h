@@ -9,10 +9,14 @@
 
 namespace qv::rt {
 
+struct FileIdentity;
+
 // Reads a whole file; nothing when it cannot be read. `maxBytes` guards against
-// reading something absurd.
+// reading something absurd. `version`, when given, receives the version of the file read (the
+// one the bytes came from, even when the path names another one by the time this returns).
 std::optional<std::vector<uint8_t>> readWholeFile(const std::string& path,
-                                                  uint64_t maxBytes = (uint64_t(1) << 34));
+                                                  uint64_t maxBytes = (uint64_t(1) << 34),
+                                                  FileIdentity* version = nullptr);
 // Writes a file through a temporary in the same folder renamed over the target, so a
 // failed write leaves the old file as it was. Returns false (and sets `error`) on failure.
 bool writeFileAtomic(const std::string& path, const void* data, size_t size, std::string* error = nullptr);
@@ -35,6 +39,8 @@ struct FileIdentity {
   bool operator==(const FileIdentity&) const = default;
 };
 FileIdentity fileIdentityOf(const std::string& path);
+// The version of the file open as `fd`, wherever its name has gone since.
+FileIdentity openFileIdentity(int fd);
 // A file whose replacing needs the person's word: this user may not write it, or its mode lets
 // nobody write it (a recording kept from changes). False for a path that names no file.
 bool isWriteProtected(const std::string& path);
@@ -58,11 +64,11 @@ bool makeFolders(const std::string& path);
 
 // Numbered files (2 read, 3 write, 4 text results, 5 spreadsheet results, 6 spool). An output
 // file is held (a shared lock) while it is open, so that another instance of the program can
-// tell that it is writing there.
-bool openOutputFile(int number, const std::string& path, bool append = false);
-// An output file of another instance of the program, or of another numbered file here, is open
-// at `path`.
-bool heldByAnOutputFile(const std::string& path);
+// tell that it is writing there. Opened emptied, or appended to with `append`: a file another
+// instance holds (or a numbered file here) is never emptied, InUse then, and the file is as it
+// was; appended to, InUse says that another program keeps it locked. Failed: errno says why.
+enum class OutputOpening { Opened, InUse, Failed };
+OutputOpening openOutputFile(int number, const std::string& path, bool append = false);
 bool isFileOpen(int number);
 std::string openFilePath(int number);
 // Appends `bytes` with no buffer in between; with `onDisk`, waits until the disk has them. A write

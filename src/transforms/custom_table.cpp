@@ -65,35 +65,51 @@ void reportTrouble(const std::string& path, const CustomFileContents& c) {
   Warn(kWarningWindow, "Custom transforms: ", lines);
 }
 
+// The list file as it is on the disk: its version and the transforms it holds (none when there
+// is no file).
+struct ListOnDisk {
+  rt::FileIdentity version;
+  CustomFileContents contents;
+};
+
+// Nothing when the file is there and cannot be read.
+std::optional<ListOnDisk> readListFile(const std::string& path) {
+  ListOnDisk list;
+  if (!rt::fileExists(path)) return list;
+  const auto bytes = rt::readWholeFile(path, kMostCustomFileBytes, &list.version);
+  if (!bytes) return std::nullopt;
+  list.contents = decodeCustomTransforms(*bytes, kMostCustomTransforms);
+  return list;
+}
+
 // The list file holds transforms the list in use may not: one this program cannot read is never
 // written over (the store is refused, with the reason), and one it read only in part (a damaged
-// end, more transforms than the list holds) is kept aside first, and said. True when the list
-// may be stored at `path`.
-bool clearForStoring(const std::string& path) {
-  if (!rt::fileExists(path)) return true;
+// end, more transforms than the list holds) is kept aside first, and said. The file as read, to
+// be stored over (none once kept aside); nothing when the list may not be stored at `path`.
+std::optional<ListOnDisk> clearForStoring(const std::string& path) {
   const std::string name = "\"" + rt::fileNameOf(path) + "\"";
-  const std::string problem = rt::readProblem(path);
-  const auto bytes = problem.empty() ? rt::readWholeFile(path, kMostCustomFileBytes) : std::nullopt;
-  if (!bytes) {
+  const std::string problem = rt::fileExists(path) ? rt::readProblem(path) : std::string();
+  const std::optional<ListOnDisk> list = problem.empty() ? readListFile(path) : std::nullopt;
+  if (!list) {
     Warn(kWarningWindow, "Custom transforms not stored: ",
          {name + " cannot be read" + (problem.empty() ? std::string(".") : ": " + problem + "."),
           "It may hold transforms the list in use does not have, so it is left as it is.",
           "Make it readable (it may belong to another user) and store again."});
-    return false;
+    return std::nullopt;
   }
-  const CustomFileContents c = decodeCustomTransforms(*bytes, kMostCustomTransforms);
-  if (c.tailBytes == 0 && c.recordsInFile <= size_t(kMostCustomTransforms)) return true;
+  const CustomFileContents& c = list->contents;
+  if (c.tailBytes == 0 && c.recordsInFile <= size_t(kMostCustomTransforms)) return list;
   std::string error;
   const std::string aside = rt::keepAside(path, &error);
   if (aside.empty()) {
     Warn(kWarningWindow, "Custom transforms not stored: ",
          {name + " was read only in part, and could not be put aside: " + error + ".", "It is left as it is."});
-    return false;
+    return std::nullopt;
   }
   Warn(kWarningWindow, "Custom transforms: ",
        {name + " was read only in part", "(a damaged end, or more transforms than the list holds).",
         "It is kept as \"" + rt::fileNameOf(aside) + "\";", "the list in use is stored in its place."});
-  return true;
+  return ListOnDisk{};
 }
 
 }  // namespace
@@ -110,9 +126,9 @@ void LoadCustomTransformsArray(int16_t fromPanel, int16_t showButtons) {
     path = *chosen;
   }
   CustomFileContents c;
-  const rt::FileIdentity version = rt::fileIdentityOf(path);
+  rt::FileIdentity version;
   if (rt::fileExists(path)) {
-    const auto bytes = rt::readWholeFile(path, kMostCustomFileBytes);
+    const auto bytes = rt::readWholeFile(path, kMostCustomFileBytes, &version);
     if (!bytes) {
       Warn(kWarningWindow, "Custom transforms: ", {"\"" + rt::fileNameOf(path) + "\" could not be read.", "The transforms in use stay as they were."});
       return;
@@ -141,23 +157,16 @@ void refuseWriting(const std::string& path, const std::string& error) {
                                                "A file already there is as it was."});
 }
 
-// The list in use, stored in the list file with what another instance stored there since this
-// one read it: read again and added to, never written over. The list in use then shows it too.
-bool storeKeepingOtherInstances(const std::string& path) {
+// The list in use, stored in the list file (`disk`, as read) with what another instance stored
+// there since this one read it: added to, never written over. The list in use then shows it too.
+bool storeKeepingOtherInstances(const std::string& path, ListOnDisk disk) {
   std::vector<CustomRecord> records = recordsInUse();
   // A few rounds: another instance may store again while this one writes.
   for (int round = 0; round < 5; ++round) {
-    const rt::FileIdentity now = rt::fileIdentityOf(path);
     size_t added = 0, removed = 0;
     std::vector<CustomRecord> stored = records;
-    if (now.exists && now != gStored.version) {
-      const auto bytes = rt::readWholeFile(path, kMostCustomFileBytes);
-      if (!bytes) {
-        refuseWriting(path, "it changed since it was read, and could not be read again");
-        return false;
-      }
-      stored = mergeCustomTransforms(gStored.records, decodeCustomTransforms(*bytes, kMostCustomTransforms).records,
-                                     records, &added, &removed);
+    if (disk.version.exists && disk.version != gStored.version) {
+      stored = mergeCustomTransforms(gStored.records, disk.contents.records, records, &added, &removed);
       if (stored.size() > size_t(kMostCustomTransforms)) {
         Warn(kWarningWindow, "Custom transforms not stored: ",
              {"Another window of the program stored transforms in \"" + rt::fileNameOf(path) + "\" since this one read it;",
@@ -168,9 +177,9 @@ bool storeKeepingOtherInstances(const std::string& path) {
     }
     const std::vector<uint8_t> bytes = encodeCustomTransforms(stored);
     rt::AtomicFileWriter out(path);
-    out.expectTarget(now);
+    out.expectTarget(disk.version);
     if (!out.failed() && out.write(bytes.data(), bytes.size()) && out.commit()) {
-      gStored = {stored, rt::fileIdentityOf(path)};
+      gStored = {stored, out.committed()};
       if (added == 0 && removed == 0) return true;
       CustomFileContents c;
       c.records = stored;
@@ -187,6 +196,12 @@ bool storeKeepingOtherInstances(const std::string& path) {
       refuseWriting(path, out.error());
       return false;
     }
+    std::optional<ListOnDisk> again = readListFile(path);
+    if (!again) {
+      refuseWriting(path, "it changed since it was read, and could not be read again");
+      return false;
+    }
+    disk = std::move(*again);
   }
   refuseWriting(path, "another window of the program keeps storing it");
   return false;
@@ -198,7 +213,8 @@ bool SAVECustomTransformsArray(int16_t toPanel) {
   if (toPanel == 0) {
     const std::string path = customTransformsPath();
     rt::makeFolders(rt::userDataDir());
-    return clearForStoring(path) && storeKeepingOtherInstances(path);
+    std::optional<ListOnDisk> disk = clearForStoring(path);
+    return disk && storeKeepingOtherInstances(path, std::move(*disk));
   }
   const auto chosen = ChooseFileToWrite(kPrompt, "CustomTransforms.VUvuv");
   if (!chosen) return true;

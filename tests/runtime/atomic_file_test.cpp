@@ -4,7 +4,10 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "runtime/atomic_file.h"
 #include "runtime/files.h"
@@ -77,4 +80,43 @@ TEST(SaveTemporaries, AStartClearsTheFoldersOfInstancesThatEnded) {
   EXPECT_EQ(cleanNotedSaveFolders(old), 1);
   EXPECT_FALSE(fileExists(leftover));
   EXPECT_FALSE(fileExists(old));
+}
+
+// Two saves of one version of a file (two instances of the program): the first, between its look
+// at the file and its rename, holds the other's look back, which then finds the first's file and
+// is not put in its place unasked.
+TEST(AtomicCommit, OfTwoSavesOfOneVersionTheSecondFindsTheFirstsFile) {
+  const std::string dir = qvtest::tempDir("atomic_commit"), path = dir + "/run.KXdata";
+  ASSERT_TRUE(writeFileAtomic(path, "old", 3));
+  AtomicFileWriter first(path), second(path);
+  ASSERT_TRUE(first.write("first", 5));
+  ASSERT_TRUE(second.write("second", 6));
+  std::atomic<int> looks{0};
+  std::atomic<bool> secondCommitted{false};
+  std::thread other;
+  setBeforeRenameHook([&](const std::string&) {
+    if (looks++ > 0) return;
+    other = std::thread([&] { secondCommitted = second.commit(); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  });
+  EXPECT_TRUE(first.commit()) << first.error();
+  if (other.joinable()) other.join();
+  setBeforeRenameHook(nullptr);
+  EXPECT_FALSE(secondCommitted);
+  EXPECT_TRUE(second.changedOnDisk());
+  const auto bytes = readWholeFile(path);
+  ASSERT_TRUE(bytes);
+  EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "first");
+}
+
+// The version a commit reports is the one a look at the unchanged file finds afterwards, the
+// change time of the rename included: the next save of it asks nothing.
+TEST(AtomicCommit, TheVersionCommittedIsTheOneTheDiskShows) {
+  const std::string dir = qvtest::tempDir("atomic_committed"), path = dir + "/run.KXdata";
+  ASSERT_TRUE(writeFileAtomic(path, "old", 3));
+  AtomicFileWriter out(path);
+  ASSERT_TRUE(out.write("new", 3));
+  ASSERT_TRUE(out.commit());
+  EXPECT_EQ(out.committed(), fileIdentityOf(path));
+  EXPECT_EQ(out.committed().size, 3u);
 }

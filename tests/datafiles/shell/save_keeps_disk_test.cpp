@@ -95,6 +95,7 @@ struct Row {
   Holds holds;
   unsigned mode = 0;         // the mode of the file afterwards; 0: not looked at
   bool withoutRoot = false;  // run as a user without root
+  bool savedWhileAsked = false;  // another instance saves the file while the first question waits
 };
 
 const Row kRows[] = {
@@ -168,6 +169,10 @@ const Row kRows[] = {
     {"Save: its ACL and extended attributes", Road::Save, Disk::AclAndAttributes, {}, "", Holds::Ours},
     {"Text: over a file with an ACL and extended attributes", Road::SaveAsText, Disk::AclAndAttributes, {}, "", Holds::Ours},
     {"Text: onto a loop of links", Road::SaveAsText, Disk::LinkLoop, {1}, "loop of links", Holds::Refused},
+    {"Save: changed since read, saved again while asked, Replace", Road::Save, Disk::ChangedSinceRead, {1, 3}, "Changed on the disk", Holds::Theirs, 0, false, true},
+    {"Save: changed before the rename, saved again while asked, Replace", Road::Save, Disk::ChangedBeforeRename, {1, 3}, "while this save was writing it", Holds::Theirs, 0, false, true},
+    {"Block: over a 0444 file, saved while asked, Replace", Road::ExportBlock, Disk::Mode0444, {1, 2}, "Write-protected", Holds::Theirs, 0444, false, true},
+    {"Markers: over a 0444 file, saved while asked, Replace", Road::ExportMarkers, Disk::Mode0444, {1, 1}, "Write-protected", Holds::Theirs, 0444, false, true},
 };
 
 constexpr uid_t kUser = 65534;  // nobody
@@ -279,7 +284,11 @@ void changeJustBeforeTheRename(const std::string& target, std::vector<uint8_t>& 
     struct stat st {};
     if (::stat(at.c_str(), &st) != 0) {
       theirs.assign(kTheirsLine, kTheirsLine + std::strlen(kTheirsLine));
-      putBytes(at, theirs);
+      // Another program's own way: a save of this one would wait for the folder the save holds.
+      const int fd = ::open(at.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+      ASSERT_GE(fd, 0);
+      EXPECT_EQ(::write(fd, theirs.data(), theirs.size()), ssize_t(theirs.size()));
+      ::close(fd);
       return;
     }
     theirs = bytesOf(at);
@@ -459,6 +468,7 @@ class SaveKeepsDisk : public opentest::OpenRoad {
   std::string elsewhere;
   int unplanned = 0;
   std::vector<uint8_t> theirs;  // what another program wrote while a save was writing
+  std::string savedWhileAsked;  // the file another instance saves while the next question waits
 
   void SetUp() override {
     OpenRoad::SetUp();
@@ -476,6 +486,12 @@ class SaveKeepsDisk : public opentest::OpenRoad {
         std::string words;
         for (const rt::ShownItem& i : rt::shownItems(1166)) words += i.text + " ";
         asked.push_back(words);
+        if (!savedWhileAsked.empty()) {
+          // Another instance saves the file while the person reads the question.
+          theirs = recording(5, 90);
+          putBytes(savedWhileAsked, theirs);
+          savedWhileAsked.clear();
+        }
         if (buttons.empty()) ++unplanned;
         const int b = buttons.empty() ? 1 : buttons.front();
         if (!buttons.empty()) buttons.erase(buttons.begin());
@@ -559,8 +575,8 @@ void happen(const Row& row, const Paths& p, int* liveFd) {
 // What was at the path is as it was: the other version, or the file left alone.
 void SaveKeepsDisk::expectNotWrittenOver(const Row& row, const Paths& p, const std::vector<uint8_t>& before,
                                          const rt::FileIdentity& beforeId) {
-  if (row.disk == Disk::ChangedBeforeRename) {
-    EXPECT_EQ(bytesOf(p.target), theirs) << "the version written while the save wrote is kept";
+  if (row.disk == Disk::ChangedBeforeRename || row.savedWhileAsked) {
+    EXPECT_EQ(bytesOf(p.target), theirs) << "the version written while the save wrote, or asked, is kept";
     return;
   }
   if (beforeId.exists) {
@@ -858,6 +874,7 @@ void SaveKeepsDisk::runRow(const Row& row, const Paths& p) {
   buttons = row.buttons;
   unplanned = 0;
   elsewhere = p.elsewhere;
+  savedWhileAsked = row.savedWhileAsked ? p.target : std::string();
   if (isData(row.road)) runData(row, p);
   else if (isRoute(row.road)) runRoute(row, p);
   else if (isExport(row.road)) runExport(row, p);
