@@ -121,20 +121,20 @@ struct LineRead {
 
 // Reads the fields of a line into their channels at entry `at` (a column with no channel is
 // skipped) and notes how the loaded cells read, and whether one of a column of numbers
-// (numberColumn[column]) held a number: such a line is a row of the table (tableRow). Most fields
+// (numberColumn[column] not 0) held a number: such a line is a row of the table (tableRow). Most fields
 // are a number between blanks up to a separator: each is read once, where it starts; from the
 // first that is not (quotes, a gap's spelling, text, an empty field) the rest of the line goes
 // field by field. Where each blank separates, a blank in front of a number is an empty field
 // before it: that line goes field by field from its start.
 void readFields(std::string_view line, const TextLayout& layout, const std::vector<float*>& into,
-                const std::vector<bool>& numberColumn, size_t at, LineRead& got) {
+                const std::vector<uint8_t>& numberColumn, size_t at, LineRead& got) {
   const char sep = layout.separator;
   const char* p = line.data();
   const char* const end = p + line.size();
   const size_t columns = into.size();
   int column = 1;
   got.notes.clear();
-  got.number = false;
+  bool number = false;
   while (p < end && !layout.decimalComma && sep != kSingleBlank) {
     const char* q = p;
     while (q < end && *q == ' ') ++q;
@@ -151,10 +151,11 @@ void readFields(std::string_view line, const TextLayout& layout, const std::vect
     }
     if (size_t(column) < columns && into[size_t(column)]) {
       into[size_t(column)][at] = v;
-      got.number = got.number || (numberColumn[size_t(column)] && !std::isnan(v));
+      if (!number) number = numberColumn[size_t(column)] && !std::isnan(v);
     }
     if (q == end) {
       got.fields = column;
+      got.number = number;
       return;
     }
     p = q + 1;
@@ -167,7 +168,7 @@ void readFields(std::string_view line, const TextLayout& layout, const std::vect
     float v = NAN;
     PointReading how = PointReading::None;
     const CellKind kind = readCell(field, layout.decimalComma, v, how);
-    got.number = got.number || (kind == CellKind::Number && numberColumn[size_t(last)]);
+    number = number || (kind == CellKind::Number && numberColumn[size_t(last)]);
     const uint8_t note = (kind == CellKind::Text ? kTextSeen : 0) |
                          (how == PointReading::Thousands ? kThousandsSeen
                           : how == PointReading::Decimal ? kDecimalPointSeen
@@ -176,6 +177,7 @@ void readFields(std::string_view line, const TextLayout& layout, const std::vect
     into[size_t(last)][at] = v;
   });
   got.fields = last;
+  got.number = number;
 }
 
 std::string blankLabel() { return std::string(kMaxLabelChars, ' '); }
@@ -488,9 +490,9 @@ ImportResult stageImport(std::span<const uint8_t> bytes, const ImportRequest& r,
       if (r.load[col]) lastColumn = int(col);
     std::vector<float*> into(size_t(lastColumn) + 1, nullptr);
     // A number in a column of numbers makes its line a row, as tableRow reads it, without reading
-    // the forms of the line's cells.
-    std::vector<bool> numberColumn(into.size(), false);
-    for (size_t col = 1; col < into.size() && col <= r.kinds.size(); ++col)
+    // the forms of the line's cells; with fewer than two kinds every line is a row.
+    std::vector<uint8_t> numberColumn(into.size(), r.kinds.size() < 2);
+    for (size_t col = 1; col < into.size() && col <= r.kinds.size() && r.kinds.size() >= 2; ++col)
       numberColumn[col] = r.kinds[col - 1] == ColumnKind::Number;
     std::vector<int64_t> text(into.size(), 0);
     std::vector<uint8_t> points(into.size(), 0);
