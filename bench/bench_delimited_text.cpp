@@ -7,7 +7,11 @@
 //   same text (goal <= 2);
 // - the compaction kernel on 40 x 6,100,000 cases (factor 16, the smallest that fits), beside
 //   one read pass of the same samples on one thread, as the kernel runs; the kernel reads each
-//   group twice (the sum, then the deviations from the mean), each sum in case order (goal <= 13).
+//   group twice (the sum, then the deviations from the mean), each sum in case order (goal <= 13);
+// - the import window's first look, a time of its own (the person waits for the window): at
+//   1,000,000 lines of German whole numbers that read both ways (1.412), the number that decides
+//   a few thousand lines past those read from the top (goal <= 50 ms), and at a file whose second
+//   line holds 2,000,000 separators, which are counted, not judged (goal <= 100 ms).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -17,6 +21,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "datafiles/compaction.h"
@@ -78,6 +83,28 @@ using qvbench::Best;
 using qvbench::timed;
 
 Best gCsv, gImport, gKernel;
+double gLookBothWays = 1e9, gLookWide = 1e9;
+
+// The first look's texts: 1,000,000 lines "k;1.412" with one "1.234.567" at line 5,000; names, a
+// line of 2,000,000 commas, 3,000 rows.
+const std::vector<uint8_t>& bothWaysText() {
+  static std::vector<uint8_t> t = [] {
+    std::string s = "Zeit;Anzahl\n";
+    for (int k = 0; k < 1000000; ++k)
+      s += std::to_string(k) + (k == 5000 ? ";1.234.567" : ";1." + std::to_string(100 + k % 900)) + "\n";
+    return std::vector<uint8_t>(s.begin(), s.end());
+  }();
+  return t;
+}
+
+const std::vector<uint8_t>& wideLineText() {
+  static std::vector<uint8_t> t = [] {
+    std::string s = "t,O2\n" + std::string(2000000, ',') + "\n";
+    for (int k = 0; k < 3000; ++k) s += std::to_string(k) + ",20.9\n";
+    return std::vector<uint8_t>(s.begin(), s.end());
+  }();
+  return t;
+}
 
 // The writing reference: every sample of every channel through std::to_chars into a chunk-sized
 // buffer, a comma after each, a line end per row; the buffer is reused when full.
@@ -173,9 +200,21 @@ void BM_CompactionKernel(benchmark::State& state) {
   state.counters["x_read_pass"] = gKernel.measured / gKernel.bound;
 }
 
+void BM_ImportFirstLook(benchmark::State& state) {
+  for (auto _ : state) {
+    bool wrong = false;
+    const double both = timed([&] { wrong = !qv::previewImport(bothWaysText()).layout.decimalComma; });
+    const double wide = timed([&] { wrong = wrong || qv::previewImport(wideLineText()).columns != 2000001; });
+    if (wrong) state.SkipWithError("the first look read the texts otherwise");
+    gLookBothWays = std::min(gLookBothWays, both), gLookWide = std::min(gLookWide, wide);
+    state.SetIterationTime(both + wide);
+  }
+}
+
 BENCHMARK(BM_CsvExport)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_TextImport)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_CompactionKernel)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_ImportFirstLook)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 void printBeside(const char* what, const Best& b, const char* bound, double goal) {
   if (!std::isfinite(b.measured) || !std::isfinite(b.bound)) return;  // left out by a filter
@@ -197,6 +236,13 @@ int main(int argc, char** argv) {
   printBeside("csv of 40 x 6,100,000 cases with 32,500 markers", gCsv, "reference: to_chars of the numbers", 2);
   printBeside("import of 2,000,000 lines x 40 columns", gImport, "bare from_chars pass", 2);
   printBeside("compaction kernel, 40 x 6,100,000 cases by 16", gKernel, "one read pass", 13);
+  for (const auto& [what, seconds, goal] :
+       {std::tuple{"import's first look at 1,000,000 lines read both ways, ms", gLookBothWays, 50.0},
+        std::tuple{"import's first look at a line of 2,000,000 separators, ms", gLookWide, 100.0}}) {
+    if (seconds >= 1e9) continue;  // left out by a filter
+    std::printf("%-58s %8.1f ms   (goal at most %.0f)\n", what, seconds * 1e3, goal);
+    qvbench::recordGoal(what, qvbench::kTimeGoal, seconds * 1e3, goal);
+  }
   benchmark::Shutdown();
   return 0;
 }

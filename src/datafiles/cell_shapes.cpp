@@ -167,16 +167,26 @@ bool markText(std::string_view f) {
   return true;
 }
 
-CellForm formOf(std::string_view field) {
-  float v = 0;
-  const CellKind point = readCell(field, false, v);
-  if (point == CellKind::Empty) return CellForm::Empty;
-  if (point == CellKind::Gap || markText(field)) return CellForm::Gap;
-  if (point == CellKind::Number || readCell(field, true, v) == CellKind::Number) return CellForm::Number;
-  if (timeOfDayText(field)) return CellForm::Time;
-  if (dateText(field)) return CellForm::Date;
-  return CellForm::Text;
+CellReading readingOf(std::string_view field) {
+  CellReading r;
+  float point = 0, comma = 0;
+  const CellKind kind = readCell(field, false, point);
+  if (kind == CellKind::Empty) return r;
+  if (kind == CellKind::Gap || markText(field)) {
+    r.form = CellForm::Gap;
+    return r;
+  }
+  r.pointNumber = kind == CellKind::Number;
+  r.commaNumber = readCell(field, true, comma) == CellKind::Number;
+  r.value = r.pointNumber ? point : comma;
+  r.form = r.pointNumber || r.commaNumber ? CellForm::Number
+           : timeOfDayText(field)         ? CellForm::Time
+           : dateText(field)              ? CellForm::Date
+                                          : CellForm::Text;
+  return r;
 }
+
+CellForm formOf(std::string_view field) { return readingOf(field).form; }
 
 bool tableRow(std::span<const CellForm> forms, std::span<const ColumnKind> kinds) {
   if (kinds.size() < 2) return true;

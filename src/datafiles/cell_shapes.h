@@ -2,6 +2,7 @@
 // What the text of a delimited file's cell looks like before it is read as a sample: a number
 // and the decimal marks it can be read with, a gap, a time of day, a date, a unit; and which
 // lines are comments. The import judges a layout by how well these agree down each column.
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -38,6 +39,18 @@ bool markText(std::string_view f);
 // too), a number (read with either decimal mark), a time of day, a date, or other text.
 enum class CellForm : uint8_t { Empty, Gap, Number, Time, Date, Text };
 CellForm formOf(std::string_view field);
+// A cell's form, and how each decimal mark reads it: a number with the decimal point, with the
+// comma, and its value with the point where that reads a number, else with the comma.
+struct CellReading {
+  CellForm form = CellForm::Empty;
+  bool pointNumber = false, commaNumber = false;
+  float value = 0;
+};
+CellReading readingOf(std::string_view field);
+
+// The fields of a line that are judged, and that tell a row of a table from a line that is none:
+// a line of thousands of fields is counted, not judged.
+constexpr size_t kJudgedFields = 256;
 
 // What a column of a table holds: numbers (and gaps), times of day, dates, or text.
 enum class ColumnKind : uint8_t { Number, Time, Date, Text };
@@ -45,7 +58,8 @@ enum class ColumnKind : uint8_t { Number, Time, Date, Text };
 // A line whose cells have these forms is a row of a table whose columns are of these kinds: one
 // of its cells reads as its column's kind (a text column aside), or none reads against it (a
 // row of gaps, ",,", a note in a text column with the rest empty). Every line is a row of a
-// table of one column: a word there is a gap among the numbers.
+// table of one column: a word there is a gap among the numbers. A column past the kinds given
+// is a text column.
 bool tableRow(std::span<const CellForm> forms, std::span<const ColumnKind> kinds);
 
 // A line the import leaves out between the names and the end of the file, and why: a comment,
@@ -58,9 +72,9 @@ struct LeftOutLine {
   bool operator==(const LeftOutLine&) const = default;
 };
 
-// What a line read is to the table: a row, a comment, a line of units, a line of text that is no
-// row; Other for a blank line and the lines only a header holds (a "sep=" line, the export's
-// interval line, a line of the columns' numbers or of empty names).
+// What a line read is to the table, by the test the import reads each line with: a comment, a
+// row (tableRow of the forms of its first kJudgedFields fields), a line of units or of text that
+// is no row; Other for a blank line.
 enum class LineRole : uint8_t { Other, Row, Comment, Units, Text };
 // The lines left out, from the line after the names (from the first data line without names) to
 // the last line read: above the first data line every line that is not blank, below it the

@@ -31,10 +31,12 @@ bool ownTimeColumnName(std::string_view name) {
   return false;
 }
 
-// One line read, its fields read.
+// One line read: how many fields it has, and its first kJudgedFields fields read.
 struct LineCells {
   std::string_view text;
   bool blank = true;  // blank, or the "sep=" line
+  int count = 0;           // of its fields
+  bool lastEmpty = false;  // its last field empty
   std::vector<std::string_view> fields;
   std::vector<CellKind> kinds;
   std::vector<float> values;
@@ -52,7 +54,10 @@ LineCells cellsOf(std::string_view line, const TextLayout& layout) {
   c.text = line;
   c.blank = blankLine(line, layout.separator);
   if (c.blank) return c;
-  forEachField(line, layout.separator, [&](int, std::string_view f) {
+  forEachField(line, layout.separator, [&](int column, std::string_view f) {
+    c.count = column;
+    c.lastEmpty = trimmed(f).empty();
+    if (size_t(column) > kJudgedFields) return;
     float v = 0;
     const CellKind k = readCell(f, layout.decimalComma, v);
     c.fields.push_back(f);
@@ -110,6 +115,22 @@ std::string ImportPreview::columnText(int k) const {
   return text;
 }
 
+int namesFromOf(const ImportPreview& p, std::string_view labelLine) {
+  const size_t given = columnCaptions(labelLine, {}, p.layout, 1).size();
+  return int(given) + 1 == p.rowFields && p.rowNamesFirst ? 2 : 1;
+}
+
+void takeNamesLine(ImportRequest& r, std::span<const uint8_t> bytes, const ImportPreview& p, int labelLine) {
+  r.labelLine = labelLine;
+  r.namesFrom = p.namesFrom;
+  if (labelLine <= 0 || labelLine == p.labelLine) return;
+  LineCursor cursor(bytes, p.layout.separator);
+  std::string_view line;
+  for (int k = 1; k <= labelLine; ++k)
+    if (!cursor.next(line)) return;
+  r.namesFrom = namesFromOf(p, line);
+}
+
 ImportPreview previewImport(std::span<const uint8_t> bytes, std::optional<char> separator) {
   ImportPreview p;
   const TableChoice table = chooseTable(bytes, separator);
@@ -139,7 +160,7 @@ ImportPreview previewImport(std::span<const uint8_t> bytes, std::optional<char> 
     for (int i = n - 1; i >= 0; --i)
       if (!cells[size_t(i)].blank) {
         p.columnLine = std::string(cells[size_t(i)].text);
-        p.columns = int(cells[size_t(i)].kinds.size());
+        p.columns = cells[size_t(i)].count;
         break;
       }
     p.numericColumns.assign(size_t(p.columns), false);
@@ -158,16 +179,16 @@ ImportPreview previewImport(std::span<const uint8_t> bytes, std::optional<char> 
 
   // The columns: every one of the rows; offered where they hold more numbers and gaps than text
   // (a flag or a date column holds text; a stray word in a column of numbers is one of the cells
-  // the import reports).
+  // the import reports), of those judged.
   bool trailingSeparator = true;  // every row ends in an empty field
   for (int i = first; i < n; ++i)
-    if (row[size_t(i)]) p.columns = std::max(p.columns, int(cells[size_t(i)].kinds.size()));
-  std::vector<int> numbers(size_t(p.columns), 0), filled(size_t(p.columns), 0);
+    if (row[size_t(i)]) p.columns = std::max(p.columns, cells[size_t(i)].count);
+  const size_t judged = std::min(size_t(p.columns), kJudgedFields);
+  std::vector<int> numbers(judged, 0), filled(judged, 0);
   for (int i = first; i < n; ++i) {
     if (!row[size_t(i)]) continue;
     const LineCells& c = cells[size_t(i)];
-    trailingSeparator = trailingSeparator && p.columns > 1 && int(c.kinds.size()) == p.columns &&
-                        c.kinds.back() == CellKind::Empty;
+    trailingSeparator = trailingSeparator && p.columns > 1 && c.count == p.columns && c.lastEmpty;
     for (size_t k = 0; k < c.kinds.size(); ++k) {
       const CellKind kind = c.kinds[k];
       numbers[k] += kind == CellKind::Number || kind == CellKind::Gap ? 1 : kind == CellKind::Text ? -1 : 0;
@@ -175,23 +196,23 @@ ImportPreview previewImport(std::span<const uint8_t> bytes, std::optional<char> 
     }
   }
 
+  // What a names line one field shorter than the rows names: R's row names are the first column
+  // when they are quoted, as write.table and write.csv quote them, or, unquoted, count the rows
+  // from 1 or are words, where the last column holds no text (a logger's status column is what a
+  // row has more than its names).
+  p.rowFields = table.columns - (trailingSeparator ? 1 : 0);
+  if (!table.kinds.empty()) {
+    bool quoted = true;
+    for (int i = first; i < n; ++i)
+      if (row[size_t(i)]) quoted = quoted && !cells[size_t(i)].fields.empty() && quotedField(cells[size_t(i)].fields[0]);
+    const bool rowNames = countsRows(cells, row, first, 1) || table.kinds.front() == ColumnKind::Text;
+    const bool lastText = int(table.kinds.size()) == table.columns && table.kinds.back() == ColumnKind::Text;
+    p.rowNamesFirst = quoted || (rowNames && !lastText);
+  }
   std::vector<std::string> names;
   if (p.labelLine > 0) {
     const std::string_view label = cells[size_t(p.labelLine) - 1].text;
-    // A names line one field shorter than the rows: R's row names are the first column when they
-    // are quoted, as write.table and write.csv quote them, or, unquoted, count the rows from 1 or
-    // are words, where the last column holds no text (a logger's status column is what a row has
-    // more than its names).
-    const int fields = table.columns - (trailingSeparator ? 1 : 0);
-    std::vector<std::string> given = columnCaptions(label, {}, p.layout, 1);
-    p.namesFrom = 1;
-    if (int(given.size()) + 1 == fields && !table.kinds.empty()) {
-      bool quoted = true;
-      for (int i = first; i < n; ++i)
-        if (row[size_t(i)]) quoted = quoted && !cells[size_t(i)].fields.empty() && quotedField(cells[size_t(i)].fields[0]);
-      const bool rowNames = countsRows(cells, row, first, 1) || table.kinds.front() == ColumnKind::Text;
-      if (quoted || (rowNames && table.kinds.back() != ColumnKind::Text)) p.namesFrom = 2;
-    }
+    p.namesFrom = namesFromOf(p, label);
     names = columnCaptions(label, {}, p.layout, p.namesFrom);
   }
   auto hasName = [&](size_t k) { return k < names.size() && !trimmed(names[k]).empty(); };
@@ -199,7 +220,7 @@ ImportPreview previewImport(std::span<const uint8_t> bytes, std::optional<char> 
   p.timeColumns.assign(size_t(p.columns), false);
   for (size_t k = 0; k < size_t(p.columns); ++k) {
     // A named column empty on every row read (pandas writes a missing value as nothing).
-    p.numericColumns[k] = numbers[k] > 0 || (filled[k] == 0 && hasName(k));
+    p.numericColumns[k] = k < judged && (numbers[k] > 0 || (filled[k] == 0 && hasName(k)));
     p.timeColumns[k] = k < names.size() && ownTimeColumnName(names[k]);
   }
   // Row names and a data frame's index: a first column without a name counting the rows.
@@ -238,14 +259,7 @@ std::vector<ColumnHead> columnHeads(std::span<const uint8_t> bytes, const Import
         if (int(rows.size()) >= kValues && (haveLabel || r.labelLine <= 0)) break;
         continue;
       }
-      bool number = false;
-      forEachField(line, sep, [&](int, std::string_view f) {
-        float v = 0;
-        number = number || readCell(f, r.layout.decimalComma, v) == CellKind::Number;
-      });
-      std::vector<CellForm> forms;
-      if (!number) forEachField(line, sep, [&](int, std::string_view f) { forms.push_back(formOf(f)); });
-      if (number || r.kinds.size() < 2 || tableRow(forms, r.kinds)) rows.push_back(line);
+      if (rowOfTable(line, sep, r.kinds)) rows.push_back(line);
     }
   }
   std::vector<std::string> captions;

@@ -96,11 +96,13 @@ void followSize(ImportSetup& s) {
   for (int16_t id : {kHelp, kCancel, kOk}) rt::setControlRect(id, bottomButton(id, height));
 }
 
-// The request as the window holds it now: the label line its field names while the box is ticked.
+// The request as the window holds it now: the label line its field names while the box is ticked,
+// read from the column that line's first field names.
 ImportRequest shownRequest(const ImportSetup& s) {
   ImportRequest r = s.request;
   double line = 0;
-  r.labelLine = s.labels && rt::PSvalStrict(s.labelTyped, line) && line >= 1 && line <= 1e9 ? int(line) : 0;
+  takeNamesLine(r, s.bytes, s.preview,
+                s.labels && rt::PSvalStrict(s.labelTyped, line) && line >= 1 && line <= 1e9 ? int(line) : 0);
   return r;
 }
 
@@ -279,12 +281,9 @@ std::vector<std::string> takeRequest(ImportSetup& s, bool labels) {
   if (!interval) return {"The interval must be a number of seconds above 0."};
   s.request.interval = *interval;
   double line = 0;
-  s.request.labelLine = 0;
-  if (labels) {
-    if (!rt::PSvalStrict(rt::editTextIn(kWindow, kLabelField), line) || line < 1 || line > 1e9)
-      return {"The row of variable names must be a line number from 1."};
-    s.request.labelLine = int(line);
-  }
+  if (labels && (!rt::PSvalStrict(rt::editTextIn(kWindow, kLabelField), line) || line < 1 || line > 1e9))
+    return {"The row of variable names must be a line number from 1."};
+  takeNamesLine(s.request, s.bytes, s.preview, labels ? int(line) : 0);
   const int n = selectedColumns(s.request);
   if (n < 1 && s.preview.firstDataLine == 0)
     return {"Please select at least one column to load.",
@@ -298,19 +297,28 @@ std::vector<std::string> takeRequest(ImportSetup& s, bool labels) {
   return {};
 }
 
+// The captions and the lines left out follow the row of names as it is typed.
+void followNames(ImportSetup& s) {
+  const std::string typed = rt::editTextIn(kWindow, kLabelField);
+  if (typed == s.labelTyped) return;
+  s.labelTyped = typed;
+  if (s.labels) showHeads(s), showNotes(s);
+}
+
 // Window 14's loop: true when the user asked to load with a usable request.
 bool runWindow(ImportSetup& s) {
   installModalHandlers();
   for (;;) {
     followSize(s);
-    const auto [a, id] = takeAction(kWindow);
+    // After every pass of the wait, so that each key typed into the names field shows its captions
+    // before Return can import with them.
+    const auto [a, id] = takeAction(kWindow, [&s] {
+      followNames(s);
+      return false;
+    });
     rt::setOutputWindow(kWindow);
     if (a == 4) return false;
-    // The captions follow the row of names as it is typed.
-    if (const std::string typed = rt::editTextIn(kWindow, kLabelField); typed != s.labelTyped) {
-      s.labelTyped = typed;
-      if (s.labels) showHeads(s), showNotes(s);
-    }
+    followNames(s);
     if (a != 1) continue;
     if (id >= 1 && id <= int(s.preview.lines.size())) {
       s.request.firstDataLine = lineOfRow(s, id);
@@ -378,15 +386,17 @@ bool keepDespiteText(const ImportResult& r) {
 }
 
 // What the import left out that the window could not show: the lines past those it read that
-// are no rows (comments, keys and values), and the rest of a file cut or stopped.
+// are no rows (comments, keys and values), and the rest of a file cut or stopped. The window named
+// the lines it read that the import leaves out by the import's own test (rowOfTable).
 std::vector<std::string> afterImport(const ImportSetup& s, const ImportResult& r) {
   std::vector<std::string> caution;
-  const ImportRequest shown = shownRequest(s);
-  int64_t named = 0;
-  for (const LeftOutLine& l : leftOutLines(s.preview.roles, shown.firstDataLine, shown.labelLine))
-    named += l.line >= shown.firstDataLine;
-  if (r.leftOutCount > named) {
-    const std::string lines = leftOutText(r.leftOut, r.leftOutCount, 6);
+  std::vector<LeftOutLine> past;
+  int64_t shown = 0;
+  for (const LeftOutLine& l : r.leftOut)
+    if (l.line > s.preview.scannedLines) past.push_back(l);
+    else ++shown;
+  if (const int64_t count = r.leftOutCount - shown; count > 0) {
+    const std::string lines = leftOutText(past, count, 6);
     caution = {"Lines of the file that are no data were left out:", lines + (lines.ends_with("...") ? "" : ".")};
   }
   if (r.cut) {

@@ -19,8 +19,6 @@ constexpr int kHeadLines = 2000;
 constexpr size_t kHeadBytes = size_t(1) << 20;
 // Lines taken from further down, evenly spread: the data as most of the file writes them.
 constexpr int kSpreadLines = 64;
-// The fields of a line that are judged (a line of thousands of fields is counted, not judged).
-constexpr size_t kJudgedFields = 256;
 // The pattern weight of a row of one field. The published measure gives such a row next to none,
 // as its candidates include characters that cut nothing; here every candidate is a separator a
 // file is written with, and a file of one column is a table like another. A quarter keeps two
@@ -82,27 +80,16 @@ enum class Special : uint8_t { None, SeparatorLine, IntervalLine, Captions, Empt
 Cell cellOf(std::string_view f, char sep) {
   Cell c;
   c.text = f;
-  float p = 0, q = 0;
-  const CellKind point = readCell(f, false, p);
-  if (point == CellKind::Empty) return c;
-  if (point == CellKind::Gap || markText(f)) {
-    c.form = CellForm::Gap;
-    return c;
-  }
-  const CellKind comma = readCell(f, true, q);
-  if (point != CellKind::Number && comma != CellKind::Number) {
-    c.form = timeOfDayText(f) ? CellForm::Time : dateText(f) ? CellForm::Date : CellForm::Text;
-    return c;
-  }
-  c.form = CellForm::Number;
+  const CellReading read = readingOf(f);
+  c.form = read.form;
+  if (c.form != CellForm::Number) return c;
   const Marks marks = marksOf(f);
-  c.pointNumber = point == CellKind::Number && marks != Marks::CommaOnly;
-  c.commaNumber = comma == CellKind::Number && marks != Marks::PointOnly;
+  c.pointNumber = read.pointNumber && marks != Marks::CommaOnly;
+  c.commaNumber = read.commaNumber && marks != Marks::PointOnly;
   c.either = marks == Marks::Either;
   const char cut = sep == kSingleBlank ? ' ' : layoutSeparator(sep);
   c.quotedByChoice = quotedField(f) && f.find(cut) == std::string_view::npos;
-  const float v = point == CellKind::Number ? p : q;
-  if (std::isfinite(v) && !trimmed(f).starts_with('-')) {
+  if (std::isfinite(read.value) && !trimmed(f).starts_with('-')) {
     c.blanked = f.starts_with(' ');
     c.unblanked = !c.blanked;
   }
@@ -242,8 +229,8 @@ bool unitsLine(const Line& l, std::string_view text, char sep) {
   return any && all && l.fields >= 1;
 }
 
-// The columns as the data lines write them: how many fields most have, and per column the kind
-// most of its cells read as and how its numbers are written.
+// The columns as the data lines write them: how many fields most have, and per column judged
+// (kJudgedFields at most) the kind most of its cells read as and how its numbers are written.
 struct Columns {
   int count = 0;
   std::vector<ColumnKind> kinds;
@@ -258,9 +245,9 @@ Columns columnsOf(const std::vector<const Line*>& votes) {
   for (const auto& [fields, n] : counts)
     if (n >= most) most = n, c.count = fields;
   const size_t judged = std::min<size_t>(size_t(c.count), kJudgedFields);
-  c.kinds.assign(size_t(c.count), ColumnKind::Number);
-  c.blanked.assign(size_t(c.count), false);
-  c.quoted.assign(size_t(c.count), false);
+  c.kinds.assign(judged, ColumnKind::Number);
+  c.blanked.assign(judged, false);
+  c.quoted.assign(judged, false);
   for (size_t k = 0; k < judged; ++k) {
     int forms[4] = {}, blanked = 0, unblanked = 0, quoted = 0;
     for (const Line* l : votes) {
@@ -297,11 +284,12 @@ int agreement(const Line& l, const Columns& c) {
       ++score;
       continue;
     }
-    const ColumnKind kind = int(k) < c.count ? c.kinds[k] : ColumnKind::Text;
+    const bool judged = k < c.kinds.size();
+    const ColumnKind kind = judged ? c.kinds[k] : ColumnKind::Text;
     bool reads = kind == ColumnKind::Text || (kind == ColumnKind::Number && cell.form == CellForm::Number) ||
                  (kind == ColumnKind::Time && cell.form == CellForm::Time) ||
                  (kind == ColumnKind::Date && cell.form == CellForm::Date);
-    if (reads && kind == ColumnKind::Number && int(k) < c.count)
+    if (reads && kind == ColumnKind::Number && judged)
       reads = !(c.blanked[k] && cell.unblanked) && !(cell.quotedByChoice && !c.quoted[k]);
     score += reads ? 1 : -1;
   }
@@ -439,7 +427,7 @@ void chooseNames(Table& t) {
       if (comment < 0 && given >= std::min(2, t.columns.count) && given <= t.columns.count) comment = i;
       continue;
     }
-    if (units < 0 && t.names < 0 && unitsLine(l, l.text, t.sep)) {
+    if (units < 0 && unitsLine(l, l.text, t.sep)) {
       units = i;
       continue;
     }
@@ -468,11 +456,9 @@ void score(Table& t) {
   std::vector<const Line*> tail;
   for (const Line& l : t.further)
     if (!l.blank && !l.comment) rows.push_back(&l), tail.push_back(&l);
-  for (size_t i = t.top.size(); tail.empty() && i-- > 0;)
-    if (considered(t, i) && rows.size() > 0) {
-      tail.push_back(&t.top[i]);
-      if (tail.size() == 3) break;
-    }
+  const bool spread = !tail.empty();
+  for (size_t i = t.top.size(); !spread && tail.size() < 3 && i-- > 0;)
+    if (considered(t, i)) tail.push_back(&t.top[i]);
   // A separator at the end of every row, where the names have no field for it (a named column
   // empty on every row is a column).
   bool trailing = !rows.empty();
@@ -520,9 +506,11 @@ Table tableOf(std::span<const uint8_t> bytes, char sep, bool separatorLine) {
   for (std::string_view line : spreadLines(bytes, t.topEnd, sep)) t.further.push_back(lineOf(line, sep));
   markSpecial(t, separatorLine);
   t.columns = columnsOf(votersOf(t));
+  // Every line a row of the table or none by the test the import reads its lines with, those only
+  // a header holds too (the person may choose the data to begin above them).
   t.row.assign(t.top.size(), false);
   for (size_t i = 0; i < t.top.size(); ++i)
-    if (considered(t, i)) t.row[i] = tableRow(formsOf(t.top[i]), t.columns.kinds);
+    if (!t.top[i].blank && !t.top[i].comment) t.row[i] = tableRow(formsOf(t.top[i]), t.columns.kinds);
   chooseFirst(t);
   chooseNames(t);
   score(t);
@@ -536,22 +524,22 @@ bool better(const Table& a, const Table& b) {
   return a.numbers > b.numbers;
 }
 
-// The numbers of the rest of the file that only one decimal mark reads: +1 for each with the
-// comma, -1 for each with the point.
-int64_t markVotesBelow(std::span<const uint8_t> bytes, size_t from, char sep) {
-  int64_t votes = 0;
+// The first number of the rest of the file that only one decimal mark reads: +1 when the comma
+// reads it, -1 when the point does, 0 when there is none. The reading stops there.
+int markVoteBelow(std::span<const uint8_t> bytes, size_t from, char sep) {
   if (from >= bytes.size()) return 0;
   LineCursor cursor(bytes.subspan(from), layoutSeparator(sep));
   std::string_view line;
-  while (cursor.next(line)) {
+  int vote = 0;
+  while (vote == 0 && cursor.next(line)) {
     if (line.find_first_of(".,") == std::string_view::npos || commentLine(line)) continue;
     cutFields(line, sep, [&](int, std::string_view f) {
-      if (f.find_first_of(".,") == std::string_view::npos) return;
+      if (vote != 0 || f.find_first_of(".,") == std::string_view::npos) return;
       const Marks m = marksOf(f);
-      votes += m == Marks::CommaOnly ? 1 : m == Marks::PointOnly ? -1 : 0;
+      vote = m == Marks::CommaOnly ? 1 : m == Marks::PointOnly ? -1 : 0;
     });
   }
-  return votes;
+  return vote;
 }
 
 // The decimal mark of the table chosen: the one that reads more of its cells as numbers; where
@@ -561,8 +549,7 @@ bool decimalComma(const Table& t, std::span<const uint8_t> bytes, std::vector<in
   if (t.commaScore > t.pointScore + kTie * t.pointScore) return true;
   if (t.pointScore > t.commaScore + kTie * t.commaScore) return false;
   if (!t.eitherCells) return false;
-  const int64_t votes = markVotesBelow(bytes, t.topEnd, t.sep);
-  if (votes != 0) return votes > 0;
+  if (const int vote = markVoteBelow(bytes, t.topEnd, t.sep)) return vote > 0;
   std::vector<bool> either;
   const size_t from = t.first >= 0 ? size_t(t.first) : 0;
   for (size_t i = from; i < t.top.size(); ++i) {
@@ -584,12 +571,11 @@ std::vector<LineRole> rolesOf(const Table& t) {
   std::vector<LineRole> roles(t.top.size(), LineRole::Other);
   for (size_t i = 0; i < t.top.size(); ++i) {
     const Line& l = t.top[i];
-    if (l.blank || t.special[i] != Special::None) continue;
-    roles[i] = l.comment                          ? LineRole::Comment
-               : t.row[i] && int(i) >= t.first    ? LineRole::Row
-               : unitsLine(l, l.text, t.sep)      ? LineRole::Units
-               : t.row[i]                         ? LineRole::Row
-                                                  : LineRole::Text;
+    if (l.blank) continue;
+    roles[i] = l.comment                     ? LineRole::Comment
+               : t.row[i]                    ? LineRole::Row
+               : unitsLine(l, l.text, t.sep) ? LineRole::Units
+                                             : LineRole::Text;
   }
   return roles;
 }
@@ -633,6 +619,9 @@ TableChoice chooseTable(std::span<const uint8_t> bytes, std::optional<char> sepa
     Table t = tableOf(bytes, sep, separatorLine);
     if (!any || better(t, best)) best = std::move(t), any = true;
   }
+  // Space chosen in a file that holds TABs was judged cut at its blanks alone; the import cuts at
+  // TABs too, and the table it is given (the columns' kinds, the lines left out) is the one it reads.
+  if (best.sep == kSpacesOnly) best = tableOf(bytes, ' ', separatorLine);
   c.layout.separator = layoutSeparator(best.sep);
   c.layout.separatorLine = separatorLine;
   c.layout.decimalComma = decimalComma(best, bytes, c.undecidedMarks, c.undecidedExample);

@@ -115,25 +115,26 @@ constexpr uint8_t kThousandsSeen = 1, kDecimalPointSeen = 2, kTextSeen = 4;
 // What the loaded cells of a line held, kept apart until the line proves a row of the table.
 struct LineRead {
   int fields = 0;
-  bool number = false;                          // a loaded cell held a number
+  bool number = false;                          // a loaded cell of a column of numbers held a number
   std::vector<std::pair<int, uint8_t>> notes;  // (column, kThousandsSeen | kDecimalPointSeen | kTextSeen)
 };
 
 // Reads the fields of a line into their channels at entry `at` (a column with no channel is
-// skipped) and notes how the loaded cells read. Most fields are a number between blanks up to a
-// separator: each is read once, where it starts; from the first that is not (quotes, a gap's
-// spelling, text, an empty field) the rest of the line goes field by field. Where each blank
-// separates, a blank in front of a number is an empty field before it: that line goes field by
-// field from its start.
-void readFields(std::string_view line, const TextLayout& layout, const std::vector<float*>& into, size_t at,
-                LineRead& got) {
+// skipped) and notes how the loaded cells read, and whether one of a column of numbers
+// (numberColumn[column] not 0) held a number: such a line is a row of the table (tableRow). Most fields
+// are a number between blanks up to a separator: each is read once, where it starts; from the
+// first that is not (quotes, a gap's spelling, text, an empty field) the rest of the line goes
+// field by field. Where each blank separates, a blank in front of a number is an empty field
+// before it: that line goes field by field from its start.
+void readFields(std::string_view line, const TextLayout& layout, const std::vector<float*>& into,
+                const std::vector<uint8_t>& numberColumn, size_t at, LineRead& got) {
   const char sep = layout.separator;
   const char* p = line.data();
   const char* const end = p + line.size();
   const size_t columns = into.size();
   int column = 1;
   got.notes.clear();
-  got.number = false;
+  bool number = false;
   while (p < end && !layout.decimalComma && sep != kSingleBlank) {
     const char* q = p;
     while (q < end && *q == ' ') ++q;
@@ -148,9 +149,13 @@ void readFields(std::string_view line, const TextLayout& layout, const std::vect
       if (sep != ' ' || q == stop) break;
       --q;
     }
-    if (size_t(column) < columns && into[size_t(column)]) into[size_t(column)][at] = v, got.number = true;
+    if (size_t(column) < columns && into[size_t(column)]) {
+      into[size_t(column)][at] = v;
+      if (!number) number = numberColumn[size_t(column)] && !std::isnan(v);
+    }
     if (q == end) {
       got.fields = column;
+      got.number = number;
       return;
     }
     p = q + 1;
@@ -163,7 +168,7 @@ void readFields(std::string_view line, const TextLayout& layout, const std::vect
     float v = NAN;
     PointReading how = PointReading::None;
     const CellKind kind = readCell(field, layout.decimalComma, v, how);
-    got.number = got.number || kind == CellKind::Number;
+    number = number || (kind == CellKind::Number && numberColumn[size_t(last)]);
     const uint8_t note = (kind == CellKind::Text ? kTextSeen : 0) |
                          (how == PointReading::Thousands ? kThousandsSeen
                           : how == PointReading::Decimal ? kDecimalPointSeen
@@ -172,20 +177,7 @@ void readFields(std::string_view line, const TextLayout& layout, const std::vect
     into[size_t(last)][at] = v;
   });
   got.fields = last;
-}
-
-// A line none of whose loaded cells held a number: a row of the table or none, by all its cells.
-bool rowOfTable(std::string_view line, char sep, const std::vector<ColumnKind>& kinds) {
-  if (kinds.size() < 2) return true;
-  std::vector<CellForm> forms;
-  forEachField(line, sep, [&](int, std::string_view f) { forms.push_back(formOf(f)); });
-  return tableRow(forms, kinds);
-}
-
-bool startsComment(std::string_view line) {
-  size_t i = 0;
-  while (i < line.size() && blank(line[i])) ++i;
-  return i < line.size() && line[i] == '#' && commentLine(line);
+  got.number = number;
 }
 
 std::string blankLabel() { return std::string(kMaxLabelChars, ' '); }
@@ -223,6 +215,15 @@ CellKind readCell(std::string_view field, bool decimalComma, float& value, Point
 CellKind readCell(std::string_view field, bool decimalComma, float& value) {
   PointReading points = PointReading::None;
   return readCell(field, decimalComma, value, points);
+}
+
+bool rowOfTable(std::string_view line, char separator, std::span<const ColumnKind> kinds) {
+  if (kinds.size() < 2) return true;
+  std::vector<CellForm> forms;
+  forEachField(line, separator, [&](int k, std::string_view f) {
+    if (size_t(k) <= kJudgedFields) forms.push_back(formOf(f));
+  });
+  return tableRow(forms, kinds);
 }
 
 std::vector<std::string> columnCaptions(std::string_view labelLine, std::string_view firstDataLine,
@@ -434,7 +435,7 @@ std::string leftOutText(const std::vector<LeftOutLine>& lines, int64_t count, si
            (j > i ? "-" + std::to_string(lines[j].line) : "") + " " + why(lines[i].why);
     i = j + 1;
   }
-  if (count > int64_t(lines.size())) out += ", ...";
+  if (count > int64_t(lines.size())) out += lines.empty() ? " ..." : ", ...";
   return out;
 }
 
@@ -488,6 +489,11 @@ ImportResult stageImport(std::span<const uint8_t> bytes, const ImportRequest& r,
     for (size_t col = 1; col < r.load.size(); ++col)
       if (r.load[col]) lastColumn = int(col);
     std::vector<float*> into(size_t(lastColumn) + 1, nullptr);
+    // A number in a column of numbers makes its line a row, as tableRow reads it, without reading
+    // the forms of the line's cells; with fewer than two kinds every line is a row.
+    std::vector<uint8_t> numberColumn(into.size(), r.kinds.size() < 2);
+    for (size_t col = 1; col < into.size() && col <= r.kinds.size() && r.kinds.size() >= 2; ++col)
+      numberColumn[col] = r.kinds[col - 1] == ColumnKind::Number;
     std::vector<int64_t> text(into.size(), 0);
     std::vector<uint8_t> points(into.size(), 0);
     auto allocated = [&](SampleArray& a) {
@@ -519,12 +525,12 @@ ImportResult stageImport(std::span<const uint8_t> bytes, const ImportRequest& r,
       // A blank line is no case: pandas and R read past it. Nor is a comment line, or a line that
       // is no row of the table (a key and its value, a title between the data).
       if (blankLine(line, sep)) continue;
-      if (startsComment(line)) {
+      if (commentLine(line)) {
         leaveOut(LeftOutLine::Why::Comment);
         continue;
       }
       const size_t at = size_t(read);
-      readFields(line, r.layout, into, at, got);
+      readFields(line, r.layout, into, numberColumn, at, got);
       if (!got.number && !rowOfTable(line, sep, r.kinds)) {
         leaveOut(LeftOutLine::Why::Text);
         continue;
@@ -550,7 +556,7 @@ ImportResult stageImport(std::span<const uint8_t> bytes, const ImportRequest& r,
     // Cut: the reading ended (at the most lines a file holds, or stopped) before a line of data more.
     if (read >= toRead || stopped)
       while (cursor.next(line))
-        if (!blankLine(line, sep) && !startsComment(line)) {
+        if (!blankLine(line, sep) && !commentLine(line)) {
           result.cut = true;
           break;
         }

@@ -106,6 +106,13 @@ CellKind readCell(std::string_view field, bool decimalComma, float& value);
 enum class PointReading : uint8_t { None, Thousands, Decimal };
 CellKind readCell(std::string_view field, bool decimalComma, float& value, PointReading& points);
 
+// A line that is not blank and not a comment is a row of the table whose columns are of these
+// kinds, or a line the import leaves out: tableRow of the forms of its first kJudgedFields fields
+// (with fewer than two kinds, every line is a row). The one test of a row: the import reads its
+// lines by it, the lines the window names as left out are those it fails (table_choice.h), and
+// the first values the window shows of each column are those of the lines it passes.
+bool rowOfTable(std::string_view line, char separator, std::span<const ColumnKind> kinds);
+
 // The preview of a line: its fields (runs of separators counting as one, empty fields left
 // out) joined by bullets, then the line-end sign; the line as it is when it has no separator.
 std::string previewLine(std::string_view line, char separator);
@@ -128,6 +135,11 @@ struct ImportPreview {
   int firstDataLine = 0;  // the first line of the file that holds data, 0 none
   int labelLine = 0;      // the line of the columns' names (0 none)
   int namesFrom = 1;      // the column the names line's first field names (2: R's row names first)
+  // What any names line is read by: the rows' count of fields (a separator at the end of every
+  // row not counted), and whether their first column is R's row names where a names line is one
+  // field shorter (namesFromOf).
+  int rowFields = 0;
+  bool rowNamesFirst = false;
   int scannedLines = 0;   // lines read from the top
   // The columns of the data lines read (of the last line that is not blank when none holds
   // data), every one of them: how many, which are offered, and the line whose fields the
@@ -158,6 +170,10 @@ struct ImportPreview {
 // them while it has a name; not a first column without a name that counts the rows by one
 // (0, 1, 2 ..., 1, 2, 3 ..., 100, 101 ...: row names, a data frame's index).
 ImportPreview previewImport(std::span<const uint8_t> bytes, std::optional<char> separator = std::nullopt);
+
+// The column a names line's first field names, as the preview reads its own names line: 2 for a
+// line one field shorter than the rows whose first column is row names, else 1.
+int namesFromOf(const ImportPreview& preview, std::string_view labelLine);
 
 struct ImportRequest {
   TextLayout layout;
@@ -200,6 +216,10 @@ constexpr size_t kLeftOutNamed = 1000;
 // column offered (the export's own time columns left out first when more than 40 would be
 // ticked). The program's own csv export comes back whole with these choices.
 ImportRequest defaultImportRequest(const ImportPreview& preview);
+
+// The names from line `labelLine` of the bytes (0: none), as a person chooses them in the window:
+// the column their first field names read from that line by namesFromOf.
+void takeNamesLine(ImportRequest& r, std::span<const uint8_t> bytes, const ImportPreview& preview, int labelLine);
 
 // The columns selected.
 int selectedColumns(const ImportRequest& r);

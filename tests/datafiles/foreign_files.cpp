@@ -1,5 +1,6 @@
 #include "foreign_files.h"
 
+#include <charconv>
 #include <cmath>
 #include <span>
 
@@ -80,6 +81,41 @@ qv::ImportResult importedAsTheWindowOffers(const std::string& text) {
   if (auto decoded = qv::utf8FromUtf16(bytes)) bytes = *decoded;
   const qv::ImportPreview p = qv::previewImport(bytes);
   return qv::stageImport(bytes, qv::defaultImportRequest(p));
+}
+
+std::string windowDiffersFromImport(std::span<const uint8_t> bytes, const qv::ImportPreview& p,
+                                    const qv::ImportRequest& r, const qv::ImportResult& got) {
+  std::vector<qv::LeftOutLine> named;
+  for (const qv::LeftOutLine& l : qv::leftOutLines(p.roles, r.firstDataLine, r.labelLine))
+    if (l.line >= r.firstDataLine) named.push_back(l);
+  if (named != got.leftOut)
+    return "the window names \"" + qv::leftOutText(named, int64_t(named.size())) + "\", the import left out \"" +
+           qv::leftOutText(got.leftOut, got.leftOutCount) + "\"";
+  if (!got.file) return {};
+  const qv::DataFile& f = *got.file;
+  const std::vector<qv::ColumnHead> heads = qv::columnHeads(bytes, r, p.columns);
+  int channel = 0;
+  for (int column = 1; column <= p.columns && size_t(column) < r.load.size(); ++column) {
+    if (!r.load[size_t(column)]) continue;
+    ++channel;
+    const qv::ColumnHead& h = heads[size_t(column) - 1];
+    const std::string label = qv::rt::trimRight(f.meta.labels[size_t(channel)]);
+    if (qv::rt::trimRight(qv::rt::fitChars(h.caption, 30)) != label)
+      return "column " + std::to_string(column) + " captioned \"" + h.caption + "\", its channel named \"" + label +
+             "\"";
+    if (!got.textCells.empty()) continue;
+    std::string values;
+    for (int32_t k = 0; k <= f.nCases && k < 3; ++k) {
+      const float v = f.channels[size_t(channel)][size_t(k)];
+      char buf[32];
+      const std::string shown = std::isnan(v) ? "NaN" : std::string(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+      values += (k ? "  " : "") + shown;
+    }
+    if (values != h.values)
+      return "column " + std::to_string(column) + " shows \"" + h.values + "\" over its box, its channel begins \"" +
+             values + "\"";
+  }
+  return {};
 }
 
 const std::vector<ForeignFile>& foreignFiles() {
@@ -374,6 +410,17 @@ const std::vector<ForeignFile>& foreignFiles() {
        "O2 CO2\ns1 20.9 0.04\ns2 20.8 NA\ns3 20.7 0.06\n",
        ' ', false,
        {{"O2", {20.9f, 20.8f, 20.7f}}, {"CO2", {0.04f, G, 0.06f}}}},
+      {"a logger's file cut off in its last line, the power gone",
+       "cut.csv",
+       "t,O2\n0,20.9\n1,20.8\n2,20.7\n3",
+       ',', false,
+       {{"t", {0, 1, 2, 3}}, {"O2", {20.9f, 20.8f, 20.7f, G}}}},
+      {"a logger's event line among its rows: a name in the clock column, a count in the note column",
+       "event.csv",
+       "time,O2,note\n10:00:00,20.9,ok\n10:00:01,20.8,ok\nCalibration,,2\n10:00:02,20.7,ok\n10:00:03,20.6,ok\n"
+       "10:00:04,20.5,ok\n",
+       ',', false,
+       {{"O2", {20.9f, 20.8f, 20.7f, 20.6f, 20.5f}}}},
       {"pandas to_csv(sep=\" \") of a frame with a column of gaps only",
        "gap_column.txt",
        "a b c\n1.0  3.0\n2.0  4.0\n3.0  5.0\n",

@@ -3,6 +3,7 @@
 // loggers, spreadsheets saving "Unicode text"), each with the channels it must import as with
 // the import window's first choices: caption, then every entry from 0 (NaN for a gap).
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -35,5 +36,11 @@ std::string utf16le(const std::string& utf8);
 // The import as the window offers it before anything is changed: the file's bytes (UTF-16
 // decoded), its preview, the window's first choices, the staging.
 qv::ImportResult importedAsTheWindowOffers(const std::string& bytes);
+
+// What the window shows of the import `got` that `r` made: the lines it names as left out from
+// the first data line on, and over the box of each column loaded its caption and, where no cell
+// was text, its first values. Empty when they are the import's, else what differs.
+std::string windowDiffersFromImport(std::span<const uint8_t> bytes, const qv::ImportPreview& p,
+                                    const qv::ImportRequest& r, const qv::ImportResult& got);
 
 }  // namespace qvtest

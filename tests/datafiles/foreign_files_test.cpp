@@ -37,6 +37,8 @@ void checkImport(const ForeignFile& file) {
     std::vector<std::string> warning = qv::textCellsMessage(got);
     for (const std::string& line : qv::mixedPointsMessage(got)) warning.push_back(line);
     EXPECT_EQ(warning, file.warning);
+    const qv::ImportPreview p = qv::previewImport(bytes);
+    EXPECT_EQ(windowDiffersFromImport(bytes, p, qv::defaultImportRequest(p), got), "");
 }
 
 TEST(ForeignFiles, ImportWithEveryValueGapAndCaption) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "datafiles/text_import.h"
+#include "foreign_files.h"
 #include "runtime/utf8.h"
 #include "table_writers.h"
 
@@ -18,11 +19,13 @@ bool sameSample(float got, float want) {
   return std::isnan(want) ? std::isnan(got) : got == want && std::signbit(got) == std::signbit(want);
 }
 
-// The import of the text as the request reads it: empty when every channel came back whole, else
-// what differs.
-std::string differences(const RandomTable& t, const std::vector<uint8_t>& bytes, const qv::ImportRequest& r) {
+// The import of the text as the request reads it: empty when every channel came back whole and
+// the window shows what the import did, else what differs.
+std::string differences(const RandomTable& t, const std::vector<uint8_t>& bytes, const qv::ImportPreview& p,
+                        const qv::ImportRequest& r) {
   const qv::ImportResult got = qv::stageImport(bytes, r);
   if (!got.file) return "refused: " + got.refusal;
+  if (std::string shown = windowDiffersFromImport(bytes, p, r, got); !shown.empty()) return shown;
   const qv::DataFile& f = *got.file;
   if (size_t(f.nChannels) != t.names.size())
     return std::to_string(f.nChannels) + " channels, not " + std::to_string(t.names.size());
@@ -46,10 +49,10 @@ std::string differences(const RandomTable& t, const std::string& text) {
   const std::vector<uint8_t> bytes(text.begin(), text.end());
   const qv::ImportPreview p = qv::previewImport(bytes);
   qv::ImportRequest r = qv::defaultImportRequest(p);
-  const std::string wrong = differences(t, bytes, r);
+  const std::string wrong = differences(t, bytes, p, r);
   if (wrong.empty() || p.undecidedMarks.empty()) return wrong;
   r.layout.decimalComma = !r.layout.decimalComma;
-  return differences(t, bytes, r).empty() ? std::string() : wrong;
+  return differences(t, bytes, p, r).empty() ? std::string() : wrong;
 }
 
 TEST(RandomTables, EveryWriterTheImportMeetsComesBackWhole) {

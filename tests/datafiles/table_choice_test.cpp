@@ -69,6 +69,8 @@ TEST(TableChoice, TheTableTheFileHolds) {
        ",O2,CO2\n,mean,mean\n0,20.9,0.04\n1,20.8,0.05\n2,20.7,0.06\n", ',', false, 3, 2},
       {"units under the names in words",
        "time,O2,CO2\nsec,percent,ppm\n0,20.9,400\n1,20.8,401\n", ',', false, 3, 1, {{2, LeftOutLine::Why::Units}}},
+      {"columns aligned with blanks, one row with TABs: a row as the import cuts it, at TABs too",
+       "t O2 CO2\n0 20.9 0.04\n1\t20.8\t0.05\n2 20.7 0.06\n3 20.6 0.07\n", ' ', false, 2, 1},
   };
   for (const auto& c : cases) {
     const TableChoice t = chooseTable(bytesOf(c.text));

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/dispatcher.h"
+#include "core/event_state.h"
 #include "core/filetable.h"
 #include "datafiles/text_import.h"
 #include "foreign_files.h"
@@ -16,6 +17,11 @@
 #include "runtime/window_fit.h"
 #include "runtime/windows.h"
 #include "support/qvtest.h"
+
+// After the fixture: Qt's headers name a macro as the fixture names its slots.
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
 
 using namespace qv;
 
@@ -172,6 +178,62 @@ TEST_F(ForeignImport, TheWindowShowsEachColumnsCaptionOverItsValuesAndTheLinesLe
   EXPECT_EQ(rt::editTextIn(kImportWindow, 217), "1 line left out: 8 comment");
 }
 
+// The field of the names line, as the person finds it: the lowest of the window's fields that
+// take typing.
+QLineEdit* namesField() {
+  QLineEdit* field = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (!top->isVisible() || top->windowTitle().toStdString() != rt::windowTitle(kImportWindow)) continue;
+    for (QLineEdit* le : top->findChildren<QLineEdit*>())
+      if (le->isVisible() && le->isEnabled() && !le->isReadOnly() &&
+          (!field || le->mapTo(top, QPoint(0, 0)).y() > field->mapTo(top, QPoint(0, 0)).y()))
+        field = le;
+  }
+  return field;
+}
+
+// Another line typed for the names: the captions over the boxes follow the keys before anything
+// is clicked, read from the column that line's first field names (a line as wide as the rows,
+// where the names the window chose are one field shorter over a column counting the rows), and
+// Return in the field imports with them.
+TEST_F(ForeignImport, TheCaptionsFollowTheNamesLineAsItIsTyped) {
+  const std::string text = "O2,CO2\n,%,ppm\n1,20.9,400\n2,20.8,401\n3,20.7,402\n";
+  const std::string path = writeText("units.csv", text);
+  int step = 0;
+  std::string shownBefore, shownTyped[2];
+  rt::script::setWaitHook([&](rt::script::Wanted what, rt::RecordKind) {
+    if (what != rt::script::Wanted::Action) return;
+    if (waitingWindow() != kImportWindow) return qvtest::script({"key 13"});  // the file-data editor
+    QLineEdit* names = namesField();
+    ASSERT_NE(names, nullptr);
+    rt::script::setActive(false);
+    if (step == 0) {
+      shownBefore = rt::editTextIn(kImportWindow, 302);
+      QTest::mouseClick(names, Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+      QTest::keyClick(names, Qt::Key_Home);
+      QTest::keyClick(names, Qt::Key_End, Qt::ShiftModifier);
+      QTest::keyClicks(names, "2");
+    } else if (step == 1) {
+      shownTyped[0] = rt::editTextIn(kImportWindow, 302), shownTyped[1] = rt::editTextIn(kImportWindow, 303);
+      QTest::keyClick(names, Qt::Key_Return);
+    }
+    rt::script::setActive(true);
+    ++step;
+  });
+  qvtest::script({("open " + path).c_str()});
+  DoMENU(74, 2);
+  rt::script::setWaitHook(nullptr);
+  EXPECT_EQ(shownBefore, "O2");
+  EXPECT_EQ(shownTyped[0], "%");
+  EXPECT_EQ(shownTyped[1], "ppm");
+  const int f = TheFileInUse;
+  ASSERT_TRUE(slotIsOpen(f));
+  ASSERT_EQ(nChannels[f], 2);
+  EXPECT_EQ(rt::trimRight(RetrieveLabelOf(f, 1)), "%");
+  EXPECT_EQ(rt::trimRight(RetrieveLabelOf(f, 2)), "ppm");
+  EXPECT_FLOAT_EQ(GetDatum(f, 2, 2), 402.0f);
+}
+
 // Numbers a comma or a point reads both ways, with nothing in the file to decide: the window
 // says how they are read and the values show it; Decimal comma reads them the other way.
 TEST_F(ForeignImport, NumbersThatReadBothWaysAreNamedWithTheirReading) {
@@ -191,16 +253,20 @@ TEST_F(ForeignImport, NumbersThatReadBothWaysAreNamedWithTheirReading) {
 }
 
 // A comment deep in a long file, past the lines the window reads, is no case either: the caution
-// after the import names it.
+// after the import names it, and not the comment the window named before.
 TEST_F(ForeignImport, ACommentPastTheLinesShownIsLeftOutAndNamed) {
   std::string text = "t,O2\n";
-  for (int k = 0; k < 2500; ++k) text += (k == 2400 ? "# sensor swapped\n" : "") + std::to_string(k) + ",20.9\n";
+  for (int k = 0; k < 2500; ++k)
+    text += (k == 3 ? "# door opened\n" : k == 2400 ? "# sensor swapped\n" : "") + std::to_string(k) + ",20.9\n";
   const std::string path = writeText("long.csv", text);
+  openImportWindow(path);
+  EXPECT_EQ(rt::editTextIn(kImportWindow, 217), "1 line left out: 5 comment");
+  startAgain("long.csv", text);
   rt::recordDrawing(true);
   qvtest::script({("open " + path).c_str(), "click 19"});
   EXPECT_EQ(qvtest::exitStatusOf([] { DoMENU(74, 2); }), 3);
   ASSERT_TRUE(rt::windowExists(1166));
-  EXPECT_TRUE(qvtest::drawnText(1166, "1 line left out: 2402 comment."));
+  EXPECT_TRUE(qvtest::drawnText(1166, "1 line left out: 2403 comment."));
   startAgain("long.csv", text);
 
   qvtest::script({("open " + path).c_str(), "click 19", "click 1", "key 13"});
