@@ -446,8 +446,9 @@ void chooseNames(Table& t) {
 // a number as that mark reads it, a time, a date). The names line counts in the pattern; a column
 // empty on every row is no column of the table, its cells of no type, but for the empty field a
 // separator at the end of every row leaves. The data lie at the end of a file, below any header:
-// the score is taken by the share of the last lines (those spread over the file, or the last three
-// of a short one) that have the table's count of fields.
+// the score is taken by the share of the lines spread over the file that have the table's count of
+// fields. A short file has none spread: one of its last three lines must have that count (its last
+// line may be cut off, and a ragged table's last rows differ in length).
 void score(Table& t) {
   std::vector<const Line*> rows;
   const size_t from = t.first >= 0 ? size_t(t.first) : 0;
@@ -474,7 +475,7 @@ void score(Table& t) {
   if (!counts.empty()) pattern /= double(counts.size());
   int64_t atEnd = 0;
   for (const Line* l : tail) atEnd += l->fields == t.columns.count;
-  if (!tail.empty()) pattern *= double(atEnd) / double(tail.size());
+  if (!tail.empty()) pattern *= spread ? double(atEnd) / double(tail.size()) : atEnd > 0 ? 1.0 : 0.0;
 
   auto judged = [&](const Line* l) { return l->cells.size() - (trailing && int(l->cells.size()) == l->fields ? 1 : 0); };
   size_t widest = 0;
