@@ -11,10 +11,13 @@ WERROR ?= 0
 # is used, every window's fit and every help link followed: they open the windows and pages that
 # the window table and the help tests open too, and under the sanitizers they are its two longest
 # tests (an eighth of its test time). The normal and Release builds run them.
+# Every build runs each test program whole, in shards (tests/CMakeLists.txt); one test alone:
+# $(BUILD)/tests/test_<folder> --gtest_filter=Suite.Name.
 ifeq ($(SAN),1)
 BUILD := build-san
-CMAKE_FLAGS := -DCMAKE_CXX_COMPILER=clang++ -DQV_SANITIZE=ON -DQV_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug -DQV_DESKTOP_TESTS=OFF
-CTEST_FLAGS := -E '^(window_fit|HelpBook\.TheHelpWindowFollowsEveryLinkToAPage)$$'
+CMAKE_FLAGS := -DCMAKE_CXX_COMPILER=clang++ -DQV_SANITIZE=ON -DQV_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug -DQV_DESKTOP_TESTS=OFF \
+  -DQV_TESTS_LEFT_OUT=HelpBook.TheHelpWindowFollowsEveryLinkToAPage
+CTEST_FLAGS := -E '^window_fit$$'
 else ifeq ($(RELEASE),1)
 BUILD := build-release
 CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=Release -DQV_DESKTOP_TESTS=OFF
@@ -22,7 +25,7 @@ else
 BUILD := build
 CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=RelWithDebInfo
 endif
-CMAKE_FLAGS += -DQV_WERROR=$(if $(filter 1,$(WERROR)),ON,OFF)
+CMAKE_FLAGS += -DQV_WERROR=$(if $(filter 1,$(WERROR)),ON,OFF) -DQV_TESTS_BY_PROGRAM=ON
 EXAMPLE := resources/examples/respirometry-run.KXdata
 
 .PHONY: all bootstrap configure build run test bench clean
