@@ -58,7 +58,7 @@ bool windowHasMenuBar(int window);
 // that has the keyboard as one of its own keys. An item that acts on the field with the keyboard
 // (Undo, Cut, Copy, Paste, Select All) stays on for that field; with no field the choice is
 // dropped unless the handler takes it. The gate is asked again whenever another menu handler is
-// installed. None (the default): every enabled item can be chosen.
+// installed and whenever a menu opens. None (the default): every enabled item can be chosen.
 using MenuGate = bool (*)(Handler menuHandler, int menu, int item);
 void setMenuGate(MenuGate gate);
 

@@ -83,6 +83,9 @@ QMenu* qmenuOf(int menuId) {
   if (!m) return nullptr;
   if (!m->qmenu) {
     m->qmenu = new QMenu(plainText(m->title));
+    // What a waiting window takes can change while it waits (a script started or stopped): the
+    // items are offered as the gate decides when the menu opens.
+    QObject::connect(m->qmenu, &QMenu::aboutToShow, [] { qt::menuGateChanged(); });
     rebuildQMenu(menuId);
   }
   return m->qmenu;

@@ -1,0 +1,66 @@
+// The menus' gate while a window waits: what the waiting window takes may change while it waits
+// (a script started or stopped), and a menu opened then offers its items as the gate decides now.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QWidget>
+#include <utility>
+
+#include "runtime/events.h"
+#include "runtime/menus.h"
+#include "runtime/windows.h"
+#include "support/qvtest.h"
+
+using namespace qv;
+
+namespace {
+
+constexpr int kScript = 5;
+bool gScriptRuns = false;
+
+void toolWaits() {}
+
+// The waiting tool takes Stop (item 4) while a script runs, and nothing else.
+bool gate(rt::Handler handler, int menu, int item) {
+  return handler != toolWaits || (menu == kScript && item == 4 && gScriptRuns);
+}
+
+// The item of that text in the menu bar's menus, and its menu.
+std::pair<QMenu*, QAction*> itemOfBar(const QString& text) {
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (auto* bar = top->findChild<QMenuBar*>())
+      for (QAction* menu : bar->actions())
+        if (QMenu* m = menu->menu())
+          for (QAction* a : m->actions())
+            if (a->text() == text) return {m, a};
+  return {nullptr, nullptr};
+}
+
+}  // namespace
+
+TEST(MenuGate, AMenuOpenedWhileAWindowWaitsOffersWhatTheGateTakesNow) {
+  qvtest::resetRuntime();
+  rt::openWindow(1000, "plot", {100, 100, 500, 300}, rt::kDocumentWindowClass, rt::kAttrCloseBox);
+  rt::menuCreate(kScript, "Script");
+  rt::menuSetItems(kScript, 1, "Run;Record;Edit;Stop");
+  rt::setMenuBar({kScript});
+  rt::windowShowsMenuBar(1000, true);
+  rt::setMenuGate(gate);
+  gScriptRuns = false;
+  rt::setHandler(rt::Vector::Menu, toolWaits);
+  const auto [menu, stop] = itemOfBar("Stop");
+  ASSERT_NE(stop, nullptr);
+  EXPECT_FALSE(stop->isEnabled());
+  for (bool runs : {true, false}) {
+    gScriptRuns = runs;
+    emit menu->aboutToShow();
+    EXPECT_EQ(stop->isEnabled(), runs);
+    EXPECT_EQ(rt::menuChoiceEnabled(kScript, 4), runs);
+    EXPECT_FALSE(itemOfBar("Run").second->isEnabled());
+  }
+  rt::setMenuGate(nullptr);
+  rt::setHandler(rt::Vector::Menu, nullptr);
+}
