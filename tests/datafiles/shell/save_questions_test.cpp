@@ -5,7 +5,10 @@
 
 #include "plot/close_roads.h"
 
+#include <cmath>
+#include <cstring>
 #include <fstream>
+#include <random>
 
 #include "app/dispatcher.h"
 #include "app/main_loop.h"
@@ -15,6 +18,7 @@
 #include "datafiles/binary_format.h"
 #include "datafiles/datafile.h"
 #include "datafiles/datafiles.h"
+#include "datafiles/save_options.h"
 #include "core/unsaved_changes.h"
 #include "runtime/files.h"
 #include "runtime/scripted.h"
@@ -192,5 +196,46 @@ TEST_F(SaveQuestions, ACancelledSaveAsLeavesThePlotsTitle) {
     EXPECT_EQ(rt::windowTitle(1000), drawn);
     EXPECT_EQ(FileName[0], "zero.KXdata");
     EXPECT_EQ(FileSHORTS[0][10], 1);
+  }
+}
+
+// Save As csv with "Nine Digits for Every Sample" ticked in the format window writes each sample
+// with the digits that read back as the same single, bit for bit, -0 with its sign; unticked, the
+// digits the window sets for samples lose some of them.
+TEST_F(SaveQuestions, NineDigitsInTheCsvSaveGiveBackEverySample) {
+  std::mt19937 random(19);
+  for (int32_t k = 0; k <= 100; ++k)
+    PutDatum(0, 1, k, std::ldexp(1.0f + float(random() % (1u << 23)) / float(1u << 23), int(random() % 20) - 5));
+  PutDatum(0, 1, 7, -0.0f);
+  const auto samplesBack = [&](const std::string& name) {
+    std::ifstream in(dir + "/" + name);
+    std::vector<float> back;
+    std::string line;
+    while (std::getline(in, line)) {
+      const size_t cut = line.find(',');
+      char* end = nullptr;
+      const float v = std::strtof(line.c_str(), &end);
+      if (cut != std::string::npos && end != line.c_str()) back.push_back(v);
+    }
+    return back;
+  };
+  const auto sameBits = [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  for (const bool nine : {true, false}) {
+    SCOPED_TRACE(nine ? "nine digits" : "the digits set");
+    const std::string name = nine ? "nine.csv" : "set.csv";
+    // The box keeps its state from one save to the next: it is clicked when it must change.
+    std::vector<std::string> lines = {"click 233", "click 4"};
+    if ((ninedigits != 0) != nine) lines.push_back("click 19");
+    lines.insert(lines.end(), {"click 7", "save " + dir + "/" + name});
+    for (const std::string& l : lines) rt::script::pushLine(l);
+    ActiveChannel = 1;
+    EXPECT_EQ(DoMENU(1, 7), 0);
+    EXPECT_EQ(rt::script::pendingCount(), 0u);
+    const std::vector<float> back = samplesBack(name);
+    ASSERT_EQ(back.size(), 101u) << "a row a case, entry 0 included";
+    int differ = 0;
+    for (int32_t k = 0; k <= 100; ++k) differ += !sameBits(back[size_t(k)], GetDatum(0, 1, k));
+    if (nine) EXPECT_EQ(differ, 0);
+    else EXPECT_GT(differ, 0);
   }
 }
