@@ -107,14 +107,6 @@ void showRows(ImportPreview& p, const std::vector<LineCells>& cells) {
 
 }  // namespace
 
-std::string ImportPreview::columnText(int k) const {
-  std::string text;
-  forEachField(columnLine, layout.separator, [&](int col, std::string_view f) {
-    if (col == k) text = importText(rt::trimRight(unquoted(trimmed(f))));
-  });
-  return text;
-}
-
 int namesFromOf(const ImportPreview& p, std::string_view labelLine) {
   const size_t given = columnCaptions(labelLine, {}, p.layout, 1).size();
   return int(given) + 1 == p.rowFields && p.rowNamesFirst ? 2 : 1;
@@ -159,7 +151,6 @@ ImportPreview previewImport(std::span<const uint8_t> bytes, std::optional<char> 
   if (table.firstDataLine == 0) {
     for (int i = n - 1; i >= 0; --i)
       if (!cells[size_t(i)].blank) {
-        p.columnLine = std::string(cells[size_t(i)].text);
         p.columns = cells[size_t(i)].count;
         break;
       }
@@ -233,11 +224,6 @@ ImportPreview previewImport(std::span<const uint8_t> bytes, std::optional<char> 
     p.firstLine = std::max({1, std::min(top, p.firstDataLine - 2), p.firstDataLine - (kImportPreviewLines - 1)});
   }
   showRows(p, cells);
-  // The boxes show the fields of the last row of numbers shown.
-  for (int i = std::min(n, p.firstLine - 1 + kImportPreviewLines) - 1; i >= first && p.columnLine.empty(); --i)
-    if (row[size_t(i)] && cells[size_t(i)].numbers > 0) p.columnLine = std::string(cells[size_t(i)].text);
-  for (int i = n - 1; i >= first && p.columnLine.empty(); --i)
-    if (row[size_t(i)] && cells[size_t(i)].numbers > 0) p.columnLine = std::string(cells[size_t(i)].text);
   return p;
 }
 

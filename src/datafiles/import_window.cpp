@@ -391,10 +391,11 @@ bool keepDespiteText(const ImportResult& r) {
 std::vector<std::string> afterImport(const ImportSetup& s, const ImportResult& r) {
   std::vector<std::string> caution;
   std::vector<LeftOutLine> past;
-  int64_t shown = 0;
   for (const LeftOutLine& l : r.leftOut)
     if (l.line > s.preview.scannedLines) past.push_back(l);
-    else ++shown;
+  // The lines read that the window named, counted as it counts them: the import keeps only the
+  // first of the lines it leaves out, and a header of comments can hold more.
+  const int64_t shown = int64_t(leftOutLines(s.preview.roles, s.request.firstDataLine, 0).size());
   if (const int64_t count = r.leftOutCount - shown; count > 0) {
     const std::string lines = leftOutText(past, count, 6);
     caution = {"Lines of the file that are no data were left out:", lines + (lines.ends_with("...") ? "" : ".")};

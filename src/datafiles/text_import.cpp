@@ -149,10 +149,9 @@ void readFields(std::string_view line, const TextLayout& layout, const std::vect
       if (sep != ' ' || q == stop) break;
       --q;
     }
-    if (size_t(column) < columns && into[size_t(column)]) {
-      into[size_t(column)][at] = v;
-      if (!number) number = numberColumn[size_t(column)] && !std::isnan(v);
-    }
+    // A number in any column of numbers, loaded or not, makes the line a row.
+    if (!number && size_t(column) < numberColumn.size()) number = numberColumn[size_t(column)] && !std::isnan(v);
+    if (size_t(column) < columns && into[size_t(column)]) into[size_t(column)][at] = v;
     if (q == end) {
       got.fields = column;
       got.number = number;
@@ -468,14 +467,14 @@ ImportResult stageImport(std::span<const uint8_t> bytes, const ImportRequest& r,
   if (r.firstDataLine < 1) return refused("No line was chosen for the data to begin.");
   const char sep = r.layout.separator;
 
-  // The lines of data: those from the first data line on that are not blank.
+  // The lines of data: those from the first data line on that are not blank and no comment.
   int64_t dataLines = 0;
   {
     LineCursor cursor(bytes, sep);
     std::string_view line;
     for (int k = 1; k < r.firstDataLine && cursor.next(line); ++k) {
     }
-    while (cursor.next(line)) dataLines += !blankLine(line, sep);
+    while (cursor.next(line)) dataLines += !blankLine(line, sep) && !commentLine(line);
   }
   const int64_t toRead = std::min(dataLines, r.maxLines);
   if (toRead < 2)
@@ -491,8 +490,8 @@ ImportResult stageImport(std::span<const uint8_t> bytes, const ImportRequest& r,
     std::vector<float*> into(size_t(lastColumn) + 1, nullptr);
     // A number in a column of numbers makes its line a row, as tableRow reads it, without reading
     // the forms of the line's cells; with fewer than two kinds every line is a row.
-    std::vector<uint8_t> numberColumn(into.size(), r.kinds.size() < 2);
-    for (size_t col = 1; col < into.size() && col <= r.kinds.size() && r.kinds.size() >= 2; ++col)
+    std::vector<uint8_t> numberColumn(std::max(into.size(), r.kinds.size() + 1), r.kinds.size() < 2);
+    for (size_t col = 1; col <= r.kinds.size() && r.kinds.size() >= 2; ++col)
       numberColumn[col] = r.kinds[col - 1] == ColumnKind::Number;
     std::vector<int64_t> text(into.size(), 0);
     std::vector<uint8_t> points(into.size(), 0);

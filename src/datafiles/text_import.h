@@ -142,16 +142,12 @@ struct ImportPreview {
   bool rowNamesFirst = false;
   int scannedLines = 0;   // lines read from the top
   // The columns of the data lines read (of the last line that is not blank when none holds
-  // data), every one of them: how many, which are offered, and the line whose fields the
-  // window shows beside the boxes.
+  // data), every one of them: how many and which are offered.
   int columns = 0;
   std::vector<bool> numericColumns;  // [k - 1] for column k
-  std::string columnLine;
   // Columns the program's csv export writes beside the channels (elapsed time, time of day,
   // day of year, date, counter, interpolation status, marker), by their names.
   std::vector<bool> timeColumns;
-  // The text of column k of the column line, as the window shows it beside box k.
-  std::string columnText(int k) const;
   // The kinds of the table's columns (numbers, times, dates, text), which tell its rows from the
   // lines that are none.
   std::vector<ColumnKind> kinds;

@@ -301,7 +301,9 @@ TEST(TextImport, APreviewRowHoldsAHeadOfAVeryLongLine) {
   EXPECT_TRUE(p.lines[0].ends_with("\u2026")) << p.lines[0].substr(p.lines[0].size() - 10);
   EXPECT_NE(p.lines[0].find("12.5\u00b0"), std::string::npos) << "whole characters, read as UTF-8";
   EXPECT_EQ(p.columns, fields);
-  EXPECT_EQ(p.columnText(fields), "12.5\u00b0");
+  const std::vector<ColumnHead> heads = columnHeads(bytesOf(line + "\n"), defaultImportRequest(p), fields);
+  ASSERT_EQ(heads.size(), size_t(fields));
+  EXPECT_EQ(heads.back().values, "12.5\u00b0") << "the last column's first value";
 }
 
 TEST(TextImport, PreviewColumnsAndLabels) {
@@ -310,7 +312,7 @@ TEST(TextImport, PreviewColumnsAndLabels) {
   const ImportPreview p = previewImport(bytesOf("x\n" + wide + "\n"));
   EXPECT_EQ(p.lines.size(), 2u);
   EXPECT_EQ(p.columns, 45);
-  EXPECT_EQ(p.columnText(45), "450");
+  EXPECT_EQ(columnHeads(bytesOf("x\n" + wide + "\n"), defaultImportRequest(p), 45).back().values, "450");
 
   ImportRequest r;
   r.firstDataLine = 2, r.labelLine = 0;
