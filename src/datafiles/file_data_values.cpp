@@ -31,6 +31,7 @@ std::optional<Limit> infoLimit(int word) {
     case 2:  // every gas-exchange rate multiplies by it
     case 4:  // the corrections to STP divide by it
       return Limit::AboveZero;
+    case 3: return Limit::Temperature;  // the corrections to STP divide by it in kelvin
     case 6: return Limit::NotNegative;  // 0 is a file with no mass given
     default: return std::nullopt;
   }

@@ -286,7 +286,9 @@ bool FollowRouteFile() {
     s.lastLineRed = true;
     s.buttons = {there ? "Append There" : "Make It Again", "Elsewhere...", "Stop"};
     const int answer = ShowWarning(s);
-    if (answer == 1 && startRouteFile(route, f, path, true) == rt::OutputOpening::Opened) return true;
+    // The file now there may be a recording saved over the results file's name and open in a window.
+    if (answer == 1 && !refusedAsResultsFile(path) && startRouteFile(route, f, path, true) == rt::OutputOpening::Opened)
+      return true;
     if (answer == 2) {
       const auto other = rt::OSpanelSave(panelPrompt(route), rt::fileNameOf(path));
       if (other && !other->empty() && startChosenResultsFile(route, f, *other)) return true;

@@ -42,8 +42,8 @@ TEST(FileDataValues, LabelsStartTimesAndIntervals) {
 
 // A value no recording has is refused with its reason: a sample interval, flow or barometric
 // pressure of 0 or less (every time axis, rate and correction to STP would be wrong), a negative
-// body mass (every figure per gram). A mass of 0 is a file with no mass given, and the other
-// parameters take any number.
+// body mass (every figure per gram), a flow temperature below absolute zero. A mass of 0 is a
+// file with no mass given, and the other parameters take any number.
 TEST(FileDataValues, ValuesNoRecordingHasAreRefusedWithTheirReason) {
   const struct {
     int word;
@@ -61,6 +61,7 @@ TEST(FileDataValues, ValuesNoRecordingHasAreRefusedWithTheirReason) {
       {6, "0", ""},
       {2, "150", ""},
       {3, "-5", ""},
+      {3, "-300", "The flow temperature (°C) of -300 °C is below absolute zero (-273.15 °C)."},
       {5, "0", ""},
   };
   for (const auto& c : cases) {

@@ -63,6 +63,7 @@ enum class Disk {
   Nothing, ChangedSinceRead, ChangedInPlace, DeletedSinceRead, FileInTheWay, Mode0640, Mode0600, Mode0444, Link,
   LeftoverTemporary, LongName, ReplacedUnderRoute, RemovedUnderRoute, ReplacedElsewhereProtected, Damaged, Unreadable,
   GroupKept, OtherUsersFile,
+  RecordingUnderRoute,  // the results file replaced under the route by a recording then open in the window
   OpenInAWindow,        // the file written is a recording open in a window (another one, for a data save)
   OpenThroughLink,      // a link to such a recording
   OwnRecording,         // the file written is the saving window's own recording
@@ -130,6 +131,8 @@ const Row kRows[] = {
     {"Append: through a link", Road::AppendThenSave, Disk::Link, {}, "", Holds::Ours},
     {"Results text: replaced, Append There", Road::ResultsText, Disk::ReplacedUnderRoute, {1}, "Results file replaced", Holds::ReportAppended},
     {"Results text: replaced, Stop", Road::ResultsText, Disk::ReplacedUnderRoute, {3, 1}, "Results file replaced", Holds::Stopped},
+    {"Results text: replaced by the recording open in the window, Append There, then Stop", Road::ResultsText,
+     Disk::RecordingUnderRoute, {1, 1, 3, 1}, "Results file replaced", Holds::Stopped},
     {"Results text: over a 0640 file", Road::ResultsText, Disk::Mode0640, {}, "", Holds::ReportWithHead, 0640},
     {"Results text: through a link", Road::ResultsText, Disk::Link, {}, "", Holds::ReportWithHead},
     {"Results text: over a 0444 file", Road::ResultsText, Disk::Mode0444, {1}, "protected from writing", Holds::Refused, 0444},
@@ -732,7 +735,12 @@ void SaveKeepsDisk::runRoute(const Row& row, const Paths& p) {
   ASSERT_EQ(opened, 1);
   AnalysisCode = 12;
   ASSERT_TRUE(DRAFTPRINT(" "));
-  if (row.disk == Disk::ReplacedUnderRoute || row.disk == Disk::ReplacedElsewhereProtected) putText(p.target, kTheirsLine);
+  if (row.disk == Disk::ReplacedUnderRoute || row.disk == Disk::ReplacedElsewhereProtected ||
+      row.disk == Disk::RecordingUnderRoute)
+    putText(p.target, kTheirsLine);
+  // A recording saved over the results file's name, open in the window since.
+  std::string openBefore = CFURLarrayMain[f];
+  if (row.disk == Disk::RecordingUnderRoute) CFURLarrayMain[f] = p.target;
   if (row.disk == Disk::RemovedUnderRoute) fs::remove(p.target);
   const bool written = DRAFTPRINT(" ");
   EXPECT_EQ(written, row.holds != Holds::Stopped);
@@ -763,6 +771,13 @@ void SaveKeepsDisk::runRoute(const Row& row, const Paths& p) {
     case Holds::Stopped:
       EXPECT_EQ(atPath, kTheirsLine);
       EXPECT_EQ(PortForResultsOutput, kRouteNone);
+      if (row.disk == Disk::RecordingUnderRoute) {
+        // Append There onto the recording is refused with its reason, and the question comes back.
+        ASSERT_GE(asked.size(), 3u);
+        EXPECT_NE(asked[1].find("is the recording open in the window"), std::string::npos) << asked[1];
+        EXPECT_NE(asked[2].find("Results file replaced"), std::string::npos) << asked[2];
+        CFURLarrayMain[f] = openBefore;
+      }
       if (row.disk == Disk::ReplacedElsewhereProtected) {
         // The protected file named instead is refused with its reason, and the question comes back.
         EXPECT_EQ(textOf(p.elsewhere), "old\n");
