@@ -96,11 +96,11 @@ ReplaceAnswer AskAboutProtected(const std::string& path) {
 
 std::optional<std::string> CheckedDestination(std::string path,
                                               const std::function<std::optional<std::string>()>& askAgain,
-                                              int16_t ownSlot, rt::FileIdentity* seen) {
+                                              rt::FileIdentity* seen) {
   for (;;) {
     const rt::FileIdentity before = rt::fileIdentityOf(path);
     ReplaceAnswer a = ReplaceAnswer::Replace;
-    if (const int16_t open = slotHoldingFile(path); open >= 0 && open != ownSlot) a = RefuseOpenRecording(path, open);
+    if (const int16_t open = slotHoldingFile(path); open >= 0) a = RefuseOpenRecording(path, open);
     else if (rt::isWriteProtected(path)) a = AskAboutProtected(path);
     if (a == ReplaceAnswer::Replace) {
       if (seen) *seen = before;

@@ -47,13 +47,12 @@ ReplaceAnswer AskAboutProtected(const std::string& path);
 
 // The file at `path` may be written (the save panel has asked about a file that is there):
 // `path`, or what the person names instead with `askAgain` (nothing when cancelled), itself
-// looked at in its turn. Nothing when the writing is called off. A recording open in the
-// window of slot `ownSlot` is that window's own file, and passes. `seen` receives the version
+// looked at in its turn. Nothing when the writing is called off. `seen` receives the version
 // of the file returned as it was looked at before any question: the one the person agreed to
 // lose, and the only one the writing may replace unasked.
 std::optional<std::string> CheckedDestination(std::string path,
                                               const std::function<std::optional<std::string>()>& askAgain,
-                                              int16_t ownSlot = -1, rt::FileIdentity* seen = nullptr);
+                                              rt::FileIdentity* seen = nullptr);
 
 // A print to a PDF file: the recording open in a window is refused, with its window named.
 bool MayPrintTo(const std::string& path);

@@ -157,8 +157,15 @@ void CALCCHECKRETURN() {
   }
 }
 
+namespace {
+
+// File > Quit, or the application menu's Quit.
+bool isQuitChoice(int menu, int item) { return (menu == kFileMenu && item == 21) || (menu == 0 && item == 11); }
+
+}  // namespace
+
 bool takeQuitChoice(int menu, int item) {
-  if (!((menu == 1 && item == 21) || (menu == 0 && item == 11))) return false;
+  if (!isQuitChoice(menu, item)) return false;
   // Quitting from inside a tool would skip the unsaved-changes check: remember the request;
   // the window ends as its close box ends it and the main loop takes the Quit road once the
   // tool has returned.
@@ -185,8 +192,6 @@ void noMENU() {
 }
 
 namespace {
-
-bool isQuitChoice(int menu, int item) { return (menu == kFileMenu && item == 21) || (menu == 0 && item == 11); }
 
 std::vector<std::pair<rt::Handler, MenuChoices>>& registeredHandlers() {
   static std::vector<std::pair<rt::Handler, MenuChoices>> handlers;

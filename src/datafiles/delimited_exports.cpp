@@ -47,7 +47,7 @@ std::optional<std::string> chooseExportFile(int f, const std::string& prompt, co
                                             rt::FileIdentity& seen) {
   const std::optional<std::string> path = askWhere(f, prompt, name);
   if (!path) return std::nullopt;
-  return CheckedDestination(*path, [&] { return askWhere(f, prompt, name); }, -1, &seen);
+  return CheckedDestination(*path, [&] { return askWhere(f, prompt, name); }, &seen);
 }
 
 // The channels ticked in window 6, or nothing when the window was closed (save nothing).
