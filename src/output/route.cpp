@@ -209,7 +209,8 @@ std::vector<rt::PrintLine> toPrintLines(const std::vector<PrintedLine>& doc) {
 // The page set-up, the print dialog, then the header and every spooled line.
 void printSpoolFile(int f) {
   ThisFileName = slotInUse(f) ? FileName[f] : std::string();
-  const auto bytes = rt::readWholeFile(spoolFilePath());
+  rt::FileIdentity read;
+  const auto bytes = rt::readWholeFile(spoolFilePath(), uint64_t(1) << 34, &read);
   PortForResultsOutput = kRouteNone;
   if (!bytes) {
     routeWarning({"The printer file could not be read:", spoolFilePath()});
@@ -222,8 +223,10 @@ void printSpoolFile(int f) {
     rt::setCursor(rt::Cursor::Arrow);
     if (printed == rt::PrintOutcome::Failed)
       routeWarning({"The results could not be printed.", "They are kept in the printer file:", spoolFilePath()});
-    // What was printed is done with: kept, it would be asked about and printed again with the next report.
-    if (printed == rt::PrintOutcome::Printed) rt::writeFileAtomic(spoolFilePath(), std::vector<uint8_t>{});
+    // What was printed is done with: kept, it would be asked about and printed again with the next
+    // report. Another instance's reports spooled since, or its route still writing there, keep it:
+    // a report may be printed twice, none is lost.
+    if (printed == rt::PrintOutcome::Printed) rt::emptyFileIfUnchanged(spoolFilePath(), read);
   }
   if (slotInUse(f) && rt::windowExists(plotWindow(f))) rt::bringWindowForward(plotWindow(f));
   wssst();

@@ -224,6 +224,15 @@ OutputOpening openOutputFile(int number, const std::string& path, bool append) {
   return OutputOpening::Opened;
 }
 
+bool emptyFileIfUnchanged(const std::string& path, const FileIdentity& read) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool emptied = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && read.exists && openFileIdentity(fd) == read &&
+                       ::ftruncate(fd, 0) == 0;
+  ::close(fd);
+  return emptied;
+}
+
 bool isFileOpen(int number) { return gFiles.count(number) != 0; }
 
 std::string openFilePath(int number) {

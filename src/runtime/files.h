@@ -69,6 +69,10 @@ bool makeFolders(const std::string& path);
 // was; appended to, InUse says that another program keeps it locked. Failed: errno says why.
 enum class OutputOpening { Opened, InUse, Failed };
 OutputOpening openOutputFile(int number, const std::string& path, bool append = false);
+// Empties the file at `path` in place when it is still the version `read` and no output file
+// holds it (another instance appending there keeps it, and keeps writing into the same file):
+// what was read is done with, what came since is not. False when it was left as it was.
+bool emptyFileIfUnchanged(const std::string& path, const FileIdentity& read);
 bool isFileOpen(int number);
 std::string openFilePath(int number);
 // Appends `bytes` with no buffer in between; with `onDisk`, waits until the disk has them. A write

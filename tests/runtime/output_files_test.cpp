@@ -54,3 +54,24 @@ TEST(OutputFiles, AFileAnotherInstanceHoldsIsNeverEmptied) {
   ::close(probe);
   EXPECT_TRUE(closeFile(kRoute));
 }
+
+// A file printed is emptied in place only as it was read and while no output file holds it: what
+// another instance added since, or is still adding, stays.
+TEST(OutputFiles, APrintedFileIsEmptiedOnlyAsItWasReadAndFree) {
+  const std::string path = qvtest::tempDir("output_files_emptied") + "/printfile";
+  ASSERT_TRUE(writeFileAtomic(path, "printed\n", 8));
+  FileIdentity read;
+  ASSERT_TRUE(readWholeFile(path, 1 << 20, &read));
+
+  ASSERT_EQ(openOutputFile(kRoute, path, true), OutputOpening::Opened);
+  EXPECT_FALSE(emptyFileIfUnchanged(path, read)) << "held by a route";
+  EXPECT_TRUE(writeToFile(kRoute, "theirs\n"));
+  EXPECT_TRUE(closeFile(kRoute));
+  EXPECT_FALSE(emptyFileIfUnchanged(path, read)) << "added to since it was read";
+  EXPECT_EQ(textOf(path), "printed\ntheirs\n");
+
+  ASSERT_TRUE(readWholeFile(path, 1 << 20, &read));
+  EXPECT_TRUE(emptyFileIfUnchanged(path, read));
+  EXPECT_EQ(textOf(path), "");
+  EXPECT_FALSE(emptyFileIfUnchanged(path + ".none", read));
+}
