@@ -18,11 +18,12 @@ constexpr uint64_t kParallelFrom = uint64_t(16) << 20;
 constexpr size_t kStretchEntries = size_t(1) << 16, kBlockEntries = 1024;
 
 // Entries from..to - 1 of array a: read a stretch at a time, turned to host order (with the
-// `spikes` check on, the block's range taken on the way, which spares the check a quiet block)
+// spike check on, the block's range taken on the way, which spares the check a quiet block)
 // and repaired a block at a time. `afterSeam`, when asked for, takes entry from + 1 as read,
 // before any repair.
 bool fillRange(const ByteSource& source, uint64_t offset, float* a, size_t from, size_t to, bool bigEndianInFile,
-               bool spikes, ArrayRepair& repair, float* afterSeam = nullptr) {
+               ArrayRepair& repair, float* afterSeam = nullptr) {
+  const bool spikes = repair.checksSpikes();
   for (size_t done = from; done < to;) {
     const size_t end = std::min(to, done + kStretchEntries);
     if (!source.readAt(offset + done * sizeof(float), a + done, (end - done) * sizeof(float))) return false;
@@ -80,8 +81,8 @@ void ArraysFilling::fillPart(size_t k, size_t part, uint64_t offset, size_t entr
   const size_t m = parts_ == 1 ? entries : entries / 2;
   Seam& seam = seams_[k];
   ArrayRepair repair = part == 0 ? ArrayRepair(all, repairs) : ArrayRepair(all, repairs, m);
-  const bool read = part == 0 ? fillRange(source, at, a, 0, m, bigEndianInFile, repairs.spikes, repair)
-                              : fillRange(source, at, a, m, entries, bigEndianInFile, repairs.spikes, repair,
+  const bool read = part == 0 ? fillRange(source, at, a, 0, m, bigEndianInFile, repair)
+                              : fillRange(source, at, a, m, entries, bigEndianInFile, repair,
                                           &seam.afterSeam);
   if (!read) failed_[k] = true;
   seam.made[part] = repair.made();
@@ -89,7 +90,7 @@ void ArraysFilling::fillPart(size_t k, size_t part, uint64_t offset, size_t entr
   const SeamRepair s = repairSeam(all, m, seam.afterSeam, repairs);
   if (s.checkAgain) {
     ArrayRepair again(all, repairs, m);
-    if (!fillRange(source, at, a, m + 1, entries, bigEndianInFile, repairs.spikes, again)) failed_[k] = true;
+    if (!fillRange(source, at, a, m + 1, entries, bigEndianInFile, again)) failed_[k] = true;
     seam.made[1] = again.made();
   }
   seam.made[1].spikes += s.spikes;

@@ -177,7 +177,9 @@ CellReading readingOf(std::string_view field) {
     return r;
   }
   r.pointNumber = kind == CellKind::Number;
-  r.commaNumber = readCell(field, true, comma) == CellKind::Number;
+  // Without a point or a comma the two marks read a cell alike: it is read once.
+  const bool marked = unquotedView(field).find_first_of(".,") != std::string_view::npos;
+  r.commaNumber = marked ? readCell(field, true, comma) == CellKind::Number : r.pointNumber;
   r.value = r.pointNumber ? point : comma;
   r.form = r.pointNumber || r.commaNumber ? CellForm::Number
            : timeOfDayText(field)         ? CellForm::Time

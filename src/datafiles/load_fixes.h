@@ -116,6 +116,8 @@ class ArrayRepair {
   void advance(size_t ready, size_t freshFrom, SampleRange fresh) { advanceTo(ready, &fresh, freshFrom); }
   // What the repairs changed so far.
   const ChannelRepairs& made() const { return made_; }
+  // Whether the spike check is on (a range of the samples coming in spares it quiet stretches).
+  bool checksSpikes() const { return r_.spikes; }
 
  private:
   std::span<float> s_;

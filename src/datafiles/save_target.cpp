@@ -73,9 +73,9 @@ std::vector<DiskFinding> FindOnDisk(int16_t f, const std::string& path, const rt
   // Another window's recording is never written over, nor this window's own by a part of it:
   // nothing else about it matters. The window still names its file when that was removed since
   // (its path matches): a part saved there then loses nothing, and is asked about as a removal.
-  if (const int16_t open = slotHoldingFile(path); open >= 0 && (open != f || (partOnly && now.exists)))
-    return {DiskFinding::OpenInWindow};
-  if (isSlotFile(f, path)) {
+  const int16_t open = slotHoldingFile(path);
+  if (open >= 0 && (open != f || (partOnly && now.exists))) return {DiskFinding::OpenInWindow};
+  if (open == f) {
     // Only a version this program saw can be compared with.
     const FileOnDisk& seen = SlotFileOnDisk[f];
     if (seen.path == CFURLarrayMain[f] && seen.identity.exists) {

@@ -38,21 +38,8 @@ char layoutSeparator(char sep) { return sep == kSpacesOnly ? ' ' : sep; }
 // Calls take(column, text) for each field of a line as the candidate `sep` cuts it.
 template <class Take>
 void cutFields(std::string_view line, char sep, Take&& take) {
-  if (sep != kSpacesOnly) return forEachField(line, sep, take);
-  int column = 0;
-  size_t i = 0;
-  for (;;) {
-    while (i < line.size() && line[i] == ' ') ++i;
-    if (i >= line.size()) break;
-    const size_t start = i;
-    bool quoted = false;
-    for (; i < line.size(); ++i) {
-      if (line[i] == '"') quoted = !quoted;
-      else if (!quoted && line[i] == ' ') break;
-    }
-    take(++column, line.substr(start, i - start));
-  }
-  if (column == 0) take(1, line.substr(0, 0));
+  if (sep == kSpacesOnly) return forEachBlankField<false>(line, take);
+  forEachField(line, sep, take);
 }
 
 // A cell of a line judged.

@@ -54,21 +54,22 @@ inline std::string unquoted(std::string_view f) {
   return out;
 }
 
-// Calls take(column, text) for each field of a line cut at runs of blanks, columns from 1; a
-// line of blanks is one empty field.
-template <class Take>
+// Calls take(column, text) for each field of a line cut at runs of blanks (with kTabsCut false,
+// of spaces alone), columns from 1; a line of blanks is one empty field.
+template <bool kTabsCut = true, class Take>
 void forEachBlankField(std::string_view line, Take&& take) {
+  const auto cut = [](char c) { return kTabsCut ? blank(c) : c == ' '; };
   int column = 0;
   size_t i = 0;
   const size_t n = line.size();
   for (;;) {
-    while (i < n && blank(line[i])) ++i;
+    while (i < n && cut(line[i])) ++i;
     if (i >= n) break;
     const size_t start = i;
     bool quoted = false;
     for (; i < n; ++i) {
       if (line[i] == '"') quoted = !quoted;
-      else if (!quoted && blank(line[i])) break;
+      else if (!quoted && cut(line[i])) break;
     }
     take(++column, line.substr(start, i - start));
   }
