@@ -1,5 +1,7 @@
 #include "transforms/custom_table.h"
 
+#include <utility>
+
 #include "core/destinations.h"
 #include "core/sounds.h"
 #include "core/warning.h"
@@ -88,9 +90,9 @@ std::optional<ListOnDisk> readListFile(const std::string& path) {
 // be stored over (none once kept aside); nothing when the list may not be stored at `path`.
 std::optional<ListOnDisk> clearForStoring(const std::string& path) {
   const std::string name = "\"" + rt::fileNameOf(path) + "\"";
-  const std::string problem = rt::fileExists(path) ? rt::readProblem(path) : std::string();
-  const std::optional<ListOnDisk> list = problem.empty() ? readListFile(path) : std::nullopt;
+  const std::optional<ListOnDisk> list = readListFile(path);
   if (!list) {
+    const std::string problem = rt::readProblem(path);
     Warn(kWarningWindow, "Custom transforms not stored: ",
          {name + " cannot be read" + (problem.empty() ? std::string(".") : ": " + problem + "."),
           "It may hold transforms the list in use does not have, so it is left as it is.",
@@ -125,15 +127,14 @@ void LoadCustomTransformsArray(int16_t fromPanel, int16_t showButtons) {
     if (!chosen) return;
     path = *chosen;
   }
-  CustomFileContents c;
-  rt::FileIdentity version;
-  if (rt::fileExists(path)) {
-    const auto bytes = rt::readWholeFile(path, kMostCustomFileBytes, &version);
-    if (!bytes) {
-      Warn(kWarningWindow, "Custom transforms: ", {"\"" + rt::fileNameOf(path) + "\" could not be read.", "The transforms in use stay as they were."});
-      return;
-    }
-    c = decodeCustomTransforms(*bytes, kMostCustomTransforms);
+  std::optional<ListOnDisk> list = readListFile(path);
+  if (!list) {
+    Warn(kWarningWindow, "Custom transforms: ", {"\"" + rt::fileNameOf(path) + "\" could not be read.", "The transforms in use stay as they were."});
+    return;
+  }
+  CustomFileContents c = std::move(list->contents);
+  const rt::FileIdentity version = list->version;
+  if (version.exists) {
     // A file none of whose records is a transform is some other file (a recording, a text):
     // it is refused, and the transforms in use stay.
     if (fromPanel != 0 && !c.records.empty() && c.unusable.size() == c.records.size()) {
