@@ -309,6 +309,8 @@ QV_HELP_EXAMPLE(effective_volume) {
     each += (each.empty() ? "" : "; ") + t;
   }
   return {{"volume", r.volume},
+          {"volume SE", r.volumeSE},
+          {"left out", double(r.leftOut)},
           {"mean", r.mean},
           {"sd", double(r.sd)},
           {"n", double(r.n)},
