@@ -46,6 +46,8 @@ int16_t GasExchangeChannelSelect(std::string_view gasWord, int16_t mode) {
   std::string heading = GasType == 1 ? "  O2" : GasType == 2 ? " CO2" : " H2O";
   if (mode == -1) title = "Channel for FeO\u2082", heading = " FO2";
   else if (mode < 0) title = "Channel for FeCO\u2082", heading = "FCO2";
+  // The analyser's humidity compensation adjusts an O2 or a CO2 channel alike.
+  else if (GasType == 99) title = "Channel for RH Correction", heading = " gas";
   SavedHandlers saved;
   buildListWindow(title, n);
   TRANSCHAN(heading, " flow", "channel, units", 4, 1, 6, 1);

@@ -281,6 +281,38 @@ TEST_F(GasWindow, TheHumidityChainRefusesAPressureItCannotUse) {
   EXPECT_EQ(RHtemperatureChannel, 0);
 }
 
+// The pressure field opens at the file's barometric pressure, the one its recording was made
+// at, whatever an earlier run typed; a file with none shows the last one typed. The unit window
+// is titled by what asks for the unit.
+TEST_F(GasWindow, ThePressureFieldOpensAtTheFilesPressure) {
+  struct Case {
+    int16_t flag;
+    float filePressure, typedBefore, taken;
+    const char* unitTitle;
+  } cases[] = {{0, 745.0f, 760.0f, 745.0f, "Flow Compensation: Humidity Units"},
+               {0, 745.0f, 700.0f, 745.0f, "Flow Compensation: Humidity Units"},
+               {0, 0.0f, 700.0f, 700.0f, "Flow Compensation: Humidity Units"},
+               {1, 745.0f, 760.0f, 745.0f, "Humidity Correction: Sensor Units"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "flag " << c.flag << ", file " << c.filePressure << ", before " << c.typedBefore);
+    FileInfoFLOATS[0][4] = c.filePressure;
+    realBP = c.typedBefore;
+    GasType = c.flag == 1 ? 99 : 1, FlowMode = c.flag == 1 ? 99 : 1, DryAir = 0;
+    std::string unitTitle;
+    int looked = 0;
+    qvtest::script({"click 202", "click 1", "click 2", "click 124"});
+    rt::script::setWaitHook([&](rt::script::Wanted, rt::RecordKind) {
+      if (looked++ > 0) return;
+      unitTitle = rt::windowTitle(6);
+      qvtest::script({"click 11", "key 13", "click 124"});
+    });
+    EXPECT_EQ(WaterComp(c.flag), 0);
+    rt::script::setWaitHook(nullptr);
+    EXPECT_FLOAT_EQ(realBP, c.taken);
+    EXPECT_EQ(unitTitle, c.unitTitle);
+  }
+}
+
 TEST_F(GasWindow, DoNotCompensateAndAStoredSensorTemperatureOutOfRange) {
   FlowMode = 1, DryAir = 0, RHtemperature = 120.0f;
   qvtest::script({"click 202", "type 101 500", "click 2", "click 1", "click 124", "click 124"});
