@@ -80,6 +80,7 @@ GasKernelSettings gasSettings(const ExampleInputs& in) {
   s.dryAir = exampleYes(in, "dry", true);
   s.absorbCO2 = exampleYes(in, "absorbed", true);
   s.positive = exampleYes(in, "positive", true);
+  s.companionPositive = exampleYes(in, "companion positive", true);
   s.instantaneous = in.has("correction") && in.text("correction") == "Instantaneous";
   s.flow = float(numberOr(in, "flow", 100));
   s.effectiveVolume = float(numberOr(in, "effective volume", 1000));
