@@ -6,6 +6,7 @@
 
 #include "core/filetable.h"
 #include "core/input_limits.h"
+#include "core/typed_number.h"
 #include "output/calendar.h"
 #include "runtime/numtext.h"
 #include "runtime/utf8.h"
@@ -68,8 +69,9 @@ void takeSetting(const FieldText& field, float& value, const char* name, const c
   if (!field.edited()) return;
   const std::optional<float> v = finiteValue(field.typed);
   if (!v) refuse(out, name, "The " + std::string(noun) + " " + quotedText(field.typed) + " lies beyond what a value can hold.");
-  else if (!withinLimit(*v, limit)) refuse(out, name, outsideLimitText(noun, calculatorNumberText(*v), limit));
-  else value = *v;
+  else if (withinLimit(*v, limit)) value = *v;
+  else if (!typedNumber(field.typed)) refuse(out, name, "The " + std::string(noun) + " " + quotedText(field.typed) + " is not a number.");
+  else refuse(out, name, outsideLimitText(noun, calculatorNumberText(*v), limit));
 }
 
 }  // namespace
@@ -101,6 +103,8 @@ std::optional<std::string> infoValueRefusal(int word, std::string_view text) {
   if (!v) return "The " + std::string(kInfoNouns[word]) + " " + quotedText(text) + " lies beyond what a value can hold.";
   const std::optional<Limit> limit = infoLimit(word);
   if (!limit || withinLimit(*v, *limit)) return std::nullopt;
+  // Text that is no number reads as 0, which these parameters cannot be: say what was typed.
+  if (!typedNumber(text)) return "The " + std::string(kInfoNouns[word]) + " " + quotedText(text) + " is not a number.";
   return outsideLimitText(kInfoNouns[word], calculatorNumberText(*v), *limit);
 }
 

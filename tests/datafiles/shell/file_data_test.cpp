@@ -59,6 +59,8 @@ TEST(FileDataValues, ValuesNoRecordingHasAreRefusedWithTheirReason) {
       {6, "1e39", "The body mass (g) \"1e39\" lies beyond what a value can hold."},
       {6, "0", "The body mass (g) must be greater than 0; it is 0."},
       {6, "0.4", ""},
+      {6, "x5", "The body mass (g) \"x5\" is not a number."},
+      {6, "", "The body mass (g) \"\" is not a number."},
       {2, "150", ""},
       {3, "-5", ""},
       {3, "-300", "The flow temperature (°C) of -300 °C is below absolute zero (-273.15 °C)."},
@@ -100,7 +102,7 @@ TEST(FileDataValues, ImpossibleGasSettingsAreRefusedWithTheirReason) {
       {&FileDescription::fico2, "FiCO2", "0", ""},
       {&FileDescription::rq, "RQ", "0", "The RQ must be greater than 0; it is 0."},
       {&FileDescription::rq, "RQ", "-0.85", "The RQ must be greater than 0; it is -0.85."},
-      {&FileDescription::rq, "RQ", "abc", "The RQ must be greater than 0; it is 0."},
+      {&FileDescription::rq, "RQ", "abc", "The RQ \"abc\" is not a number."},
       {&FileDescription::rq, "RQ", "1e39", "The RQ \"1e39\" lies beyond what a value can hold."},
       {&FileDescription::rq, "RQ", "0.7", ""},
   };
