@@ -239,12 +239,13 @@ ImportPreview previewImport(std::span<const uint8_t> bytes, std::optional<char> 
     cells[0] = hint;
   }
   if (table.firstDataLine == 0) {
-    int written = 0;
+    int written = 0, line = 0;
     for (int i = n - 1; i >= 0; --i)
       if (!cells[size_t(i)].blank && !commentLine(cells[size_t(i)].text)) {
         if (written++ == 0) p.columns = cells[size_t(i)].count;
+        line = i + 1;
       }
-    p.namesOnly = p.wholeFile && written == 1;
+    if (p.wholeFile && written == 1) p.namesOnly = line;
     p.numericColumns.assign(size_t(p.columns), false);
     p.timeColumns.assign(size_t(p.columns), false);
     showRows(p, cells);

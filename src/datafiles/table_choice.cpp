@@ -421,7 +421,7 @@ void markRoles(Table& t) {
   }
 }
 
-// The first data line: the line from which down the table reads most consistently, its pattern
+// The first data line: the row from which down the table reads most consistently, its pattern
 // (rows of the columns' count of fields) times its agreement per cell. A line of another count of
 // fields adds nothing, so that a title or a damaged row neither starts the data nor moves its
 // start, nor does a row of empty fields, which reads as anything (",," under a title); a line that
@@ -454,18 +454,13 @@ void chooseFirst(Table& t) {
   double best = 0;
   int start = -1;
   for (size_t i = n; i-- > barrier;) {
-    if (!considered(t, i) || !add(t.top[i], t.roles[i] == LineRole::Row)) continue;
+    if (!considered(t, i) || !add(t.top[i], t.roles[i] == LineRole::Row) || t.roles[i] != LineRole::Row) continue;
     const double q = cells > 0 ? pattern * agreed / cells : 0;
     if (start < 0 || q > best + kTie * std::fabs(best)) best = q, start = int(i);
   }
-  t.first = -1;
+  // The data start at a row of the table; no data when no row from there holds a number or a gap.
+  t.first = start;
   if (start < 0) return;
-  // From the first row of that table on; no data when no row of it holds a number or a gap.
-  for (size_t i = size_t(start); i < n; ++i)
-    if (considered(t, i) && t.roles[i] == LineRole::Row) {
-      t.first = int(i);
-      break;
-    }
   bool numbers = false;
   for (size_t i = size_t(std::max(t.first, 0)); t.first >= 0 && i < n && !numbers; ++i)
     numbers = considered(t, i) && t.roles[i] == LineRole::Row && holdsNumberOrGap(t.top[i]);

@@ -565,6 +565,62 @@ std::string leftOutText(const std::vector<LeftOutLine>& lines, int64_t count, si
   return out;
 }
 
+std::string damagedLineText(const DamagedLine& d, int tableFields) {
+  const std::string fields = std::to_string(d.fields) + (d.fields == 1 ? " field" : " fields") +
+                             " where the table has " + std::to_string(tableFields);
+  std::string why = d.openQuote ? "a quote not closed" : "";
+  if (d.gaps && d.fields != tableFields) why += (why.empty() ? "" : ", ") + fields;
+  return "line " + std::to_string(d.line) + ": " + why + (d.gaps ? ": read as gaps" : ": read as a row");
+}
+
+std::string damagedText(const std::vector<DamagedLine>& lines, int64_t count, int tableFields) {
+  std::string out;
+  for (const DamagedLine& d : lines) out += (out.empty() ? "" : "; ") + damagedLineText(d, tableFields);
+  if (count > int64_t(lines.size())) out += "; and " + std::to_string(count - int64_t(lines.size())) + " more";
+  return out;
+}
+
+namespace {
+
+std::string secondsText(double s) {
+  char buf[32];
+  return std::string(buf, std::to_chars(buf, buf + sizeof buf, s).ptr) + " s";
+}
+
+}  // namespace
+
+std::vector<std::string> importCaution(const ImportPreview& p, const ImportRequest& r, const ImportResult& got) {
+  std::vector<std::string> caution;
+  std::vector<LeftOutLine> past;
+  for (const LeftOutLine& l : got.leftOut)
+    if (l.line > p.scannedLines) past.push_back(l);
+  // The lines read that the window named, counted as it counts them: the import keeps only the
+  // first of the lines it leaves out, and a header of comments can hold more.
+  const int64_t shown = int64_t(leftOutLines(p.roles, r.firstDataLine, 0).size());
+  if (const int64_t count = got.leftOutCount - shown; count > 0) {
+    const std::string lines = leftOutText(past, count, 6);
+    caution = {"Lines of the file that are no data were left out:", lines + (lines.ends_with("...") ? "" : ".")};
+  }
+  if (got.damagedCount > 0) {
+    caution.push_back(got.damagedCount == 1 ? "A line does not fit the table's columns:"
+                                            : std::to_string(got.damagedCount) + " lines do not fit the table's columns:");
+    constexpr size_t kNamed = 6;
+    for (size_t k = 0; k < got.damaged.size() && k < kNamed; ++k)
+      caution.push_back(damagedLineText(got.damaged[k], r.tableFields) + ".");
+    if (got.damagedCount > int64_t(kNamed)) caution.push_back("and " + std::to_string(got.damagedCount - int64_t(kNamed)) + " more.");
+  }
+  if (got.cut) {
+    caution.push_back("Only the first " + std::to_string(got.linesRead) + " lines of data were read;");
+    caution.push_back("the rest of the file was left out.");
+  }
+  if (p.clockStep > 0 && std::fabs(r.interval - p.clockStep) > 1e-6 * p.clockStep) {
+    caution.push_back("The interval typed, " + secondsText(r.interval) + ", is not " + intervalSource(p) + " (" +
+                      secondsText(p.clockStep) + "):");
+    caution.push_back("the cases are not at the times the file gives them.");
+  }
+  return caution;
+}
+
 std::string undecidedMarksText(const std::vector<int>& columns, std::string_view example, bool decimalComma) {
   if (columns.empty()) return {};
   std::string list;

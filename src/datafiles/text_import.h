@@ -167,8 +167,8 @@ struct ImportPreview {
   int tableFields = 0;    // the count of fields the rows have, an empty one at the end counted
   int scannedLines = 0;   // lines read from the top
   bool wholeFile = false;  // they are the whole file
-  // The file holds one line that is not blank or a comment, and no data: names alone.
-  bool namesOnly = false;
+  // The file holds one line that is not blank or a comment, and no data: names alone. Its line, or 0.
+  int namesOnly = 0;
   // The columns of the data lines read (of the last line that is not blank when none holds
   // data), every one of them: how many and which are offered.
   int columns = 0;
@@ -291,6 +291,19 @@ std::vector<std::string> mixedPointsMessage(const ImportResult& r);
 // How many lines are left out, and which: "4 lines left out: 2 units, 5 comment, 9-10 text"
 // (consecutive lines left out for one reason one range, at most `ranges` of them).
 std::string leftOutText(const std::vector<LeftOutLine>& lines, int64_t count, size_t ranges = 12);
+// What the window and the Caution say of a line of the data that does not fit the table of
+// `tableFields` fields: "line 7: 4 fields where the table has 3: read as gaps", "line 9: a quote
+// not closed: read as a row".
+std::string damagedLineText(const DamagedLine& line, int tableFields);
+// Of the lines (`count` of them in all), joined: what the window says under the lines left out.
+std::string damagedText(const std::vector<DamagedLine>& lines, int64_t count, int tableFields);
+
+// What the Caution after an import says that the window could not: the lines past those it read
+// that are no rows, the lines read as gaps or with a quote not closed, a file cut or stopped, and
+// an interval that is not the step of the file's clock. Empty: nothing to say.
+std::vector<std::string> importCaution(const ImportPreview& preview, const ImportRequest& request,
+                                       const ImportResult& result);
+
 // What the window says of columns whose numbers read both ways, `example` one of them, with the
 // decimal mark chosen: empty when none.
 std::string undecidedMarksText(const std::vector<int>& columns, std::string_view example, bool decimalComma);
