@@ -283,16 +283,17 @@ RowFit fitRow(std::span<const CellForm> forms, int fields, const TableShape& sha
       if (!readsAs(forms[size_t(k)], kindAt(k - shift))) return false;
     return true;
   };
+  // Of a line of thousands of fields, those past the judged ones are counted, not judged.
   auto quiet = [&](int from, int to) {
-    for (int k = from; k < to; ++k)
+    for (int k = from; k < to && size_t(k) < forms.size(); ++k)
       if (!noFigure(forms[size_t(k)])) return false;
     return true;
   };
-  if (size_t(fields) <= forms.size() && fields > F) {
+  if (size_t(F) <= forms.size() && fields > F) {
     if (quiet(F, fields) && fits(0, F, 0) && tableRow(forms.first(size_t(F)), shape.kinds)) return {RowPlace::Row};
     const int more = fields - F;
     int found = 0, at = 0;
-    for (int j = 0; j < F && found < 2; ++j)
+    for (int j = 0; j < F && found < 2 && size_t(fields) <= forms.size(); ++j)
       if (kindAt(j) == ColumnKind::Text && fits(0, j, 0) && quiet(j, j + more + 1) && fits(j + more + 1, fields, more))
         ++found, at = j;
     if (found == 1) return {RowPlace::Row, at + 1, more};
@@ -306,11 +307,15 @@ RowFit fitRow(std::span<const CellForm> forms, int fields, const TableShape& sha
 
 bool holdsFigures(std::string_view line) {
   auto cuts = [](char c) { return c == ',' || c == ';' || c == '\t' || c == ' ' || quoteMark(c); };
-  for (size_t i = 0; i < line.size();) {
+  // A figure holds a digit; of a line of thousands of fields, the first few that do are read.
+  size_t judged = 0;
+  for (size_t i = 0; i < line.size() && judged < kJudgedFields;) {
     while (i < line.size() && cuts(line[i])) ++i;
     const size_t start = i;
-    while (i < line.size() && !cuts(line[i])) ++i;
-    if (i == start) continue;
+    bool digits = false;
+    for (; i < line.size() && !cuts(line[i]); ++i) digits = digits || digit(line[i]);
+    if (!digits) continue;
+    ++judged;
     const CellForm f = formOf(line.substr(start, i - start));
     if (f == CellForm::Number || f == CellForm::Time || f == CellForm::Date) return true;
   }

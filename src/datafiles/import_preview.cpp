@@ -368,7 +368,7 @@ std::vector<ColumnHead> columnHeads(std::span<const uint8_t> bytes, const Import
           text, sep,
           [&](int k, std::string_view f) {
             const int column = fit.column(k);
-            if (column == 0 || (fit.joinAt > 0 && column == fit.joinAt)) return;
+            if (column == 0 || column > columns || (fit.joinAt > 0 && column == fit.joinAt)) return;
             if (size_t(column) > fields.size()) fields.resize(size_t(column));
             fields[size_t(column) - 1] = f;
           },

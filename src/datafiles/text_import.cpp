@@ -290,15 +290,18 @@ std::vector<std::string> unitsJoined(const std::vector<std::string>& names) {
 bool fitNames(std::vector<std::string>& names, int columns, std::span<const ColumnKind> kinds) {
   const int given = int(names.size());
   if (columns < 1 || given == columns) return true;
+  // A line of far more fields than the rows have columns names none of them plainly.
+  if (given > 2 * columns + 8) return false;
   const std::vector<std::string> joined = unitsJoined(names);
   if (int(joined.size()) == columns) return names = joined, true;
   if (given > columns) {
-    for (const std::vector<std::string>& candidate : {names, joined}) {
-      std::vector<std::string> trailing = candidate;
+    const std::vector<std::string>* candidates[] = {&names, &joined};
+    for (const std::vector<std::string>* candidate : candidates) {
+      std::vector<std::string> trailing = *candidate;
       while (int(trailing.size()) > columns && trimmed(trailing.back()).empty()) trailing.pop_back();
       if (int(trailing.size()) == columns) return names = trailing, true;
       std::vector<std::string> named;
-      for (const std::string& name : candidate)
+      for (const std::string& name : *candidate)
         if (!trimmed(name).empty()) named.push_back(name);
       if (int(named.size()) == columns) return names = named, true;
     }
