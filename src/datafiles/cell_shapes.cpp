@@ -305,8 +305,38 @@ RowFit fitRow(std::span<const CellForm> forms, int fields, const TableShape& sha
   return {holdsFigures(line) ? RowPlace::Gaps : RowPlace::None};
 }
 
+namespace {
+
+bool cutsFigures(char c) { return c == ',' || c == ';' || c == '\t' || c == ' ' || quoteMark(c); }
+
+// Digits, points, colons, signs and exponents alone: figures, perhaps run together where a
+// separator was lost ("10:00:0020.91", "20.950.09").
+bool runTogether(std::string_view token) {
+  return token.find_first_of("0123456789") != std::string_view::npos &&
+         token.find_first_not_of("0123456789.:+-eE") == std::string_view::npos;
+}
+
+}  // namespace
+
+bool leadsAsRow(std::string_view line, const TableShape& shape) {
+  if (shape.kinds.empty() || shape.kinds.front() == ColumnKind::Text) return false;
+  size_t i = 0;
+  while (i < line.size() && cutsFigures(line[i])) ++i;
+  const size_t start = i;
+  while (i < line.size() && !cutsFigures(line[i])) ++i;
+  const std::string_view token = line.substr(start, i - start);
+  // Figures run together where a separator was lost ("10:00:380.260") lead as the first column's.
+  if (runTogether(token) && shape.kinds.front() != ColumnKind::Date) return true;
+  const CellForm f = formOf(token);
+  switch (shape.kinds.front()) {
+    case ColumnKind::Number: return f == CellForm::Number;
+    case ColumnKind::Time: return f == CellForm::Time;
+    default: return f == CellForm::Date;
+  }
+}
+
 bool holdsFigures(std::string_view line) {
-  auto cuts = [](char c) { return c == ',' || c == ';' || c == '\t' || c == ' ' || quoteMark(c); };
+  const auto cuts = cutsFigures;
   // A figure holds a digit; of a line of thousands of fields, the first few that do are read.
   size_t judged = 0;
   for (size_t i = 0; i < line.size() && judged < kJudgedFields;) {
@@ -316,7 +346,9 @@ bool holdsFigures(std::string_view line) {
     for (; i < line.size() && !cuts(line[i]); ++i) digits = digits || digit(line[i]);
     if (!digits) continue;
     ++judged;
-    const CellForm f = formOf(line.substr(start, i - start));
+    const std::string_view token = line.substr(start, i - start);
+    if (runTogether(token)) return true;
+    const CellForm f = formOf(token);
     if (f == CellForm::Number || f == CellForm::Time || f == CellForm::Date) return true;
   }
   return false;

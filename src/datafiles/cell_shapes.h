@@ -96,8 +96,14 @@ struct RowFit {
 RowFit fitRow(std::span<const CellForm> forms, int fields, const TableShape& shape, std::string_view line,
               bool cutOff = false);
 
-// The text holds a number, a time of day or a date somewhere, cut at any separator, blank or quote:
-// a line of the data however damaged ("10:00:25 20.9 0.09"), not a word or a name ("Paused").
+// A damaged line after the table's last row is still one of its rows when its first figure, cut at
+// any separator, blank or quote, reads as the first column's number, time or date (a row of a clock
+// garbled); else it is a line after the table (a note at its end, "Exported 2024-05-01").
+bool leadsAsRow(std::string_view line, const TableShape& shape);
+
+// The text holds a number, a time of day or a date somewhere, cut at any separator, blank or quote,
+// or figures run together: a line of the data however damaged ("10:00:25 20.9 0.09",
+// "10:00:0020.91"), not a word or a name ("Paused").
 bool holdsFigures(std::string_view line);
 
 // A line the import leaves out between the names and the end of the file, and why: a comment,

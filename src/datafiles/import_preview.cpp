@@ -77,11 +77,15 @@ LineCells cellsOf(std::string_view line, const TextLayout& layout) {
 // first row's whole number (pandas' df[100:200] keeps its index 100, 101 ...): a data frame's
 // index or R's row names.
 bool countsRows(const std::vector<LineCells>& cells, const std::vector<bool>& row, int first,
-                std::optional<double> start = std::nullopt) {
+                std::optional<double> start = std::nullopt, const std::vector<LineRole>* roles = nullptr) {
   std::optional<double> want = start;
   int rows = 0;
   for (size_t i = size_t(first); i < cells.size(); ++i) {
-    if (!row[i]) continue;
+    // A damaged row is a case the count goes on over.
+    if (!row[i]) {
+      if (roles && i < roles->size() && (*roles)[i] == LineRole::Gaps && want) *want += 1;
+      continue;
+    }
     if (!want) {
       if (cells[i].kinds.empty() || !cells[i].finiteNumber(0) || cells[i].values[0] < 0 ||
           std::floor(cells[i].values[0]) != cells[i].values[0])
@@ -282,10 +286,17 @@ ImportPreview previewImport(std::span<const uint8_t> bytes, std::optional<char> 
   // from 1 or are words, where the last column holds no text (a logger's status column is what a
   // row has more than its names).
   if (!table.kinds.empty()) {
-    bool quoted = true;
-    for (int i = first; i < n; ++i)
-      if (row[size_t(i)]) quoted = quoted && !cells[size_t(i)].fields.empty() && quotedField(cells[size_t(i)].fields[0]);
-    const bool rowNames = countsRows(cells, row, first, 1) || table.kinds.front() == ColumnKind::Text;
+    // Quoted where the other fields are not: a file quoted throughout tells nothing by its quotes.
+    bool quoted = true, othersQuoted = true;
+    for (int i = first; i < n; ++i) {
+      if (!row[size_t(i)]) continue;
+      const LineCells& c = cells[size_t(i)];
+      quoted = quoted && !c.fields.empty() && quotedField(c.fields[0]);
+      for (size_t k = 1; k < c.fields.size() && othersQuoted; ++k)
+        othersQuoted = trimmed(c.fields[k]).empty() || quotedField(c.fields[k]);
+    }
+    quoted = quoted && !othersQuoted;
+    const bool rowNames = countsRows(cells, row, first, 1, &p.roles) || table.kinds.front() == ColumnKind::Text;
     const bool lastText = int(table.kinds.size()) == table.columns && table.kinds.back() == ColumnKind::Text;
     p.rowNamesFirst = quoted || (rowNames && !lastText);
   }
@@ -304,7 +315,8 @@ ImportPreview previewImport(std::span<const uint8_t> bytes, std::optional<char> 
     p.timeColumns[k] = k < names.size() && ownTimeColumnName(names[k]);
   }
   // Row names and a data frame's index: a first column without a name counting the rows.
-  if (p.labelLine > 0 && p.columns > 1 && !hasName(0) && countsRows(cells, row, first)) p.numericColumns[0] = false;
+  if (p.labelLine > 0 && p.columns > 1 && !hasName(0) && countsRows(cells, row, first, std::nullopt, &p.roles))
+    p.numericColumns[0] = false;
   findClock(p, cells, row, names);
 
   // The rows shown: from line 1, or, when the data begin below the tenth line, from the line
@@ -332,7 +344,8 @@ std::vector<ColumnHead> columnHeads(std::span<const uint8_t> bytes, const Import
     std::string_view line;
     // The label line and the first rows; no further than a screenful of lines past them.
     const int64_t last = int64_t(std::max(r.labelLine, r.firstDataLine)) + 1000;
-    for (int64_t k = 1; k <= last && cursor.next(line); ++k) {
+    int64_t k = 1;
+    for (; k <= last && cursor.next(line); ++k) {
       if (k == r.labelLine) label = line, haveLabel = true;
       if (k < r.firstDataLine || int(rows.size()) >= kValues || blankLine(line, sep) || commentLine(line)) {
         if (int(rows.size()) >= kValues && (haveLabel || r.labelLine <= 0)) break;
@@ -346,6 +359,10 @@ std::vector<ColumnHead> columnHeads(std::span<const uint8_t> bytes, const Import
       pending.clear();
       if (int(rows.size()) < kValues) rows.push_back({line, fit});
     }
+    // At the end of the file, damaged rows past the last row, as long as they lead as rows.
+    const TableShape shape{r.tableFields, r.tableColumns, r.kinds};
+    for (size_t g = 0; k <= last && g < pending.size() && int(rows.size()) < kValues && leadsAsRow(pending[g], shape); ++g)
+      rows.push_back({std::string_view(), RowFit{RowPlace::Gaps}});
   }
   std::string_view firstRow;
   for (const auto& [text, fit] : rows)

@@ -232,13 +232,18 @@ struct Columns {
   std::vector<bool> blanked, quoted;
 };
 
-Columns columnsOf(const std::vector<const Line*>& votes) {
+Columns columnsOf(const std::vector<const Line*>& voters) {
   Columns c;
   std::map<int, int> counts;
-  for (const Line* l : votes) ++counts[l->fields];
+  for (const Line* l : voters) ++counts[l->fields];
   int most = 0;
   for (const auto& [fields, n] : counts)
     if (n >= most) most = n, c.count = fields;
+  // The kinds are those of the rows of that count: a row of another (a field added or lost) has
+  // its values in other columns.
+  std::vector<const Line*> votes;
+  for (const Line* l : voters)
+    if (l->fields == c.count) votes.push_back(l);
   const size_t judged = std::min<size_t>(size_t(c.count), kJudgedFields);
   c.kinds.assign(judged, ColumnKind::Number);
   c.blanked.assign(judged, false);
@@ -399,7 +404,8 @@ void markTrailing(Table& t) {
 
 // What each line of the top is to the table, by the test the import reads its lines with (fitRow,
 // those only a header holds too: the person may choose the data to begin above them). A case of
-// gaps no row comes after, in a file read whole, is a line after the table.
+// gaps no row comes after, in a file read whole, is a line after the table unless it leads as a
+// row (leadsAsRow).
 void markRoles(Table& t) {
   const size_t n = t.top.size();
   t.roles.assign(n, LineRole::Other);
@@ -415,9 +421,16 @@ void markRoles(Table& t) {
                  : unitsLine(l)         ? LineRole::Units
                                         : LineRole::Text;
   }
-  for (size_t i = n; t.wholeFile && i-- > 0;) {
-    if (t.roles[i] == LineRole::Row) break;
-    if (t.roles[i] == LineRole::Gaps) t.roles[i] = LineRole::Text;
+  // Past the last row of a file read whole: damaged rows as long as they lead as rows, then lines
+  // after the table.
+  if (!t.wholeFile) return;
+  size_t last = n;
+  while (last > 0 && t.roles[last - 1] != LineRole::Row) --last;
+  bool rows = true;
+  for (size_t i = last; i < n; ++i) {
+    if (t.roles[i] != LineRole::Gaps) continue;
+    rows = rows && leadsAsRow(t.top[i].text, shapeOf(t));
+    if (!rows) t.roles[i] = LineRole::Text;
   }
 }
 

@@ -37,10 +37,12 @@ inline bool quotedField(std::string_view f) {
   return f.size() >= 2 && quoteMark(f.front()) && f.back() == f.front();
 }
 
-// A field without its blanks and one pair of enclosing quotes.
+// A field without its blanks and one pair of enclosing quotes, and a quote that opens what is left
+// and is never closed (a stray quote: "2.926 and ""2.926" read as the number).
 inline std::string_view unquotedView(std::string_view f) {
   f = trimmed(f);
   if (quotedField(f)) f = trimmed(f.substr(1, f.size() - 2));
+  if (!f.empty() && quoteMark(f.front()) && f.find(f.front(), 1) == std::string_view::npos) f = trimmed(f.substr(1));
   return f;
 }
 
@@ -61,6 +63,23 @@ inline std::string unquoted(std::string_view f) {
   return out;
 }
 
+// Where a quote stands in a field: a quote opens a quoted part only at the field's start (blanks
+// before it aside), as a csv reader reads it; inside, a doubled quote is a quote and another closes
+// it; a quote elsewhere ("5\" pipe", a stray one after a number) is a character of the field.
+// Returns whether the field is quoted after the quote at `i`, and moves `i` past a doubled one.
+inline bool quoteAt(std::string_view line, size_t& i, size_t fieldStart, bool quoted, char quote) {
+  if (quoted) {
+    if (i + 1 < line.size() && line[i + 1] == quote) {
+      ++i;
+      return true;
+    }
+    return false;
+  }
+  for (size_t k = fieldStart; k < i; ++k)
+    if (line[k] != ' ') return false;
+  return true;
+}
+
 // Calls take(column, text) for each field of a line cut at runs of blanks (with kTabsCut false,
 // of spaces alone), columns from 1; a line of blanks is one empty field.
 template <bool kTabsCut = true, class Take>
@@ -75,7 +94,7 @@ void forEachBlankField(std::string_view line, Take&& take, char quote = '"') {
     const size_t start = i;
     bool quoted = false;
     for (; i < n; ++i) {
-      if (line[i] == quote) quoted = !quoted;
+      if (line[i] == quote) quoted = quoteAt(line, i, start, quoted, quote);
       else if (!quoted && cut(line[i])) break;
     }
     take(++column, line.substr(start, i - start));
@@ -95,7 +114,7 @@ void forEachField(std::string_view line, char sep, Take&& take, char quote = '"'
   for (size_t i = 0; i < line.size(); ++i) {
     const char c = line[i];
     if (c != sep && c != quote) continue;  // most bytes are digits, blanks and points
-    if (c == quote) quoted = !quoted;
+    if (c == quote) quoted = quoteAt(line, i, start, quoted, quote);
     else if (!quoted) {
       take(column++, line.substr(start, i - start));
       start = i + 1;

@@ -716,6 +716,8 @@ ImportResult stageImport(std::span<const uint8_t> bytes, const ImportRequest& r,
     // Damaged rows wait for a row below them: one is a case of gaps at its place, and those after
     // the last row are lines after the table, left out.
     std::vector<DamagedLine> pending;
+    std::vector<bool> leadsPending;
+    const TableShape shape{r.tableFields, r.tableColumns, r.kinds};
     while (read + int64_t(pending.size()) < toRead && cursor.next(line)) {
       if (++lineNumber == r.labelLine) labelLine = line, haveLabel = true;
       // A blank line is no case: pandas and R read past it. Nor is a comment line, or a line that
@@ -731,8 +733,7 @@ ImportResult stageImport(std::span<const uint8_t> bytes, const ImportRequest& r,
       if (r.tableFields < 2 || got.fields == r.tableFields || got.fields == r.tableColumns) {
         if (!got.number && !rowOfTable(line, sep, r.kinds, r.layout.quote)) fit.place = RowPlace::None;
       } else {
-        fit = fitRow(cellForms(line, r.layout), got.fields, {r.tableFields, r.tableColumns, r.kinds}, line,
-                     cursor.unended());
+        fit = fitRow(cellForms(line, r.layout), got.fields, shape, line, cursor.unended());
       }
       if (fit.place == RowPlace::None) {
         leaveOut(lineNumber, LeftOutLine::Why::Text);
@@ -740,6 +741,7 @@ ImportResult stageImport(std::span<const uint8_t> bytes, const ImportRequest& r,
       }
       if (fit.place == RowPlace::Gaps) {
         pending.push_back({lineNumber, got.fields, cursor.openQuote(), true});
+        leadsPending.push_back(leadsAsRow(line, shape));
         continue;
       }
       if (fit.joinAt > 0) readJoined(line, r.layout, into, at, fit, got);
@@ -747,7 +749,7 @@ ImportResult stageImport(std::span<const uint8_t> bytes, const ImportRequest& r,
         gapsAt(size_t(read++), 1);
         name(d);
       }
-      pending.clear();
+      pending.clear(), leadsPending.clear();
       if (cursor.openQuote()) name({lineNumber, got.fields, true, false});
       for (const auto& [col, note] : got.notes) {
         if (note & kTextSeen) ++text[size_t(col)];
@@ -762,14 +764,24 @@ ImportResult stageImport(std::span<const uint8_t> bytes, const ImportRequest& r,
         break;
       }
     }
-    for (const DamagedLine& d : pending) leaveOut(d.line, LeftOutLine::Why::Text);
+    const bool full = read + int64_t(pending.size()) >= toRead;
+    // After the last row: damaged rows as long as they lead as rows, then lines after the table.
+    for (size_t k = 0; k < pending.size(); ++k) {
+      if (!stopped && leadsPending[k] && (k == 0 || leadsPending[k - 1])) {
+        gapsAt(size_t(read++), 1);
+        name(pending[k]);
+      } else {
+        leadsPending[k] = false;
+        leaveOut(pending[k].line, LeftOutLine::Why::Text);
+      }
+    }
     std::sort(result.leftOut.begin(), result.leftOut.end(), [](const LeftOutLine& a, const LeftOutLine& b) { return a.line < b.line; });
     if (read < 2)
       return refused(stopped ? "The reading was stopped before two lines of data were read."
                              : "The file has fewer than two lines of data from the line chosen on.");
     f.nCases = int32_t(read - 1);
     // Cut: the reading ended (at the most lines a file holds, or stopped) before a line of data more.
-    if (read + int64_t(pending.size()) >= toRead || stopped)
+    if (full || stopped)
       while (cursor.next(line))
         if (!blankLine(line, sep) && !commentLine(line)) {
           result.cut = true;
