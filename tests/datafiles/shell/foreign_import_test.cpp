@@ -178,6 +178,45 @@ TEST_F(ForeignImport, TheWindowShowsEachColumnsCaptionOverItsValuesAndTheLinesLe
   EXPECT_EQ(rt::editTextIn(kImportWindow, 217), "1 line left out: 8 comment");
 }
 
+// A damaged row among a logger's rows is named under the lines left out, the interval starts at
+// the step of the logger's clock with its source beside it, and the Caution after an import at
+// another interval says both again; the damaged row is a case of gaps at its time.
+TEST_F(ForeignImport, TheWindowNamesADamagedRowAndWhereTheIntervalCameFrom) {
+  std::string text = "time,O2 (%),CO2 (%)\n";
+  for (int k = 0; k < 12; ++k) {
+    const std::string clock = "10:00:" + std::string(k < 2 ? "0" : "") + std::to_string(5 * k);
+    text += k == 5 ? clock + ",,20.9,0.09\n" : clock + ",20.9" + std::to_string(k % 10) + ",0.0" + std::to_string(k % 10) + "\n";
+  }
+  const std::string path = writeText("damaged.csv", text);
+  openImportWindow(path);
+  EXPECT_EQ(rt::editTextIn(kImportWindow, 220), "line 7: 4 fields where the table has 3: read as gaps");
+  EXPECT_EQ(rt::editTextIn(kImportWindow, 215), "5");
+  EXPECT_EQ(rt::editTextIn(kImportWindow, 222), "the step of column 1, time");
+  EXPECT_EQ(rt::editTextIn(kImportWindow, 100), "There are 3 variables in this file.");
+  rt::setOutputWindow(kImportWindow);
+  EXPECT_EQ(rt::controlRect(23).width(), 40);
+  EXPECT_EQ(rt::controlRect(24).width(), 0) << "no box for the field the damaged row has more";
+  startAgain("damaged.csv", text);
+  rt::recordDrawing(true);
+  qvtest::script({("open " + path).c_str(), "type 215 1", "click 19"});
+  EXPECT_EQ(qvtest::exitStatusOf([] { DoMENU(74, 2); }), 3);
+  ASSERT_TRUE(rt::windowExists(1166));
+  EXPECT_TRUE(qvtest::drawnText(1166, "line 7: 4 fields where the table has 3: read as gaps."));
+  EXPECT_TRUE(qvtest::drawnText(1166, "The interval typed, 1 s, is not the step of column 1, time (5 s):"));
+  startAgain("damaged.csv", text);
+
+  qvtest::script({("open " + path).c_str(), "click 19", "key 13", "key 13"});  // the caution, the editor
+  DoMENU(74, 2);
+  EXPECT_EQ(rt::script::pendingCount(), 0u);
+  const int f = TheFileInUse;
+  ASSERT_TRUE(slotIsOpen(f));
+  ASSERT_EQ(nChannels[f], 2);
+  EXPECT_EQ(nCases[f], 11);
+  EXPECT_FLOAT_EQ(FileInfoFLOATS[f][1], 5.0f);
+  EXPECT_TRUE(std::isnan(GetDatum(f, 1, 5)) && std::isnan(GetDatum(f, 2, 5)));
+  EXPECT_FLOAT_EQ(GetDatum(f, 2, 6), 0.06f);
+}
+
 // The field of the names line, as the person finds it: the lowest of the window's fields that
 // take typing.
 QLineEdit* namesField() {
@@ -289,6 +328,16 @@ TEST_F(ForeignImport, ARefusalSaysWhyAndWhatReadsTheFile) {
   EXPECT_TRUE(qvtest::drawnText(1166, "Please select at least one column to load."));
   EXPECT_TRUE(qvtest::drawnText(1166, "No line of the first 3 holds a number when cut at the comma:"));
   EXPECT_TRUE(qvtest::drawnText(1166, "choose the separator of the file under Delimiters."));
+  startAgain();
+  rt::recordDrawing(true);
+
+  // A file of names alone: the separator is right and there is nothing to load.
+  qvtest::script({("open " + writeText("names.csv", "time,O2 (%),CO2 (%)\n")).c_str(), "click 19"});
+  EXPECT_EQ(qvtest::exitStatusOf([] { DoMENU(74, 2); }), 3);
+  ASSERT_TRUE(rt::windowExists(1166));
+  EXPECT_TRUE(qvtest::drawnText(1166, "The file holds no lines of data: its one line, line 1,"));
+  EXPECT_TRUE(qvtest::drawnText(1166, "holds names only."));
+  EXPECT_FALSE(qvtest::drawnText(1166, "choose the separator of the file under Delimiters."));
   startAgain();
   rt::recordDrawing(true);
 
