@@ -320,25 +320,29 @@ TEST_F(ForeignImport, ACommentPastTheLinesShownIsLeftOutAndNamed) {
 // What cannot be read is refused with the reason and the setting that would read it; UTF-16
 // is read as its text, and only true binary data are called so.
 TEST_F(ForeignImport, ARefusalSaysWhyAndWhatReadsTheFile) {
-  rt::recordDrawing(true);
-  // No line of numbers when cut at the separator found: the warning names the separator.
-  qvtest::script({("open " + writeText("words.csv", "name,kind\nowl,bird\nfox,mammal\n")).c_str(), "click 19"});
-  EXPECT_EQ(qvtest::exitStatusOf([] { DoMENU(74, 2); }), 3);
-  ASSERT_TRUE(rt::windowExists(1166));
-  EXPECT_TRUE(qvtest::drawnText(1166, "Please select at least one column to load."));
-  EXPECT_TRUE(qvtest::drawnText(1166, "No line of the first 3 holds a number when cut at the comma:"));
-  EXPECT_TRUE(qvtest::drawnText(1166, "choose the separator of the file under Delimiters."));
-  startAgain();
-  rt::recordDrawing(true);
-
-  // A file of names alone: the separator is right and there is nothing to load.
-  qvtest::script({("open " + writeText("names.csv", "time,O2 (%),CO2 (%)\n")).c_str(), "click 19"});
-  EXPECT_EQ(qvtest::exitStatusOf([] { DoMENU(74, 2); }), 3);
-  ASSERT_TRUE(rt::windowExists(1166));
-  EXPECT_TRUE(qvtest::drawnText(1166, "The file holds no lines of data: its one line, line 1,"));
-  EXPECT_TRUE(qvtest::drawnText(1166, "holds names only."));
-  EXPECT_FALSE(qvtest::drawnText(1166, "choose the separator of the file under Delimiters."));
-  startAgain();
+  const struct {
+    const char* name;
+    const char* text;
+    std::vector<const char*> said;
+  } nothing[] = {
+      // No line of numbers when cut at the separator found: the warning names the separator.
+      {"words.csv", "name,kind\nowl,bird\nfox,mammal\n",
+       {"Please select at least one column to load.", "No line of the first 3 holds a number when cut at the comma:",
+        "choose the separator of the file under Delimiters."}},
+      // A file of names alone: the separator is right and there is nothing to load.
+      {"names.csv", "time,O2 (%),CO2 (%)\n",
+       {"The file holds no lines of data: its one line, line 1,", "holds names only."}},
+  };
+  for (const auto& c : nothing) {
+    SCOPED_TRACE(c.name);
+    rt::recordDrawing(true);
+    qvtest::script({("open " + writeText(c.name, c.text)).c_str(), "click 19"});
+    EXPECT_EQ(qvtest::exitStatusOf([] { DoMENU(74, 2); }), 3);
+    ASSERT_TRUE(rt::windowExists(1166));
+    for (const char* line : c.said) EXPECT_TRUE(qvtest::drawnText(1166, line)) << line;
+    EXPECT_EQ(qvtest::drawnText(1166, "choose the separator of the file under Delimiters."), c.said.size() == 3);
+    startAgain();
+  }
   rt::recordDrawing(true);
 
   std::vector<uint8_t> binary = {'Q', 'V', 0, 1, 2, 3, 0, 0, 0xFF, 0x10, 0, 7};
