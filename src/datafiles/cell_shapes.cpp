@@ -336,22 +336,28 @@ bool leadsAsRow(std::string_view line, const TableShape& shape) {
 }
 
 bool holdsFigures(std::string_view line) {
-  const auto cuts = cutsFigures;
-  // A figure holds a digit; of a line of thousands of fields, the first few that do are read.
-  size_t judged = 0;
-  for (size_t i = 0; i < line.size() && judged < kJudgedFields;) {
-    while (i < line.size() && cuts(line[i])) ++i;
+  // Of a line of thousands of fields, the first few words and figures are read.
+  int figures = 0, words = 0;
+  for (size_t i = 0; i < line.size() && figures + words < int(2 * kJudgedFields);) {
+    while (i < line.size() && cutsFigures(line[i])) ++i;
     const size_t start = i;
-    bool digits = false;
-    for (; i < line.size() && !cuts(line[i]); ++i) digits = digits || digit(line[i]);
-    if (!digits) continue;
-    ++judged;
+    bool digits = false, letters = false;
+    for (; i < line.size() && !cutsFigures(line[i]); ++i) {
+      digits = digits || digit(line[i]);
+      letters = letters || ((line[i] | 0x20) >= 'a' && (line[i] | 0x20) <= 'z');
+    }
+    if (!digits) {
+      // A gap's spelling (NA, NaN) stands where a figure does.
+      if (letters && (i - start > 4 || formOf(line.substr(start, i - start)) != CellForm::Gap)) ++words;
+      else if (letters) ++figures;
+      continue;
+    }
     const std::string_view token = line.substr(start, i - start);
-    if (runTogether(token)) return true;
-    const CellForm f = formOf(token);
-    if (f == CellForm::Number || f == CellForm::Time || f == CellForm::Date) return true;
+    const CellForm f = runTogether(token) ? CellForm::Number : formOf(token);
+    if (f == CellForm::Number || f == CellForm::Time || f == CellForm::Date) ++figures;
+    else ++words;
   }
-  return false;
+  return figures > words;
 }
 
 std::vector<LeftOutLine> leftOutLines(std::span<const LineRole> roles, int firstDataLine, int labelLine) {

@@ -82,7 +82,7 @@ struct TableShape {
 // note cut at its comma, a stray quote at its end) or the columns it lacks are text columns, and
 // each field reads as its column's kind; or where the fields past the table's join, as text, in
 // the one text column they can (a note cut at its commas: `joinAt`, from 1, takes `joined` fields
-// more). Otherwise the line is a case of gaps when it holds a number or a time (a row damaged: a
+// more). Otherwise the line is a case of gaps when it holds more figures than words (a row damaged: a
 // field added or lost, blanks for the separators, a stray quote), else no row. `cutOff`: the line
 // is the file's last and has no line end (the writer stopped in it): read as far as it goes.
 enum class RowPlace : uint8_t { Row, Gaps, None };
@@ -101,9 +101,9 @@ RowFit fitRow(std::span<const CellForm> forms, int fields, const TableShape& sha
 // garbled); else it is a line after the table (a note at its end, "Exported 2024-05-01").
 bool leadsAsRow(std::string_view line, const TableShape& shape);
 
-// The text holds a number, a time of day or a date somewhere, cut at any separator, blank or quote,
-// or figures run together: a line of the data however damaged ("10:00:25 20.9 0.09",
-// "10:00:0020.91"), not a word or a name ("Paused").
+// The text holds more numbers, times of day, dates and gaps' spellings (NA) than words, cut at any
+// separator, blank or quote (figures run together count as one): a line of the data however damaged ("10:00:25 20.9
+// 0.09", "10:00:0020.91"), not a note or a line of names ("Paused", "time,chan 1 (%),chan 2 (%)").
 bool holdsFigures(std::string_view line);
 
 // A line the import leaves out between the names and the end of the file, and why: a comment,

@@ -57,7 +57,7 @@ std::optional<std::vector<uint8_t>> utf8FromUtf16(std::span<const uint8_t> bytes
 // end inside a quoted field (a quote at the start of a field, closed further on) is part of
 // the field, as the csv export writes a label holding one; a quote never closed opens nothing.
 // Nor does a quote whose field would run on over lines that are each, read alone, a whole row
-// of the table's `fields` fields holding a number or a time (a stray quote at the end of a row
+// of the table's `fields` fields holding more figures than words (a stray quote at the end of a row
 // and a note's quote further down): such a line is a line of its own, and said (openQuote).
 class LineCursor {
  public:
