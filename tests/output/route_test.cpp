@@ -9,6 +9,7 @@
 #include "plot/label_strip.h"
 #include "core/menu_state.h"
 #include "output/output.h"
+#include "output/file_headers.h"
 #include "output/route_texts.h"
 #include "output_fixture.h"
 #include "runtime/files.h"
@@ -260,6 +261,32 @@ TEST_F(RouteTest, NoOutputAlertWaitsForThePress) {
   rt::trackingPump();
   rt::trackingPump();
   EXPECT_FALSE(rt::Button());
+}
+
+// Reports of a second file go under that file's header, on the text route as its header block and
+// in the spool as its printed header; a report of the same file again gets none.
+TEST_F(RouteTest, AReportOfAnotherFileGoesUnderThatFilesHeader) {
+  coretest::makeFile(1, 2, 50);
+  FileName[1] = "second run";
+  for (const int16_t route : {kRouteTextFile, kRoutePrinter}) {
+    SCOPED_TRACE(route);
+    const std::string path = dir + "/batch " + std::to_string(route) + ".txt";
+    if (route == kRouteTextFile) qvtest::script({("save " + path).c_str()});
+    TheFileInUse = 0;
+    PortForResultsOutput = route;
+    ASSERT_EQ(OPEN_OUTPUT_PORT(), 1);
+    ASSERT_TRUE(writeReportToRoute("first report\n"));
+    TheFileInUse = 1;
+    ASSERT_TRUE(writeReportToRoute("second report\n"));
+    ASSERT_TRUE(writeReportToRoute("third report\n"));
+    const std::string file = route == kRouteTextFile ? path : spoolFilePath();
+    rt::closeFile(route);
+    const std::string head = route == kRouteTextFile ? TextResultsHeader(0) : std::string();
+    const std::string second = route == kRouteTextFile ? TextResultsHeader(1) : "\n" + printedText(PrintedSpoolHeader(1));
+    EXPECT_EQ(readText(file), head + "first report\n" + second + "second report\nthird report\n");
+    PortForResultsOutput = kRouteNone;
+  }
+  TheFileInUse = 0;
 }
 
 TEST_F(RouteTest, APrintedSpoolIsEmptiedSoTheNextPrintHoldsOnlyItsOwnReport) {
