@@ -20,8 +20,8 @@ bool RouteIsOpen();
 void SetRouteMenus();
 // Closes the route; for the printer route prints the spooled reports under their header.
 void SendTextToPrinter();
-// "Output Port Alert": a report was asked for while no destination is open. Waits for a
-// press of the mouse button.
+// "Output Port Alert": a report was asked for while no destination is open. Waits for any
+// key, a click or its close box.
 void NoOutputPortAlert();
 // Where printed text (PrintText) goes: route 4, 5 or 6 to that route's file, 0 back to the
 // window.

@@ -12,8 +12,10 @@
 #include "output/file_headers.h"
 #include "output/route_texts.h"
 #include "output_fixture.h"
+#include "runtime/events.h"
 #include "runtime/files.h"
 #include "runtime/panels.h"
+#include "runtime/scripted.h"
 #include "runtime/sound.h"
 #include "runtime/windows.h"
 
@@ -252,15 +254,27 @@ TEST_F(RouteTest, SpoolThatCannotBeMadeLeavesNoRouteAndSaysSo) {
   EXPECT_FALSE(writeToRoute("lost\n"));
 }
 
-TEST_F(RouteTest, NoOutputAlertWaitsForThePress) {
+// The alert ends on any key (Return, Escape, Space, a letter), its close box, a click into
+// another window or a press of the mouse button, each once: nothing is left for the window
+// that comes back.
+TEST_F(RouteTest, NoOutputAlertEndsOnAnyKeyOrClick) {
   rt::openWindow(4, "results", {10, 600, 332, 950}, rt::kDocumentWindowClass, rt::kAttrCloseBox);
-  qvtest::script({"mouse down 20 20", "mouse up 20 20"});
-  NoOutputPortAlert();
-  EXPECT_FALSE(rt::windowExists(1166));
-  EXPECT_EQ(rt::frontWindow(), 4) << "the window that was active comes back";
-  rt::trackingPump();
-  rt::trackingPump();
-  EXPECT_FALSE(rt::Button());
+  const std::vector<std::vector<const char*>> inputs = {
+      {"key 13"}, {"key 3"}, {"key 27"}, {"key 32"}, {"key 120"}, {"dialog 4 1166"}, {"dialog 3 4"},
+      {"mouse down 20 20", "mouse up 20 20"}};
+  for (const auto& records : inputs) {
+    SCOPED_TRACE(records.front());
+    qvtest::script({});
+    for (const char* r : records) rt::script::pushLine(r);
+    NoOutputPortAlert();
+    EXPECT_FALSE(rt::windowExists(1166));
+    EXPECT_EQ(rt::frontWindow(), 4) << "the window that was active comes back";
+    rt::trackingPump();
+    rt::trackingPump();
+    EXPECT_FALSE(rt::Button());
+    EXPECT_EQ(rt::script::pendingCount(), 0u);
+    EXPECT_FALSE(rt::eventsPending());
+  }
 }
 
 // Reports of a second file go under that file's header, on the text route as its header block and
