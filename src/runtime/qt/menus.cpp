@@ -125,6 +125,11 @@ void rebuildQMenu(int menuId) {
       QKeySequence ks(combo);
       a->setShortcut(ks);
       a->setShortcutContext(Qt::ApplicationShortcut);
+      // The menu draws the chord as it draws item texts, an ampersand marking a mnemonic: a chord
+      // that holds one ("Ctrl+&") is given as text of its own with the ampersand doubled, so that
+      // it shows whole.
+      const QString chord = ks.toString(QKeySequence::NativeText);
+      if (chord.contains('&')) a->setText(plainText(it.text) + '\t' + QString(chord).replace("&", "&&"));
     }
     QObject::connect(a, &QAction::triggered, a, [menuId, item] {
       if (!acceptsUserInput()) return;
