@@ -64,7 +64,7 @@ void selectAll() {
   DrawBLOCK();
   SETMENU(1);
   PlotForward();
-  if (rt::windowFunction(2) >= 832) showBlockDuration(n);
+  showBlockDuration(n);
 }
 
 void autoRepeatAfterEdit() {

@@ -250,6 +250,9 @@ void attachMenuBar(Window& w) {
     mb = new QMenuBar(w.widget);
     mb->setNativeMenuBar(false);
     if (auto* lay = qobject_cast<QVBoxLayout*>(w.widget->layout())) lay->setMenuBar(mb);
+    // Shown with its window from now on: the window grows by its height at once, so that the
+    // content keeps the size the program gave it rather than losing its last rows to the bar.
+    mb->setVisible(true);
   }
   mb->clear();
   for (int id : gBar)
