@@ -145,8 +145,8 @@ class Desktop:
         # The server picks a free display itself and writes its number once it accepts clients.
         r, w = os.pipe()
         log = open(os.path.join(self.work, "xvfb.log"), "wb")
-        proc = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "%dx%dx24" % self.screen, "-nolisten", "tcp",
-                                 "-noreset"], stdin=subprocess.DEVNULL, stdout=log, stderr=log, pass_fds=(w,),
+        proc = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "%dx%dx24" % self.screen, "-nolisten",
+                                 "tcp", "-noreset"], stdin=subprocess.DEVNULL, stdout=log, stderr=log, pass_fds=(w,),
                                 start_new_session=True)
         log.close()
         os.close(w)
