@@ -65,6 +65,16 @@ class Replay : public scripttest::ScriptTest {
       ++k;
     }
   }
+  // The program's own operations, but for step code 2, which chooses the block the statistics
+  // step after it runs on.
+  void replayTheOperationsWithABlockStep() {
+    RegisterReplayOperations();
+    setReplayEntry(2, [this](int16_t s) {
+      ran.push_back(s);
+      setBlock(10, 60);
+      return true;
+    });
+  }
   void expectPutBack() {
     EXPECT_EQ(prefsArray[7], 12);
     EXPECT_EQ(prefsArray[14], 1);
@@ -395,12 +405,7 @@ int reportsIn(const std::string& path) {
 // (not a second time when "P" in the window sent it); a report the file refuses stops the run
 // at its step, which the stop message names.
 TEST_F(Replay, ReplayedResultsReachTheResultsFile) {
-  RegisterReplayOperations();
-  setReplayEntry(2, [this](int16_t s) {  // chooses the block the statistics step runs on
-    ran.push_back(s);
-    setBlock(10, 60);
-    return true;
-  });
+  replayTheOperationsWithABlockStep();
   const std::string path = dir + "/replay results.txt";
   PortForResultsOutput = kRouteTextFile;
   qvtest::script({("save " + path).c_str()});
@@ -449,12 +454,7 @@ TEST_F(Replay, ReplayedResultsReachTheResultsFile) {
 // file's report stands under that file's own header, and the first file's header is the one the
 // file was created with (a single file's results read as they always did).
 TEST_F(Replay, EachFilesReportsStandUnderItsOwnHeader) {
-  RegisterReplayOperations();
-  setReplayEntry(2, [this](int16_t s) {  // chooses the block the statistics step runs on
-    ran.push_back(s);
-    setBlock(10, 60);
-    return true;
-  });
+  replayTheOperationsWithABlockStep();
   const std::vector<uint8_t> recording = scripttest::readBytes(rt::resourcePath("examples", "respirometry-run.KXdata"));
   ASSERT_FALSE(recording.empty());
   for (const char* name : {"second.KXdata", "third.KXdata"}) scripttest::writeBytes(dir + "/" + name, recording);
