@@ -12,6 +12,7 @@
 #include "app/menu_bar.h"
 #include "plot/menu_rules.h"
 #include "core/prefs.h"
+#include "core/script_state.h"
 #include "core/sounds.h"
 #include "datafiles/binary_format.h"
 #include "datafiles/datafiles.h"
@@ -63,7 +64,7 @@ void selectAll() {
   DrawBLOCK();
   SETMENU(1);
   PlotForward();
-  if (rt::windowFunction(2) >= 832) showBlockDuration(n);
+  showBlockDuration(n);
 }
 
 void autoRepeatAfterEdit() {
@@ -102,6 +103,8 @@ bool editMenu(uint16_t item) {
       // was made: the saved file then holds the edit that Undo takes back.
       if (FileSHORTS[f][10] == 0 && !UndoCopySavedSince()) return false;
       if (!UNDO()) return true;
+      // The step count of a recording under way follows the step Undo took back.
+      if (RecordSCRIPT) DRAWTIMEDATE();
       if (LastUndoRemoval().channel != 0) afterAddedChannelRemoved(f, LastUndoRemoval());
       if (multiChannelView()) {
         DrawALLCHANNELS(0);

@@ -93,7 +93,7 @@ void TrackPointer() {
     UpdateDataBar(float(c.kase) * interval, c.kase);
     if (AllValues) showValues(f, c.kase);
     const int state = FileSHORTS[f][2];
-    if (ScreenWidth >= 641 && (state == 1 || state == 3) && width >= 832 && rt::controlExistsIn(w, 17)) {
+    if ((state == 1 || state == 3) && rt::controlExistsIn(w, 17)) {
       const int32_t b = BeginBlock.inUse();
       rt::setEditTextIn(w, 17, plot::headerDurationText(double(c.kase > b ? c.kase - b : b - c.kase) * interval));
       rt::setEditFont(17, 3, 12, 0);

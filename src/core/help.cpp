@@ -1,5 +1,9 @@
 #include "core/help.h"
 
+#include <algorithm>
+
+#include "core/screen_place.h"
+
 #include <map>
 
 #include "core/event_state.h"
@@ -160,9 +164,14 @@ const std::map<int, const char*>& subjectTable() {
 void showHelpPage(const std::string& relativePath) {
   const int saved = rt::outputWindow();
   if (!rt::windowExists(kHelpWindow)) {
-    rt::openWindow(kHelpWindow, "Quorvelant Help", {220, 70, 860, 670}, rt::kDocumentWindowClass,
-                   rt::kAttrCloseBox | rt::kAttrApart);
-    rt::FBTextView(kHelpView, {0, 0, 640, 600}, false);
+    // 640 x 600, or what a small screen (a large scale) has room for: the page scrolls.
+    const rt::Rect screen = rt::screenRect();
+    const rt::Margins m = rt::frameMargins(rt::kDocumentWindowClass);
+    const int width = std::clamp(screen.width() - m.left - m.right - 8, 320, 640);
+    const int height = std::clamp(screen.height() - m.top - m.bottom - 8, 200, 600);
+    rt::openWindow(kHelpWindow, "Quorvelant Help", placeOnScreen({220, 70, 220 + width, 70 + height}, screen),
+                   rt::kDocumentWindowClass, rt::kAttrCloseBox | rt::kAttrApart);
+    rt::FBTextView(kHelpView, {0, 0, width, height}, false);
   }
   rt::setOutputWindow(kHelpWindow);
   if (!rt::textViewShowFile(kHelpView, rt::resourcePath("help", relativePath)))

@@ -6,6 +6,7 @@
 
 #include "core/colors.h"
 #include "core/filetable.h"
+#include "core/header_places.h"
 #include "core/menu_state.h"
 #include "core/prefs.h"
 #include "core/screen_place.h"
@@ -286,7 +287,9 @@ void MakeSlider() {
   FileSHORTS[f][13] = int16_t(std::min(pages, 32767));
   leftedge = -7;
   rt::removeControl(kPlotSlider);
-  const double right = (pages - 1) * double(sw) / (double(n) / sw) + 12;
+  // The foot row of a narrow window holds the header's readout and buttons: the slider ends
+  // before them.
+  const double right = std::min((pages - 1) * double(sw) / (double(n) / sw) + 12, double(headerPlacesOf(f).footLeft - 6));
   rt::FBAppearanceButton(kPlotSlider, 1, 1, 1, pages, "",
                          R(leftedge, BottomOfPlotArea + 23, rt::pixelOf(right), BottomOfPlotArea + 31),
                          pages < 600 ? rt::kControlSliderTicks : rt::kControlSlider);

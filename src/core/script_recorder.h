@@ -30,4 +30,19 @@ void WithdrawScriptStep(int16_t step);
 // Ends recording and arms the recorded steps to run on every file opened from now on.
 void ArmScriptForEveryFile();
 
+// A step as its recording wrote it: its number and which recording that was. A step loaded
+// from a file, cleared, deleted or recorded again over it is another step.
+struct RecordedStep {
+  int16_t step = 0;
+  uint64_t recording = 0;
+};
+RecordedStep RecordedStepAt(int16_t step);
+// The edit that recorded `s` was undone: its step leaves the script again. The last step of a
+// recording still under way is cleared and the count goes back (as a cancelled run's); any
+// other is marked deleted, as the step editor's Delete marks it, so that the steps after it
+// keep their numbers. Nothing happens when the step is no longer the one recorded.
+void TakeBackRecordedStep(RecordedStep s);
+// The steps in memory are no longer the ones recorded (a script file was read over them).
+void ForgetRecordedSteps();
+
 }  // namespace qv

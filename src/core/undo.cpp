@@ -8,6 +8,7 @@
 #include "core/channel_selection.h"
 #include "core/filetable.h"
 #include "core/prefs.h"
+#include "core/script_recorder.h"
 #include "core/samples_in_flight.h"
 #include "core/view_state.h"
 #include "core/warning.h"
@@ -37,6 +38,8 @@ struct UndoRecord {
   // back unless the file was saved, or changed elsewhere, after that moment.
   int16_t markBefore = 0;
   uint64_t moment = 0;
+  // The script step the edit recorded, taken out of the script by Undo.
+  RecordedStep step;
 };
 
 UndoRecord gUndo;
@@ -165,6 +168,13 @@ bool TakeBackAddedChannel(int16_t slot, int16_t channel) {
 
 RemovedByUndo LastUndoRemoval() { return gRemoved; }
 
+uint64_t UndoCopiesMade() { return gCopiesMade; }
+
+void TieUndoToScriptStep(uint64_t copiesBefore, int16_t step) {
+  if (step < 1 || gCopiesMade == copiesBefore || !gUndo.valid) return;
+  gUndo.step = RecordedStepAt(step);
+}
+
 void PrepareLoadedUndo(int16_t slot) {
   gPending.reset();
   if (!awaitSamples(slot, 1)) return;
@@ -235,6 +245,9 @@ bool UNDO() {
     EditRecord += "UNDO last change";
     CommentContainer[f] += EditRecord;
   }
+  // The script goes back as it was before the edit, as the data do.
+  TakeBackRecordedStep(gUndo.step);
+  gUndo.step = {};
   if (gUndo.added) {
     // The edit made a channel: Undo takes it away. The copy kept from before it stays aside:
     // one level of undo, the channel's own.

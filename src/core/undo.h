@@ -61,6 +61,14 @@ void SettleLoadedUndo(int16_t slot, bool opened);
 // A copy that no longer fits is refused in a warning window; false then.
 bool UNDO();
 
+// The undo copies made so far: an operation reads it as it starts, and ties its script step
+// to the copy it made (TieUndoToScriptStep).
+uint64_t UndoCopiesMade();
+// The operation that started when `copiesBefore` copies had been made recorded script step
+// `step`: when the undo copy now held is one it made, Undo takes that step out of the script
+// again (an edit undone is not replayed). Nothing when it made no copy or recorded no step.
+void TieUndoToScriptStep(uint64_t copiesBefore, int16_t step);
+
 // Why a copy was given up.
 enum class UndoLoss { None, NothingSaved, RowReused, FileClosed, FileReshaped, ByteOrderFixed, AddedChannelRemoved };
 

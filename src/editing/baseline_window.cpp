@@ -22,6 +22,7 @@
 #include "editing/baseline.h"
 #include "editing/commands.h"
 #include "editing/edit_frame.h"
+#include "editing/tool_window.h"
 #include "core/output_state.h"
 #include "plot/block_geometry.h"
 #include "plot/block_support.h"
@@ -111,14 +112,11 @@ void restoreBlock(int f, const KeptView& k) {
 
 // `offered` is a replayed step shown in the window: its method button is the default one, and
 // the cases of an automatic step start as the step's (other methods leave word 7 unset).
-void buildWindow(int f, const OfferedBaseline& offered) {
-  rt::Rect plot{10, 40, 10, 40};
-  if (rt::windowExists(1000 + f)) plot = rt::windowContentRect(1000 + f);
-  const rt::Rect screen = rt::screenRect();
-  const int left = std::clamp(plot.right + 6, 0, screen.right - kWidth);
-  const int top = std::clamp(plot.top, 40, screen.bottom - kHeight - 10);
-  BuildWINDOW(int16_t(kBaselineWindow), "Baseline Correction", int16_t(left), int16_t(top), int16_t(left + kWidth),
-              int16_t(top + kHeight), 6);
+void buildWindow(const OfferedBaseline& offered) {
+  // The line is judged at both ends of the trace: the window covers neither.
+  const rt::Rect r = clearOfThePlot(kWidth, kHeight);
+  BuildWINDOW(int16_t(kBaselineWindow), "Baseline Correction", int16_t(r.left), int16_t(r.top), int16_t(r.right),
+              int16_t(r.bottom), 6);
   SetTextStyle(KestrixFont, 12, 0);
   PrintAt(10, 20, "Number of cases");
   PrintAt(10, 35, "for auto baseline");
@@ -368,7 +366,7 @@ void FixTheBASELINE(int16_t step) {
   if (NpointsInBaselineBlock == 0) NpointsInBaselineBlock = 3;
   if (rt::windowExists(kToolBarWindow)) rt::hideWindow(kToolBarWindow);
   const OfferedBaseline offered = offeredStep(step);
-  buildWindow(f, offered);
+  buildWindow(offered);
   AnalysisCode = 0;
   BaselineWasDrawn = 0;
   BASELINE = 1;

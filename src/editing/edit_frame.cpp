@@ -29,10 +29,11 @@ bool stepPresetsWindow(int16_t step) {
   return step >= 1 && step <= kMostScriptSteps && !stepSuppliesParameters(step, true);
 }
 
-EditRun::EditRun(int16_t opCode) : step_(RecordScriptStep(opCode)) {}
+EditRun::EditRun(int16_t opCode) : step_(RecordScriptStep(opCode)), copiesBefore_(UndoCopiesMade()) {}
 
 EditRun::~EditRun() {
   if (!completed_) WithdrawScriptStep(step_);
+  else TieUndoToScriptStep(copiesBefore_, step_);
 }
 
 void EditRun::setWord(int word, float value) const {

@@ -23,7 +23,8 @@ bool stepSuppliesParameters(int16_t step, bool needsRunOnce = false);
 // recorded are what Return applies.
 bool stepPresetsWindow(int16_t step);
 
-// An edit run: the step it recorded at entry, withdrawn unless the run completes.
+// An edit run: the step it recorded at entry, withdrawn unless the run completes; a completed
+// run's step goes with the undo copy it made, so that Undo takes both back.
 class EditRun {
  public:
   // Records the edit's operation code when a script is being recorded.
@@ -42,6 +43,7 @@ class EditRun {
  private:
   int16_t step_ = 0;
   bool completed_ = false;
+  uint64_t copiesBefore_ = 0;
 };
 
 // Refuses an edit. In replay (step >= 1) the message names the step and the run is marked

@@ -40,6 +40,27 @@ rt::Rect besideThePlot(int width, int height) {
   return {left, top, left + width, top + height};
 }
 
+rt::Rect clearOfThePlot(int width, int height) {
+  const rt::Rect screen = rt::screenRect();
+  const int plotWindow = 1000 + TheFileInUse;
+  if (!rt::windowExists(plotWindow)) return besideThePlot(width, height);
+  const rt::Rect plot = rt::windowContentRect(plotWindow), frame = rt::windowFrameRect(plotWindow);
+  const rt::Margins m = rt::frameMargins(rt::kDocumentWindowClass);
+  const int gap = 6;
+  const int right = frame.right + m.left + gap;
+  if (right + width + m.right <= screen.right) {
+    const int top = std::clamp(plot.top, screen.top + m.top, std::max(screen.top + m.top, screen.bottom - height - m.bottom));
+    return {right, top, right + width, top + height};
+  }
+  const int below = frame.bottom + m.top + gap;
+  const int left = std::clamp(plot.left, screen.left + m.left, std::max(screen.left + m.left, screen.right - width - m.right));
+  if (below + height + m.bottom <= screen.bottom) return {left, below, left + width, below + height};
+  const int middle = std::clamp((plot.left + plot.right - width) / 2, screen.left + m.left,
+                                std::max(screen.left + m.left, screen.right - width - m.right));
+  const int top = std::max(screen.top + m.top, screen.bottom - height - m.bottom);
+  return {middle, top, middle + width, top + height};
+}
+
 void redrawAfterReshape(int f, bool wholeFile) {
   if (!rt::windowExists(1000 + f)) return;
   rt::bringWindowForward(1000 + f);

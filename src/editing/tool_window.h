@@ -13,6 +13,11 @@ void keepToolWindowOnScreen(int window, int height);
 // Where a tool window of this content size goes: right of the plot window of the file in use
 // when the screen has room there, else over its lower right corner; always on the screen.
 rt::Rect besideThePlot(int width, int height);
+// Where a tool window that asks about the whole trace goes (a baseline's start and end): right
+// of the plot window, else under it, so that it covers none of the plot; on a screen with room
+// for neither, over the middle of the plot at the foot of the screen, the trace's two ends in
+// view beside it.
+rt::Rect clearOfThePlot(int width, int height);
 // The plot after cases were cut from the file (or, with wholeFile false, from the active
 // channel alone): the multi-channel view's strips, or the single plot, and the slider.
 void redrawAfterReshape(int file, bool wholeFile);

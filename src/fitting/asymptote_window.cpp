@@ -390,8 +390,10 @@ bool handle(Run& r, int a, int id) {
       if (id == '?' || id == '/') OpenHelpBook();
       else if ((id == 'P' || id == 'p') && PortForResultsOutput != 0 && LastAsymptote.found()) printAnalysisReport(id);
       return true;
+    // A click into the results plot reads it; into any other window it ends the tool.
     case 3: return id == kLabelStrip || id == kWindow || id == kPlotWindow;
-    case 4: return id != kWindow;
+    // The results plot's close box (and Escape there) ends the tool as the window's own does.
+    case 4: return id != kWindow && id != kPlotWindow;
     default: return true;
   }
 }

@@ -87,7 +87,7 @@ bool DRAFTPRINT(std::string_view text) {
   if (out.icon == ReportIcon::Disk) DRAWDISK(text);
   else if (out.icon == ReportIcon::Page) DRAWPAGE();
   std::string why;
-  if (!out.text.empty() && !writeToRoute(out.text, &why)) {
+  if (!out.text.empty() && !writeReportToRoute(out.text, &why)) {
     writeFailed(in.AnalysisCode, why);
     return false;
   }

@@ -1,7 +1,9 @@
 // The alert of a report asked for while no destination is open.
 #include "core/colors.h"
+#include "core/event_state.h"
 #include "core/kit.h"
 #include "core/prefs.h"
+#include "core/saved_handlers.h"
 #include "output/output.h"
 #include "runtime/clock.h"
 #include "runtime/events.h"
@@ -15,6 +17,21 @@ namespace {
 constexpr int kAlertWindow = 1166;
 constexpr int kFlashes = 11;
 constexpr uint32_t kFlashTicks = 3;  // 50 ms
+
+// Every key is the alert's: any of them ends it.
+bool anyKey(int) { return true; }
+
+// Until a key, a click (in the alert or another window, however short), the close box, or the
+// mouse button held down as the alert comes up.
+void waitForAnyInput() {
+  SavedHandlers saved;
+  installModalHandlers();
+  rt::setHandler(rt::Vector::Mouse, DoMouse);
+  for (;;) {
+    const auto [a, id] = takeAction(kAlertWindow, [] { return rt::Button(); }, anyKey);
+    if (a == 0 || a == 1 || a == 3 || a == 4 || a == 16 || a == -999) return;
+  }
+}
 
 }  // namespace
 
@@ -42,7 +59,7 @@ void NoOutputPortAlert() {
   }
   rt::foreColor(RGBblack);
 
-  while (!rt::Button()) rt::trackingPump();
+  waitForAnyInput();
   rt::closeWindow(kAlertWindow);
   if (remembered && rt::windowExists(remembered)) rt::bringWindowForward(remembered);
   rt::FlushEvents();

@@ -20,8 +20,8 @@ bool RouteIsOpen();
 void SetRouteMenus();
 // Closes the route; for the printer route prints the spooled reports under their header.
 void SendTextToPrinter();
-// "Output Port Alert": a report was asked for while no destination is open. Waits for a
-// press of the mouse button.
+// "Output Port Alert": a report was asked for while no destination is open. Waits for any
+// key, a click or its close box.
 void NoOutputPortAlert();
 // Where printed text (PrintText) goes: route 4, 5 or 6 to that route's file, 0 back to the
 // window.
@@ -35,6 +35,10 @@ bool FollowRouteFile();
 // Appends text to the file of the open route, on the disk when it returns; false when none is
 // open or the write failed (the file then ends as it did before), with the reason in `why`.
 bool writeToRoute(std::string_view text, std::string* why = nullptr);
+// A report of the file in use, written as writeToRoute writes: on the text and printer routes
+// the header of its file goes before it when the reports before it were another file's (a
+// script replayed over several files), so that each report stands under its own file's name.
+bool writeReportToRoute(std::string_view report, std::string* why = nullptr);
 
 // "Notes for Tabular Data File" (window 30): asks for the note cells that begin a line of the
 // spreadsheet file and keeps them in note1 and note2 (at most 251 characters each) for the

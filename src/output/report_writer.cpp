@@ -35,7 +35,8 @@ std::string scanReport(const ReportInputs& in) {
   s += " at cases" + wholeNumber(shownCase(in.MMLBegin)) + " to" +
        wholeNumber(shownCase(int64_t(in.MMLBegin) + in.MMLpoints - 1)) + " (" +
        reportNumber(in.interval * (double(in.MMLpoints) - 1.0), d) + " sec )  \n";
-  s += "    Scan is based on channel" + blankedNumber(in.InCH) + ":  ";
+  // The statistics block's time line follows on this line, after the scanned channel's name.
+  s += "    Scan is based on channel" + blankedNumber(in.InCH) + ":  " + in.label(in.InCH);
   return s + PRINTbSTATS(in) + PRINTLINE();
 }
 

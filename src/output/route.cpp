@@ -14,6 +14,7 @@
 #include "core/prefs.h"
 #include "core/sounds.h"
 #include "core/warning.h"
+#include "output/file_headers.h"
 #include "output/output.h"
 #include "output/printed_text.h"
 #include "core/route_state.h"
@@ -40,6 +41,27 @@ constexpr int kDataBarField = 54;
 constexpr size_t kResultsNameChars = 51;
 
 int16_t gTextRoute = kRouteNone;
+
+// The file whose header the route's last reports stand under: a report of another file (a
+// replay that went on to the next file) gets that file's header first. A slot holds another file
+// once it has been closed since.
+struct HeaderFile {
+  int slot = -1;
+  uint32_t closings = 0;
+  bool is(int f) const { return f >= 0 && f < kSlots && slot == f && closings == SlotClosings[f]; }
+};
+HeaderFile gHeaderFile;
+// The printed header of the spool names the file its first reports are of, and is kept as that
+// file was when the route opened, for when it is closed before the print.
+HeaderFile gSpoolFirst;
+FileHeaderInfo gSpoolFirstFile;
+
+HeaderFile headerFileOf(int f) { return f >= 0 && f < kSlots ? HeaderFile{f, SlotClosings[f]} : HeaderFile{}; }
+
+void spoolStartsWith(int f) {
+  gHeaderFile = gSpoolFirst = headerFileOf(f);
+  gSpoolFirstFile = slotIsOpen(f) ? fileHeaderInfo(f) : FileHeaderInfo{};
+}
 
 bool isRoute(int r) { return r == kRouteTextFile || r == kRouteSpreadsheet || r == kRoutePrinter; }
 bool slotInUse(int f) { return f >= 0 && f < kMaxOpenFiles; }
@@ -107,6 +129,8 @@ rt::OutputOpening startRouteFile(int16_t route, int f, const std::string& path, 
     return rt::OutputOpening::Failed;
   }
   ResultsFileName = rt::leftChars(rt::fileNameOf(path), kResultsNameChars);
+  // Reports appended after what the file held name their file first.
+  gHeaderFile = fresh && route == kRouteTextFile ? headerFileOf(f) : HeaderFile{};
   // The next result begins a line of its own in this file.
   if (route == kRouteSpreadsheet) {
     NResultsPrinted = 0;
@@ -206,6 +230,14 @@ std::vector<rt::PrintLine> toPrintLines(const std::vector<PrintedLine>& doc) {
   return lines;
 }
 
+// The header printed above the spool: that of the file its first reports are of, as it stands
+// now while that file is open.
+std::vector<PrintedLine> spoolHeader() {
+  const int first = gSpoolFirst.slot;
+  return gSpoolFirst.is(first) && slotIsOpen(first) ? PrintedSpoolHeader(int16_t(first))
+                                                    : printedSpoolHeader(gSpoolFirstFile);
+}
+
 // The page set-up, the print dialog, then the header and every spooled line.
 void printSpoolFile(int f) {
   ThisFileName = slotInUse(f) ? FileName[f] : std::string();
@@ -216,7 +248,7 @@ void printSpoolFile(int f) {
     routeWarning({"The printer file could not be read:", spoolFilePath()});
   } else if (rt::pageSetup()) {
     const std::string_view spool(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-    const auto lines = toPrintLines(spoolDocument(PrintedSpoolHeader(int16_t(f)), spool));
+    const auto lines = toPrintLines(spoolDocument(spoolHeader(), spool));
     rt::setCursor(rt::Cursor::Wait);
     const rt::PrintOutcome printed =
         rt::printTextDocument(ThisFileName.empty() ? "Results" : ThisFileName, lines, 1, 10);
@@ -255,6 +287,7 @@ int16_t OPEN_OUTPUT_PORT() {
 
   if (route == kRoutePrinter) {
     if (openSpoolFile()) {
+      spoolStartsWith(f);
       bup();
       return 1;
     }
@@ -332,6 +365,26 @@ void SendTextToPrinter() {
 void FBRoute(int16_t route) {
   gTextRoute = isRoute(route) ? route : kRouteNone;
   setTextOutputRoute(gTextRoute != kRouteNone ? writeToTextRoute : nullptr);
+}
+
+bool writeReportToRoute(std::string_view report, std::string* why) {
+  const int f = TheFileInUse;
+  const int16_t route = PortForResultsOutput;
+  const bool headed = route == kRouteTextFile || route == kRoutePrinter;
+  if (!headed || gHeaderFile.is(f) || !slotIsOpen(f)) return writeToRoute(report, why);
+  // A spool begun with no file open prints the header of the file of its first report.
+  if (route == kRoutePrinter && gSpoolFirst.slot < 0) {
+    if (!writeToRoute(report, why)) return false;
+    spoolStartsWith(f);
+    return true;
+  }
+  // The spool's lines are printed as they stand: its header is the printed one, as plain text.
+  std::string text =
+      route == kRouteTextFile ? TextResultsHeader(int16_t(f)) : "\n" + printedText(PrintedSpoolHeader(int16_t(f)));
+  text += report;
+  if (!writeToRoute(text, why)) return false;
+  gHeaderFile = headerFileOf(f);
+  return true;
 }
 
 bool writeToRoute(std::string_view text, std::string* why) {

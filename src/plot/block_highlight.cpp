@@ -28,7 +28,7 @@ bool keptBlockIsValid(int f) { return BeginBlock[f] >= 1 && EndBlock[f] > BeginB
 
 void writeWidthField(int f, const std::string& text, rt::RGB background) {
   const int win = plot::kPlotWindowBase + f;
-  if (ScreenWidth < 832 || !rt::controlExistsIn(win, kWidthField)) return;
+  if (!rt::controlExistsIn(win, kWidthField)) return;
   rt::setEditTextIn(win, kWidthField, text);
   const int saved = rt::outputWindow();
   rt::setOutputWindow(win);

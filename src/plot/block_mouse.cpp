@@ -57,7 +57,7 @@ void dragReadout(int f, const plot::BlockView& v, int x) {
       rt::setEditColors(56, kBlue, gray);
     }
   }
-  if (ScreenWidth >= 832 && rt::controlExistsIn(win, 17)) {
+  if (rt::controlExistsIn(win, 17)) {
     const double cases = plot::casesAcross(v, std::abs(x - HorizPosition));
     rt::setEditTextIn(win, 17, plot::blockWidthText(cases * interval));
   }

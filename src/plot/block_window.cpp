@@ -40,6 +40,8 @@ constexpr char kInstructionsTitle[] = "Setting Data Blocks and Screen Views";
 constexpr int kShowInstructionsButton = 10;
 constexpr int kInstructionsText = 1;
 constexpr int kCommentsBlocksMenu = 81;
+// The instructions still show a few lines of their page and their scroll bar at this height.
+constexpr int kLeastInstructionsHeight = 110;
 
 std::string trimmedLabel(int channel) { return rt::trimRight(RetrieveLabel(channel)); }
 
@@ -260,11 +262,18 @@ void BlockInstructionsWindow() {
     return;
   }
   const int width = std::clamp(std::max<int>(ScreenWidth, 640) - 331, 570, std::max(570, screen.right - at.x));
-  const int height = std::clamp(screen.bottom - 80 - at.y, 200, 319);
-  const int top = std::max(screen.top, std::min(at.y, screen.bottom - 80 - height));
+  int height = std::clamp(screen.bottom - 80 - at.y, 200, 319);
+  int top = std::max(screen.top, std::min(at.y, screen.bottom - 80 - height));
+  if (top < at.y) {
+    // A low screen (a large scale): the window gets shorter, down to the screen's foot, before
+    // it moves up, where its title bar and close box would lie under the windows above it.
+    const rt::Margins m = rt::frameMargins(rt::kDocumentWindowClass);
+    height = std::max(kLeastInstructionsHeight, screen.bottom - m.bottom - 4 - at.y);
+    top = std::max(screen.top + m.top, std::min(at.y, screen.bottom - m.bottom - 4 - height));
+  }
   rt::openWindow(plot::kBlockInstructions, kInstructionsTitle, {at.x, top, at.x + width, top + height},
                  rt::kDocumentWindowClass, rt::kAttrCloseBox | rt::kAttrResizable | rt::kAttrBeside);
-  rt::setWindowMinSize(plot::kBlockInstructions, 570, 200);
+  rt::setWindowMinSize(plot::kBlockInstructions, 570, std::min(200, height));
   rt::FBTextView(kInstructionsText, {8, 8, width - 8, height - 8}, false);
   rt::textViewSetHtml(kInstructionsText, instructionsHtml());
 }

@@ -17,7 +17,14 @@ constexpr int kCommentWindow = 3;
 constexpr int kCommentView = 1;
 constexpr int kStripHeight = 90;
 
+std::string commentsTitle(int f) { return (prefsArray[2] ? "file  '" : "COMMENTS for  '") + FileName[f] + " '"; }
+
 }  // namespace
+
+void RetitleCommentsWindow() {
+  const int f = TheFileInUse;
+  if (slotIsOpen(f) && rt::windowExists(kCommentWindow)) rt::setWindowTitle(kCommentWindow, commentsTitle(f));
+}
 
 void BuildScrollingCOMMENTSWindow() {
   const int f = TheFileInUse;
@@ -27,9 +34,7 @@ void BuildScrollingCOMMENTSWindow() {
   const int left = plotRect.left + 331;
   const int top = plotRect.bottom + 30;
   const int width = std::max(300, plotRect.width() - 331);
-  const std::string title =
-      (prefsArray[2] ? "file  '" : "COMMENTS for  '") + FileName[f] + " '";
-  rt::openWindow(kCommentWindow, title, {left, top, left + width, top + kStripHeight}, rt::kDocumentWindowClass,
+  rt::openWindow(kCommentWindow, commentsTitle(f), {left, top, left + width, top + kStripHeight}, rt::kDocumentWindowClass,
                  rt::kAttrCloseBox | rt::kAttrBeside);
   rt::FBTextView(kCommentView, {0, 0, width, kStripHeight}, false);
   TxtViewSetMargins(kCommentView, 8, 0, 0, 0);

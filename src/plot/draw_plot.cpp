@@ -17,6 +17,7 @@
 #include "plot/plot.h"
 #include "plot/plot_state.h"
 #include "plot/scale.h"
+#include "plot/window_name.h"
 #include "runtime/checked_whole.h"
 #include "runtime/menus.h"
 #include "runtime/numtext.h"
@@ -28,17 +29,6 @@ namespace {
 
 constexpr int kAuxWindow = 16;
 constexpr int kViewMenu = 4;
-
-std::string plotTitle(int f, int32_t visible) {
-  const int16_t nch = nChannels[f];
-  std::string t = "File" + rt::PSstrLong(f + 1) + ": '" + FileName[f] + "' (" + rt::PSstrLong(nch) + " channel" +
-                  (nch >= 2 ? "s, " : ", ") + plot::caseCountText(nCases[f]) + " samples";
-  if (ScreenWidth > 1000 && FileSHORTS[f][4] && visible > ScreenWidth) {
-    const std::string fold = StringFormatter(float(double(visible) / ScreenWidth));
-    t += ";  compressed" + fold.substr(0, 6) + "-fold";
-  }
-  return t + " ) ";
-}
 
 // Compacted means of the active channel in place of its samples.
 void drawCompacted(int f, int ch, const plot::PlotView& v, int32_t xOffset, double yScale) {
@@ -171,7 +161,7 @@ void DrawPlot(int16_t noOverlay, int32_t xOffset, int16_t commentsA, int16_t com
   // 2. Title.
   const bool zoomed = FileSHORTS[f][6] != 0;
   const int32_t visible = zoomed ? zoomright[f] - zoomleft[f] : n;
-  rt::setWindowTitle(win, plotTitle(f, visible));
+  rt::setWindowTitle(win, plot::singleViewTitle(f, visible));
 
   // 3. Buttons and fields rebuilt further on.
   for (int id = kFirstNoteButton; id <= kLastNoteButton; ++id) rt::removeControl(id);

@@ -4,6 +4,7 @@
 
 #include "core/colors.h"
 #include "core/filetable.h"
+#include "core/header_places.h"
 #include "core/kit.h"
 #include "core/popups.h"
 #include "core/prefs.h"
@@ -58,25 +59,21 @@ void DRAWTIMEDATE() {
   plot::staticField(55, "", {184, 1, 250, 17}, kBlack, gray, geneva(), 11, rt::kBold);
   plot::staticField(56, "", {252, 1, 352, 17}, kRed, gray, geneva(), 11, rt::kBold);
 
-  if (ScreenWidth >= 832) {
-    const std::string block =
-        FileSHORTS[f][2] != 0 && rt::controlExists(17) ? rt::editText(17) : std::string("      none");
-    plot::staticField(97, "block:", {640, 1, 684, 16}, kBlack, gray, 1, 12, 0);
-    plot::staticField(17, block, {686, 1, 778, 16}, kBlack, LightGray, 3, 11, 0);
-  } else {
-    rt::removeControl(97);
-    rt::removeControl(17);
-  }
+  // The block readout and the buttons: along the header where it has room for them, else on the
+  // foot row of a narrow window.
+  const HeaderPlaces places = headerPlacesOf(f);
+  const std::string block =
+      FileSHORTS[f][2] != 0 && rt::controlExists(17) ? rt::editText(17) : std::string("      none");
+  plot::staticField(97, "block:", places.blockCaption, kBlack, gray, 1, 12, 0);
+  plot::staticField(17, block, places.blockReadout, kBlack, LightGray, 3, 11, 0);
   rt::removeControl(332);
-  if (ScreenWidth >= 952 && FileSHORTS[f][5] > 0)
-    rt::FBButton(332, 1, prefsArray[10] == 1 ? "Hide Markers" : "Show Markers", {782, 0, 880, 17}, 1);
-  int chosen = 0;
-  for (int c = 1; c <= nChannels[f] && c <= kMaxChannels; ++c) chosen += overlayFlag(f, 1, c) != 0;
+  if (places.markers.width() > 0)
+    rt::FBButton(332, 1, prefsArray[10] == 1 ? "Hide Markers" : "Show Markers", places.markers, 1);
   const bool hadOverlayButton = rt::controlExists(444);
   rt::removeControl(444);
-  const bool overlayButton = ScreenWidth >= 1031 && FileSHORTS[f][7] == 0 && chosen >= 2;
-  if (overlayButton) rt::FBButton(444, 1, "Clear Overlay", {885, 0, 980, 17}, 1);
-  // The channel popup takes the room the overlay's button leaves it.
+  const bool overlayButton = places.overlay.width() > 0;
+  if (overlayButton) rt::FBButton(444, 1, "Clear Overlay", places.overlay, 1);
+  // The channel popup takes the room the overlay's button leaves it along the header.
   if (overlayButton != hadOverlayButton && rt::controlExists(333)) MakeChannelSelectionsPopUp();
 }
 

@@ -19,6 +19,7 @@
 #include "plot/scale.h"
 #include "plot/strip_layout.h"
 #include "plot/trace.h"
+#include "plot/window_name.h"
 #include "runtime/checked_whole.h"
 #include "runtime/menus.h"
 #include "runtime/numtext.h"
@@ -30,12 +31,6 @@ namespace {
 
 constexpr int kViewMenu = 4;
 constexpr int kChannelPopup = 333;
-
-std::string multiTitle(int f) {
-  const int16_t nch = nChannels[f];
-  return "Quorvelant Plot Window:  File  '" + FileName[f] + " ' (" + rt::PSstrLong(nch) + " Channel" +
-         (nch >= 2 ? "s," : ",") + rt::PSstrLong(nCases[f]) + " Samples ) ";
-}
 
 // Cases of the view, with their placing; only the block when the block alone is printed.
 plot::TraceMap stripTrace(int f) {
@@ -202,7 +197,7 @@ void DrawALLCHANNELS(int16_t channel) {
   BaseLineButton = 0;
   Xstep = int16_t(n > 0 && n < ScreenWidth ? ScreenWidth / n : 1);
   // 2-3.
-  rt::setWindowTitle(win, multiTitle(f));
+  rt::setWindowTitle(win, plot::multiViewTitle(f));
   plot::layOutStrips(f);
   DRAWTIMEDATE();
   rt::setOutputWindow(win);

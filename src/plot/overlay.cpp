@@ -5,6 +5,7 @@
 
 #include "core/colors.h"
 #include "core/filetable.h"
+#include "core/header_places.h"
 #include "core/prefs.h"
 #include "plot/draw_support.h"
 #include "plot/plot.h"
@@ -65,10 +66,7 @@ void DrawOVERLAY() {
   ActiveChannel = keepChannel;
   PlotAsHistogram = keepHistogram;
 
-  int chosen = 0;
-  for (int c = 1; c <= nChannels[f] && c <= kMaxChannels; ++c) chosen += overlayFlag(f, 1, c) != 0;
-  if (ScreenWidth >= 1031 && FileSHORTS[f][7] == 0 && chosen > 1)
-    rt::FBButton(444, 1, "Clear Overlay", {885, 0, 980, 17}, 1);
+  if (const rt::Rect at = headerPlacesOf(f).overlay; at.width() > 0) rt::FBButton(444, 1, "Clear Overlay", at, 1);
 }
 
 }  // namespace qv

@@ -48,6 +48,8 @@ void DRAWMARKERS(int16_t stripMode, int16_t showLabels);
 void NOTEMARKERS();
 void ALLCHANMARKS(int16_t bottom, int16_t x, int32_t code);
 void BuildScrollingCOMMENTSWindow();
+// The comment strip's title names the file in use as it is named now (after a Save As).
+void RetitleCommentsWindow();
 void DRAWLABELSTUFF();
 void DrawSCREENWIDTHS();
 void DrawTimeIndex(int16_t stripMode, int16_t axisY, int16_t labels);

@@ -60,6 +60,8 @@ void DrawMAINWINDOW(int16_t, int16_t) {
   rt::textFont(1);
   rt::textSize(10);
   ToolBar();
+  // The tool bar may have moved the window over and narrowed it to keep it on the screen.
+  readLayout(win);
   rt::setOutputWindow(win);
   RightLim = ScreenWidth - 321;
   FileSHORTS[f][3] = 1;

@@ -21,7 +21,7 @@ constexpr int kCommentWindow = 3;
 constexpr int kMarkersButton = 332, kWidthField = 17, kControl100 = 100;
 
 void blockDurationField(int f) {
-  if (ScreenWidth < 832 || !rt::controlExists(kWidthField)) return;
+  if (!rt::controlExists(kWidthField)) return;
   const bool hasBlock = FileSHORTS[f][kBlockStateWord] == 2;
   const double seconds = (double(EndBlock[f]) - double(BeginBlock[f])) * FileInfoFLOATS[f][1];
   rt::setEditText(kWidthField, plot::blockDurationText(hasBlock, seconds));

@@ -38,17 +38,24 @@ rt::Rect barFrame(int plotWin) {
   rt::Rect po = rt::windowFrameRect(plotWin);
   const int place = prefsArray[33];
   if (place == 0) {
-    const int barRight = 2 + plot::kVerticalBarWidth + bm.right;
+    // A screen too low for the column of buttons (a laptop's at a large scale) gets two columns.
+    const int room = std::max(screen.bottom - 40 - bm.bottom, 100);
+    const bool twoColumns = plot::toolsHeight(plot::layoutTools(plot::kVerticalBarWidth, true)) + 4 > room;
+    const int width = twoColumns ? plot::kTwoColumnBarWidth : plot::kVerticalBarWidth;
+    const int barRight = 2 + width + bm.right;
     const int leftMost = std::max(92, barRight + (p.left - po.left) + 1);
     if (p.left < leftMost) {
-      rt::moveWindow(plotWin, leftMost, p.top);
+      // Moved right, the plot window keeps its right edge on the screen where its least width allows.
+      const int shift = leftMost - p.left;
+      const int right = std::max(leftMost + 640, std::min(p.right + shift, screen.right - (po.right - p.right)));
+      rt::setWindowContentRect(plotWin, {leftMost, p.top, right, p.bottom});
       p = rt::windowContentRect(plotWin);
     }
     const int wanted = screen.height() < 481 ? kLowScreenVerticalHeight : kVerticalHeight;
     // The last row of buttons reaches a few pixels past the bar's usual height.
-    const int needed = plot::layoutTools(plot::kVerticalBarWidth, true).back().rect.bottom + 4;
-    const int height = std::min(std::max(wanted, needed), std::max(screen.height() - 40, 100));
-    return {2, 40, 2 + plot::kVerticalBarWidth, 40 + height};
+    const int needed = plot::toolsHeight(plot::layoutTools(width, true)) + 4;
+    const int height = std::min(std::max(twoColumns ? needed : wanted, needed), room);
+    return {2, 40, 2 + width, 40 + height};
   }
   const int width = std::max(p.width() - 22, 80);
   // A bar whose buttons take more than one row grows a row at a time.

@@ -85,7 +85,9 @@ const std::vector<ToolButton>& toolButtons() {
   return table;
 }
 
-std::vector<PlacedTool> layoutTools(int barWidth, bool vertical) {
+namespace {
+
+std::vector<PlacedTool> layoutColumn(int barWidth, bool vertical) {
   const std::vector<ToolButton> order = vertical ? verticalOrder(toolButtons()) : toolButtons();
   std::vector<PlacedTool> placed;
   placed.reserve(order.size());
@@ -105,6 +107,36 @@ std::vector<PlacedTool> layoutTools(int barWidth, bool vertical) {
     x = left + s.width;
   }
   return placed;
+}
+
+// The rows from the middle one on go into a second column beside the first, from the top: half
+// the height, every button in its order.
+void intoTwoColumns(std::vector<PlacedTool>& placed) {
+  std::vector<int> tops;
+  for (const PlacedTool& p : placed)
+    if (tops.empty() || tops.back() != p.rect.top) tops.push_back(p.rect.top);
+  if (tops.size() < 2) return;
+  const int split = tops[(tops.size() + 1) / 2];
+  const int up = split - tops.front(), right = kVerticalBarWidth - 4;
+  for (PlacedTool& p : placed)
+    if (p.rect.top >= split) p.rect = {p.rect.left + right, p.rect.top - up, p.rect.right + right, p.rect.bottom - up};
+}
+
+}  // namespace
+
+std::vector<PlacedTool> layoutTools(int barWidth, bool vertical) {
+  if (vertical && barWidth >= kTwoColumnBarWidth) {
+    std::vector<PlacedTool> placed = layoutColumn(kVerticalBarWidth, true);
+    intoTwoColumns(placed);
+    return placed;
+  }
+  return layoutColumn(barWidth, vertical);
+}
+
+int toolsHeight(const std::vector<PlacedTool>& placed) {
+  int bottom = 0;
+  for (const PlacedTool& p : placed) bottom = std::max(bottom, p.rect.bottom);
+  return bottom;
 }
 
 int horizontalBarHeight(const std::vector<PlacedTool>& placed) {

@@ -26,6 +26,9 @@ const std::vector<ToolButton>& toolButtons();
 // The vertical bar is this wide; its buttons are 24 pixels high, 21 on a horizontal bar.
 constexpr int kVerticalBarWidth = 89;
 constexpr int kRowStep = 23;
+// A vertical bar on a screen too low for its column takes two columns side by side, the second
+// the rows after the first's half: it is this wide.
+constexpr int kTwoColumnBarWidth = 2 * kVerticalBarWidth - 4;
 
 struct PlacedTool {
   int16_t id;  // as in the table (negative ids start hidden)
@@ -33,8 +36,11 @@ struct PlacedTool {
   rt::Rect rect;
 };
 
-// Every button placed on a bar of content width `barWidth` (vertical: place 0).
+// Every button placed on a bar of content width `barWidth` (vertical: place 0; a vertical bar
+// kTwoColumnBarWidth wide or wider has two columns).
 std::vector<PlacedTool> layoutTools(int barWidth, bool vertical);
+// The height the buttons of a bar take: the bottom of the lowest.
+int toolsHeight(const std::vector<PlacedTool>& placed);
 
 // The height a horizontal bar needs for its rows: 24 pixels for one row, 23 more for each
 // further row.

@@ -55,10 +55,10 @@ void enter(FftSession& s) {
   action = eventID = 0;
 }
 
-// The interval's half-width in the plot window's header, when the header has room for it.
+// The interval's half-width in the plot window's block readout.
 void showIntervalInHeader(const FftSession& s) {
   const int win = plotWindow(s);
-  if (ScreenWidth < 641 || rt::windowContentRect(win).width() < 832 || !rt::controlExistsIn(win, kHeaderField)) return;
+  if (!rt::controlExistsIn(win, kHeaderField)) return;
   const double seconds = double(s.n / 2) * FileInfoFLOATS[s.f][1];
   rt::setEditTextIn(win, kHeaderField, plot::headerDurationText(seconds));
 }

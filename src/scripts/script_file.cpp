@@ -77,6 +77,8 @@ void installScript(const ScriptImage& script) {
   for (int k = 0; k < kScriptRecords; ++k)
     for (int w = 0; w < kScriptWords; ++w) ScriptSequenceArray[k][w] = script.records[size_t(k)][size_t(w)];
   autoscript = script.autoscript;
+  // An edit undone now no longer names a step of these.
+  ForgetRecordedSteps();
 }
 
 }  // namespace qv

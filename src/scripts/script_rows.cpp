@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "core/filetable.h"
 #include "runtime/numtext.h"
 #include "core/script_recorder.h"
 #include "scripts/replay_words.h"
@@ -37,6 +38,26 @@ std::vector<std::string> baselineTexts(std::span<const float> w) {
   }
 }
 
+// What a gas-exchange step took the other respiratory gas from: the assumed RQ, or the channel
+// of its rate or of its concentration (word 23 says which, word 24 names the channel).
+std::string companionText(int code, std::span<const float> w) {
+  const int use = truncated(w[23]);
+  if (code == 10 || (use != 1 && use != 2)) return "RQ:" + num(w[15]);
+  const char* gas = code == 8 ? (use == 1 ? "VCO2" : "%CO2") : (use == 1 ? "VO2" : "%O2");
+  return std::string(gas) + ": ch" + rt::PSstrLong(truncated(w[24]));
+}
+
+// The channel a step worked on, where its words keep it: the gas channel of gas exchange and of
+// the sensor humidity fix, a transformation's source, the O2 channel of VO2 in water (a step that
+// marks its layout in word 3; an older one holds none). 0 when the step keeps none.
+int stepChannel(int code, std::span<const float> w) {
+  int c = 0;
+  if (code == 8 || code == 9 || code == 10 || code == 35) c = truncated(w[22]);
+  else if (code == 11) c = truncated(w[11]);
+  else if (code == 32 && (w[3] == 1.0f || w[3] == 2.0f)) c = truncated(w[4]);
+  return c >= 1 && c <= kMaxChannels ? c : 0;
+}
+
 std::vector<std::string> parameterTexts(int code, std::span<const float> w) {
   switch (code) {
     case 3: return baselineTexts(w);
@@ -45,7 +66,7 @@ std::vector<std::string> parameterTexts(int code, std::span<const float> w) {
     case 8:
     case 9:
     case 10: {
-      std::vector<std::string> t{"mode " + num(w[9]), "flow: " + num(w[5]), "RQ:" + num(w[15])};
+      std::vector<std::string> t{"mode " + num(w[9]), "flow: " + num(w[5]), companionText(code, w)};
       if (w[8] != 0.0f) t.push_back("instantaneous");
       return t;
     }
@@ -103,7 +124,13 @@ ScriptRow scriptRow(std::span<const float> w) {
     row.label = kDeletedStepText;
     return row;
   }
-  if (code == 1 || code == 2 || code == 13 || code == 14 || code == 19 || code == 30) row.mainValue = num(w[2]);
+  if (code == 1 || code == 2 || code == 13 || code == 14 || code == 19 || code == 30) {
+    row.main = w[2];
+    row.mainValue = num(w[2]);
+  } else if (const int c = stepChannel(code, w)) {
+    row.main = float(c);
+    row.mainValue = rt::PSstrLong(c);
+  }
   row.texts = parameterTexts(code, w);
   if (code == 11) {
     row.transformValues = true;

@@ -12,6 +12,7 @@ struct ScriptRow {
   bool deleted = false;  // code 99
   std::string label;
   std::string mainValue;           // the "channel" column
+  float main = 0;                  // its number
   std::vector<std::string> texts;  // the parameter texts, left to right
   bool transformValues = false;    // a transformation: 'a', 'b' and the exponent follow
   float a = 0, b = 0, exponent = 0;

@@ -57,10 +57,9 @@ void WriteTheScriptData(int16_t step, int16_t y, int16_t size, RowUse use) {
   rt::foreColor(RGBblack);
   if (row.deleted) return;
   if (!row.mainValue.empty()) {
-    const float main = ScriptSequenceArray[step][2];
     // Only a channel change has a main value the editor may change.
     const bool mainEditable = editor && int(ScriptSequenceArray[step][1]) == 1;
-    valueField(kMainValueField + step, main, {265, top, 305, bottom}, mainEditable, size);
+    valueField(kMainValueField + step, row.main, {265, top, 305, bottom}, mainEditable, size);
   }
   drawTexts(row.texts, baseline);
   if (row.transformValues) {

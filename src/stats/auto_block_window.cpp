@@ -66,8 +66,7 @@ bool takeDuration(int f) {
 
 void showWidth(int f) {
   const int win = plot::kPlotWindowBase + f;
-  if (!prefsArray[36] || ScreenWidth < 641 || !rt::controlExistsIn(win, kWidthField)) return;
-  if (rt::windowContentRect(win).width() < 832) return;
+  if (!prefsArray[36] || !rt::controlExistsIn(win, kWidthField)) return;
   rt::setOutputWindow(win);
   rt::setEditText(kWidthField, plot::fixedWidthText(ABunit, FileInfoFLOATS[f][1]));
   rt::setEditColors(kWidthField, {0, 0, 0}, rgbyellow);

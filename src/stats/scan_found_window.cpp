@@ -179,8 +179,7 @@ void SWITCHBLOCKS() {
   FileSHORTS[f][12] = plot::caseColumn(v, EndBlock[f]);
   FileSHORTS[f][2] = 2;
   const int win = 1000 + f;
-  if (rt::windowExists(win) && rt::controlExistsIn(win, kPlotWidthField) &&
-      rt::windowContentRect(win).width() >= 832) {
+  if (rt::windowExists(win) && rt::controlExistsIn(win, kPlotWidthField)) {
     rt::setOutputWindow(win);
     rt::setEditText(kPlotWidthField, plot::blockWidthText(double(MMLpoints - 1) * FileInfoFLOATS[f][1]));
   }

@@ -137,6 +137,7 @@ void runTransformFromWindow(TransformWindow& w, bool block) {
   takeFields(w, r);
   r.block = block;
   const int16_t code = runCode(w);
+  w.copiesAtRun = UndoCopiesMade();
   w.status = PerformTransforms(r);
   if (w.status != 1) return;
   ++w.runs;
@@ -162,6 +163,7 @@ void keepResult(TransformWindow& w, bool done) {
     w.pendingMass.reset();
     MarkFileChanged(f, DestinationChannel);
     raiseDataGeneration(f);
+    TieUndoToScriptStep(w.copiesAtRun, w.openStep);
     w.openStep = 0;  // kept: the step stays, and the next run records its own
   }
   if (w.runs > 0) {

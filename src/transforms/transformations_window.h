@@ -35,6 +35,7 @@ struct TransformWindow {
   std::string text1 = "min", text2 = "sec";
   int16_t channelAtOpen = 0;
   int16_t markAtOpen = 0;
+  uint64_t copiesAtRun = 0;  // undo copies made before the last run: its step goes with its copy
   // What a replayed step put into fields 201..203 ([0] is 201), until the fields are rebuilt.
   std::array<std::optional<ShownNumber>, 3> shown;
 };

@@ -97,8 +97,9 @@ class Program:
 
 
 class Desktop:
-    def __init__(self, program, work):
+    def __init__(self, program, work, screen=(1440, 900)):
         self.program = os.path.abspath(program)
+        self.screen = screen
         self.work = os.path.abspath(work)
         self.procs = []
         self.display = None
@@ -144,8 +145,8 @@ class Desktop:
         # The server picks a free display itself and writes its number once it accepts clients.
         r, w = os.pipe()
         log = open(os.path.join(self.work, "xvfb.log"), "wb")
-        proc = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1440x900x24", "-nolisten", "tcp",
-                                 "-noreset"], stdin=subprocess.DEVNULL, stdout=log, stderr=log, pass_fds=(w,),
+        proc = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "%dx%dx24" % self.screen, "-nolisten",
+                                 "tcp", "-noreset"], stdin=subprocess.DEVNULL, stdout=log, stderr=log, pass_fds=(w,),
                                 start_new_session=True)
         log.close()
         os.close(w)
@@ -418,9 +419,9 @@ class Desktop:
         wait_for("the file " + path, settled, timeout)
 
 
-def run(body, timeout=180):
-    """Runs body(desktop) on a fresh desktop and exits with the test's status: 0 passed, 1 failed,
-    77 skipped. Arguments: the program and the run's work folder."""
+def run(body, timeout=180, screen=(1440, 900)):
+    """Runs body(desktop) on a fresh desktop of `screen` pixels and exits with the test's status:
+    0 passed, 1 failed, 77 skipped. Arguments: the program and the run's work folder."""
     missing = [t for t in TOOLS if shutil.which(t) is None]
     if missing:
         print("real-display stage: %s missing" % ", ".join(missing))
@@ -433,7 +434,7 @@ def run(body, timeout=180):
     signal.signal(signal.SIGALRM, expired)
     signal.signal(signal.SIGTERM, expired)
     signal.alarm(int(timeout * SLOW))
-    d = Desktop(program, work)
+    d = Desktop(program, work, screen)
     try:
         with d:
             try:

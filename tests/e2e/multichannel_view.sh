@@ -37,7 +37,7 @@ png = importlib.util.module_from_spec(spec); spec.loader.exec_module(png)
 work = sys.argv[2]
 def pic(n): return png.read("%s/%s.png" % (work, n))
 w, h, strips = pic("strips")
-bottom = h - 19                                   # BottomOfPlotArea: the picture stops 19 rows below it
+bottom = h - 38                                   # BottomOfPlotArea: the picture stops 38 rows below it
 
 frame = strips[30][w // 2]                        # the data area's top frame line
 
@@ -104,7 +104,7 @@ for name in ("w6", "forty", "forty_picker"):
     if w > 1440 or h > 900:
         sys.exit("FAIL: %s is %d x %d, larger than the screen" % (name, w, h))
 w, h, rows = png.read(work + "/forty.png")
-bottom = h - 19
+bottom = h - 38
 frame = rows[30][w // 2]
 lines = [y for y in range(32, bottom - 1) if all(p == frame for p in rows[y][300:340])]
 hgt = (bottom - 31) // 40

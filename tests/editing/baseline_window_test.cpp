@@ -168,6 +168,40 @@ TEST_F(BaselineWindow, ReturnRunsTheAutomaticMethodAndReturnAcceptsIt) {
   EXPECT_EQ(samples(1), before);
 }
 
+// The window covers none of the plot: right of it when the screen has room, else under it; a
+// plot that fills the screen keeps both ends of its trace in view, the window over its middle.
+TEST_F(BaselineWindow, TheWindowLeavesTheTracesEndsInView) {
+  recording(3000, {drift});
+  const rt::Rect screen = rt::screenRect();
+  const struct {
+    const char* what;
+    rt::Rect plot;
+    bool clear;  // of the whole plot; else of its first and last fifth
+  } cases[] = {
+      {"room beside", {20, 60, screen.width() / 2, 460}, true},
+      {"room under", {20, 60, screen.right - 20, screen.height() / 3}, true},
+      {"a plot filling the screen", {20, 60, screen.right - 20, screen.bottom - 40}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    rt::setWindowContentRect(kPlot, c.plot);
+    const rt::Rect p = rt::windowContentRect(kPlot);
+    rt::Rect tool;
+    rt::script::setWaitHook([&](rt::script::Wanted, rt::RecordKind) {
+      tool = rt::windowFrameRect(4);
+      rt::script::pushLine("click 18");
+    });
+    FixTheBASELINE(0);
+    rt::script::setWaitHook(nullptr);
+    ASSERT_GT(tool.width(), 0);
+    EXPECT_TRUE(tool.left >= screen.left && tool.right <= screen.right && tool.top >= screen.top &&
+                tool.bottom <= screen.bottom);
+    const bool overlaps = tool.left < p.right && p.left < tool.right && tool.top < p.bottom && p.top < tool.bottom;
+    if (c.clear) EXPECT_FALSE(overlaps);
+    else EXPECT_TRUE(tool.left >= p.left + p.width() / 5 && tool.right <= p.right - p.width() / 5);
+  }
+}
+
 TEST_F(BaselineWindow, TheLineIsDrawnInGreenAndSelectAgainErasesIt) {
   recording(3000, {drift});
   prefsArray[22] = 10;

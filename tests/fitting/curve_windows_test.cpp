@@ -120,6 +120,22 @@ TEST_F(CurveWindows, AsymptoteWindowIsInFrontAfterTheTimeUnitChanges) {
   EXPECT_EQ(TimeUnits, 1);
 }
 
+// The window ends on its Done, its close box, its results plot's close box and a click into
+// another window; a click into the results plot reads it and the window waits on.
+TEST_F(CurveWindows, AsymptoteEndsOnItsOwnOrItsPlotsCloseBoxOrAnotherWindow) {
+  rt::openWindow(3, "comments", {10, 700, 300, 800}, rt::kDocumentWindowClass, rt::kAttrCloseBox);
+  const std::vector<std::vector<std::string>> endings = {
+      {"click 2"}, {"dialog 4 4"}, {"dialog 4 250"}, {"dialog 3 3"}, {"dialog 3 250", "dialog 3 3"}};
+  for (const auto& records : endings) {
+    SCOPED_TRACE(records.back());
+    script(records);
+    ASYMPTOTE();
+    EXPECT_EQ(rt::script::pendingCount(), 0u);
+    EXPECT_FALSE(rt::windowExists(4));
+    EXPECT_FALSE(rt::windowExists(250));
+  }
+}
+
 TEST_F(CurveWindows, PolynomialNewChannelIsTheFitShown) {
   script({"click 2", "click 6", "click 155", "click 3", "click 4", "click 1"});
   FITPOLYNOMIAL();

@@ -9,10 +9,13 @@
 #include "plot/label_strip.h"
 #include "core/menu_state.h"
 #include "output/output.h"
+#include "output/file_headers.h"
 #include "output/route_texts.h"
 #include "output_fixture.h"
+#include "runtime/events.h"
 #include "runtime/files.h"
 #include "runtime/panels.h"
+#include "runtime/scripted.h"
 #include "runtime/sound.h"
 #include "runtime/windows.h"
 
@@ -251,15 +254,53 @@ TEST_F(RouteTest, SpoolThatCannotBeMadeLeavesNoRouteAndSaysSo) {
   EXPECT_FALSE(writeToRoute("lost\n"));
 }
 
-TEST_F(RouteTest, NoOutputAlertWaitsForThePress) {
+// The alert ends on any key (Return, Escape, Space, a letter), its close box, a click into
+// another window or a press of the mouse button, each once: nothing is left for the window
+// that comes back.
+TEST_F(RouteTest, NoOutputAlertEndsOnAnyKeyOrClick) {
   rt::openWindow(4, "results", {10, 600, 332, 950}, rt::kDocumentWindowClass, rt::kAttrCloseBox);
-  qvtest::script({"mouse down 20 20", "mouse up 20 20"});
-  NoOutputPortAlert();
-  EXPECT_FALSE(rt::windowExists(1166));
-  EXPECT_EQ(rt::frontWindow(), 4) << "the window that was active comes back";
-  rt::trackingPump();
-  rt::trackingPump();
-  EXPECT_FALSE(rt::Button());
+  const std::vector<std::vector<const char*>> inputs = {
+      {"key 13"}, {"key 3"}, {"key 27"}, {"key 32"}, {"key 120"}, {"dialog 4 1166"}, {"dialog 3 4"},
+      {"mouse down 20 20", "mouse up 20 20"}};
+  for (const auto& records : inputs) {
+    SCOPED_TRACE(records.front());
+    qvtest::script({});
+    for (const char* r : records) rt::script::pushLine(r);
+    NoOutputPortAlert();
+    EXPECT_FALSE(rt::windowExists(1166));
+    EXPECT_EQ(rt::frontWindow(), 4) << "the window that was active comes back";
+    rt::trackingPump();
+    rt::trackingPump();
+    EXPECT_FALSE(rt::Button());
+    EXPECT_EQ(rt::script::pendingCount(), 0u);
+    EXPECT_FALSE(rt::eventsPending());
+  }
+}
+
+// Reports of a second file go under that file's header, on the text route as its header block and
+// in the spool as its printed header; a report of the same file again gets none.
+TEST_F(RouteTest, AReportOfAnotherFileGoesUnderThatFilesHeader) {
+  coretest::makeFile(1, 2, 50);
+  FileName[1] = "second run";
+  for (const int16_t route : {kRouteTextFile, kRoutePrinter}) {
+    SCOPED_TRACE(route);
+    const std::string path = dir + "/batch " + std::to_string(route) + ".txt";
+    if (route == kRouteTextFile) qvtest::script({("save " + path).c_str()});
+    TheFileInUse = 0;
+    PortForResultsOutput = route;
+    ASSERT_EQ(OPEN_OUTPUT_PORT(), 1);
+    ASSERT_TRUE(writeReportToRoute("first report\n"));
+    TheFileInUse = 1;
+    ASSERT_TRUE(writeReportToRoute("second report\n"));
+    ASSERT_TRUE(writeReportToRoute("third report\n"));
+    const std::string file = route == kRouteTextFile ? path : spoolFilePath();
+    rt::closeFile(route);
+    const std::string head = route == kRouteTextFile ? TextResultsHeader(0) : std::string();
+    const std::string second = route == kRouteTextFile ? TextResultsHeader(1) : "\n" + printedText(PrintedSpoolHeader(1));
+    EXPECT_EQ(readText(file), head + "first report\n" + second + "second report\nthird report\n");
+    PortForResultsOutput = kRouteNone;
+  }
+  TheFileInUse = 0;
 }
 
 TEST_F(RouteTest, APrintedSpoolIsEmptiedSoTheNextPrintHoldsOnlyItsOwnReport) {

@@ -128,4 +128,22 @@ TEST(ToolBarLayout, PlacesOfBothLayouts) {
   }
   EXPECT_EQ(horizontalBarHeight(layoutTools(600, false)), 24 + 3 * 23);
   EXPECT_EQ(horizontalBarHeight(layoutTools(1877, false)), 24);
+
+  // A vertical bar twice as wide holds the same buttons in two columns, the second the rows
+  // after the first's half, each in its order: a little more than half the height, no two
+  // buttons over each other.
+  const auto two = layoutTools(kTwoColumnBarWidth, true);
+  ASSERT_EQ(two.size(), vertical.size());
+  EXPECT_LE(toolsHeight(two), toolsHeight(vertical) / 2 + kRowStep);
+  for (size_t i = 0; i < two.size(); ++i) {
+    EXPECT_EQ(two[i].id, vertical[i].id);
+    EXPECT_LE(two[i].rect.right, kTwoColumnBarWidth) << two[i].id;
+    for (size_t j = 0; j < i; ++j) {
+      const rt::Rect &a = two[i].rect, &b = two[j].rect;
+      EXPECT_FALSE(a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom)
+          << two[i].id << " over " << two[j].id;
+    }
+  }
+  EXPECT_EQ(tool(two, 598).rect, tool(vertical, 598).rect) << "the first column starts as the single one";
+  EXPECT_GT(tool(two, 599).rect.left, kVerticalBarWidth - 6) << "Key ends the second column";
 }

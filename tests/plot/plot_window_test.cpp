@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 #include <limits>
 
 #include "core/colors.h"
 #include "core/filetable.h"
+#include "core/kit.h"
+#include "core/menu_state.h"
+#include "core/popups.h"
 #include "core/prefs.h"
 #include "plot/notes_table.h"
 #include "plot/plot.h"
@@ -273,7 +278,7 @@ TEST(PlotWindow, ZoomAnimationLeavesNothingBehind) {
 TEST(PlotWindow, HeaderLineFollowsTheWidth) {
   resetPlotState();
   prefsArray[10] = 1;
-  PlotFile f = makeFile(1000, {wave, wave, wave});
+  PlotFile f = makeFile(3000, {wave, wave, wave});
   f.meta.markers = {{100, 65}};
   openPlot(std::move(f), 0);
   overlayFlag(0, 1, 2) = 1;
@@ -286,10 +291,35 @@ TEST(PlotWindow, HeaderLineFollowsTheWidth) {
   overlayFlag(0, 1, 3) = 0;  // one overlay channel: no clearing button
   DrawPlot(0, 0, 0, 1);
   EXPECT_FALSE(rt::controlExists(444));
-  setPlotSize(0, 800, 429);
-  DrawPlot(0, 0, 0, 1);
-  for (int id : {17, 332, 444}) EXPECT_FALSE(rt::controlExists(id)) << id;
-  EXPECT_TRUE(rt::controlExists(53));
+  // A narrow window (a small screen, a large scale) keeps the readout and the buttons: those the
+  // header has no room for go to the foot row, under the time axis, inside the window and clear
+  // of the header's fields and of each other, and the page slider ends before them.
+  overlayFlag(0, 1, 3) = 1;
+  for (int width : {780, 1000}) {
+    SCOPED_TRACE(width);
+    setPlotSize(0, width, 429);
+    FileSHORTS[0][4] = 0;  // the paged view, which has the slider
+    DrawPlot(0, 0, 0, 1);
+    MakeChannelSelectionsPopUp();
+    MakeSlider();
+    std::vector<rt::Rect> placed;
+    for (int id : {53, 54, 55, 56, 333, 97, 17, 332, 444}) {
+      ASSERT_TRUE(rt::controlExists(id)) << id;
+      const rt::Rect r = rt::controlRect(id);
+      EXPECT_TRUE(r.left >= 0 && r.right <= width && r.top >= 0 && r.bottom <= BottomOfPlotArea + 38) << id;
+      for (const rt::Rect& o : placed)
+        EXPECT_FALSE(r.left < o.right && o.left < r.right && r.top < o.bottom && o.top < r.bottom) << id;
+      placed.push_back(r);
+    }
+    int footLeft = width;
+    for (int id : {97, 17, 332, 444})
+      if (rt::controlRect(id).top > BottomOfPlotArea) footLeft = std::min(footLeft, rt::controlRect(id).left);
+    EXPECT_LT(footLeft, width) << "the overlay's button at least is on the foot row";
+    EXPECT_EQ(rt::controlRect(17).top > BottomOfPlotArea, width < 832);
+    ASSERT_TRUE(rt::controlExists(kPlotSlider));
+    EXPECT_LT(rt::controlRect(kPlotSlider).right, footLeft);
+  }
+  EXPECT_EQ(rt::controlRect(332).top, 0) << "a window 1000 wide has the markers' button in the header";
 }
 
 TEST(PlotWindow, PageLinesZeroLineAndHistogram) {

@@ -64,3 +64,23 @@ TEST(MenuGate, AMenuOpenedWhileAWindowWaitsOffersWhatTheGateTakesNow) {
   rt::setMenuGate(nullptr);
   rt::setHandler(rt::Vector::Menu, nullptr);
 }
+
+// The menu draws a chord as it draws texts, an ampersand marking a mnemonic: a chord holding one
+// is shown as text of its own with the ampersand doubled, so that "Ctrl+&" reads whole; the
+// chord still chooses the item. Any other chord is the action's own.
+TEST(MenuKeys, AnAmpersandChordShowsWhole) {
+  qvtest::resetRuntime();
+  rt::openWindow(1000, "plot", {100, 100, 500, 300}, rt::kDocumentWindowClass, rt::kAttrCloseBox);
+  rt::menuCreate(2, "Edit");
+  rt::menuSetItems(2, 1, "Open;fix Endian Byte Order");
+  rt::menuSetCommandKey(2, 1, 'O');
+  rt::menuSetCommandKey(2, 2, '&');
+  rt::setMenuBar({2});
+  rt::windowShowsMenuBar(1000, true);
+  const auto [menu, fix] = itemOfBar("fix Endian Byte Order\tCtrl+&&");
+  ASSERT_NE(fix, nullptr);
+  EXPECT_EQ(fix->shortcut(), QKeySequence(Qt::ControlModifier | Qt::Key_Ampersand));
+  const auto [same, open] = itemOfBar("Open");
+  ASSERT_NE(open, nullptr);
+  EXPECT_EQ(open->shortcut(), QKeySequence(Qt::ControlModifier | Qt::Key_O));
+}

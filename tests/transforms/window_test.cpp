@@ -197,6 +197,20 @@ TEST_F(Window, TwoChannelItemsNeedAChannelY) {
   EXPECT_EQ(channel(2)[2], 9.0f - 3002.0f);
 }
 
+// Two results kept in one window record two steps; Undo of the last takes its step back too, and
+// the channel is as the first result left it.
+TEST_F(Window, UndoOfAKeptResultTakesItsStepBack) {
+  RecordSCRIPT = 1;
+  run({"popup 144 10", "click 156", "click 160", "popup 144 11", "click 156", "click 159"});
+  ASSERT_EQ(ScriptCOUNT, 2);
+  ASSERT_EQ(ScriptSequenceArray[2][4], 11.0f);
+  ASSERT_TRUE(UNDO());
+  EXPECT_EQ(channel(2)[2], 3.0f) << "the square root of 9 stands";
+  EXPECT_EQ(ScriptCOUNT, 1);
+  EXPECT_EQ(ScriptSequenceArray[2][1], 0.0f);
+  EXPECT_EQ(ScriptSequenceArray[1][4], 10.0f);
+}
+
 TEST_F(Window, RecordedStepsReplayAndCancelledWindowsLeaveNoStep) {
   RecordSCRIPT = 1;
   run({"click 155", "popup 144 5", "type 201 1", "type 202 2", "type 203 1", "click 156", "click 159"});

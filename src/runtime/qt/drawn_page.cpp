@@ -15,6 +15,7 @@ namespace qv::rt {
 using namespace qt;
 
 QPrinter& sharedPrinter();
+void renewSharedPrinter();
 
 namespace {
 
@@ -67,7 +68,11 @@ void FBRoute(int route) {
       w->id = kPageWindow;
       w->painter = std::make_unique<QPainter>();
       QPrinter& printer = sharedPrinter();
-      if (!w->painter->begin(&printer)) return;
+      if (!w->painter->begin(&printer)) {
+        // Begun without a destination, the page leaves the printer unable to take the next one.
+        renewSharedPrinter();
+        return;
+      }
       const double k = printer.resolution() / 72.0 * gScale;
       w->painter->scale(k, k);
       w->pen.fore = {0, 0, 0};

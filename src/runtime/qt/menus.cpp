@@ -125,6 +125,11 @@ void rebuildQMenu(int menuId) {
       QKeySequence ks(combo);
       a->setShortcut(ks);
       a->setShortcutContext(Qt::ApplicationShortcut);
+      // The menu draws the chord as it draws item texts, an ampersand marking a mnemonic: a chord
+      // that holds one ("Ctrl+&") is given as text of its own with the ampersand doubled, so that
+      // it shows whole.
+      const QString chord = ks.toString(QKeySequence::NativeText);
+      if (chord.contains('&')) a->setText(plainText(it.text) + '\t' + QString(chord).replace("&", "&&"));
     }
     QObject::connect(a, &QAction::triggered, a, [menuId, item] {
       if (!acceptsUserInput()) return;
@@ -245,6 +250,9 @@ void attachMenuBar(Window& w) {
     mb = new QMenuBar(w.widget);
     mb->setNativeMenuBar(false);
     if (auto* lay = qobject_cast<QVBoxLayout*>(w.widget->layout())) lay->setMenuBar(mb);
+    // Shown with its window from now on: the window grows by its height at once, so that the
+    // content keeps the size the program gave it rather than losing its last rows to the bar.
+    mb->setVisible(true);
   }
   mb->clear();
   for (int id : gBar)

@@ -17,10 +17,30 @@
 
 namespace qv::rt {
 
+namespace {
+QPrinter* gPrinter = nullptr;
+}  // namespace
+
 // The printer lives for the whole run, so the page format chosen once holds for later prints.
 QPrinter& sharedPrinter() {
-  static QPrinter* printer = new QPrinter(QPrinter::HighResolution);
-  return *printer;
+  if (!gPrinter) gPrinter = new QPrinter(QPrinter::HighResolution);
+  return *gPrinter;
+}
+
+// A page that could not be begun on the printer (no destination chosen) can leave it as if a job
+// ran, refusing every setting after it: it is replaced by a fresh one set as it was.
+void renewSharedPrinter() {
+  QPrinter* old = &sharedPrinter();
+  auto* fresh = new QPrinter(QPrinter::HighResolution);
+  fresh->setPrinterName(old->printerName());
+  fresh->setOutputFormat(old->outputFormat());
+  fresh->setOutputFileName(old->outputFileName());
+  fresh->setPageLayout(old->pageLayout());
+  fresh->setCopyCount(old->copyCount());
+  fresh->setDuplex(old->duplex());
+  fresh->setColorMode(old->colorMode());
+  gPrinter = fresh;
+  delete old;
 }
 
 namespace {

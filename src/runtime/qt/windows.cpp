@@ -257,10 +257,11 @@ void attachMenuBar(Window& w);
 
 namespace {
 
+// The menu bar takes its height above the content, also while the window is not shown yet.
 int menuBarHeight(const Window& w) {
   if (!w.widget) return 0;
   auto* mb = w.widget->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
-  return mb && mb->isVisible() ? mb->sizeHint().height() : 0;
+  return mb && mb->isVisibleTo(w.widget) ? mb->sizeHint().height() : 0;
 }
 
 void placeWidget(Window& w, Rect r) {

@@ -101,16 +101,28 @@ TEST(Redraw, TheBlockHighlightIsDrawnOnceOnTheNewPicture) {
   EXPECT_EQ(shown, plotPixels());
 }
 
-TEST(Redraw, RestoreWindowNameGivesThePlainTitleAndTheWindowMenuTheNewName) {
+// After a Save As the title names the new file in the words of its view, which the next redraw
+// (a window closed over it) keeps, in the paged and the whole-file view alike; so does the
+// comments' title.
+TEST(Redraw, RestoreWindowNameGivesTheTitleTheNextRedrawKeepsAndTheWindowMenuTheNewName) {
   resetPlotState();
   std::vector<std::function<float(int32_t)>> five(5, [](int32_t k) { return float(k); });
   openPlot(makeFile(10800, five, "old-name.KXdata"), 0);
   rt::menuCreate(7, "Window");
-  DrawPlot(0, 0, 0, 1);
-  FileName[0] = "respirometry-run.KXdata";  // what Save As leaves
-  RestoreWindowName();
-  EXPECT_EQ(rt::windowTitle(kPlot), "Plot Window 1:  'respirometry-run.KXdata' ( 5 Channels, 10800 Samples ) ");
-  EXPECT_EQ(rt::menuItemText(7, 1), "respirometry-run.KXdata");
+  for (int16_t whole : {0, 1}) {
+    FileName[0] = "old-name.KXdata";
+    FileSHORTS[0][4] = whole;
+    DrawPlot(0, 0, 0, 1);
+    BuildScrollingCOMMENTSWindow();
+    FileName[0] = "respirometry-run.KXdata";  // what Save As leaves
+    RestoreWindowName();
+    EXPECT_EQ(rt::windowTitle(3), "COMMENTS for  'respirometry-run.KXdata '") << "the comments name it too";
+    const std::string renamed = rt::windowTitle(kPlot);
+    EXPECT_EQ(renamed.rfind("File 1: 'respirometry-run.KXdata' ( 5 channels, 10,800 samples", 0), 0u) << renamed;
+    DrawPlot(0, 0, 0, 1);
+    EXPECT_EQ(rt::windowTitle(kPlot), renamed);
+    EXPECT_EQ(rt::menuItemText(7, 1), "respirometry-run.KXdata");
+  }
 }
 
 TEST(Redraw, FixingTheByteOrderIsAChangeThatUndoCannotTakeBack) {

@@ -22,6 +22,7 @@
 #include "plot/plot_state.h"
 #include "output/commands.h"
 #include "output/output.h"
+#include "output/route_texts.h"
 #include "runtime/app.h"
 #include "runtime/files.h"
 #include "runtime/window_fit.h"
@@ -63,6 +64,16 @@ class Replay : public scripttest::ScriptTest {
       ScriptSequenceArray[k][2] = word2;
       ++k;
     }
+  }
+  // The program's own operations, but for step code 2, which chooses the block the statistics
+  // step after it runs on.
+  void replayTheOperationsWithABlockStep() {
+    RegisterReplayOperations();
+    setReplayEntry(2, [this](int16_t s) {
+      ran.push_back(s);
+      setBlock(10, 60);
+      return true;
+    });
   }
   void expectPutBack() {
     EXPECT_EQ(prefsArray[7], 12);
@@ -394,12 +405,7 @@ int reportsIn(const std::string& path) {
 // (not a second time when "P" in the window sent it); a report the file refuses stops the run
 // at its step, which the stop message names.
 TEST_F(Replay, ReplayedResultsReachTheResultsFile) {
-  RegisterReplayOperations();
-  setReplayEntry(2, [this](int16_t s) {  // chooses the block the statistics step runs on
-    ran.push_back(s);
-    setBlock(10, 60);
-    return true;
-  });
+  replayTheOperationsWithABlockStep();
   const std::string path = dir + "/replay results.txt";
   PortForResultsOutput = kRouteTextFile;
   qvtest::script({("save " + path).c_str()});
@@ -442,4 +448,45 @@ TEST_F(Replay, ReplayedResultsReachTheResultsFile) {
   EXPECT_EQ(ScriptStopNote, " Script stopped at step 2; not armed");
   expectPutBack();
   SendTextToPrinter();
+}
+
+// A script that opens the next file, replayed over three files into one text results file: each
+// file's report stands under that file's own header, and the first file's header is the one the
+// file was created with (a single file's results read as they always did).
+TEST_F(Replay, EachFilesReportsStandUnderItsOwnHeader) {
+  replayTheOperationsWithABlockStep();
+  const std::vector<uint8_t> recording = scripttest::readBytes(rt::resourcePath("examples", "respirometry-run.KXdata"));
+  ASSERT_FALSE(recording.empty());
+  for (const char* name : {"second.KXdata", "third.KXdata"}) scripttest::writeBytes(dir + "/" + name, recording);
+  const std::string path = dir + "/batch results.txt";
+  PortForResultsOutput = kRouteTextFile;
+  qvtest::script({("save " + path).c_str()});
+  ASSERT_EQ(OPEN_OUTPUT_PORT(), 1);
+  InitialNumberOfScriptOperationChannels = 0;  // the files differ in their channels
+  steps({{2, 1.0f}, {12, 0.0f}, {33, 7.0f}});
+  const std::string second = "open " + dir + "/second.KXdata", third = "open " + dir + "/third.KXdata";
+  // Each file: the statistics window ended by Return, then the next file; the third's open
+  // panel is cancelled and the run says so.
+  drive({"key 13", second.c_str(), "key 13", third.c_str(), "key 13", "open cancel", "click 1"}, [] { DOSCRIPT(); });
+  ASSERT_EQ(openFileCount(), 3);
+  SendTextToPrinter();
+
+  const std::vector<uint8_t> b = scripttest::readBytes(path);
+  const std::string text(b.begin(), b.end());
+  std::vector<std::string> order;  // the file lines and reports, as they come
+  for (size_t at = 0; at < text.size();) {
+    const size_t file = text.find("  FILE `", at), report = text.find("BASIC STATS", at);
+    if (file == std::string::npos && report == std::string::npos) break;
+    if (file < report) {
+      const size_t end = text.find(" '", file);
+      order.push_back(text.substr(file + 8, end - file - 8));
+      at = end;
+    } else {
+      order.push_back("report");
+      at = report + 1;
+    }
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{FileName[0], "report", "second.KXdata", "report", "third.KXdata", "report"}));
+  EXPECT_EQ(text.find(TextResultsHeader(0)), 0u) << "the first file's header starts the file as before";
+  EXPECT_NE(text.find(TextResultsHeader(1)), std::string::npos) << "a later file's header is the whole block";
 }

@@ -3,10 +3,12 @@
 
 #include "app/chooser.h"
 #include "app/dispatcher.h"
+#include "core/change_mark.h"
 #include "core/event_state.h"
 #include "datafiles/datafiles.h"
 #include "plot/plot_state.h"
 #include "runtime/menus.h"
+#include "runtime/numtext.h"
 #include "runtime/windows.h"
 #include "script_fixture.h"
 #include "core/script_recorder.h"
@@ -163,6 +165,66 @@ TEST_F(ScriptRecording, OpeningAFileWhileRecordingEndsWithOpenFileAndArms) {
   EXPECT_EQ(ScriptRunOnce, 1);
   for (int item : {6, 8, 9}) EXPECT_EQ(rt::menuItemState(6, item), 1) << item;
   EXPECT_TRUE(rt::menuItemIsSeparator(6, 11));
+}
+
+}  // namespace
+
+namespace {
+
+// Undo of a recorded edit takes its step back with its data: the last step of the recording is
+// cleared and the count goes back; a step with others after it, or of a recording already
+// halted, stays in place as a deleted one. A step that is no longer the one recorded (cleared,
+// loaded over) is left alone, and a second Undo takes nothing more.
+TEST_F(ScriptRecording, UndoTakesTheEditsStepBackWithIt) {
+  const struct {
+    const char* what;
+    void (*after)();  // between the edit and its Undo
+    float codeOfStep1;
+    int16_t countAfter;
+    int16_t recordingAfter;
+  } cases[] = {
+      {"the last step", [] {}, 0.0f, 0, 1},
+      {"a step before another", [] { RecordScriptStep(1, {2.0f}); }, 99.0f, 2, 1},
+      {"a halted recording", [] { DoMENU(6, 2); }, 99.0f, 1, 0},
+      {"a cleared script", [] { DoMENU(6, 13); }, 0.0f, 0, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::memset(ScriptSequenceArray, 0, sizeof ScriptSequenceArray);
+    ScriptCOUNT = RunScript = 0;
+    openFile(0, 6, 100);
+    RecordSCRIPT = 1;
+    DoMENU(2, 31);  // Duplicate Channel
+    ASSERT_EQ(nChannels[0], 7);
+    ASSERT_EQ(ScriptSequenceArray[1][1], 18.0f);
+    c.after();
+    const float step2 = ScriptSequenceArray[2][1];
+    DoMENU(2, 1);  // Undo
+    EXPECT_EQ(nChannels[0], 6);
+    EXPECT_EQ(FileSHORTS[0][kChangeMarkWord], 0);
+    EXPECT_EQ(ScriptSequenceArray[1][1], c.codeOfStep1);
+    EXPECT_EQ(ScriptSequenceArray[2][1], step2) << "a later step stays";
+    EXPECT_EQ(ScriptCOUNT, c.countAfter);
+    EXPECT_EQ(RecordSCRIPT, c.recordingAfter);
+    if (RecordSCRIPT) {
+      EXPECT_EQ(rt::editTextIn(1000, 52), " step" + rt::PSstrLong(ScriptCOUNT)) << "the header counts again";
+      EXPECT_EQ(RecordScriptStep(12), ScriptCOUNT) << "the next step follows the last one kept";
+    }
+  }
+}
+
+TEST_F(ScriptRecording, UndoLeavesAScriptLoadedSinceAsItWasRead) {
+  RecordSCRIPT = 1;
+  DoMENU(2, 31);
+  ASSERT_EQ(ScriptSequenceArray[1][1], 18.0f);
+  scripttest::HandScript h;
+  h.value(1, 1, 18);
+  scripttest::writeBytes(dir + "/copy.QVscript", h.bytes);
+  const std::string answer = "open " + dir + "/copy.QVscript";
+  drive({answer.c_str(), "click 246"}, [] { DoMENU(6, 4); });
+  DoMENU(2, 1);
+  EXPECT_EQ(nChannels[0], 6);
+  EXPECT_EQ(ScriptSequenceArray[1][1], 18.0f) << "the step read from the file is another";
 }
 
 }  // namespace

@@ -38,6 +38,17 @@ TEST(ScriptRows, TextsOfEachKindOfStep) {
        "remove REFERENCES", "", {"downgoing?  1", "cutoff:  3", "sidepoints:  2", "fixed:  9"}},
       {rowOf({{1, 9}, {5, 500}, {8, 1}, {9, 2}, {15, 0.8f}}),
        "CO2 PRODUCTION", "", {"mode  2", "flow:  500", "RQ: 0.8", "instantaneous"}},
+      // The channel a step worked on, and the companion a gas-exchange run took instead of the RQ.
+      {rowOf({{1, 11}, {4, 12}, {11, 4}}), "TRANSFORMATIONS", " 4", {" ln (X) "}},
+      {rowOf({{1, 35}, {3, 1}, {22, 3}}), "SENSOR RH FIX", " 3", {}},
+      {rowOf({{1, 8}, {5, 500}, {9, 1}, {15, 0.85f}, {22, 1}, {23, 2}, {24, 4}}),
+       "O2 CONSUMPTION", " 1", {"mode  1", "flow:  500", "%CO2: ch 4"}},
+      {rowOf({{1, 8}, {9, 1}, {15, 0.85f}, {22, 1}, {23, 1}, {24, 5}}),
+       "O2 CONSUMPTION", " 1", {"mode  1", "flow:  0", "VCO2: ch 5"}},
+      {rowOf({{1, 9}, {9, 1}, {15, 0.85f}, {22, 2}, {23, 2}, {24, 1}}), "CO2 PRODUCTION", " 2", {"mode  1", "flow:  0", "%O2: ch 1"}},
+      {rowOf({{1, 10}, {9, 1}, {15, 0.85f}, {22, 6}, {23, 2}, {24, 1}}), "WATER Loss", " 6", {"mode  1", "flow:  0", "RQ: 0.85"}},
+      {rowOf({{1, 32}, {3, 2}, {4, 2}, {7, 2}, {8, 3}, {11, 1}, {17, 35}}),
+       "VO2 in water", " 2", {"mode:  1", "units:  3", "mass unit:  2", "salinity:  35"}},
       // Salinity is the step's word 17; word 18 is the absolute-units switch.
       {rowOf({{1, 32}, {7, 2}, {8, 3}, {11, 1}, {17, 35}, {18, 1}}),
        "VO2 in water", "", {"mode:  1", "units:  3", "mass unit:  2", "salinity:  35"}},
