@@ -11,6 +11,7 @@
 
 #include "runtime/atomic_file.h"
 #include "runtime/files.h"
+#include "runtime/instance_lists.h"
 #include "support/qvtest.h"
 
 using namespace qv::rt;
@@ -59,7 +60,7 @@ TEST(SaveTemporaries, ANewFileTakesTheUmaskAndANameTooLongIsSaidSo) {
 TEST(SaveTemporaries, AStartClearsTheFoldersOfInstancesThatEnded) {
   const std::string dir = qvtest::tempDir("atomic_file_start"), lists = dir + "/saves under way";
   makeFolders(dir + "/work");
-  noteSaveFoldersIn(lists);
+  keepInstanceListIn(lists);
   EXPECT_TRUE(writeFileAtomic(dir + "/work/run.KXdata", "x", 1));
   // What a save of this instance that was cut off would leave.
   const std::string leftover = dir + "/work/run.KXdata.quorvelant-save-Zz9Zz9";
@@ -67,7 +68,7 @@ TEST(SaveTemporaries, AStartClearsTheFoldersOfInstancesThatEnded) {
 
   EXPECT_EQ(cleanAfterEndedInstances(lists), 0) << "another start while this instance runs";
   EXPECT_TRUE(fileExists(leftover));
-  noteSaveFoldersIn("");  // this instance ends without a word (killed)
+  keepInstanceListIn("");  // this instance ends without a word (killed)
   EXPECT_EQ(cleanAfterEndedInstances(lists), 1);
   EXPECT_FALSE(fileExists(leftover));
   EXPECT_TRUE(fileExists(dir + "/work/run.KXdata"));
