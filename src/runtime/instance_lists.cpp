@@ -162,8 +162,11 @@ InstanceList::~InstanceList() {
 
 void InstanceList::append(const std::string& records) {
   if (fd_ < 0) return;
-  // One write: another instance reads every record whole or not at all.
-  (void)!::write(fd_, records.data(), records.size());
+  // One write: another instance reads every record whole or not at all. One cut short (a full
+  // disk) is taken back, so that the records after it are read.
+  const off_t before = ::lseek(fd_, 0, SEEK_END);
+  if (::write(fd_, records.data(), records.size()) != ssize_t(records.size()) && before >= 0)
+    (void)!::ftruncate(fd_, before);
 }
 
 void InstanceList::noteFolder(const std::string& folder) {
