@@ -40,19 +40,6 @@ size_t nameMaxOf(const std::string& folder) {
   return n > 0 ? size_t(n) : 255;
 }
 
-std::string randomLetters() {
-  static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  static std::mt19937_64 gen{std::random_device{}() ^ (uint64_t(::getpid()) << 32) ^ uint64_t(std::time(nullptr))};
-  std::uniform_int_distribution<size_t> pick(0, sizeof kAlphabet - 2);
-  std::string s(kTemporaryLetters, 'x');
-  for (char& c : s) c = kAlphabet[pick(gen)];
-  return s;
-}
-
-std::string joined(const std::string& folder, const std::string& name) {
-  return folder == "/" ? "/" + name : folder + "/" + name;
-}
-
 // The file the links of `path` lead to, a link that leads nowhere yet included (its file is
 // the one a save makes). Empty when the links go round in a loop (or further than the system
 // would follow them): such a path names no file to write.
@@ -65,7 +52,7 @@ std::string followLinks(const std::string& path) {
     const ssize_t n = ::readlink(at.c_str(), buf.data(), buf.size());
     if (n <= 0 || size_t(n) >= buf.size()) return at;
     const std::string to(buf.data(), size_t(n));
-    at = to.front() == '/' ? to : joined(folderOf(at), to);
+    at = to.front() == '/' ? to : pathInFolder(folderOf(at), to);
   }
   return {};
 }
@@ -110,6 +97,15 @@ void syncFolder(const std::string& folder) {
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
+}
+
+std::string randomNameLetters() {
+  static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  static std::mt19937_64 gen{std::random_device{}() ^ (uint64_t(::getpid()) << 32) ^ uint64_t(std::time(nullptr))};
+  std::uniform_int_distribution<size_t> pick(0, sizeof kAlphabet - 2);
+  std::string s(kTemporaryLetters, 'x');
+  for (char& c : s) c = kAlphabet[pick(gen)];
+  return s;
 }
 
 bool isSaveTemporaryName(std::string_view name) {
@@ -193,7 +189,7 @@ AtomicFileWriter::AtomicFileWriter(std::string path) : path_(std::move(path)) {
   madeAsNew_ = !expected_.exists;
   int error = 0;
   for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-    const std::string temp = joined(dir, saveTemporaryName(fileNameOf(target_), nameMax, randomLetters()));
+    const std::string temp = pathInFolder(dir, saveTemporaryName(fileNameOf(target_), nameMax, randomNameLetters()));
     fd_ = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, madeAsNew_ ? 0666 : 0600);
     if (fd_ >= 0) temp_ = temp;
     else if ((error = errno) != EEXIST) break;
@@ -330,7 +326,7 @@ bool AtomicFileWriter::writeIntoTarget() {
   std::string copy;
   int copyFd = -1;
   for (int attempt = 0; attempt < 100 && copyFd < 0; ++attempt) {
-    copy = joined(dir, saveTemporaryName(name, nameMax, randomLetters()));
+    copy = pathInFolder(dir, saveTemporaryName(name, nameMax, randomNameLetters()));
     copyFd = ::open(copy.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (copyFd < 0 && errno != EEXIST) break;
   }
@@ -346,7 +342,7 @@ bool AtomicFileWriter::writeIntoTarget() {
   std::string backup;
   bool made = copyContents(old, copyFd, uint64_t(st.st_size)) && ::fsync(copyFd) == 0;
   for (int attempt = 0; made && attempt < 100 && backup.empty(); ++attempt) {
-    const std::string b = joined(dir, markedName(name, nameMax, kBackupMark, randomLetters()));
+    const std::string b = pathInFolder(dir, markedName(name, nameMax, kBackupMark, randomNameLetters()));
     if (::link(copy.c_str(), b.c_str()) == 0) backup = b;
     else if (errno != EEXIST) break;
   }

@@ -85,6 +85,8 @@ void setBeforeRenameHook(std::function<void(const std::string& target)> hook);
 // it and just before the new version goes in (a program killed there leaves that copy).
 void setBeforeWritingInPlaceHook(std::function<void(const std::string& target)> hook);
 
+// Six letters or digits, others at each call: what tells apart the names of temporaries.
+std::string randomNameLetters();
 // The temporaries of saves: "<name>.quorvelant-save-" and six letters or digits.
 bool isSaveTemporaryName(std::string_view name);
 // The temporary's name for a file called `name`: the name cut (at a character's edge) where the

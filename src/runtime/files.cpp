@@ -170,6 +170,10 @@ std::string folderOf(const std::string& path) {
   return path.substr(0, p);
 }
 
+std::string pathInFolder(const std::string& folder, const std::string& name) {
+  return folder == "/" ? "/" + name : folder + "/" + name;
+}
+
 bool makeFolders(const std::string& path) {
   std::error_code ec;
   std::filesystem::create_directories(path, ec);

@@ -9,7 +9,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
-#include <random>
 #include <set>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -29,19 +28,6 @@ constexpr size_t kLongestList = size_t(64) << 20;
 
 std::unique_ptr<InstanceList> gOwn;
 std::string gListsFolder;
-
-std::string joined(const std::string& folder, const std::string& name) {
-  return folder == "/" ? "/" + name : folder + "/" + name;
-}
-
-std::string randomLetters() {
-  static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  static std::mt19937_64 gen{std::random_device{}() ^ (uint64_t(::getpid()) << 32) ^ uint64_t(std::time(nullptr))};
-  std::uniform_int_distribution<size_t> pick(0, sizeof kAlphabet - 2);
-  std::string s(6, 'x');
-  for (char& c : s) c = kAlphabet[pick(gen)];
-  return s;
-}
 
 std::string recordingText(const OpenRecording& r) {
   return std::to_string(r.identity.device) + " " + std::to_string(r.identity.inode) + " " + r.path;
@@ -135,7 +121,7 @@ InstanceList::InstanceList(const std::string& folder) {
   // One that took it in that moment has removed it: this instance then makes another. A list
   // not had is removed at once, so that none is left behind.
   for (int attempt = 0; attempt < 10 && fd_ < 0; ++attempt) {
-    const std::string path = joined(folder, std::to_string(::getpid()) + "-" + randomLetters());
+    const std::string path = pathInFolder(folder, std::to_string(::getpid()) + "-" + randomNameLetters());
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0600);
     if (fd < 0) {
       if (errno == EEXIST) continue;
@@ -230,7 +216,7 @@ std::optional<std::string> recordingOpenElsewhere(const std::string& path) {
   if (gListsFolder.empty() || path.empty()) return std::nullopt;
   const FileIdentity now = fileIdentityOf(path);
   for (const std::string& name : listsIn(gListsFolder)) {
-    const std::string list = joined(gListsFolder, name);
+    const std::string list = pathInFolder(gListsFolder, name);
     const int fd = ::open(list.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) continue;
     std::optional<std::string> bytes;
@@ -249,7 +235,7 @@ int cleanAfterEndedInstances(const std::string& folder) {
   int removed = 0;
   const time_t now = std::time(nullptr);
   for (const std::string& name : listsIn(folder)) {
-    const std::string path = joined(folder, name);
+    const std::string path = pathInFolder(folder, name);
     const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) continue;
     struct stat st {};
