@@ -307,15 +307,56 @@ uint64_t sizeOf(int fd) {
   return ::fstat(fd, &st) == 0 ? uint64_t(st.st_size) : 0;
 }
 
+// A whole copy of the file open as `old` (`st` its look) beside it, on the disk, under the name
+// "<name>.quorvelant-backup-XXXXXX": made as a temporary that takes that name only once it is
+// whole, so that a backup by that name is always the complete old file. Its path (and its open
+// `copyFd`), or "" and `why`.
+std::string copyBeside(const std::string& target, int old, const struct stat& st, int& copyFd, std::string& why) {
+  const std::string dir = folderOf(target), name = fileNameOf(target);
+  const size_t nameMax = nameMaxOf(dir);
+  std::string copy;
+  for (int attempt = 0; attempt < 100 && copyFd < 0; ++attempt) {
+    copy = pathInFolder(dir, saveTemporaryName(name, nameMax, randomNameLetters()));
+    copyFd = ::open(copy.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (copyFd < 0 && errno != EEXIST) break;
+  }
+  if (copyFd < 0) {
+    why = std::strerror(errno);
+    return {};
+  }
+  (void)!::flock(copyFd, LOCK_EX);
+  // Whoever may read the file may read its copy.
+  ::fchmod(copyFd, st.st_mode & 0777);
+  copyExtendedAttributes(target, copyFd);
+  std::string backup;
+  const bool made = copyContents(old, copyFd, uint64_t(st.st_size)) && ::fsync(copyFd) == 0;
+  int error = made ? 0 : errno;
+  // The copy takes its name without taking another file's: a second name for it, or, on a file
+  // system without them, a rename to a name that is free.
+  for (int attempt = 0; made && attempt < 100 && backup.empty(); ++attempt) {
+    const std::string b = pathInFolder(dir, markedName(name, nameMax, kBackupMark, randomNameLetters()));
+    if (::link(copy.c_str(), b.c_str()) == 0) backup = b;
+    else if ((error = errno) == EEXIST) continue;
+    else if (!fileExists(b) && std::rename(copy.c_str(), b.c_str()) == 0) backup = b;
+    else break;
+  }
+  ::unlink(copy.c_str());  // its temporary name, when the copy has another
+  if (backup.empty()) {
+    why = std::strerror(error);
+    ::close(copyFd);
+    copyFd = -1;
+    return {};
+  }
+  syncFolder(dir);
+  return backup;
+}
+
 }  // namespace
 
-// The old version is copied beside the file first, as a temporary that takes the backup's name
-// only once it is whole and on the disk: a backup by that name is always the complete old file.
-// The new version then goes into the file, which is synced; the backup goes last. A writing that
-// fails puts the old version back from its copy; one that never ends leaves the copy.
+// The new version goes into the file once a whole copy of the old one is beside it, and the file
+// is synced; the copy goes last. A writing that fails puts the old version back from its copy;
+// one that never ends leaves the copy.
 bool AtomicFileWriter::writeIntoTarget() {
-  const std::string dir = folderOf(target_), name = fileNameOf(target_);
-  const size_t nameMax = nameMaxOf(dir);
   const int old = ::open(target_.c_str(), O_RDWR | O_CLOEXEC);
   if (old < 0) {
     fail("cannot write " + path_ + ": " + reasonOf(errno, target_));
@@ -323,41 +364,18 @@ bool AtomicFileWriter::writeIntoTarget() {
   }
   struct stat st {};
   ::fstat(old, &st);
-  std::string copy;
   int copyFd = -1;
-  for (int attempt = 0; attempt < 100 && copyFd < 0; ++attempt) {
-    copy = pathInFolder(dir, saveTemporaryName(name, nameMax, randomNameLetters()));
-    copyFd = ::open(copy.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (copyFd < 0 && errno != EEXIST) break;
-  }
-  if (copyFd < 0) {
-    fail("cannot make a copy of the file as it was in " + dir + ": " + std::strerror(errno));
-    ::close(old);
-    return false;
-  }
-  (void)!::flock(copyFd, LOCK_EX);
-  // Whoever may read the file may read its copy.
-  ::fchmod(copyFd, st.st_mode & 0777);
-  copyExtendedAttributes(target_, copyFd);
-  std::string backup;
-  bool made = copyContents(old, copyFd, uint64_t(st.st_size)) && ::fsync(copyFd) == 0;
-  for (int attempt = 0; made && attempt < 100 && backup.empty(); ++attempt) {
-    const std::string b = pathInFolder(dir, markedName(name, nameMax, kBackupMark, randomNameLetters()));
-    if (::link(copy.c_str(), b.c_str()) == 0) backup = b;
-    else if (errno != EEXIST) break;
-  }
-  ::unlink(copy.c_str());
+  std::string why;
+  std::string backup = copyBeside(target_, old, st, copyFd, why);
   if (backup.empty()) {
-    fail("cannot make a copy of the file as it was in " + dir + ": " + std::strerror(errno));
-    ::close(copyFd);
+    fail("cannot make a copy of the file as it was in " + folderOf(target_) + ": " + why);
     ::close(old);
     return false;
   }
-  syncFolder(dir);
   if (gBeforeWritingInPlace) gBeforeWritingInPlace(target_);
-  bool written = overwriteWith(fd_, old, sizeOf(fd_));
+  const bool written = overwriteWith(fd_, old, sizeOf(fd_));
   if (!written) {
-    const std::string why = std::strerror(errno);
+    why = std::strerror(errno);
     if (overwriteWith(copyFd, old, uint64_t(st.st_size))) {
       fail("cannot write " + path_ + ": " + why);
     } else {
