@@ -4,12 +4,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
-#include <set>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,17 +34,14 @@ std::string recordingText(const OpenRecording& r) {
 }
 
 std::optional<OpenRecording> recordingOf(const std::string& text) {
-  const size_t a = text.find(' '), b = a == std::string::npos ? a : text.find(' ', a + 1);
-  if (b == std::string::npos) return std::nullopt;
   OpenRecording r;
-  try {
-    r.identity.device = std::stoull(text.substr(0, a));
-    r.identity.inode = std::stoull(text.substr(a + 1, b - a - 1));
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
+  const char* end = text.data() + text.size();
+  auto [at, error] = std::from_chars(text.data(), end, r.identity.device);
+  if (error != std::errc() || at == end || *at != ' ') return std::nullopt;
+  auto [next, again] = std::from_chars(at + 1, end, r.identity.inode);
+  if (again != std::errc() || next == end || *next != ' ') return std::nullopt;
   r.identity.exists = r.identity.inode != 0;
-  r.path = text.substr(b + 1);
+  r.path.assign(next + 1, end);
   return r;
 }
 
