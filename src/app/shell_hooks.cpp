@@ -12,6 +12,7 @@
 #include "plot/plot.h"
 #include "respirometry/commands.h"
 #include "scripts/commands.h"
+#include "runtime/file_locks.h"
 #include "runtime/menus.h"
 #include "runtime/panels.h"
 #include "runtime/windows.h"
@@ -63,6 +64,8 @@ void InstallShellHooks() {
   hooks::drawAllChannels = DrawALLCHANNELS;
   plot::setStandardRoads(saveInPlace, openRoadLoad);
   rt::setPrintFileCheck(MayPrintTo);
+  rt::setFolderBusyQuestion(AskWhenFolderBusy);
+  rt::setNoLocksNotice(TellNoLocks);
 }
 
 }  // namespace qv

@@ -38,6 +38,7 @@
 #include "runtime/app.h"
 #include "runtime/atomic_file.h"
 #include "runtime/clock.h"
+#include "runtime/instance_lists.h"
 #include "runtime/events.h"
 #include "runtime/menus.h"
 #include "runtime/numtext.h"
@@ -272,17 +273,19 @@ void firstFileMenus() {
 }
 
 // A save that never ended (the program killed, the power cut) leaves its temporary beside the
-// file it was saving. Every instance of the program notes the folders its saves write in, in a
-// list of its own that it holds while it runs; a start clears the folders of the lists no
-// instance holds any more, and the program's own folders, of every temporary no save is
-// writing. (An earlier version kept one list for all instances: it is cleared too.)
+// file it was saving. Every instance of the program notes the folders its saves write in, and
+// the recordings its windows show, in a list of its own that it holds while it runs; a start
+// clears the folders of the lists no instance holds any more, and the program's own folders, of
+// every temporary no save is writing. (Earlier versions kept one list for all instances, then a
+// list of folders an instance: they are cleared too.)
 void clearLeftoversOfSaves() {
-  const std::string lists = rt::userDataDir() + "/saves under way";
+  const std::string lists = rt::userDataDir() + "/instances";
   rt::cleanNotedSaveFolders(rt::userDataDir() + "/folders of saves");
+  rt::cleanAfterEndedInstances(rt::userDataDir() + "/saves under way");
   rt::cleanAfterEndedInstances(lists);
   rt::removeLeftoverTemporaries(rt::userConfigDir());
   rt::removeLeftoverTemporaries(rt::userDataDir());
-  rt::noteSaveFoldersIn(lists);
+  rt::keepInstanceListIn(lists);
 }
 
 }  // namespace

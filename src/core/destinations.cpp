@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/filetable.h"
+#include "core/other_instances.h"
 #include "core/warning.h"
 #include "runtime/files.h"
 #include "runtime/panels.h"
@@ -24,9 +25,21 @@ std::string modeText(const std::string& path) {
   return text;
 }
 
-// What a destination that is the recording open in the window of `slot` is, that window named.
+// What a destination that is the recording open in the window of `slot` is, that window named;
+// for a slot of -1, the window of another instance of the program that shows it.
 std::string openInWindowLine(const std::string& path, int16_t slot) {
-  return QuotedName(path) + " is the recording open in the window of \"" + FileName[slot] + "\"";
+  if (slot >= 0) return QuotedName(path) + " is the recording open in the window of \"" + FileName[slot] + "\"";
+  const std::string shown = RecordingOpenInAnotherInstance(path).value_or(rt::fileNameOf(path));
+  return QuotedName(path) + " is the recording open in another window of the program, that of \"" + shown +
+         "\" (another instance of the program shows it)";
+}
+
+// The window that shows the recording at `path`: this instance's slot, -1 for another
+// instance's window; nothing when none does.
+std::optional<int16_t> windowShowing(const std::string& path) {
+  if (const int16_t slot = slotHoldingFile(path); slot >= 0) return slot;
+  if (RecordingOpenInAnotherInstance(path)) return int16_t(-1);
+  return std::nullopt;
 }
 
 }  // namespace
@@ -59,19 +72,20 @@ ReplaceAnswer RefuseOpenRecording(const std::string& path, int16_t slot) {
                                  "Written over, it would no longer hold what that window shows,",
                                  "and a save from that window would write over this file in turn.",
                                  "Choose another name, or close that window first."};
-  return AskSaveQuestion("Open in a window: ", std::move(lines), {"Save As...", "Cancel"},
+  return AskSaveQuestion(slot >= 0 ? "Open in a window: " : "Open in another window: ", std::move(lines),
+                         {"Save As...", "Cancel"},
                          {ReplaceAnswer::SaveAs, ReplaceAnswer::Cancel}, 1);
 }
 
 bool RefusedAsOpenRecording(const std::string& path, const std::string& title, const std::string& heading,
                             const std::string& writing, const std::string& instead) {
-  const int16_t open = slotHoldingFile(path);
-  if (open < 0) return false;
+  const std::optional<int16_t> open = windowShowing(path);
+  if (!open) return false;
   WarningSpec w;
   w.window = kWarningWindow;
   w.title = title;
   w.heading = heading;
-  w.lines = {openInWindowLine(path, open) + ":", writing + " would replace it.", instead};
+  w.lines = {openInWindowLine(path, *open) + ":", writing + " would replace it.", instead};
   ShowWarning(w);
   return true;
 }
@@ -100,7 +114,7 @@ std::optional<std::string> CheckedDestination(std::string path,
   for (;;) {
     const rt::FileIdentity before = rt::fileIdentityOf(path);
     ReplaceAnswer a = ReplaceAnswer::Replace;
-    if (const int16_t open = slotHoldingFile(path); open >= 0) a = RefuseOpenRecording(path, open);
+    if (const std::optional<int16_t> open = windowShowing(path)) a = RefuseOpenRecording(path, *open);
     else if (rt::isWriteProtected(path)) a = AskAboutProtected(path);
     if (a == ReplaceAnswer::Replace) {
       if (seen) *seen = before;
@@ -115,6 +129,22 @@ std::optional<std::string> CheckedDestination(std::string path,
 
 bool MayPrintTo(const std::string& path) {
   return !RefusedAsOpenRecording(path, "Warning", "Not printed: ", "the printed pages", "Print to another file.");
+}
+
+bool AskWhenFolderBusy(const std::string& folder) {
+  return AskSaveQuestion("Folder in use: ",
+                         {"Another program is using the folder", "\"" + folder + "\"",
+                          "(a backup or a copy, or the program in another window saving there):",
+                          "the file is put there once it lets go of the folder.",
+                          "Retry waits for it again; Cancel writes nothing there."},
+                         {"Retry", "Cancel"}, {ReplaceAnswer::Replace, ReplaceAnswer::Cancel}, 1) == ReplaceAnswer::Replace;
+}
+
+void TellNoLocks(const std::string& path) {
+  Warn(kWarningWindow, "No file locks: ",
+       {"The disk that holds", "\"" + path + "\"", "gives no file locks (a network share or a mounted file system may not).",
+        "The program goes on without them there; two instances of the program that work",
+        "on that disk at once are not kept apart: save and send results there from one only."});
 }
 
 std::optional<std::string> ChooseFileToWrite(std::string_view prompt, std::string_view proposed) {

@@ -1,7 +1,7 @@
 #pragma once
 // A file the person names for the program to write (a data file saved as, an export, a results
 // file, a script, the notes...) is looked at before anything is written there: a recording open
-// in a window is never a destination (its window would go on showing data the disk no longer
+// in a window, of this instance of the program or of another, is never a destination (its window would go on showing data the disk no longer
 // holds, and a save from it would bring them back over whatever was written), and a
 // write-protected file is replaced only after the question a save asks.
 #include <cstdint>
@@ -31,12 +31,13 @@ ReplaceAnswer AskSaveQuestion(const std::string& heading, std::vector<std::strin
                               const std::vector<std::string>& buttons, const std::vector<ReplaceAnswer>& answers,
                               int outlined);
 
-// `path` is the recording open in the window of `slot`: said, with its window named, and the
-// person may name another file (SaveAs) or call the writing off (Cancel); never Replace.
+// `path` is the recording open in the window of `slot` (-1: a window of another instance of the
+// program): said, with its window named, and the person may name another file (SaveAs) or call
+// the writing off (Cancel); never Replace.
 ReplaceAnswer RefuseOpenRecording(const std::string& path, int16_t slot);
 
 // A writing with no other file to offer (results, printed pages) refused when `path` is the
-// recording open in a window: said in the warning window titled `title` under `heading`, with
+// recording open in a window, this instance's or another's: said in the warning window titled `title` under `heading`, with
 // the window named, that `writing` would replace it, and `instead`. True when refused.
 bool RefusedAsOpenRecording(const std::string& path, const std::string& title, const std::string& heading,
                             const std::string& writing, const std::string& instead);
@@ -56,6 +57,13 @@ std::optional<std::string> CheckedDestination(std::string path,
 
 // A print to a PDF file: the recording open in a window is refused, with its window named.
 bool MayPrintTo(const std::string& path);
+
+// Another program holds the folder a file is being put in past the time it is waited for: the
+// person is asked whether to wait again (true) or write nothing there.
+bool AskWhenFolderBusy(const std::string& folder);
+
+// The disk that holds `path` gives no file locks: said (once a disk, file_locks.h).
+void TellNoLocks(const std::string& path);
 
 // The save panel with its prompt and proposed name, then CheckedDestination on what was named:
 // the path to write, or nothing (cancelled, or refused and not named again).

@@ -8,6 +8,7 @@
 
 #include "core/change_mark.h"
 #include "core/data_generation.h"
+#include "core/other_instances.h"
 #include "core/samples_in_flight.h"
 #include "core/undo.h"
 #include "runtime/large_pages.h"
@@ -94,6 +95,8 @@ void FreeFileSlot(int slot) {
   freeSlotArrays(slot);
   SlotFileOnDisk[slot] = {};
   ++SlotClosings[slot];
+  // Its recording is open in no window of this instance now.
+  PublishOpenRecordings();
 }
 
 int DeleteChannels(int slot, std::span<const bool> ticked) {

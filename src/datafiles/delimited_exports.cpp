@@ -118,7 +118,8 @@ void PrintMarkersToFile() {
                                           rt::gFBFloatMaxDigits);
   rt::AtomicFileWriter out(*path);
   out.expectTarget(seen);
-  if (!out.write(text.data(), text.size()) || !out.commit())
+  // Called off while another program held the folder: the person knows nothing was written.
+  if ((!out.write(text.data(), text.size()) || !out.commit()) && !out.calledOff())
     Warn(1166, "Not saved: ", {"The marker list could not be written as", rt::fileNameOf(*path) + ":",
                                out.error().empty() ? "the disk refused it." : out.error()});
 }

@@ -13,6 +13,7 @@
 #include "core/kit.h"
 #include "core/menu_state.h"
 #include "core/notices.h"
+#include "core/other_instances.h"
 #include "core/prefs.h"
 #include "core/samples_in_flight.h"
 #include "core/sounds.h"
@@ -102,6 +103,7 @@ void commitLoadedFile(DataFile&& f, std::unique_ptr<SamplesInFlight> comingIn, i
   FileJustLoaded = 1;
   prefsArray[10] = FileSHORTS[slot][kMarkerCountWord] > kMostMarkersDrawn ? 0 : 1;
   NumberOfOpenFiles = int16_t(openFileCount());
+  PublishOpenRecordings();
   if (gCommittedHook) gCommittedHook(slot);
 }
 
@@ -150,6 +152,7 @@ void giveSlotBack(int16_t previousSlot, int16_t slot) {
   if (slot >= 0 && slot < kMaxOpenFiles) {
     CFURLarrayMain[slot] = CFURLarrayLast[slot];
     copySlotDescription(kBackupSlot, slot);
+    PublishOpenRecordings();
   }
   TheFileInUse = previousSlot;
   CasesInFileToMerge = 0;

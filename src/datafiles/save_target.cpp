@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "core/filetable.h"
+#include "core/other_instances.h"
 #include "plot/draw_support.h"
 #include "runtime/files.h"
 
@@ -41,6 +42,14 @@ ReplaceAnswer askAbout(DiskFinding finding, int16_t f, const std::string& path, 
   const rt::FileIdentity& then = SlotFileOnDisk[f].identity;
   switch (finding) {
     case DiskFinding::OpenInWindow: return RefuseOpenRecording(path, slotHoldingFile(path));
+    case DiskFinding::AlsoOpenElsewhere:
+      return ask("Open in another window: ",
+                 {QuotedName(path) + " is open in another window of the program too, that of \"" +
+                      RecordingOpenInAnotherInstance(path).value_or(rt::fileNameOf(path)) + "\"",
+                  "(another instance of the program shows it). Saved here, the file would no longer",
+                  "hold what that window shows, and a save from that window would write over it in turn.",
+                  "Replace saves it here all the same."},
+                 "Replace");
     case DiskFinding::ChangedSinceRead:
       return ask("Changed on the disk: ",
                  {QuotedName(path) + " has changed since this window read it:",
@@ -75,6 +84,11 @@ std::vector<DiskFinding> FindOnDisk(int16_t f, const std::string& path, const rt
   // (its path matches): a part saved there then loses nothing, and is asked about as a removal.
   const int16_t open = slotHoldingFile(path);
   if (open >= 0 && (open != f || (partOnly && now.exists))) return {DiskFinding::OpenInWindow};
+  // A window of another instance: the same, but for the whole file saved over the window's own.
+  if (RecordingOpenInAnotherInstance(path)) {
+    if (open != f || (partOnly && now.exists)) return {DiskFinding::OpenInWindow};
+    found.push_back(DiskFinding::AlsoOpenElsewhere);
+  }
   if (open == f) {
     // Only a version this program saw can be compared with.
     const FileOnDisk& seen = SlotFileOnDisk[f];

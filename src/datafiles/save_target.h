@@ -1,6 +1,7 @@
 #pragma once
 // Before a save replaces a file: what is on the disk now is looked at, and the person is asked
-// when the save would lose something there: the recording open in another window (refused), a
+// when the save would lose something there: the recording open in another window (refused; the
+// window's own, shown by another instance of the program too, asked about), a
 // file changed or removed since the slot read it, a file in the way that is not the slot's, a
 // write-protected file. Just before the new file takes its place the disk is looked at again.
 #include <cstdint>
@@ -16,7 +17,9 @@ namespace qv {
 
 // What stands at `path` for a save of slot f, compared with the version the slot read or last
 // saved (none known: nothing to compare). `now`: the file at `path` as just looked at.
-enum class DiskFinding { OpenInWindow, ChangedSinceRead, RemovedSinceRead, OtherFile, WriteProtected };
+// OpenInWindow: another window's recording (of this instance or another); AlsoOpenElsewhere: the
+// slot's own file, which a window of another instance of the program shows too.
+enum class DiskFinding { OpenInWindow, AlsoOpenElsewhere, ChangedSinceRead, RemovedSinceRead, OtherFile, WriteProtected };
 // `chosen`: the person named `path` in the save panel, which asked before naming a file that
 // is there. Empty when the save loses nothing.
 // `partOnly`: the save holds part of the file (some channels or cases, or a format that does not

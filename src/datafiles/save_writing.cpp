@@ -9,6 +9,7 @@
 #include "core/colors.h"
 #include "core/filetable.h"
 #include "core/kit.h"
+#include "core/other_instances.h"
 #include "core/sounds.h"
 #include "core/warning.h"
 #include "core/backup_cache.h"
@@ -72,6 +73,11 @@ std::string atomicallyTo(const std::string& path, RenameCheck& check, Write&& wr
       write([&out](std::span<const uint8_t> chunk) { return out.write(chunk.data(), chunk.size()); });
   if (!error.empty()) return out.failed() ? out.error() : error;
   while (!out.commit()) {
+    // Another program held the folder, and the person called the save off: nothing to add.
+    if (out.calledOff()) {
+      check.answer = ReplaceAnswer::Cancel;
+      return {};
+    }
     if (!out.changedOnDisk()) return out.error();
     // The version the question shows is the one a Replace replaces: another saved while it
     // waited for its answer is asked about in its turn.
@@ -314,6 +320,8 @@ SaveResult writeSavedFile(int16_t f, const SaveJob& job, const SavePlace& place,
     MarkFileSaved(f);
   }
   RememberSavedVersion(f, path, whole, check.saved);
+  // The window shows the file saved now: another instance writes over neither it nor its new version.
+  PublishOpenRecordings();
   rt::closeWindow(kSaveStatusWindow);
   wsst();
   // Said once, after the save: the file in memory keeps its texts as they are.

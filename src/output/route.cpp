@@ -87,11 +87,19 @@ bool keepEarlierReports() {
 }
 
 // The printer route of another instance of the program holds the spool: its reports are kept,
-// these go after them.
+// these go after them (said, when the person asked for the spool emptied).
 bool openSpoolFile() {
   if (!rt::makeFolders(rt::userDataDir())) return false;
-  rt::OutputOpening opening = rt::openOutputFile(kRoutePrinter, spoolFilePath(), keepEarlierReports());
-  if (opening == rt::OutputOpening::InUse) opening = rt::openOutputFile(kRoutePrinter, spoolFilePath(), true);
+  const bool holding = rt::fileSize(spoolFilePath()) > 0;
+  const bool keep = keepEarlierReports();
+  rt::OutputOpening opening = rt::openOutputFile(kRoutePrinter, spoolFilePath(), keep);
+  if (opening == rt::OutputOpening::InUse) {
+    opening = rt::openOutputFile(kRoutePrinter, spoolFilePath(), true);
+    if (holding && !keep && opening == rt::OutputOpening::Opened)
+      routeWarning({"The printer file was not emptied: another window of the program",
+                    "(another instance of it) is sending its results there now.",
+                    "These results go after the ones it holds, and print with them."});
+  }
   return opening == rt::OutputOpening::Opened;
 }
 

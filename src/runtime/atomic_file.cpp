@@ -8,50 +8,36 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
-#include <fstream>
 #include <random>
-#include <set>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 #include <vector>
 
+#include "runtime/file_locks.h"
 #include "runtime/files.h"
+#include "runtime/instance_lists.h"
 
 namespace qv::rt {
 
 namespace {
 
 int gInjectedFailures = 0;
-int gListFd = -1;  // this instance's list of the folders its saves wrote in
-std::set<std::string> gFoldersNoted;
 
 constexpr std::string_view kTemporaryMark = ".quorvelant-save-";
+constexpr std::string_view kBackupMark = ".quorvelant-backup-";
 constexpr size_t kTemporaryLetters = 6;
 // A temporary this young and still empty may be one whose save has made it and is about to
 // lock it: it is left alone.
 constexpr time_t kNewbornSeconds = 5;
 // As many links as the system itself follows in one path.
 constexpr int kMostLinksFollowed = 40;
-std::function<void(const std::string&)> gBeforeRename;
+std::function<void(const std::string&)> gBeforeRename, gBeforeWritingInPlace;
 
 size_t nameMaxOf(const std::string& folder) {
   const long n = ::pathconf(folder.c_str(), _PC_NAME_MAX);
   return n > 0 ? size_t(n) : 255;
-}
-
-std::string randomLetters() {
-  static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  static std::mt19937_64 gen{std::random_device{}() ^ (uint64_t(::getpid()) << 32) ^ uint64_t(std::time(nullptr))};
-  std::uniform_int_distribution<size_t> pick(0, sizeof kAlphabet - 2);
-  std::string s(kTemporaryLetters, 'x');
-  for (char& c : s) c = kAlphabet[pick(gen)];
-  return s;
-}
-
-std::string joined(const std::string& folder, const std::string& name) {
-  return folder == "/" ? "/" + name : folder + "/" + name;
 }
 
 // The file the links of `path` lead to, a link that leads nowhere yet included (its file is
@@ -66,7 +52,7 @@ std::string followLinks(const std::string& path) {
     const ssize_t n = ::readlink(at.c_str(), buf.data(), buf.size());
     if (n <= 0 || size_t(n) >= buf.size()) return at;
     const std::string to(buf.data(), size_t(n));
-    at = to.front() == '/' ? to : joined(folderOf(at), to);
+    at = to.front() == '/' ? to : pathInFolder(folderOf(at), to);
   }
   return {};
 }
@@ -92,12 +78,6 @@ void copyExtendedAttributes(const std::string& from, int toFd) {
   }
 }
 
-void noteFolder(const std::string& folder) {
-  if (gListFd < 0 || folder.find('\n') != std::string::npos || !gFoldersNoted.insert(folder).second) return;
-  const std::string line = folder + "\n";
-  (void)!::write(gListFd, line.data(), line.size());
-}
-
 std::string reasonOf(int error, const std::string& target) {
   if (error == ENAMETOOLONG)
     return "the name \"" + fileNameOf(target) + "\" or its folder's path is too long for the file system";
@@ -108,12 +88,24 @@ std::string reasonOf(int error, const std::string& target) {
 
 void injectWriteFailures(int count) { gInjectedFailures = count; }
 void setBeforeRenameHook(std::function<void(const std::string&)> hook) { gBeforeRename = std::move(hook); }
+void setBeforeWritingInPlaceHook(std::function<void(const std::string&)> hook) {
+  gBeforeWritingInPlace = std::move(hook);
+}
 
 void syncFolder(const std::string& folder) {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
+}
+
+std::string randomNameLetters() {
+  static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  static std::mt19937_64 gen{std::random_device{}() ^ (uint64_t(::getpid()) << 32) ^ uint64_t(std::time(nullptr))};
+  std::uniform_int_distribution<size_t> pick(0, sizeof kAlphabet - 2);
+  std::string s(kTemporaryLetters, 'x');
+  for (char& c : s) c = kAlphabet[pick(gen)];
+  return s;
 }
 
 bool isSaveTemporaryName(std::string_view name) {
@@ -124,8 +116,11 @@ bool isSaveTemporaryName(std::string_view name) {
                      [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); });
 }
 
-std::string saveTemporaryName(std::string_view name, size_t nameMax, std::string_view letters) {
-  const size_t tail = kTemporaryMark.size() + letters.size();
+namespace {
+
+// `name` followed by `mark` and `letters`, the name cut (at a character's edge) to fit `nameMax`.
+std::string markedName(std::string_view name, size_t nameMax, std::string_view mark, std::string_view letters) {
+  const size_t tail = mark.size() + letters.size();
   size_t keep = name.size();
   if (keep + tail > nameMax) {
     keep = nameMax > tail ? nameMax - tail : 0;
@@ -133,12 +128,18 @@ std::string saveTemporaryName(std::string_view name, size_t nameMax, std::string
     while (keep > 0 && (uint8_t(name[keep]) & 0xC0) == 0x80) --keep;
   }
   std::string out(name.substr(0, keep));
-  out += kTemporaryMark;
+  out += mark;
   out += letters;
   return out;
 }
 
-int removeLeftoverTemporaries(const std::string& folder) {
+}  // namespace
+
+std::string saveTemporaryName(std::string_view name, size_t nameMax, std::string_view letters) {
+  return markedName(name, nameMax, kTemporaryMark, letters);
+}
+
+int removeLeftoverTemporaries(const std::string& folder, bool* skipped) {
   DIR* d = ::opendir(folder.c_str());
   if (!d) return 0;
   const int dfd = ::dirfd(d);
@@ -151,87 +152,15 @@ int removeLeftoverTemporaries(const std::string& folder) {
     const int fd = ::openat(dfd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) continue;
     struct stat st {};
-    // A save still writing holds the lock on its temporary: that one is left alone.
-    const bool left = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-                      !(st.st_size == 0 && now - st.st_mtime < kNewbornSeconds);
-    if (left && ::unlinkat(dfd, name.c_str(), 0) == 0) ++removed;
+    // A save still writing holds the lock on its temporary: that one is left alone, and so is
+    // every one on a disk without locks, where no save can be told from a save that ended.
+    const bool ended = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && tryLock(fd, LOCK_EX, folder) == Lock::Had;
+    const bool newborn = st.st_size == 0 && now - st.st_mtime < kNewbornSeconds;
+    if (ended && newborn && skipped) *skipped = true;
+    if (ended && !newborn && ::unlinkat(dfd, name.c_str(), 0) == 0) ++removed;
     ::close(fd);
   }
   ::closedir(d);
-  return removed;
-}
-
-namespace {
-
-// The folders a list names, one a line.
-std::set<std::string> foldersListedIn(const std::string& listPath) {
-  std::ifstream in(listPath);
-  std::set<std::string> folders;
-  for (std::string line; std::getline(in, line);)
-    if (!line.empty()) folders.insert(line);
-  return folders;
-}
-
-int cleanFoldersOf(const std::string& listPath) {
-  int removed = 0;
-  for (const std::string& folder : foldersListedIn(listPath)) removed += removeLeftoverTemporaries(folder);
-  return removed;
-}
-
-}  // namespace
-
-void noteSaveFoldersIn(const std::string& listsFolder) {
-  if (gListFd >= 0) ::close(gListFd);
-  gListFd = -1;
-  gFoldersNoted.clear();
-  if (listsFolder.empty() || !makeFolders(listsFolder)) return;
-  // Locked at once: a start that finds the list unlocked takes it for one whose instance ended.
-  // One that took it in that moment has removed it: this instance then makes another.
-  for (int attempt = 0; attempt < 10 && gListFd < 0; ++attempt) {
-    const std::string path = joined(listsFolder, std::to_string(::getpid()) + "-" + randomLetters());
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0600);
-    if (fd < 0) continue;
-    struct stat held {}, named {};
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 &&
-        held.st_ino == named.st_ino && held.st_dev == named.st_dev)
-      gListFd = fd;
-    else
-      ::close(fd);
-  }
-}
-
-int cleanAfterEndedInstances(const std::string& listsFolder) {
-  DIR* d = ::opendir(listsFolder.c_str());
-  if (!d) return 0;
-  std::vector<std::string> names;
-  while (const dirent* e = ::readdir(d))
-    if (e->d_name[0] != '.') names.emplace_back(e->d_name);
-  ::closedir(d);
-  int removed = 0;
-  const time_t now = std::time(nullptr);
-  for (const std::string& name : names) {
-    const std::string path = joined(listsFolder, name);
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) continue;
-    struct stat st {};
-    // Held: its instance runs, and may be saving in those folders now. An empty list just made
-    // may be one whose instance is about to lock it.
-    const bool ended = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-                       !(st.st_size == 0 && now - st.st_mtime < kNewbornSeconds);
-    if (ended) {
-      removed += cleanFoldersOf(path);
-      ::unlink(path.c_str());
-    }
-    ::close(fd);
-  }
-  return removed;
-}
-
-int cleanNotedSaveFolders(const std::string& listPath) {
-  struct stat st {};
-  if (::lstat(listPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
-  const int removed = cleanFoldersOf(listPath);
-  std::remove(listPath.c_str());
   return removed;
 }
 
@@ -251,12 +180,17 @@ AtomicFileWriter::AtomicFileWriter(std::string path) : path_(std::move(path)) {
     failed_ = true;
     return;
   }
-  // What an interrupted save left in this folder goes before a new one takes room.
+  // What an interrupted save left in this folder goes before a new one takes room. The folder
+  // is listed before its temporary is made: a save killed at once is cleared after too.
   removeLeftoverTemporaries(dir);
+  noteSaveFolder(dir);
+  // A new file is made as the system makes one (the umask, or the folder's default ACL, gives
+  // its mode); one that replaces a file is private until it takes that file's mode.
+  madeAsNew_ = !expected_.exists;
   int error = 0;
   for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-    const std::string temp = joined(dir, saveTemporaryName(fileNameOf(target_), nameMax, randomLetters()));
-    fd_ = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const std::string temp = pathInFolder(dir, saveTemporaryName(fileNameOf(target_), nameMax, randomNameLetters()));
+    fd_ = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, madeAsNew_ ? 0666 : 0600);
     if (fd_ >= 0) temp_ = temp;
     else if ((error = errno) != EEXIST) break;
   }
@@ -265,8 +199,7 @@ AtomicFileWriter::AtomicFileWriter(std::string path) : path_(std::move(path)) {
     failed_ = true;
     return;
   }
-  ::flock(fd_, LOCK_EX);
-  noteFolder(dir);
+  if (::flock(fd_, LOCK_EX) != 0 && isNoLocksError(errno)) noteNoLocks(dir);
   if (gInjectedFailures > 0) {
     --gInjectedFailures;
     fail("cannot write " + path_);
@@ -310,50 +243,156 @@ bool AtomicFileWriter::write(const void* data, size_t size) {
 }
 
 // The new file is the old one's successor: its mode, and its owner and group where this user
-// may give them (a group this user is not in, another user's file: kept as far as allowed, the
-// save goes on). A new file has the mode every new file of this user gets.
+// may give them. Where this user may not (another user's file this one may write, a group this
+// user is not in) and the file may be written, or where the file has more links than its name,
+// the new version goes into the file itself, which keeps them all. A file this user may not
+// write is replaced as far as allowed: the save goes on.
 void AtomicFileWriter::keepAttributesOfTarget() {
+  inPlace_ = false;
   struct stat st {};
-  if (::stat(target_.c_str(), &st) == 0) {
-    if (::fchown(fd_, st.st_uid, st.st_gid) != 0) (void)!::fchown(fd_, uid_t(-1), st.st_gid);
-    ::fchmod(fd_, st.st_mode & 07777);
-    // After the mode: the ACL's mask is the mode's group bits, and stays the file's.
-    copyExtendedAttributes(target_, fd_);
-  } else {
-    ::fchmod(fd_, 0666 & ~currentUmask());
+  if (::stat(target_.c_str(), &st) != 0) {
+    // None there: the mode the system gives a new file, which this one took as it was made.
+    if (!madeAsNew_) ::fchmod(fd_, 0666 & ~currentUmask());
+    return;
   }
+  if (::fchown(fd_, st.st_uid, st.st_gid) != 0) (void)!::fchown(fd_, uid_t(-1), st.st_gid);
+  struct stat made {};
+  const bool ownerLost = ::fstat(fd_, &made) != 0 || made.st_uid != st.st_uid || made.st_gid != st.st_gid;
+  if (S_ISREG(st.st_mode) && (ownerLost || st.st_nlink > 1) &&
+      ::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) == 0) {
+    inPlace_ = true;
+    return;
+  }
+  ::fchmod(fd_, st.st_mode & 07777);
+  // After the mode: the ACL's mask is the mode's group bits, and stays the file's.
+  copyExtendedAttributes(target_, fd_);
 }
 
 namespace {
 
-// The lock the program's instances take on a folder while one of them looks at a file in it and
-// renames its new version there: the look and the rename are then one step for them all. Held
-// only for that moment. Where the folder cannot be opened or locked, the save goes on without it.
-class FolderLock {
- public:
-  explicit FolderLock(const std::string& folder) : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
-    if (fd_ >= 0) ::flock(fd_, LOCK_EX);
+// Copies `size` bytes from the start of `from` to the start of `to`.
+bool copyContents(int from, int to, uint64_t size) {
+  off_t in = 0, out = 0;
+  while (uint64_t(in) < size) {
+    const ssize_t n = ::copy_file_range(from, &in, to, &out, size_t(size - uint64_t(in)), 0);
+    if (n > 0) continue;
+    if (n < 0 && errno == EINTR) continue;
+    if (n == 0 || !(errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP || errno == EINVAL)) return false;
+    // A file system that copies no range: by hand.
+    std::vector<char> buf(size_t(1) << 20);
+    while (uint64_t(in) < size) {
+      const ssize_t got = ::pread(from, buf.data(), std::min(buf.size(), size_t(size - uint64_t(in))), in);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) return false;
+      for (ssize_t put = 0; put < got;) {
+        const ssize_t w = ::pwrite(to, buf.data() + put, size_t(got - put), out);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return false;
+        put += w;
+        out += w;
+      }
+      in += got;
+    }
   }
-  ~FolderLock() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FolderLock(const FolderLock&) = delete;
-  FolderLock& operator=(const FolderLock&) = delete;
-  // Lets the others go, then puts the folder's entries on the disk (as syncFolder does).
-  void releaseAndSync() {
-    if (fd_ < 0) return;
-    ::flock(fd_, LOCK_UN);
-    ::fsync(fd_);
-  }
+  return true;
+}
 
- private:
-  int fd_;
-};
+// Puts the `size` bytes of `from` into `to` in place of what it holds, on the disk before it returns.
+bool overwriteWith(int from, int to, uint64_t size) {
+  return copyContents(from, to, size) && ::ftruncate(to, off_t(size)) == 0 && ::fsync(to) == 0;
+}
+
+uint64_t sizeOf(int fd) {
+  struct stat st {};
+  return ::fstat(fd, &st) == 0 ? uint64_t(st.st_size) : 0;
+}
+
+// A whole copy of the file open as `old` (`st` its look) beside it, on the disk, under the name
+// "<name>.quorvelant-backup-XXXXXX": made as a temporary that takes that name only once it is
+// whole, so that a backup by that name is always the complete old file. Its path (and its open
+// `copyFd`), or "" and `why`.
+std::string copyBeside(const std::string& target, int old, const struct stat& st, int& copyFd, std::string& why) {
+  const std::string dir = folderOf(target), name = fileNameOf(target);
+  const size_t nameMax = nameMaxOf(dir);
+  std::string copy;
+  for (int attempt = 0; attempt < 100 && copyFd < 0; ++attempt) {
+    copy = pathInFolder(dir, saveTemporaryName(name, nameMax, randomNameLetters()));
+    copyFd = ::open(copy.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (copyFd < 0 && errno != EEXIST) break;
+  }
+  if (copyFd < 0) {
+    why = std::strerror(errno);
+    return {};
+  }
+  (void)!::flock(copyFd, LOCK_EX);
+  // Whoever may read the file may read its copy.
+  ::fchmod(copyFd, st.st_mode & 0777);
+  copyExtendedAttributes(target, copyFd);
+  std::string backup;
+  const bool made = copyContents(old, copyFd, uint64_t(st.st_size)) && ::fsync(copyFd) == 0;
+  int error = made ? 0 : errno;
+  // The copy takes its name without taking another file's: a second name for it, or, on a file
+  // system without them, a rename to a name that is free.
+  for (int attempt = 0; made && attempt < 100 && backup.empty(); ++attempt) {
+    const std::string b = pathInFolder(dir, markedName(name, nameMax, kBackupMark, randomNameLetters()));
+    if (::link(copy.c_str(), b.c_str()) == 0) backup = b;
+    else if ((error = errno) == EEXIST) continue;
+    else if (!fileExists(b) && std::rename(copy.c_str(), b.c_str()) == 0) backup = b;
+    else break;
+  }
+  ::unlink(copy.c_str());  // its temporary name, when the copy has another
+  if (backup.empty()) {
+    why = std::strerror(error);
+    ::close(copyFd);
+    copyFd = -1;
+    return {};
+  }
+  syncFolder(dir);
+  return backup;
+}
 
 }  // namespace
 
+// The new version goes into the file once a whole copy of the old one is beside it, and the file
+// is synced; the copy goes last. A writing that fails puts the old version back from its copy;
+// one that never ends leaves the copy.
+bool AtomicFileWriter::writeIntoTarget() {
+  const int old = ::open(target_.c_str(), O_RDWR | O_CLOEXEC);
+  if (old < 0) {
+    fail("cannot write " + path_ + ": " + reasonOf(errno, target_));
+    return false;
+  }
+  struct stat st {};
+  ::fstat(old, &st);
+  int copyFd = -1;
+  std::string why;
+  std::string backup = copyBeside(target_, old, st, copyFd, why);
+  if (backup.empty()) {
+    fail("cannot make a copy of the file as it was in " + folderOf(target_) + ": " + why);
+    ::close(old);
+    return false;
+  }
+  if (gBeforeWritingInPlace) gBeforeWritingInPlace(target_);
+  const bool written = overwriteWith(fd_, old, sizeOf(fd_));
+  if (!written) {
+    why = std::strerror(errno);
+    if (overwriteWith(copyFd, old, uint64_t(st.st_size))) {
+      fail("cannot write " + path_ + ": " + why);
+    } else {
+      fail("cannot write " + path_ + ": " + why + "; the file as it was is kept as \"" + fileNameOf(backup) + "\"");
+      backup.clear();
+    }
+  } else {
+    committed_ = openFileIdentity(old);
+  }
+  if (!backup.empty()) ::unlink(backup.c_str());
+  ::close(copyFd);
+  ::close(old);
+  return written;
+}
+
 bool AtomicFileWriter::commit() {
-  changed_ = false;
+  changed_ = calledOff_ = false;
   if (!failed_) keepAttributesOfTarget();
   if (!failed_ && ::fsync(fd_) != 0) fail("cannot write " + path_ + ": " + std::strerror(errno));
   if (failed_) {
@@ -362,13 +401,26 @@ bool AtomicFileWriter::commit() {
   }
   // Looked at again just before the rename: what another program, or the program in another
   // window, put there while this file was written is not replaced unasked. Another instance
-  // that looks in the meantime waits for the rename, and so finds this file.
+  // that looks in the meantime waits for the rename, and so finds this file. The folder's lock
+  // is waited for a bounded time; then the person says whether to wait again.
   FolderLock folder(folderOf(target_));
+  if (folder.calledOff()) {
+    calledOff_ = true;
+    fail("another program is using the folder " + folderOf(target_) + "; nothing was written there");
+    discard();
+    return false;
+  }
   if (gBeforeRename) gBeforeRename(target_);
   if (fileIdentityOf(target_) != expected_) {
     changed_ = true;
     error_ = "\"" + fileNameOf(target_) + "\" was changed on the disk while it was being written";
     return false;
+  }
+  if (inPlace_) {
+    const bool written = writeIntoTarget();
+    folder.releaseAndSync();
+    discard();
+    return written;
   }
   // Renamed while the temporary is still open and locked, so that no clean-up can take it.
   if (std::rename(temp_.c_str(), target_.c_str()) != 0) {

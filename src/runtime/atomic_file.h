@@ -11,6 +11,13 @@
 // new one was written is left alone unless the caller says otherwise. The temporary is named
 // "<name>.quorvelant-save-XXXXXX", visible, so that a person who finds one left by a save that
 // never ended knows it; the next save in that folder, or the next start, removes it.
+//
+// Where a rename would lose what the file is (its owner or group, which this user may not give a
+// new file; a hard link, which a new file would split off), the new version is written into the
+// file itself instead, as careful editors do: a complete copy of the old version is put beside
+// it first ("<name>.quorvelant-backup-XXXXXX"), removed once the new one is on the disk, and left
+// for the person when the writing never ended. A new file is made as the system makes one: the
+// umask, or the folder's default ACL, gives its mode.
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -48,6 +55,8 @@ class AtomicFileWriter {
 
   bool failed() const { return failed_; }
   bool changedOnDisk() const { return changed_; }
+  // The person called the commit off while another program held the folder (file_locks.h).
+  bool calledOff() const { return calledOff_; }
   const std::string& error() const { return error_; }
   // The file written: the path given, or the file its symbolic links lead to.
   const std::string& target() const { return target_; }
@@ -56,20 +65,28 @@ class AtomicFileWriter {
   void fail(std::string why);
   void discard();
   void keepAttributesOfTarget();
+  bool writeIntoTarget();
 
   std::string path_, target_, temp_, error_;
   FileIdentity expected_, committed_;
   static constexpr size_t kWritebackStretch = size_t(8) << 20;
   int fd_ = -1;
   size_t written_ = 0, flushed_ = 0;
-  bool failed_ = false, changed_ = false;
+  bool failed_ = false, changed_ = false, calledOff_ = false;
+  bool inPlace_ = false;  // the rename would change the target's owner or group, or split its links
+  bool madeAsNew_ = false;  // the temporary took the mode the system gives a new file
 };
 
 // Tests: called by the next commit just before it compares the target with the version it
 // expects (another program changing the file while a save writes it), while the folder's lock
 // is held (another instance of the program saving there waits). nullptr for none.
 void setBeforeRenameHook(std::function<void(const std::string& target)> hook);
+// Tests: called by a commit that writes into the target, once the old version's copy is beside
+// it and just before the new version goes in (a program killed there leaves that copy).
+void setBeforeWritingInPlaceHook(std::function<void(const std::string& target)> hook);
 
+// Six letters or digits, others at each call: what tells apart the names of temporaries.
+std::string randomNameLetters();
 // The temporaries of saves: "<name>.quorvelant-save-" and six letters or digits.
 bool isSaveTemporaryName(std::string_view name);
 // The temporary's name for a file called `name`: the name cut (at a character's edge) where the
@@ -81,18 +98,8 @@ std::string saveTemporaryName(std::string_view name, size_t nameMax, std::string
 void syncFolder(const std::string& folder);
 
 // Removes the temporaries in `folder` that no save is writing any more (a save holds a lock on
-// its own while it lives); how many were removed.
-int removeLeftoverTemporaries(const std::string& folder);
-
-// Every save notes the folder of its temporary in a list of this instance of the program's own,
-// a file in `listsFolder` ("" for none) that it holds locked while it runs, so that a start can
-// clean up after a save that never ended. cleanAfterEndedInstances removes the leftovers of the
-// folders named in the lists no instance holds any more (the instance ended, or was killed) and
-// those lists; a list still held is left to its instance. How many temporaries were removed.
-void noteSaveFoldersIn(const std::string& listsFolder);
-int cleanAfterEndedInstances(const std::string& listsFolder);
-// One list of folders (as an earlier version of the program kept for all its instances): the
-// leftovers of its folders removed, and the list with them.
-int cleanNotedSaveFolders(const std::string& listPath);
+// its own while it lives); how many were removed. `skipped`, when given, is set when one was left
+// that may be a save's that has only just begun (empty and a few seconds old).
+int removeLeftoverTemporaries(const std::string& folder, bool* skipped = nullptr);
 
 }  // namespace qv::rt

@@ -15,6 +15,7 @@
 
 #include "runtime/atomic_file.h"
 #include "runtime/clock.h"
+#include "runtime/file_locks.h"
 
 namespace qv::rt {
 namespace {
@@ -169,6 +170,10 @@ std::string folderOf(const std::string& path) {
   return path.substr(0, p);
 }
 
+std::string pathInFolder(const std::string& folder, const std::string& name) {
+  return folder == "/" ? "/" + name : folder + "/" + name;
+}
+
 bool makeFolders(const std::string& path) {
   std::error_code ec;
   std::filesystem::create_directories(path, ec);
@@ -178,14 +183,15 @@ bool makeFolders(const std::string& path) {
 namespace {
 
 // The program holds its own exclusive locks on an output file for a moment only (while it empties
-// one): a lock not had after a few tries is another program's.
-bool lockOutputFile(int fd, int how) {
+// one): a lock not had after a few tries is another program's. A disk without locks gives none to
+// anyone: the file is had as if locked (told once, file_locks.h).
+Lock lockOutputFile(int fd, int how, const std::string& path) {
   for (int attempt = 0; attempt < 20; ++attempt) {
-    if (::flock(fd, how | LOCK_NB) == 0) return true;
-    if (errno != EWOULDBLOCK || how == LOCK_EX) return false;
+    const Lock got = tryLock(fd, how, path);
+    if (got != Lock::Held || how == LOCK_EX) return got;
     ::usleep(5000);
   }
-  return false;
+  return Lock::Held;
 }
 
 }  // namespace
@@ -194,31 +200,29 @@ OutputOpening openOutputFile(int number, const std::string& path, bool append) {
   closeFile(number);
   // A file made here has its name put on the disk at once (its folder synced): the reports put
   // on the disk later would be lost with it otherwise, since a file's own sync need not take
-  // its name along.
+  // its name along. One made here that could not be emptied goes again: nothing is left behind
+  // (one another instance took in the meantime is its own).
   const int flags = O_WRONLY | O_CLOEXEC | (append ? O_APPEND : 0);
   int fd = ::open(path.c_str(), flags);
   const bool made = fd < 0 && errno == ENOENT;
-  if (made) fd = ::open(path.c_str(), flags | O_CREAT, 0666);
+  if (made) fd = ::open(path.c_str(), flags | O_CREAT | O_EXCL, 0666);
   if (fd < 0) return OutputOpening::Failed;
-  const auto held = [fd] {
+  const auto notHad = [&](OutputOpening why, int error) {
+    if (made && why == OutputOpening::Failed) ::unlink(path.c_str());
     ::close(fd);
-    errno = EWOULDBLOCK;
-    return OutputOpening::InUse;
+    errno = error;
+    return why;
   };
   // Emptied under an exclusive lock, had only when no other output file holds it: whoever held
   // it was writing there. That lock then becomes the shared one every output file holds (the
   // system swaps them under its own lock, so nobody else's comes between).
   if (!append) {
     struct stat st {};
-    if (!lockOutputFile(fd, LOCK_EX)) return held();
-    if (::fstat(fd, &st) != 0 || (S_ISREG(st.st_mode) && ::ftruncate(fd, 0) != 0)) {
-      const int error = errno;
-      ::close(fd);
-      errno = error;
-      return OutputOpening::Failed;
-    }
+    if (lockOutputFile(fd, LOCK_EX, path) == Lock::Held) return notHad(OutputOpening::InUse, EWOULDBLOCK);
+    if (::fstat(fd, &st) != 0 || (S_ISREG(st.st_mode) && ::ftruncate(fd, 0) != 0))
+      return notHad(OutputOpening::Failed, errno);
   }
-  if (!lockOutputFile(fd, LOCK_SH)) return held();
+  if (lockOutputFile(fd, LOCK_SH, path) == Lock::Held) return notHad(OutputOpening::InUse, EWOULDBLOCK);
   if (made) syncFolder(folderOf(path));
   gFiles[number] = {fd, path, false};
   return OutputOpening::Opened;
@@ -227,8 +231,8 @@ OutputOpening openOutputFile(int number, const std::string& path, bool append) {
 bool emptyFileIfUnchanged(const std::string& path, const FileIdentity& read) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
   if (fd < 0) return false;
-  const bool emptied = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && read.exists && openFileIdentity(fd) == read &&
-                       ::ftruncate(fd, 0) == 0;
+  const bool emptied = lockOutputFile(fd, LOCK_EX, path) != Lock::Held && read.exists &&
+                       openFileIdentity(fd) == read && ::ftruncate(fd, 0) == 0;
   ::close(fd);
   return emptied;
 }

@@ -60,6 +60,7 @@ std::string readProblem(const std::string& path);
 bool fileEndsInLineEnd(const std::string& path);
 std::string fileNameOf(const std::string& path);   // last component
 std::string folderOf(const std::string& path);     // without the trailing slash
+std::string pathInFolder(const std::string& folder, const std::string& name);
 bool makeFolders(const std::string& path);
 
 // Numbered files (2 read, 3 write, 4 text results, 5 spreadsheet results, 6 spool). An output

@@ -2,7 +2,8 @@
 // Documents handed over to a running program: a second start with file arguments gives them
 // to the first, which serves a local socket in the user's own runtime folder, and ends. Only
 // the user's own programs may connect to that socket, and a start sends nothing to a socket
-// whose other end belongs to someone else.
+// whose other end belongs to someone else. The socket is the display's and the session's: a
+// start on another display (a second seat, a remote session) runs on its own screen.
 #include <string>
 #include <sys/types.h>
 #include <unistd.h>
@@ -29,6 +30,10 @@ void stopHandOver();
 // that only the user may enter, else such a folder made for it in the temporary folder
 // ("quorvelant-<uid>", mode 0700); empty when neither can be had (no hand-over then).
 std::string handOverFolder();
+
+// The socket's name for the display and the session this start runs in (DISPLAY, WAYLAND_DISPLAY,
+// XDG_SESSION_ID): one name for one screen, another for any other.
+std::string handOverSocketName();
 
 // The path as the running program must read it: relative paths are taken from this start's
 // working folder.

@@ -13,6 +13,7 @@ a step fails or the run is interrupted. A step that waits does so for a conditio
 timeout, never for a fixed time alone. A run skips (status 77) when the tools are missing, unless
 QV_DESKTOP_REQUIRED is set (continuous integration), where it fails.
 """
+import contextlib
 import functools
 import os
 import re
@@ -142,9 +143,28 @@ class Desktop:
         return proc
 
     def _start_server(self):
+        self.display = self._new_display("xvfb.log")
+        self.env["DISPLAY"] = self.display
+
+    def second_display(self):
+        """Another X server beside the first (a second seat, a remote session of the same user), with
+        no window manager: its display name. Look at it through `on(display)`."""
+        return self._new_display("xvfb-second.log")
+
+    @contextlib.contextmanager
+    def on(self, display):
+        """The X clients run in the block (windows, keys, waits) go to `display`."""
+        first = self.env["DISPLAY"]
+        self.env["DISPLAY"] = display
+        try:
+            yield
+        finally:
+            self.env["DISPLAY"] = first
+
+    def _new_display(self, log_name):
         # The server picks a free display itself and writes its number once it accepts clients.
         r, w = os.pipe()
-        log = open(os.path.join(self.work, "xvfb.log"), "wb")
+        log = open(os.path.join(self.work, log_name), "wb")
         proc = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "%dx%dx24" % self.screen, "-nolisten",
                                  "tcp", "-noreset"], stdin=subprocess.DEVNULL, stdout=log, stderr=log, pass_fds=(w,),
                                 start_new_session=True)
@@ -159,11 +179,10 @@ class Desktop:
             chunk = os.read(r, 16) if ready else b""
             if not chunk:
                 os.close(r)
-                raise Failure("the X server did not start (see xvfb.log)")
+                raise Failure("the X server did not start (see %s)" % log_name)
             number += chunk
         os.close(r)
-        self.display = ":" + number.decode().strip()
-        self.env["DISPLAY"] = self.display
+        return ":" + number.decode().strip()
 
     def _start_window_manager(self):
         self._spawn(["openbox", "--sm-disable"], os.path.join(self.work, "openbox.log"))

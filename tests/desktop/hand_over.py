@@ -1,6 +1,8 @@
 """A second start of the program on a file, as the desktop makes it when the user opens a
 recording while the program runs: the second start hands the file to the running program through
-the socket in the user's runtime folder, and ends; the running program opens it."""
+the socket in the user's runtime folder, and ends; the running program opens it. A start on another
+display of the same user (a second seat, a remote session) hands nothing over: it runs on its own
+screen."""
 import os
 import shutil
 import stat
@@ -25,6 +27,17 @@ def body(d):
     check(status == 0, "the second start ended with status %d: %s" % (status, later.errors()))
     d.wait_window(r"^(File|Plot Window) 2: .*second\.KXdata")
     check(qv.running(), "the running program ended")
+
+    third = os.path.join(d.work, "third.KXdata")
+    shutil.copy(desk.EXAMPLE, third)
+    other = d.second_display()
+    there = d.start(third, name="other-display", env={"DISPLAY": other})
+    with d.on(other):
+        d.wait_window(steps.PLOT % 1 + r".*third\.KXdata", 30)
+    check(there.running(), "the start on the other display ended: %s" % there.errors())
+    check(d.find(r"third\.KXdata") is None, "the file of the other display opened on this one: %s" % d.titles())
+    there.proc.terminate()
+    there.wait_exit("the program on the other display to end")
     steps.quit_program(d, qv)
 
 

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +21,7 @@
 #include "runtime/panels.h"
 #include "runtime/scripted.h"
 #include "runtime/sound.h"
+#include "runtime/window_fit.h"
 #include "runtime/windows.h"
 
 using namespace qv;
@@ -204,15 +209,33 @@ TEST_F(RouteTest, OpeningAnOpenRouteAgainKeepsItsFile) {
   EXPECT_FALSE(RouteIsOpen());
 }
 
+// Empty It while another instance's printer route writes the spool: its reports are kept, and
+// the person is told that these go after them (nothing is said when nothing was to be emptied).
 TEST_F(RouteTest, ASpoolHoldingReportsIsEmptiedOnlyWhenTheUserSaysSo) {
   rt::makeFolders(dir + "/data/Quorvelant");
   struct Case {
-    const char* answer;
-    std::string kept;
-  } cases[] = {{"alert 1", "BASIC STATS\nlater\n"}, {"alert 2", "later\n"}};
+    const char* answer;  // "" for no question
+    std::string spool, kept;
+    bool anotherInstance = false;
+  } cases[] = {{"alert 1", "BASIC STATS\n", "BASIC STATS\nlater\n"},
+               {"alert 2", "BASIC STATS\n", "later\n"},
+               {"alert 2", "BASIC STATS\n", "BASIC STATS\nlater\n", true},
+               {"", "", "later\n", true}};
   for (const Case& c : cases) {
-    std::ofstream(spoolFilePath(), std::ios::binary | std::ios::trunc) << "BASIC STATS\n";
-    qvtest::script({c.answer});
+    std::ofstream(spoolFilePath(), std::ios::binary | std::ios::trunc) << c.spool;
+    const int other = c.anotherInstance ? ::open(spoolFilePath().c_str(), O_WRONLY | O_APPEND) : -1;
+    if (other >= 0) {
+      ASSERT_EQ(::flock(other, LOCK_SH), 0);
+    }
+    // The person reads the warning, when there is one, and presses its OK.
+    rt::recordDrawing(true);
+    std::string told;
+    rt::script::setWaitHook([&told](rt::script::Wanted, rt::RecordKind) {
+      if (!rt::windowExists(1166)) return;
+      for (const rt::ShownItem& i : rt::shownItems(1166)) told += i.text + " ";
+      rt::script::pushLine("click 1");
+    });
+    if (*c.answer) qvtest::script({c.answer});
     PortForResultsOutput = kRoutePrinter;
     ASSERT_EQ(OPEN_OUTPUT_PORT(), 1) << c.answer;
     EXPECT_EQ(qv::rt::script::pendingCount(), 0u) << c.answer;
@@ -220,6 +243,10 @@ TEST_F(RouteTest, ASpoolHoldingReportsIsEmptiedOnlyWhenTheUserSaysSo) {
     rt::closeFile(kRoutePrinter);
     PortForResultsOutput = kRouteNone;
     EXPECT_EQ(readText(spoolFilePath()), c.kept) << c.answer;
+    EXPECT_EQ(told.find("was not emptied") != std::string::npos, c.anotherInstance && !c.spool.empty()) << told;
+    rt::script::setWaitHook(nullptr);
+    rt::recordDrawing(false);
+    if (other >= 0) ::close(other);
   }
 }
 

@@ -2,15 +2,23 @@
 // keeps of the file it replaces is the table of tests/datafiles/shell/save_keeps_disk_test.cpp.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
 #include "runtime/atomic_file.h"
+#include "runtime/file_locks.h"
 #include "runtime/files.h"
+#include "runtime/instance_lists.h"
 #include "support/qvtest.h"
 
 using namespace qv::rt;
@@ -59,7 +67,7 @@ TEST(SaveTemporaries, ANewFileTakesTheUmaskAndANameTooLongIsSaidSo) {
 TEST(SaveTemporaries, AStartClearsTheFoldersOfInstancesThatEnded) {
   const std::string dir = qvtest::tempDir("atomic_file_start"), lists = dir + "/saves under way";
   makeFolders(dir + "/work");
-  noteSaveFoldersIn(lists);
+  keepInstanceListIn(lists);
   EXPECT_TRUE(writeFileAtomic(dir + "/work/run.KXdata", "x", 1));
   // What a save of this instance that was cut off would leave.
   const std::string leftover = dir + "/work/run.KXdata.quorvelant-save-Zz9Zz9";
@@ -67,7 +75,7 @@ TEST(SaveTemporaries, AStartClearsTheFoldersOfInstancesThatEnded) {
 
   EXPECT_EQ(cleanAfterEndedInstances(lists), 0) << "another start while this instance runs";
   EXPECT_TRUE(fileExists(leftover));
-  noteSaveFoldersIn("");  // this instance ends without a word (killed)
+  keepInstanceListIn("");  // this instance ends without a word (killed)
   EXPECT_EQ(cleanAfterEndedInstances(lists), 1);
   EXPECT_FALSE(fileExists(leftover));
   EXPECT_TRUE(fileExists(dir + "/work/run.KXdata"));
@@ -119,4 +127,94 @@ TEST(AtomicCommit, TheVersionCommittedIsTheOneTheDiskShows) {
   ASSERT_TRUE(out.commit());
   EXPECT_EQ(out.committed(), fileIdentityOf(path));
   EXPECT_EQ(out.committed().size, 3u);
+}
+
+// Another program holds the folder's lock (a backup run under flock): the commit waits its bound,
+// then asks; Cancel writes nothing and leaves nothing, Retry once the holder let go writes.
+TEST(AtomicCommit, AFolderHeldByAnotherProgramIsAskedAboutWithinItsBound) {
+  const std::string dir = qvtest::tempDir("atomic_folder_held"), path = dir + "/run.KXdata";
+  ASSERT_TRUE(writeFileAtomic(path, "old", 3));
+  int holder = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+  setFolderLockWait(std::chrono::milliseconds(150));
+  int asked = 0;
+  bool retry = false;
+  setFolderBusyQuestion([&](const std::string& folder) {
+    ++asked;
+    EXPECT_EQ(folder, dir);
+    if (retry) ::close(holder), holder = -1;
+    return retry;
+  });
+  const auto start = std::chrono::steady_clock::now();
+  std::string why;
+  EXPECT_FALSE(writeFileAtomic(path, "new", 3, &why));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << "asked within its bound";
+  EXPECT_EQ(asked, 1);
+  EXPECT_NE(why.find("another program is using the folder"), std::string::npos) << why;
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1)
+      << "nothing left beside the file";
+  EXPECT_EQ(fileSize(path), 3u);
+  retry = true;
+  EXPECT_TRUE(writeFileAtomic(path, "newer", 5, &why)) << why;
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(fileSize(path), 5u);
+  setFolderBusyQuestion(nullptr);
+  setFolderLockWait(std::chrono::milliseconds(2000));
+  if (holder >= 0) ::close(holder);
+}
+
+// A file with two names (a hard link) is written in place: both names keep showing one file,
+// the new version. A writing killed just before the new version went in leaves the file as it
+// was and a whole copy of it beside it, which no start removes.
+TEST(AtomicCommit, AHardLinkedFileIsWrittenInPlaceAndAKilledWritingLeavesItsOldCopy) {
+  const std::string dir = qvtest::tempDir("atomic_hard_link"), path = dir + "/run.KXdata", other = dir + "/kept.KXdata";
+  ASSERT_TRUE(writeFileAtomic(path, "old", 3));
+  std::filesystem::create_hard_link(path, other);
+  const FileIdentity before = fileIdentityOf(path);
+  AtomicFileWriter out(path);
+  ASSERT_TRUE(out.write("new version", 11));
+  ASSERT_TRUE(out.commit()) << out.error();
+  EXPECT_TRUE(fileIdentityOf(path).sameFileAs(before)) << "the same file";
+  EXPECT_EQ(out.committed(), fileIdentityOf(path));
+  const auto bytes = readWholeFile(other);
+  ASSERT_TRUE(bytes);
+  EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "new version");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 2);
+
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    setBeforeWritingInPlaceHook([](const std::string&) { ::raise(SIGKILL); });
+    writeFileAtomic(path, "cut off", 7);
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  removeLeftoverTemporaries(dir);
+  std::vector<std::string> backups;
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    if (e.path().filename().string().rfind("run.KXdata.quorvelant-backup-", 0) == 0) backups.push_back(e.path().string());
+  ASSERT_EQ(backups.size(), 1u);
+  const auto copy = readWholeFile(backups.front());
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(std::string(copy->begin(), copy->end()), "new version");
+  EXPECT_EQ(fileSize(path), 11u);
+}
+
+// A new file in a folder with a default ACL has the ACL the system gives it there: the colleague
+// it names may write it (the umask is not put over the ACL).
+TEST(SaveTemporaries, ANewFileInAFolderWithADefaultAclTakesIt) {
+  const std::string dir = qvtest::tempDir("atomic_default_acl");
+  if (std::system(("setfacl -d -m u:65534:rw '" + dir + "' 2>/dev/null").c_str()) != 0)
+    GTEST_SKIP() << "setfacl is missing, or the temporary folder takes no ACL";
+  const mode_t before = ::umask(077);
+  EXPECT_TRUE(writeFileAtomic(dir + "/new.KXdata", "x", 1));
+  ::umask(before);
+  const std::string acl = dir + "/acl.txt";
+  ASSERT_EQ(std::system(("getfacl -c '" + dir + "/new.KXdata' > '" + acl + "'").c_str()), 0);
+  const auto text = readWholeFile(acl);
+  ASSERT_TRUE(text);
+  const std::string shown(text->begin(), text->end());
+  EXPECT_NE(shown.find("user:nobody:rw-\n"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("mask::rw"), std::string::npos) << "the colleague's write is not masked away: " << shown;
 }

@@ -157,3 +157,30 @@ TEST(HandOver, TheSocketLiesInAFolderOnlyTheUserMayEnterAndIsTheUsersAlone) {
   EXPECT_EQ(st.st_mode & 077, 0u);
   rt::stopHandOver();
 }
+
+// The socket is the display's and the session's: a start on another display or in another
+// session finds none of the running program's, and so runs on its own screen; the screens of
+// one display share it.
+TEST(HandOver, TheSocketIsTheDisplaysAndTheSessions) {
+  struct Place {
+    const char* display;
+    const char* wayland;
+    const char* session;
+  };
+  const auto nameAt = [](const Place& p) {
+    ScopedEnv x("DISPLAY", p.display), w("WAYLAND_DISPLAY", p.wayland), s("XDG_SESSION_ID", p.session);
+    return rt::handOverSocketName();
+  };
+  const Place first{":0", nullptr, "2"};
+  const std::string name = nameAt(first);
+  EXPECT_EQ(nameAt({":0.0", nullptr, "2"}), name) << "another screen of the same display";
+  const Place elsewhere[] = {{":1", nullptr, "2"},        {":0", nullptr, "7"},         {"_0", nullptr, "2"},
+                             {":0", "wayland-0", "2"},    {"remote:10.0", nullptr, "2"}, {nullptr, nullptr, nullptr}};
+  for (const Place& p : elsewhere) {
+    const std::string other = nameAt(p);
+    EXPECT_NE(other, name) << (p.display ? p.display : "(no display)");
+    EXPECT_LT(other.size(), 80u);
+    EXPECT_EQ(other.find('/'), std::string::npos);
+  }
+  EXPECT_LT(nameAt({std::string(300, 'x').c_str(), nullptr, nullptr}).size(), 80u) << "a long display's name fits a socket";
+}

@@ -1,8 +1,13 @@
 #include "support/qvtest.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <unistd.h>
 
 #include "runtime/app.h"
 #include "runtime/scripted.h"
@@ -91,6 +96,47 @@ std::string tempDir(const std::string& name) {
 }
 
 std::string besideTests(const std::string& relative) { return qv::rt::programDir() + "/" + relative; }
+
+int runThisTestAgain(const std::vector<std::string>& env) {
+  std::vector<std::string> all;
+  for (char** e = environ; *e; ++e) all.emplace_back(*e);
+  all.insert(all.end(), env.begin(), env.end());
+  std::vector<char*> envp;
+  for (std::string& e : all) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string filter = std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name();
+  char exe[] = "/proc/self/exe";
+  char* argv[] = {exe, filter.data(), nullptr};
+  std::fflush(nullptr);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::execve(exe, argv, envp.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+std::vector<std::string> withoutLocksUnder(const std::string& folder) {
+  std::string preload = besideTests("libqvnolocks.so");
+  if (const char* before = std::getenv("LD_PRELOAD"); before && *before) preload += std::string(":") + before;
+  // Under the address sanitizer, a library preloaded ahead of its runtime is no fault.
+  std::string asan = "ASAN_OPTIONS=verify_asan_link_order=0";
+  if (const char* before = std::getenv("ASAN_OPTIONS"); before && *before) asan += std::string(":") + before;
+  return {"LD_PRELOAD=" + preload, "QV_NO_LOCKS_UNDER=" + folder, asan};
+}
+
+bool locksRefusedUnder(const std::string& folder) {
+  const char* under = std::getenv("QV_NO_LOCKS_UNDER");
+  if (!under || folder.rfind(under, 0) != 0) return false;
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool refused = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == ENOLCK;
+  ::close(fd);
+  return refused;
+}
 
 }  // namespace qvtest
 

@@ -33,6 +33,17 @@ std::string tempDir(const std::string& name);
 // compiler cache.
 std::string besideTests(const std::string& relative);
 
+// Runs the test that is running now again, alone, in a process of its own with `env` added to
+// its environment ("NAME=value" each); its exit status (128 + the signal when one ended it).
+int runThisTestAgain(const std::vector<std::string>& env);
+
+// The library that gives a disk without locks (support/no_locks) to a process it is preloaded
+// into: the environment of runThisTestAgain for a run where every flock under `folder` fails.
+std::vector<std::string> withoutLocksUnder(const std::string& folder);
+// This process runs with that library preloaded, and a flock under `folder` fails as it would
+// on such a disk.
+bool locksRefusedUnder(const std::string& folder);
+
 // Runs f and returns the exit status it ended the program with, or -1 when it returned.
 template <class F>
 int exitStatusOf(F&& f) {

@@ -10,6 +10,7 @@
 #include <QLocalSocket>
 #include <cerrno>
 #include <cstdlib>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <sys/socket.h>
@@ -113,6 +114,47 @@ std::string handOverFolder() {
   return privateFolder(own) ? own : std::string();
 }
 
+namespace {
+
+// The X display without its screen (":0.0" is ":0"): one server, one person's screen.
+std::string displayOnly(std::string display) {
+  const size_t colon = display.rfind(':');
+  const size_t dot = colon == std::string::npos ? std::string::npos : display.find('.', colon);
+  if (dot != std::string::npos) display.erase(dot);
+  return display;
+}
+
+// Letters, digits, '-' and '.' as they are; any other byte as '_' and two hex digits: two
+// keys make two names.
+std::string nameSafe(const std::string& key) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  for (unsigned char c : key) {
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.') out += char(c);
+    else out += {'_', kHex[c >> 4], kHex[c & 15]};
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string handOverSocketName() {
+  const auto env = [](const char* name) {
+    const char* v = std::getenv(name);
+    return std::string(v ? v : "");
+  };
+  std::string name = "quorvelant-documents-" + nameSafe("x" + displayOnly(env("DISPLAY")) + "w" + env("WAYLAND_DISPLAY") +
+                                                       "s" + env("XDG_SESSION_ID"));
+  // A socket's path is short (108 bytes): a long key is told by its hash (FNV-1a, the same in
+  // every start).
+  if (name.size() > 60) {
+    uint64_t h = 14695981039346656037ull;
+    for (unsigned char c : name) h = (h ^ c) * 1099511628211ull;
+    name = "quorvelant-documents-" + std::to_string(h);
+  }
+  return name;
+}
+
 HandOver startHandOver(const std::string& name, const std::vector<std::string>& docs, uid_t owner) {
   const QString server = QString::fromStdString(name);
   QLocalSocket probe;
@@ -145,7 +187,7 @@ bool startDocumentHandOver(const std::vector<std::string>& docs) {
   if (script::active() || QGuiApplication::platformName() == "offscreen") return true;
   const std::string folder = handOverFolder();
   if (folder.empty()) return true;
-  return startHandOver(folder + "/quorvelant-documents", docs) != HandOver::Sent;
+  return startHandOver(folder + "/" + handOverSocketName(), docs) != HandOver::Sent;
 }
 
 }  // namespace qv::rt

@@ -10,9 +10,13 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
+#include <memory>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -37,7 +41,9 @@
 #include "output/route_texts.h"
 #include "plot/plot_state.h"
 #include "runtime/atomic_file.h"
+#include "runtime/file_locks.h"
 #include "runtime/files.h"
+#include "runtime/instance_lists.h"
 #include "runtime/scripted.h"
 #include "runtime/utf8.h"
 #include "runtime/window_fit.h"
@@ -70,7 +76,14 @@ enum class Disk {
   ChangedBeforeRename,  // rewritten in place, its size and modification time kept, while the save writes
   AnotherInstance,      // another instance of the program writes its results there, or stored its transforms
   AclAndAttributes,     // the file has an ACL entry for a colleague and a desktop comment
-  LinkLoop              // the name is a link in a loop of links
+  LinkLoop,             // the name is a link in a loop of links
+  OpenInAnotherInstance,  // the file written is a recording a window of another instance shows
+  OwnAlsoInAnotherInstance,  // the saving window's own recording, which another instance shows too
+  FolderHeld,           // another process holds the folder's lock (a backup run under flock)
+  WithoutLocks,         // the disk gives no locks (the rows run on a disk made so)
+  AclColleague,         // another user's file, which an ACL lets the user who saves write
+  DefaultAcl,           // a new file in a folder whose default ACL lets a colleague write
+  HardLink              // the file has a second name
 };
 // What the file the road writes holds afterwards.
 enum class Holds {
@@ -97,6 +110,7 @@ struct Row {
   unsigned mode = 0;         // the mode of the file afterwards; 0: not looked at
   bool withoutRoot = false;  // run as a user without root
   bool savedWhileAsked = false;  // another instance saves the file while the first question waits
+  bool withoutLocks = false;     // run on a disk that gives no locks
 };
 
 const Row kRows[] = {
@@ -176,11 +190,37 @@ const Row kRows[] = {
     {"Save: changed before the rename, saved again while asked, Replace", Road::Save, Disk::ChangedBeforeRename, {1, 3}, "while this save was writing it", Holds::Theirs, 0, false, true},
     {"Block: over a 0444 file, saved while asked, Replace", Road::ExportBlock, Disk::Mode0444, {1, 2}, "Write-protected", Holds::Theirs, 0444, false, true},
     {"Markers: over a 0444 file, saved while asked, Replace", Road::ExportMarkers, Disk::Mode0444, {1, 1}, "Write-protected", Holds::Theirs, 0444, false, true},
+    {"Save: the new name is a recording another instance shows", Road::Save, Disk::OpenInAnotherInstance, {2}, "Open in another window", Holds::Untouched},
+    {"Text: Save As onto a recording another instance shows, Cancel", Road::SaveAsText, Disk::OpenInAnotherInstance, {2}, "Open in another window", Holds::Untouched},
+    {"Text: Save As onto a recording another instance shows, Save As", Road::SaveAsText, Disk::OpenInAnotherInstance, {1}, "Open in another window", Holds::OursElsewhere},
+    {"csv: onto a recording another instance shows", Road::SaveAsCsv, Disk::OpenInAnotherInstance, {2}, "Open in another window", Holds::Untouched},
+    {"Sable: onto a recording another instance shows, Save As", Road::SaveAsSable, Disk::OpenInAnotherInstance, {1}, "Open in another window", Holds::OursElsewhere},
+    {"Append: saved over its own recording, which another instance shows too, Cancel", Road::AppendThenSave, Disk::OwnAlsoInAnotherInstance, {3}, "Open in another window", Holds::Untouched},
+    {"Save: its own recording, which another instance shows too, Replace", Road::Save, Disk::OwnAlsoInAnotherInstance, {1}, "is open in another window of the program too", Holds::Ours},
+    {"Results text: a recording another instance shows", Road::ResultsText, Disk::OpenInAnotherInstance, {1}, "is the recording open in another window", Holds::Refused},
+    {"Spreadsheet: a recording another instance shows", Road::ResultsSheet, Disk::OpenInAnotherInstance, {1}, "is the recording open in another window", Holds::Refused},
+    {"Markers: a recording another instance shows, Cancel", Road::ExportMarkers, Disk::OpenInAnotherInstance, {2}, "Open in another window", Holds::Untouched},
+    {"Block: a recording another instance shows, Save As", Road::ExportBlock, Disk::OpenInAnotherInstance, {1}, "Open in another window", Holds::OursElsewhere},
+    {"Script: a recording another instance shows, Cancel", Road::SaveScript, Disk::OpenInAnotherInstance, {2}, "Open in another window", Holds::Untouched},
+    {"Print: to a recording another instance shows", Road::PrintResults, Disk::OpenInAnotherInstance, {1}, "is the recording open in another window", Holds::Refused},
+    {"Save: the folder held by another program, Cancel", Road::Save, Disk::FolderHeld, {2}, "Another program is using the folder", Holds::Untouched},
+    {"Save: the folder held by another program, Retry once it let go", Road::Save, Disk::FolderHeld, {1}, "Another program is using the folder", Holds::Ours},
+    {"Markers: the folder held by another program, Cancel", Road::ExportMarkers, Disk::FolderHeld, {2}, "Another program is using the folder", Holds::Untouched},
+    {"Save: a disk without locks, told", Road::Save, Disk::WithoutLocks, {1}, "gives no file locks", Holds::Ours, 0, false, false, true},
+    {"Results text: a new file on a disk without locks, told once before", Road::ResultsText, Disk::WithoutLocks, {}, "", Holds::ReportWithHead, 0, false, false, true},
+    {"Text: a disk without locks, told once before", Road::SaveAsText, Disk::WithoutLocks, {}, "", Holds::Ours, 0, false, false, true},
+    {"Save: another user's file an ACL lets this user write, as that user", Road::Save, Disk::AclColleague, {}, "", Holds::Ours, 0664, true},
+    {"Text: a new file in a folder with a default ACL", Road::SaveAsText, Disk::DefaultAcl, {}, "", Holds::Ours},
+    {"Results text: a new file in a folder with a default ACL", Road::ResultsText, Disk::DefaultAcl, {}, "", Holds::ReportWithHead},
+    {"Save: a file with a second name", Road::Save, Disk::HardLink, {}, "", Holds::Ours},
+    {"Save: a file with a second name, as a user", Road::Save, Disk::HardLink, {}, "", Holds::Ours, 0, true},
 };
 
 constexpr uid_t kUser = 65534;  // nobody
 constexpr gid_t kGroup = 4242;  // a group the user is made a member of
 constexpr const char* kSharedEnv = "QV_SAVE_ROWS_WITHOUT_ROOT";
+constexpr const char* kLocklessEnv = "QV_SAVE_ROWS_WITHOUT_LOCKS";
+constexpr uid_t kColleague = 4243;  // a user a default ACL names
 constexpr const char* kTheirsLine = "edited by hand\n";
 
 bool isData(Road r) { return r == Road::Save || r == Road::SaveAsText || r == Road::SaveAsCsv || r == Road::SaveAsSable || r == Road::AppendThenSave; }
@@ -240,17 +280,17 @@ std::vector<CustomRecord> transformsNamed(const std::vector<std::string>& names)
 const std::vector<std::string> kFiveKept{"kept 1", "kept 2", "kept 3", "kept 4", "kept 5"};
 std::vector<uint8_t> fiveTransforms() { return encodeCustomTransforms(transformsNamed(kFiveKept)); }
 
-// An ACL that gives a colleague (user 4243) read and write, as `setfacl -m u:4243:rw` would:
-// the system keeps it as one extended attribute, entries of tag, permissions and id after a
-// version word, little-endian, in the order of their tags.
-std::vector<uint8_t> aclGivingAColleagueWrite(unsigned mode) {
+// An ACL that gives a colleague (user `colleague`) read and write, as `setfacl -m u:<id>:rw`
+// would: the system keeps it as one extended attribute, entries of tag, permissions and id after
+// a version word, little-endian, in the order of their tags.
+std::vector<uint8_t> aclGivingWrite(unsigned mode, uint32_t colleague) {
   std::vector<uint8_t> b{2, 0, 0, 0};
   const auto entry = [&](uint16_t tag, unsigned perm, uint32_t id) {
     for (uint32_t v : {uint32_t(tag) | (uint32_t(perm & 7) << 16), id})
       for (int k = 0; k < 4; ++k) b.push_back(uint8_t(v >> (8 * k)));
   };
   entry(0x01, mode >> 6, ~0u);  // owner
-  entry(0x02, 6, 4243);         // the colleague
+  entry(0x02, 6, colleague);    // the colleague
   entry(0x04, mode >> 3, ~0u);  // group
   entry(0x10, 6, ~0u);          // mask
   entry(0x20, mode, ~0u);       // others
@@ -271,7 +311,7 @@ std::string attributeOf(const std::string& path, const char* name) {
 std::string giveAttributes(const std::string& path) {
   if (::setxattr(path.c_str(), kCommentName, kComment, std::strlen(kComment), 0) != 0)
     return std::string("the temporary folder takes no user extended attribute: ") + std::strerror(errno);
-  const auto acl = aclGivingAColleagueWrite(rt::fileModeOf(path));
+  const auto acl = aclGivingWrite(rt::fileModeOf(path), 4243);
   if (::setxattr(path.c_str(), kAclName, acl.data(), acl.size(), 0) != 0)
     return std::string("the temporary folder takes no ACL: ") + std::strerror(errno);
   return {};
@@ -348,7 +388,8 @@ Paths pathsOf(const Row& row, const std::string& dir) {
   // A data save onto another window's recording: that window holds the file written (Save: the
   // new name the save gives "run.exp").
   const bool otherWindow = isData(row.road) && openRecordingRow(row);
-  p.opened = dir + "/" + (row.disk == Disk::FileInTheWay || (otherWindow && savesInPlace(row.road)) ? "run.exp" : name);
+  const bool otherInstance = row.disk == Disk::OpenInAnotherInstance;
+  p.opened = dir + "/" + (row.disk == Disk::FileInTheWay || ((otherWindow || otherInstance) && savesInPlace(row.road)) ? "run.exp" : name);
   const bool overTheFileRead = row.disk == Disk::ChangedSinceRead || row.disk == Disk::DeletedSinceRead || row.disk == Disk::OwnRecording ||
                                (row.disk == Disk::OpenInAWindow && !isData(row.road));
   p.target = savesInPlace(row.road) ? dir + "/" + name
@@ -358,6 +399,8 @@ Paths pathsOf(const Row& row, const std::string& dir) {
     p.inWindow = savesInPlace(row.road) ? p.target : dir + "/other.KXdata";
     if (row.disk == Disk::OpenInAWindow) p.target = p.inWindow;
   }
+  // Another instance's window shows the file written (Save: the new name).
+  if (otherInstance && !savesInPlace(row.road)) p.target = dir + "/other.KXdata";
   if (row.disk == Disk::Link) p.linked = dir + "/store/" + rt::fileNameOf(p.target);
   p.second = dir + "/second.KXdata";
   p.elsewhere = dir + "/elsewhere" + extensionOf(row.road);
@@ -390,6 +433,11 @@ std::string prepare(const Row& row, const Paths& p) {
     }
   }
   if (!p.inWindow.empty() && p.inWindow != p.opened) putBytes(p.inWindow, recording(2, 60));
+  if (row.disk == Disk::OpenInAnotherInstance) putBytes(p.target, recording(2, 60));
+  if (row.disk == Disk::HardLink) fs::create_hard_link(p.opened, p.dir + "/second name.KXdata");
+  if (row.disk == Disk::DefaultAcl &&
+      std::system(("setfacl -d -m u:" + std::to_string(kColleague) + ":rw '" + p.dir + "' 2>/dev/null").c_str()) != 0)
+    return "setfacl is missing, or the temporary folder takes no ACL";
   if (row.disk == Disk::OpenThroughLink) fs::create_symlink(isData(row.road) ? rt::fileNameOf(p.inWindow) : rt::fileNameOf(p.opened), p.target);
   if (row.disk == Disk::LinkLoop) {
     fs::create_symlink("loop" + extensionOf(row.road), p.target);
@@ -424,9 +472,14 @@ void giveToUser(const Row& row, const Paths& p) {
     ::chown(p.target.c_str(), kUser, kGroup);
     ::chmod(p.target.c_str(), 0640);
   }
-  if (row.disk == Disk::OtherUsersFile) {
+  if (row.disk == Disk::OtherUsersFile || row.disk == Disk::AclColleague) {
     ::chown(p.opened.c_str(), 0, 0);
     ::chmod(p.opened.c_str(), 0644);
+  }
+  // The owner lets the user who saves write the file (setfacl -m u:<user>:rw).
+  if (row.disk == Disk::AclColleague) {
+    const auto acl = aclGivingWrite(0644, kUser);
+    ::setxattr(p.opened.c_str(), kAclName, acl.data(), acl.size(), 0);
   }
   if (row.disk == Disk::Unreadable) {
     const std::string& theirs = row.road == Road::SpikeDefaults ? p.prefs : p.transforms;
@@ -472,6 +525,8 @@ class SaveKeepsDisk : public opentest::OpenRoad {
   int unplanned = 0;
   std::vector<uint8_t> theirs;  // what another program wrote while a save was writing
   std::string savedWhileAsked;  // the file another instance saves while the next question waits
+  std::function<void()> whileAsked;  // what happens while the first question waits
+  std::chrono::steady_clock::time_point firstAskedAt;
 
   void SetUp() override {
     OpenRoad::SetUp();
@@ -488,7 +543,12 @@ class SaveKeepsDisk : public opentest::OpenRoad {
       if (rt::windowExists(1166)) {
         std::string words;
         for (const rt::ShownItem& i : rt::shownItems(1166)) words += i.text + " ";
+        if (asked.empty()) firstAskedAt = std::chrono::steady_clock::now();
         asked.push_back(words);
+        if (whileAsked) {
+          whileAsked();
+          whileAsked = nullptr;
+        }
         if (!savedWhileAsked.empty()) {
           // Another instance saves the file while the person reads the question.
           theirs = recording(5, 90);
@@ -507,6 +567,8 @@ class SaveKeepsDisk : public opentest::OpenRoad {
   }
   void TearDown() override {
     rt::setBeforeRenameHook(nullptr);
+    rt::keepInstanceListIn("");
+    rt::setFolderLockWait(std::chrono::milliseconds(2000));
     rt::script::setWaitHook(nullptr);
     rt::recordDrawing(false);
     if (RouteIsOpen()) SendTextToPrinter();
@@ -531,6 +593,58 @@ class SaveKeepsDisk : public opentest::OpenRoad {
   void expectNotWrittenOver(const Row& row, const Paths& p, const std::vector<uint8_t>& before,
                             const rt::FileIdentity& beforeId);
 };
+
+// Another process that holds the folder's lock (a backup run as `flock <folder> ...`), for ten
+// seconds at most: a save that waited for it without a bound would end then, too late.
+pid_t holdFolder(const std::string& dir) {
+  int ready[2];
+  if (::pipe(ready) != 0) return -1;
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    (void)!::flock(fd, LOCK_EX);
+    (void)!::write(ready[1], "h", 1);
+    ::sleep(10);
+    ::_exit(0);
+  }
+  char c = 0;
+  ::close(ready[1]);
+  (void)!::read(ready[0], &c, 1);
+  ::close(ready[0]);
+  return pid;
+}
+
+// The colleague a default ACL names may write the file: its entry, and a mask that lets it.
+bool colleagueMayWrite(const std::string& path) {
+  const std::string out = path + ".acl";
+  if (std::system(("getfacl -c '" + path + "' > '" + out + "' 2>/dev/null").c_str()) != 0) return false;
+  const std::string acl = textOf(out);
+  fs::remove(out);
+  return acl.find("user:" + std::to_string(kColleague) + ":rw-\n") != std::string::npos &&
+         acl.find("mask::rw") != std::string::npos;
+}
+
+// What the file written is besides its bytes: its owner, its ACL and its links kept.
+void expectWhatTheFileIs(const Row& row, const Paths& p) {
+  if (row.disk == Disk::AclColleague) {
+    struct stat st {};
+    ASSERT_EQ(::stat(p.target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 0u) << "the file stays its owner's";
+    const auto acl = aclGivingWrite(0644, kUser);
+    EXPECT_EQ(attributeOf(p.target, kAclName), std::string(acl.begin(), acl.end())) << "the colleague may still write it";
+  }
+  if (row.disk == Disk::HardLink) {
+    const std::string second = p.dir + "/second name.KXdata";
+    EXPECT_TRUE(rt::fileIdentityOf(second).sameFileAs(rt::fileIdentityOf(p.target))) << "one file under both names";
+    EXPECT_EQ(bytesOf(second), bytesOf(p.target));
+  }
+  if (row.disk == Disk::DefaultAcl) {
+    EXPECT_TRUE(colleagueMayWrite(p.target)) << p.target;
+  }
+  for (const auto& e : fs::directory_iterator(p.dir))
+    if (e.path().filename().string().find(".quorvelant-backup-") != std::string::npos)
+      ADD_FAILURE() << "a copy of the old version left: " << e.path();
+}
 
 // The slot of the file open in another window: its file is on the disk as it was, and no other
 // window holds it.
@@ -890,12 +1004,49 @@ void SaveKeepsDisk::runRow(const Row& row, const Paths& p) {
   unplanned = 0;
   elsewhere = p.elsewhere;
   savedWhileAsked = row.savedWhileAsked ? p.target : std::string();
+  if (row.disk == Disk::AclColleague && attributeOf(p.opened, kAclName).empty()) {
+    std::cout << "[  SKIPPED ] row \"" << row.what << "\": the temporary folder takes no ACL" << std::endl;
+    return;
+  }
+  // Another instance of the program, whose window shows the file.
+  std::unique_ptr<rt::InstanceList> another;
+  if (row.disk == Disk::OpenInAnotherInstance || row.disk == Disk::OwnAlsoInAnotherInstance) {
+    rt::keepInstanceListIn(p.dir + "/instances");
+    another = std::make_unique<rt::InstanceList>(p.dir + "/instances");
+    const std::string& shown = row.disk == Disk::OwnAlsoInAnotherInstance ? p.opened : p.target;
+    another->publish({{shown, rt::fileIdentityOf(shown)}});
+  }
+  pid_t holder = -1;
+  if (row.disk == Disk::FolderHeld) {
+    holder = holdFolder(p.dir);
+    rt::setFolderLockWait(std::chrono::milliseconds(300));
+    // Retry is answered once the other program let go.
+    if (row.holds == Holds::Ours)
+      whileAsked = [&holder] {
+        ::kill(holder, SIGKILL);
+        ::waitpid(holder, nullptr, 0);
+        holder = -1;
+      };
+  }
+  const auto start = std::chrono::steady_clock::now();
   if (isData(row.road)) runData(row, p);
   else if (isRoute(row.road)) runRoute(row, p);
   else if (isExport(row.road)) runExport(row, p);
   else if (row.road == Road::SpikeDefaults) runPreferences(row, p);
   else runTransforms(row, p);
   rt::setBeforeRenameHook(nullptr);
+  whileAsked = nullptr;
+  if (holder > 0) {
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+  }
+  if (row.disk == Disk::FolderHeld) {
+    EXPECT_LT(firstAskedAt - start, std::chrono::seconds(5)) << "asked within the bound of its wait";
+    rt::setFolderLockWait(std::chrono::milliseconds(2000));
+  }
+  another.reset();
+  rt::keepInstanceListIn("");
+  expectWhatTheFileIs(row, p);
   if (*row.asked) {
     ASSERT_FALSE(asked.empty()) << "nothing was asked";
     EXPECT_NE(asked.front().find(row.asked), std::string::npos) << asked.front();
@@ -926,13 +1077,18 @@ void SaveKeepsDisk::runRow(const Row& row, const Paths& p) {
 
 TEST_F(SaveKeepsDisk, EveryRoadAgainstWhatTheDiskHolds) {
   const char* shared = std::getenv(kSharedEnv);
+  const char* lockless = std::getenv(kLocklessEnv);
   const bool root = ::geteuid() == 0;
-  const std::string base = shared ? std::string(shared) : dir + "/rows";
-  std::vector<size_t> withoutRoot;
+  const std::string base = shared ? std::string(shared) : lockless ? std::string(lockless) : dir + "/rows";
+  // The rows on a disk without locks lie in a folder of their own, which their run makes so.
+  const std::string withoutLocksDir = base + "/without locks";
+  if (lockless && !qvtest::locksRefusedUnder(withoutLocksDir)) std::exit(77);
+  std::vector<size_t> withoutRoot, withoutLocks;
   for (size_t i = 0; i < std::size(kRows); ++i) {
     const Row& row = kRows[i];
-    const Paths p = pathsOf(row, base + "/row" + std::to_string(i));
-    if (row.withoutRoot && !shared) {
+    const Paths p = pathsOf(row, (row.withoutLocks ? withoutLocksDir : base) + "/row" + std::to_string(i));
+    const bool first = !shared && !lockless;
+    if (first && row.withoutRoot) {
       withoutRoot.push_back(i);
       // Made here by root, for the user who runs them below.
       if (root) {
@@ -941,9 +1097,15 @@ TEST_F(SaveKeepsDisk, EveryRoadAgainstWhatTheDiskHolds) {
       }
       continue;
     }
+    if (first && row.withoutLocks) {
+      withoutLocks.push_back(i);
+      prepare(row, p);
+      continue;
+    }
     if (shared && !row.withoutRoot) continue;
+    if (lockless && !row.withoutLocks) continue;
     SCOPED_TRACE(row.what);
-    if (!shared) {
+    if (first) {
       if (const std::string why = prepare(row, p); !why.empty()) {
         std::cout << "[  SKIPPED ] row \"" << row.what << "\": " << why << std::endl;
         continue;
@@ -951,7 +1113,17 @@ TEST_F(SaveKeepsDisk, EveryRoadAgainstWhatTheDiskHolds) {
     }
     runRow(row, p);
   }
-  if (shared || withoutRoot.empty()) return;
+  if (shared || lockless) return;
+  if (!withoutLocks.empty()) {
+    std::vector<std::string> env = qvtest::withoutLocksUnder(withoutLocksDir);
+    env.push_back(std::string(kLocklessEnv) + "=" + base);
+    const int status = qvtest::runThisTestAgain(env);
+    if (status == 77)
+      std::cout << "[  SKIPPED ] " << withoutLocks.size() << " rows on a disk without locks: the preloaded library takes no effect here" << std::endl;
+    else
+      EXPECT_EQ(status, 0) << "the rows on a disk without locks";
+  }
+  if (withoutRoot.empty()) return;
   if (!root) GTEST_SKIP() << withoutRoot.size() << " rows need files of another user, which only root can make here";
   fs::create_directories(base + "/home");
   ::chown(base.c_str(), kUser, kUser);

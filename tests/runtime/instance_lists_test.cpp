@@ -1,0 +1,221 @@
+// The lists of the program's instances: what a start clears after each way an instance ends, the
+// recordings another instance shows, and a disk that gives no locks.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "runtime/atomic_file.h"
+#include "runtime/file_locks.h"
+#include "runtime/files.h"
+#include "runtime/instance_lists.h"
+#include "support/qvtest.h"
+
+using namespace qv::rt;
+namespace fs = std::filesystem;
+
+namespace {
+
+enum class Ending { KilledWriting, KilledAtOnce, StillRunning };
+
+// Another instance, in a process of its own: it keeps its list in `lists`, begins a save of
+// `file` and ends as `ending` says. Running, it is returned to be ended later (by a kill).
+pid_t instanceThatSaves(const std::string& lists, const std::string& file, Ending ending) {
+  int ready[2];
+  if (::pipe(ready) != 0) return -1;
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(ready[0]);
+    keepInstanceListIn(lists);
+    AtomicFileWriter save(file);
+    if (ending != Ending::KilledAtOnce) save.write(std::string(100, 'x').data(), 100);
+    if (ending == Ending::StillRunning) {
+      (void)!::write(ready[1], "r", 1);
+      for (;;) ::pause();
+    }
+    ::raise(SIGKILL);
+  }
+  ::close(ready[1]);
+  char c = 0;
+  if (ending == Ending::StillRunning) (void)!::read(ready[0], &c, 1);
+  ::close(ready[0]);
+  if (ending != Ending::StillRunning) ::waitpid(pid, nullptr, 0);
+  return pid;
+}
+
+std::vector<std::string> temporariesIn(const std::string& folder) {
+  std::vector<std::string> found;
+  for (const auto& e : fs::directory_iterator(folder))
+    if (isSaveTemporaryName(e.path().filename().string())) found.push_back(e.path().string());
+  return found;
+}
+
+size_t listsIn(const std::string& folder) {
+  return fs::exists(folder) ? size_t(std::distance(fs::directory_iterator(folder), fs::directory_iterator())) : 0u;
+}
+
+}  // namespace
+
+// A start after each way an instance can end: what its saves left is cleared once no save can be
+// writing it, and its list goes once nothing it names is left to judge. A temporary a save had
+// only just made is too new to judge: its folder stays listed, and a later start clears it.
+TEST(StartAfterAnInstance, ClearsWhatItsSavesLeftOnceNoSaveWritesIt) {
+  struct Row {
+    const char* what;
+    const char* folder;  // where the instance saves, under the row's folder
+    Ending ending;
+    bool clearedAtOnce;
+  };
+  const Row rows[] = {
+      {"killed while a save wrote", "work", Ending::KilledWriting, true},
+      {"killed in a save's first moment", "work", Ending::KilledAtOnce, false},
+      {"killed while a save wrote, in a folder named with a line end", "runs of\nmay", Ending::KilledWriting, true},
+      {"killed in a save's first moment, in a folder named with a line end", "runs of\nmay", Ending::KilledAtOnce, false},
+      {"still running, its save under way", "work", Ending::StillRunning, false},
+  };
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    const Row& row = rows[i];
+    SCOPED_TRACE(row.what);
+    const std::string dir = qvtest::tempDir("start_row" + std::to_string(i)), lists = dir + "/instances";
+    const std::string folder = dir + "/" + row.folder;
+    fs::create_directories(folder);
+    const pid_t pid = instanceThatSaves(lists, folder + "/run.KXdata", row.ending);
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(temporariesIn(folder).size(), 1u);
+    ASSERT_EQ(listsIn(lists), 1u);
+
+    EXPECT_EQ(cleanAfterEndedInstances(lists), row.clearedAtOnce ? 1 : 0);
+    EXPECT_EQ(temporariesIn(folder).size(), row.clearedAtOnce ? 0u : 1u);
+    EXPECT_EQ(listsIn(lists), row.clearedAtOnce ? 0u : 1u) << "the list goes with what it names";
+    if (row.clearedAtOnce) continue;
+
+    // Later: the instance ended, and its save's temporary is no longer new.
+    if (row.ending == Ending::StillRunning) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+    }
+    const std::string temp = temporariesIn(folder).front();
+    const struct timespec old[2] = {{std::time(nullptr) - 60, 0}, {std::time(nullptr) - 60, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, temp.c_str(), old, 0), 0);
+    EXPECT_EQ(cleanAfterEndedInstances(lists), 1) << "a later start";
+    EXPECT_TRUE(temporariesIn(folder).empty());
+    EXPECT_EQ(listsIn(lists), 0u);
+  }
+}
+
+// Another instance's windows show recordings: a file that is one of them (by its path under any
+// spelling, a link to it, a hard link) is found, with the name that window shows; this instance's
+// own, an instance that ended, and a set cut short while written are not another's.
+TEST(InstanceLists, ARecordingAnotherInstanceShowsIsFoundByPathLinkAndHardLink) {
+  const std::string dir = qvtest::tempDir("instance_recordings"), lists = dir + "/instances";
+  const std::string shown = dir + "/chamber A.KXdata", own = dir + "/own.KXdata", other = dir + "/other.KXdata";
+  for (const std::string& f : {shown, own, other}) ASSERT_TRUE(writeFileAtomic(f, "-999", 4));
+  fs::create_symlink("chamber A.KXdata", dir + "/link.KXdata");
+  fs::create_hard_link(shown, dir + "/hard.KXdata");
+  keepInstanceListIn(lists);
+  publishOpenRecordings({{own, fileIdentityOf(own)}});
+  auto another = std::make_unique<InstanceList>(lists);
+  ASSERT_TRUE(another->kept());
+  another->publish({{shown, fileIdentityOf(shown)}});
+
+  struct Case {
+    std::string path;
+    bool found;
+  };
+  const Case cases[] = {{shown, true},
+                        {dir + "/./chamber A.KXdata", true},
+                        {dir + "/link.KXdata", true},
+                        {dir + "/hard.KXdata", true},
+                        {own, false},
+                        {other, false}};
+  for (const Case& c : cases) {
+    const auto at = recordingOpenElsewhere(c.path);
+    EXPECT_EQ(at.has_value(), c.found) << c.path;
+    if (at) {
+      EXPECT_EQ(*at, shown);
+    }
+  }
+  // Closed there, another opened; then a set cut short as that instance is stopped while it
+  // writes it: the last whole one holds, until the instance has ended.
+  another->publish({});
+  EXPECT_FALSE(recordingOpenElsewhere(shown));
+  another->publish({{other, fileIdentityOf(other)}});
+  {
+    std::ofstream cut(another->path(), std::ios::app | std::ios::binary);
+    cut << listRecord('R', "") << "O40:12 34 " << dir;
+  }
+  EXPECT_TRUE(recordingOpenElsewhere(other));
+  EXPECT_FALSE(recordingOpenElsewhere(shown));
+  another.reset();
+  EXPECT_FALSE(recordingOpenElsewhere(other)) << "an instance that ended shows nothing";
+  keepInstanceListIn("");
+}
+
+// A disk that gives no locks (a library preloaded into a run of this test answers every flock
+// under the folder with ENOLCK): saves, results files and the printer file's emptying go on
+// without them, nothing is left behind (no list, no empty file), and the person is told once.
+TEST(InstanceLists, ADiskWithoutLocksIsWorkedOnWithoutThemAndToldOnce) {
+  const char* shared = std::getenv("QV_NO_LOCKS_TEST_DIR");
+  if (!shared) {
+    const std::string dir = qvtest::tempDir("no_locks");
+    std::vector<std::string> env = qvtest::withoutLocksUnder(dir);
+    env.push_back("QV_NO_LOCKS_TEST_DIR=" + dir);
+    const int status = qvtest::runThisTestAgain(env);
+    if (status == 77) GTEST_SKIP() << "the preloaded library takes no effect in this build";
+    EXPECT_EQ(status, 0);
+    return;
+  }
+  const std::string dir = shared;
+  if (!qvtest::locksRefusedUnder(dir)) std::exit(77);
+  std::vector<std::string> told;
+  setNoLocksNotice([&](const std::string& path) { told.push_back(path); });
+  // An earlier version's list left on that disk (one a start, never locked), and a start now.
+  const std::string lists = dir + "/instances";
+  fs::create_directories(lists);
+  const std::string earlier = lists + "/4242-AbCdEf";
+  std::ofstream(earlier).close();
+  const struct timespec old[2] = {{std::time(nullptr) - 60, 0}, {std::time(nullptr) - 60, 0}};
+  ::utimensat(AT_FDCWD, earlier.c_str(), old, 0);
+  cleanAfterEndedInstances(lists);
+  keepInstanceListIn(lists);
+  EXPECT_FALSE(instanceListKept());
+  EXPECT_TRUE(fs::is_empty(lists)) << "no list left behind, the earlier one gone";
+
+  // Saves: a new file and one replaced.
+  std::string why;
+  EXPECT_TRUE(writeFileAtomic(dir + "/run.KXdata", "-999", 4, &why)) << why;
+  EXPECT_TRUE(writeFileAtomic(dir + "/run.KXdata", "-9999", 5, &why)) << why;
+  EXPECT_EQ(fileSize(dir + "/run.KXdata"), 5u);
+  // A brand-new results file is had, written, and emptied when opened again.
+  const std::string results = dir + "/run results.txt";
+  ASSERT_EQ(openOutputFile(4, results), OutputOpening::Opened);
+  EXPECT_TRUE(writeToFile(4, "BASIC STATS\n"));
+  EXPECT_TRUE(closeFile(4));
+  EXPECT_EQ(fileSize(results), 12u);
+  ASSERT_EQ(openOutputFile(4, results), OutputOpening::Opened);
+  EXPECT_TRUE(closeFile(4));
+  EXPECT_EQ(fileSize(results), 0u);
+  // The printer file printed is emptied.
+  const std::string spool = dir + "/printfile";
+  ASSERT_TRUE(writeFileAtomic(spool, "report\n", 7));
+  EXPECT_TRUE(emptyFileIfUnchanged(spool, fileIdentityOf(spool)));
+  EXPECT_EQ(fileSize(spool), 0u);
+
+  EXPECT_EQ(told.size(), 1u) << "told once for the disk";
+  std::vector<std::string> left;
+  for (const auto& e : fs::recursive_directory_iterator(dir)) left.push_back(e.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"instances", "printfile", "run results.txt", "run.KXdata"}));
+  setNoLocksNotice(nullptr);
+  if (::testing::Test::HasFailure()) std::exit(1);
+}
