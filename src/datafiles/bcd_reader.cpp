@@ -7,7 +7,6 @@
 #include <string>
 
 #include "datafiles/bcd_format.h"
-#include "datafiles/file_facts.h"
 #include "datafiles/load_fixes.h"
 #include "runtime/bytes.h"
 #include "runtime/macroman.h"

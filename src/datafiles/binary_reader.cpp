@@ -8,7 +8,7 @@
 #include "datafiles/binary_format.h"
 #include "datafiles/array_reading.h"
 #include "datafiles/byte_source.h"
-#include "datafiles/file_facts.h"
+#include "output/calendar.h"
 #include "datafiles/format_detect.h"
 #include "datafiles/load_fixes.h"
 #include "core/open_rules.h"

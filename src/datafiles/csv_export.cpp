@@ -9,7 +9,7 @@
 #include <new>
 
 #include "output/calendar.h"
-#include "output/result_text.h"
+#include "output/cell_quoting.h"
 #include "runtime/checked_whole.h"
 #include "runtime/macroman.h"
 #include "runtime/number_chars.h"

@@ -18,7 +18,7 @@
 #include "core/sounds.h"
 #include "core/undo.h"
 #include "datafiles/datafiles.h"
-#include "datafiles/file_facts.h"
+#include "output/calendar.h"
 #include "datafiles/format_detect.h"
 #include "datafiles/load_fixes.h"
 #include "datafiles/load_state.h"

@@ -12,7 +12,7 @@
 #include "core/prefs.h"
 #include "core/sounds.h"
 #include "core/undo.h"
-#include "datafiles/file_facts.h"
+#include "output/calendar.h"
 #include "datafiles/format_detect.h"
 #include "datafiles/load_state.h"
 #include "datafiles/load_windows.h"

@@ -10,7 +10,7 @@
 #include <immintrin.h>
 #endif
 
-#include "datafiles/file_facts.h"
+#include "output/calendar.h"
 #include "datafiles/load_fixes.h"
 #include "core/open_rules.h"
 #include "datafiles/sable_format.h"

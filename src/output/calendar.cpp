@@ -1,6 +1,7 @@
 #include "output/calendar.h"
 
 #include "core/case_time.h"
+#include "runtime/numtext.h"
 
 #include <cmath>
 
@@ -84,6 +85,15 @@ std::optional<int32_t> parseStartTimeSeconds(std::string_view text) {
   const auto h = numberAt(text, 0, 2), m = numberAt(text, 3, 2), s = numberAt(text, 6, 2);
   if (!h || !m || !s) return std::nullopt;
   return *h * 3600 + *m * 60 + *s;
+}
+
+float startTimeOfDayMinutes(std::string_view time) {
+  auto field = [&](size_t at, size_t n) -> double {
+    if (at >= time.size()) return 0;
+    return rt::PSval(time.substr(at, n));
+  };
+  const size_t lastTwo = time.size() >= 2 ? time.size() - 2 : 0;
+  return float(field(0, 2) * 60 + field(3, 2) + field(lastTwo, 2) / 60);
 }
 
 std::optional<CivilDate> dateAtCase(const CivilDate& start, double startSeconds,

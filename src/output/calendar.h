@@ -1,7 +1,7 @@
 #pragma once
-// Calendar arithmetic of the result files and the delimited exports: day of the year and the
-// date a case falls on, in the Gregorian calendar of the file's start year (29 February
-// counts in leap years).
+// Calendar arithmetic of the result files, the delimited exports and the data files' start
+// dates and times: day of the year and the date a case falls on, in the Gregorian calendar of
+// the file's start year (29 February counts in leap years).
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -37,6 +37,8 @@ std::optional<CivilDate> parseStartDate(std::string_view text);
 // A file's start time text, hours in characters 1-2, minutes 4-5, seconds 7-8, as seconds
 // after midnight. Nothing when a part is not a number.
 std::optional<int32_t> parseStartTimeSeconds(std::string_view text);
+// Minutes since midnight of a start time "hh:mm:ss": hours x 60 + minutes + seconds / 60.
+float startTimeOfDayMinutes(std::string_view time);
 
 // The date a case falls on: whole days of (interval x case + start seconds) after the start
 // date. Nothing for a date before the start or a time that is not a number.

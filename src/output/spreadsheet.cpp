@@ -9,6 +9,7 @@
 #include "core/output_state.h"
 #include "core/shown_case.h"
 #include "output/calendar.h"
+#include "output/cell_quoting.h"
 #include "output/result_text.h"
 #include "runtime/number_chars.h"
 #include "runtime/utf8.h"

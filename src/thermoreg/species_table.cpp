@@ -5,6 +5,7 @@
 
 #include "core/typed_number.h"
 #include "datafiles/text_import.h"
+#include "output/cell_quoting.h"
 #include "output/result_text.h"
 #include "runtime/numtext.h"
 #include "thermoreg/treg_texts.h"

@@ -5,6 +5,7 @@
 #include "core/filetable.h"
 #include "datafiles/binary_format.h"
 #include "datafiles/load_state.h"
+#include "output/calendar.h"
 #include "runtime/windows.h"
 #include "support/qvtest.h"
 

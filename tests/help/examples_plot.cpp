@@ -7,7 +7,7 @@
 #include "core/filetable.h"
 #include "datafiles/csv_export.h"
 #include "datafiles/datafile.h"
-#include "datafiles/file_facts.h"
+#include "output/calendar.h"
 #include "example_registry.h"
 #include "plot/data_bar_texts.h"
 #include "plot/scale.h"
