@@ -13,7 +13,7 @@
 #include "plot/menu_rules.h"
 #include "core/prefs.h"
 #include "core/sounds.h"
-#include "datafiles/binary_format.h"
+#include "formats/binary_format.h"
 #include "datafiles/datafiles.h"
 #include "editing/commands.h"
 #include "editing/file_reshape.h"

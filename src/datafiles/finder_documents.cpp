@@ -10,7 +10,7 @@
 #include "core/filetable.h"
 #include "core/shell_hooks.h"
 #include "datafiles/datafiles.h"
-#include "datafiles/format_detect.h"
+#include "formats/format_detect.h"
 #include "datafiles/load_windows.h"
 #include "datafiles/open_road.h"
 #include "core/open_rules.h"

@@ -15,7 +15,7 @@
 #include "core/sounds.h"
 #include "core/undo.h"
 #include "datafiles/datafiles.h"
-#include "datafiles/format_detect.h"
+#include "formats/format_detect.h"
 #include "datafiles/load_windows.h"
 #include "datafiles/open_road.h"
 #include "core/open_rules.h"

@@ -10,8 +10,8 @@
 #include "core/destinations.h"
 #include "core/filetable.h"
 #include "core/samples_in_flight.h"
-#include "datafiles/byte_source.h"
-#include "datafiles/datafile.h"
+#include "formats/byte_source.h"
+#include "formats/datafile.h"
 
 namespace qv {
 

@@ -14,7 +14,7 @@
 #include "core/notices.h"
 #include "core/prefs.h"
 #include "core/warning.h"
-#include "datafiles/binary_format.h"
+#include "formats/binary_format.h"
 #include "datafiles/compaction.h"
 #include "datafiles/datafiles.h"
 #include "datafiles/save_names.h"

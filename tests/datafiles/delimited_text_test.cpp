@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "datafiles/compaction.h"
-#include "datafiles/csv_export.h"
-#include "datafiles/text_import.h"
-#include "output/calendar.h"
+#include "formats/csv_export.h"
+#include "formats/text_import.h"
+#include "formats/calendar.h"
 #include "runtime/utf8.h"
 
 namespace qv {

@@ -6,7 +6,7 @@
 #include "core/colors.h"
 #include "core/filetable.h"
 #include "core/prefs.h"
-#include "plot/notes_table.h"
+#include "formats/notes_table.h"
 #include "plot/plot.h"
 #include "plot/plot_state.h"
 #include "plot_fixture.h"

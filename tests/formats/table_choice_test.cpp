@@ -1,0 +1,103 @@
+// The table a delimited text holds, chosen by its consistency: the shapes of its cells, and the
+// separator, decimal mark, first data line, names and lines left out of files that rules alone
+// read wrong.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "formats/table_choice.h"
+#include "formats/text_fields.h"
+
+namespace qv {
+namespace {
+
+std::vector<uint8_t> bytesOf(std::string_view s) { return {s.begin(), s.end()}; }
+
+TEST(TableChoice, CellShapes) {
+  const struct {
+    const char* text;
+    Marks marks;
+    bool time, date, unit;
+  } cases[] = {
+      {"20.5", Marks::PointOnly, false, false, false},     {"20,9", Marks::CommaOnly, false, false, false},
+      {"1.412", Marks::Either, false, false, false},       {"\"1,250\"", Marks::Either, false, false, false},
+      {"1,250.5", Marks::PointOnly, false, false, false},  {"1.234,5", Marks::CommaOnly, false, false, false},
+      {"1.234.567", Marks::CommaOnly, false, false, false}, {"0.040", Marks::PointOnly, false, false, false},
+      {"9'990.00", Marks::PointOnly, false, false, false}, {"9\xC2\xA0" "990", Marks::None, false, false, false},
+      {"1234", Marks::None, false, false, false},          {"10:00:12", Marks::None, true, false, false},
+      {"23:59:50.500", Marks::None, true, false, false},   {"10:00 PM", Marks::None, true, false, false},
+      {"2024-05-01", Marks::None, false, true, false},     {"01.05.2024", Marks::None, false, true, false},
+      {"05/14/24", Marks::None, false, true, false},       {"2024-05-01T10:00:00Z", Marks::None, false, true, false},
+      {"1.2.3", Marks::None, false, false, false},         {"%", Marks::None, false, false, true},
+      {"ml/min", Marks::None, false, false, true},         {"(s)", Marks::None, false, false, true},
+      {"umol m-2 s-1", Marks::None, false, false, true},   {"hh:mm:ss", Marks::None, false, false, true},
+      {"O2", Marks::None, false, false, false},            {"time_s", Marks::None, false, false, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(marksOf(c.text), c.marks) << c.text;
+    EXPECT_EQ(timeOfDayText(c.text), c.time) << c.text;
+    EXPECT_EQ(dateText(c.text), c.date) << c.text;
+    EXPECT_EQ(unitText(c.text), c.unit) << c.text;
+  }
+  EXPECT_TRUE(commentLine("  # started 10:00"));
+  EXPECT_TRUE(commentLine("#t O2"));
+  EXPECT_FALSE(commentLine("#N/A,#N/A"));
+  EXPECT_FALSE(commentLine("#DIV/0!;1"));
+  EXPECT_FALSE(commentLine("time # O2"));
+}
+
+TEST(TableChoice, TheTableTheFileHolds) {
+  const struct {
+    const char* what;
+    std::string text;
+    char separator;
+    bool decimalComma;
+    int firstDataLine, labelLine;
+    std::vector<LeftOutLine> leftOut = {};
+  } cases[] = {
+      {"a TAB file whose cells hold blanks: not a table of more columns cut at the blanks too",
+       "when\tO2 (%)\n2024-05-01 10:00:00\t20.9\n2024-05-01 10:00:01\t20.8\n2024-05-01 10:00:02\t20.7\n", '\t', false,
+       2, 1},
+      {"one column of decimal commas under a name of none: not two columns of whole numbers",
+       "Wert\n20,9\n20,8\n20,75\n", ';', true, 2, 1},
+      {"a repeated line of names among the rows is left out",
+       "t,O2\n0,20.9\n1,20.8\nt,O2\n2,20.7\n3,20.6\n", ',', false, 2, 1, {{4, LeftOutLine::Why::Text}}},
+      {"a row above a line of text that no row lies above is left out with it",
+       "Run 3\n0,20.9\nPaused\nt,O2\n1,20.8\n2,20.7\n3,20.6\n", ',', false, 5, 4},
+      {"pandas' columns of two levels: the lower names the columns",
+       ",O2,CO2\n,mean,mean\n0,20.9,0.04\n1,20.8,0.05\n2,20.7,0.06\n", ',', false, 3, 2},
+      {"units under the names in words",
+       "time,O2,CO2\nsec,percent,ppm\n0,20.9,400\n1,20.8,401\n", ',', false, 3, 1, {{2, LeftOutLine::Why::Units}}},
+      {"columns aligned with blanks, one row with TABs: a row as the import cuts it, at TABs too",
+       "t O2 CO2\n0 20.9 0.04\n1\t20.8\t0.05\n2 20.7 0.06\n3 20.6 0.07\n", ' ', false, 2, 1},
+  };
+  for (const auto& c : cases) {
+    const TableChoice t = chooseTable(bytesOf(c.text));
+    EXPECT_EQ(separatorName(t.layout.separator), separatorName(c.separator)) << c.what;
+    EXPECT_EQ(t.layout.decimalComma, c.decimalComma) << c.what;
+    EXPECT_EQ(t.firstDataLine, c.firstDataLine) << c.what;
+    EXPECT_EQ(t.labelLine, c.labelLine) << c.what;
+    EXPECT_EQ(t.leftOut, c.leftOut) << c.what;
+  }
+}
+
+// Numbers that read both ways in every line read first and spread over the file (German whole
+// numbers of thousands, 1.412): the one line further on that reads only one way decides, and the
+// window has nothing to say; without it, nothing decides and the window says which columns.
+TEST(TableChoice, TheRestOfTheFileDecidesTheDecimalMark) {
+  for (const bool deciding : {true, false}) {
+    std::string text = "Zeit,Anzahl\n";
+    for (int k = 0; k < 5000; ++k)
+      text += std::to_string(k) + (deciding && k == 4500 ? ",\"1.234,5\"" : ",\"" + std::to_string(1 + k % 9) + "." +
+                                                                          std::to_string(100 + k % 900) + "\"") +
+              "\n";
+    const TableChoice t = chooseTable(bytesOf(text));
+    EXPECT_EQ(t.layout.separator, ',');
+    EXPECT_EQ(t.layout.decimalComma, deciding);
+    EXPECT_EQ(t.undecidedMarks, deciding ? std::vector<int>{} : std::vector<int>{2});
+  }
+}
+
+}  // namespace
+}  // namespace qv
