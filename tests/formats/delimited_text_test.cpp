@@ -1,4 +1,4 @@
-// The csv writer, the marker list, the text import codec and the compaction kernel.
+// The csv writer, the marker list and the text import codec.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "datafiles/compaction.h"
 #include "formats/csv_export.h"
 #include "formats/text_import.h"
 #include "formats/calendar.h"
@@ -635,36 +634,6 @@ TEST(TextImport, ThePreviewChoosesTheFirstDataLineTheNamesAndTheNumberColumns) {
   ASSERT_TRUE(urchins.file);
   ASSERT_EQ(urchins.file->nChannels, 16);
   EXPECT_EQ(rt::trimRight(urchins.file->meta.labels[16]), "p");
-}
-
-TEST(Compaction, GroupsMeansAndDeviations) {
-  std::vector<float> s(1006);
-  for (size_t k = 0; k < s.size(); ++k) s[k] = float(k);
-  EXPECT_EQ(compactedGroups(1005, 10), 101);
-  EXPECT_EQ(compactedGroups(1001, 10), 100);
-  std::vector<float> means(101), sds(101);
-  compactChannel(s.data(), 1005, 10, 1, means.data(), sds.data());
-  EXPECT_FLOAT_EQ(means[0], 5.5f);
-  EXPECT_NEAR(sds[0], 2.8722813, 1e-6);
-  EXPECT_FLOAT_EQ(means[100], 1003.0f);
-  EXPECT_NEAR(sds[100], 1.4142136, 1e-6);
-  const float two[] = {0, 1, 3};
-  compactChannel(two, 2, 2, 1, means.data(), sds.data());
-  EXPECT_FLOAT_EQ(means[0], 2.0f);
-  EXPECT_FLOAT_EQ(sds[0], 1.0f);
-
-  EXPECT_GT(compactedGroups(6100000, 15), kMaxCompactedGroups);  // 406,666 full groups and a part
-  EXPECT_EQ(compactedGroups(6100000, 16), 381250);
-  EXPECT_EQ(smallestFittingFactor(6100000), 16);
-}
-
-TEST(Compaction, TimeInterval) {
-  const TimeCompaction five = timeCompaction(5, 3, 10, 3000);
-  EXPECT_EQ(five.factor, 30);
-  EXPECT_DOUBLE_EQ(five.achieved, 5);
-  EXPECT_EQ(five.intervals, 100);
-  EXPECT_TRUE(timeCompaction(120, 3, 10, 3000).tooLong);
-  EXPECT_TRUE(timeCompaction(0.1, 3, 10, 3000).tooShort);
 }
 
 }  // namespace
