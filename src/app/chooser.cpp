@@ -13,6 +13,7 @@
 #include "core/prefs.h"
 #include "core/sounds.h"
 #include "core/text_constants.h"
+#include "core/open_rules.h"
 #include "runtime/app.h"
 #include "runtime/events.h"
 #include "runtime/menus.h"
@@ -89,7 +90,7 @@ void SelectFileTYPE(uint16_t startup, int16_t left, int16_t top, uint16_t ask, u
   prefsArray[64] = 0;
   MenuIDENTIFIER = MenuItem = 0;
   if (ask && OpenAsk == 0) {
-    TypeOfFile = 5;
+    TypeOfFile = kOpenOwnFile;
     return;
   }
   const int16_t l = int16_t(left + (prefsArray[33] ? -35 : -65));
@@ -132,7 +133,7 @@ void SelectFileTYPE(uint16_t startup, int16_t left, int16_t top, uint16_t ask, u
     if (prefsArray[64] == 3) break;
     // Documents handed over while the first file is chosen are that file: start-up opens them.
     if (startup && FileHasBeenClicked) {
-      TypeOfFile = 9;
+      TypeOfFile = kTypeRefused;
       break;
     }
     if (gQuitPending) {
@@ -142,7 +143,7 @@ void SelectFileTYPE(uint16_t startup, int16_t left, int16_t top, uint16_t ask, u
         rt::closeWindow(kChooserWindow);
         rt::exitProgram(0);
       }
-      TypeOfFile = 9;
+      TypeOfFile = kTypeRefused;
       break;
     }
     if (MenuIDENTIFIER != 0) handleMenuPick(startup, scriptsAllowed);
@@ -151,16 +152,16 @@ void SelectFileTYPE(uint16_t startup, int16_t left, int16_t top, uint16_t ask, u
     int16_t button = a == 1 ? int16_t(id) : 0;
     if (a == 4 && id == kChooserWindow) button = 5;  // the close box and Escape: Cancel (Quit at start-up)
     switch (button) {
-      case 1: TypeOfFile = 5, done = true; break;
-      case 3: TypeOfFile = 3, done = true; break;
-      case 4: TypeOfFile = 4, done = true; break;
-      case 6: TypeOfFile = 7, done = true; break;
+      case 1: TypeOfFile = kOpenOwnFile, done = true; break;
+      case 3: TypeOfFile = kOpenImportText, done = true; break;
+      case 4: TypeOfFile = kOpenSableOrOwnBinary, done = true; break;
+      case 6: TypeOfFile = kOpenAnyFile, done = true; break;
       case 5:
         if (startup) {
           rt::closeWindow(kChooserWindow);
           rt::exitProgram(0);
         }
-        TypeOfFile = 9;
+        TypeOfFile = kTypeRefused;
         done = true;
         break;
       case 7:
@@ -178,7 +179,7 @@ void SelectFileTYPE(uint16_t startup, int16_t left, int16_t top, uint16_t ask, u
   // as Cancel does, and the preferences open here since no caller would open them.
   if (!startup && prefsArray[64] == 3) {
     prefsArray[64] = 0;
-    TypeOfFile = 9;
+    TypeOfFile = kTypeRefused;
     SETPREFERENCES();
   }
 }

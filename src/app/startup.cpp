@@ -48,6 +48,7 @@
 #include "stats/commands.h"
 #include "scripts/replay_table.h"
 #include "core/stats_state.h"
+#include "core/open_rules.h"
 #include "thermoreg/commands.h"
 #include "transforms/commands.h"
 
@@ -180,11 +181,11 @@ void chooseAndLoad() {
     }
     DefaultNameStem = eventID == 1 ? "" : "data";
     switch (TypeOfFile) {
-      case 1:
-      case 3:
-      case 5:
-      case 7: LOADFILE(0); break;
-      case 4:
+      case kTypeOwnText:
+      case kOpenImportText:
+      case kOpenOwnFile:
+      case kOpenAnyFile: LOADFILE(0); break;
+      case kOpenSableOrOwnBinary:
         if (LOADFILE(0) == 0) LABELwarn();
         break;
       default: break;

@@ -9,16 +9,17 @@ int16_t TypeOfFile = 0;
 
 OpenPanelRequest openPanelFor(int16_t typeOfFile) {
   switch (typeOfFile) {
-    case 4:
+    case kOpenSableOrOwnBinary:
       return {"Sable or Kestrix binary file (with .extension) to open:",
               {"exp", "sabl", "RIVozar", "KXdata", "kxda", "kxsc"}};
-    case 1:
-    case 2:
-    case 5:
-    case 6: return {"Kestrix-format file (with .extension) to open:", {"KXdata", "kxda", "kxsc"}};
+    // A kind of the program's own files, as a request: the panel of the own files.
+    case kTypeOwnText:
+    case kTypeBCD:
+    case kOpenOwnFile:
+    case kTypeOwnBinary: return {"Kestrix-format file (with .extension) to open:", {"KXdata", "kxda", "kxsc"}};
     // A text to import: no prompt of the program's (the desktop's own title for choosing a
     // file), and any file, as text comes under many names.
-    case 3: return {"", {}};
+    case kOpenImportText: return {"", {}};
     default: return {"Sable or Kestrix-format file to open:", {}};
   }
 }

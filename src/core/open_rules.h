@@ -8,7 +8,25 @@
 
 namespace qv {
 
-// Kind of open request going into the open road and the detected format coming out.
+// What TypeOfFile holds. Going into the open road, the request: what the open panel offers
+// and what follows the load (a script's open step stores it). Coming out of detection, the
+// kind of file found, which names its reader. The numbers are the ones scripts store.
+enum FileType : int16_t {
+  kTypeNone = 0,
+  // Kinds detection finds.
+  kTypeOwnText = 1,
+  kTypeBCD = 2,
+  kTypeSable = 4,
+  kTypeOwnBinary = 6,
+  // Requests.
+  kOpenImportText = 3,        // Import > Text: a delimited text, then its data window
+  kOpenSableOrOwnBinary = 4,  // then the warning about a Sable file without labels
+  kOpenOwnFile = 5,
+  kOpenAnyFile = 7,
+  // Nothing to open: the request was cancelled, or the file refused or not read.
+  kTypeRefused = 9,
+};
+
 extern int16_t TypeOfFile;
 
 struct OpenPanelRequest {
@@ -16,8 +34,9 @@ struct OpenPanelRequest {
   std::vector<std::string> extensions;  // without dots; empty: any file
 };
 
-// The panel for a kind of request (TypeOfFile on entry): 4 Sable or own binary files; 1, 2,
-// 5 and 6 the program's own files; anything else any file.
+// The panel for a kind of request (TypeOfFile on entry): Sable or own binary files; the
+// program's own files for kOpenOwnFile and the kinds of the own formats; a text to import; any
+// file for anything else.
 OpenPanelRequest openPanelFor(int16_t typeOfFile);
 
 // The lowest slot whose in-use flag is clear, counting from 0; -1 when all are taken.

@@ -70,7 +70,7 @@ void openDocument(const std::string& path) {
 
 int16_t GetClickedFile() {
   const int16_t result = LoadIntoNewSlot(1);
-  TypeOfFile = 0;
+  TypeOfFile = kTypeNone;
   FileIconWasClicked = 0;
   return result;
 }

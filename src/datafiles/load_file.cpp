@@ -277,16 +277,16 @@ int16_t LOADFILE(int16_t fromFinder) {
   ButtonsAreON = 0;
   int16_t result = 1;
   switch (TypeOfFile) {
-    case 4:
-    case 5:
-    case 7: result = LoadIntoNewSlot(fromFinder); break;
-    case 3:
+    case kOpenSableOrOwnBinary:
+    case kOpenOwnFile:
+    case kOpenAnyFile: result = LoadIntoNewSlot(fromFinder); break;
+    case kOpenImportText:
       result = LoadIntoNewSlot(fromFinder);
       if (result == 0) EditFileData(0);
       break;
     default: break;
   }
-  TypeOfFile = 0;
+  TypeOfFile = kTypeNone;
   return result;
 }
 
@@ -295,10 +295,10 @@ int16_t FILELOADING() {
   if (RecordSCRIPT && ScriptCOUNT < 41 && !MergeThisFile && isOpeningType(TypeOfFile)) recordOpenStep();
   const int16_t requested = TypeOfFile;
   if (requested >= 1 && requested <= 7) {
-    if (LOADFILE(0) == 0 && requested == 4) LABELwarn();
+    if (LOADFILE(0) == 0 && requested == kOpenSableOrOwnBinary) LABELwarn();
   }
   MergeThisFile = appendONLY = stackONLY = 0;
-  TypeOfFile = 0;
+  TypeOfFile = kTypeNone;
   return 0;
 }
 

@@ -9,6 +9,7 @@
 
 #include "core/destinations.h"
 #include "core/filetable.h"
+#include "core/open_rules.h"
 #include "core/samples_in_flight.h"
 #include "formats/byte_source.h"
 #include "formats/datafile.h"
@@ -19,9 +20,11 @@ namespace qv {
 extern std::string CLICKEDDataFileCFURL;
 // 1 after a load that failed or was cancelled, 0 after one that went through.
 extern int16_t Cancel_Open;
-// The requests the open road loads a file for (TypeOfFile): 5 and 7 the file panels, 3 a
-// file then its data window, 4 a Sable file. The rest open nothing and record no step.
-inline bool isOpeningType(int type) { return type == 3 || type == 4 || type == 5 || type == 7; }
+// The requests the open road loads a file for (TypeOfFile). The rest open nothing and record
+// no step.
+inline bool isOpeningType(int type) {
+  return type == kOpenImportText || type == kOpenSableOrOwnBinary || type == kOpenOwnFile || type == kOpenAnyFile;
+}
 // The sample interval of the file in use before the load.
 extern float originalSinterval;
 // The channel count of the file in front after the last load.
@@ -30,7 +33,7 @@ extern int16_t oldNchan;
 // Slot, panel (or the handed-over document), detection, reader, fixes and commit. 0 when a
 // file was loaded into a slot of its own (then the file in use); kFileAlreadyOpen when the
 // file chosen is open already (it is then the file in use, in front, and nothing was read);
-// otherwise, with TypeOfFile 9, the load was refused, failed or was cancelled, every open
+// otherwise, with TypeOfFile kTypeRefused, the load was refused, failed or was cancelled, every open
 // file being as it was.
 constexpr int16_t kFileAlreadyOpen = 2;
 int16_t GETDATAFILE(int16_t fromFinder);

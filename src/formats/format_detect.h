@@ -6,14 +6,9 @@
 #include <string>
 #include <vector>
 
-namespace qv {
+#include "core/open_rules.h"
 
-// TypeOfFile values that come out of detection.
-constexpr int16_t kTypeOwnText = 1;
-constexpr int16_t kTypeBCD = 2;
-constexpr int16_t kTypeSable = 4;
-constexpr int16_t kTypeOwnBinary = 6;
-constexpr int16_t kTypeRefused = 9;
+namespace qv {
 
 // The Sable signature: the first four bytes hold this value as a little-endian single.
 constexpr float kSableSignature = 1003.0f;
@@ -21,7 +16,7 @@ constexpr float kSableSignature = 1003.0f;
 constexpr int64_t kFinderTextLimit = 132768;
 
 struct FormatDetection {
-  int16_t type = kTypeRefused;  // 1, 2, 4, 6, or 9 when refused
+  int16_t type = kTypeRefused;  // a kind detection finds (FileType), or kTypeRefused
   int64_t firstNumber = 0;      // the first text item as a whole number (0 for Sable)
   // When refused: the refusal window's kind, 1 "Too many cases to fit!", 0 damaged.
   int16_t badFileKind = 0;
@@ -40,8 +35,8 @@ int64_t firstTextNumber(std::span<const uint8_t> head);
 // which decides whether a refused count is "too many cases".
 FormatDetection detectDataFormat(std::span<const uint8_t> head, int32_t casesInOriginalFile = 0);
 
-// The Finder road's own look at a document: 6 (own binary or BCD, the open road then
-// detects again), 4 Sable, 1 own text (first number 5 to 132,768), 0 skipped.
+// The Finder road's own look at a document: kTypeOwnBinary (own binary or BCD, the open road
+// then detects again), kTypeSable, kTypeOwnText (first number 5 to 132,768), 0 skipped.
 int16_t finderDocumentType(std::span<const uint8_t> head);
 
 // Why a handed-over document that finderDocumentType skips was not opened, in words that
