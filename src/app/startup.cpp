@@ -49,6 +49,7 @@
 #include "scripts/replay_table.h"
 #include "core/stats_state.h"
 #include "core/open_rules.h"
+#include "formats/open_requests.h"
 #include "thermoreg/commands.h"
 #include "transforms/commands.h"
 
@@ -180,15 +181,8 @@ void chooseAndLoad() {
       prefsArray[64] = 0;
     }
     DefaultNameStem = eventID == 1 ? "" : "data";
-    switch (TypeOfFile) {
-      case kTypeOwnText:
-      case kOpenImportText:
-      case kOpenOwnFile:
-      case kOpenAnyFile: LOADFILE(0); break;
-      case kOpenSableOrOwnBinary:
-        if (LOADFILE(0) == 0) LABELwarn();
-        break;
-      default: break;
+    if (const OpenRequest* request = openRequestOf(TypeOfFile)) {
+      if (LOADFILE(0) == 0 && request->labelWarning) LABELwarn();
     }
     // Documents handed over while the chooser or the load's windows were up.
     if (DocumentsWaiting()) OpenHandedOverDocuments();

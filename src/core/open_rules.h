@@ -1,6 +1,7 @@
 #pragma once
-// The rules of the open road that need no window: what the open panel offers for each kind
-// of request, which slot a new file takes, and the plot settings a file starts with.
+// The rules of the open road that need no window: the names of the requests and kinds it
+// takes, which slot a new file takes, and the plot settings a file starts with (what the open
+// panel offers for each request is the formats' open_requests.h).
 #include <cstdint>
 #include <span>
 #include <string>
@@ -28,16 +29,6 @@ enum FileType : int16_t {
 };
 
 extern int16_t TypeOfFile;
-
-struct OpenPanelRequest {
-  std::string prompt;
-  std::vector<std::string> extensions;  // without dots; empty: any file
-};
-
-// The panel for a kind of request (TypeOfFile on entry): Sable or own binary files; the
-// program's own files for kOpenOwnFile and the kinds of the own formats; a text to import; any
-// file for anything else.
-OpenPanelRequest openPanelFor(int16_t typeOfFile);
 
 // The lowest slot whose in-use flag is clear, counting from 0; -1 when all are taken.
 int lowestFreeSlot(std::span<const bool> inUse);

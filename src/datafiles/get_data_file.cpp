@@ -229,7 +229,8 @@ int16_t GETDATAFILE(int16_t fromFinder) {
   nCases[slot] = 0;
   nChannels[slot] = 0;
   FileSHORTS[slot][kInUseWord] = 1;
-  const bool import = TypeOfFile == kOpenImportText;
+  const OpenRequest* request = openRequestOf(TypeOfFile);
+  const bool import = request && request->importsText;
   if (!import) OpenLoadingWindow(slot);
   // Memory that cannot be had anywhere on the way is a refusal like any other: the slot
   // was free before the load and is given back free.

@@ -276,15 +276,10 @@ int16_t LOADFILE(int16_t fromFinder) {
   rt::setCursor(rt::Cursor::Arrow);
   ButtonsAreON = 0;
   int16_t result = 1;
-  switch (TypeOfFile) {
-    case kOpenSableOrOwnBinary:
-    case kOpenOwnFile:
-    case kOpenAnyFile: result = LoadIntoNewSlot(fromFinder); break;
-    case kOpenImportText:
-      result = LoadIntoNewSlot(fromFinder);
-      if (result == 0) EditFileData(0);
-      break;
-    default: break;
+  if (const OpenRequest* request = openRequestOf(TypeOfFile)) {
+    result = LoadIntoNewSlot(fromFinder);
+    // An imported text is shown in its data window.
+    if (result == 0 && request->importsText) EditFileData(0);
   }
   TypeOfFile = kTypeNone;
   return result;
@@ -293,9 +288,8 @@ int16_t LOADFILE(int16_t fromFinder) {
 int16_t FILELOADING() {
   // A merge is no open to replay: it records no step.
   if (RecordSCRIPT && ScriptCOUNT < 41 && !MergeThisFile && isOpeningType(TypeOfFile)) recordOpenStep();
-  const int16_t requested = TypeOfFile;
-  if (requested >= 1 && requested <= 7) {
-    if (LOADFILE(0) == 0 && requested == kOpenSableOrOwnBinary) LABELwarn();
+  if (const OpenRequest* request = openRequestOf(TypeOfFile)) {
+    if (LOADFILE(0) == 0 && request->labelWarning) LABELwarn();
   }
   MergeThisFile = appendONLY = stackONLY = 0;
   TypeOfFile = kTypeNone;

@@ -13,6 +13,7 @@
 #include "core/samples_in_flight.h"
 #include "formats/byte_source.h"
 #include "formats/datafile.h"
+#include "formats/open_requests.h"
 
 namespace qv {
 
@@ -20,11 +21,6 @@ namespace qv {
 extern std::string CLICKEDDataFileCFURL;
 // 1 after a load that failed or was cancelled, 0 after one that went through.
 extern int16_t Cancel_Open;
-// The requests the open road loads a file for (TypeOfFile). The rest open nothing and record
-// no step.
-inline bool isOpeningType(int type) {
-  return type == kOpenImportText || type == kOpenSableOrOwnBinary || type == kOpenOwnFile || type == kOpenAnyFile;
-}
 // The sample interval of the file in use before the load.
 extern float originalSinterval;
 // The channel count of the file in front after the last load.

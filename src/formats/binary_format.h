@@ -50,7 +50,9 @@ constexpr std::string_view kSaveMemoryMessage = "Not enough memory to save this 
 // What the loading window calls a file of this format.
 constexpr std::string_view kBinaryFileKind = "(Kestrix FP binary file) ";
 
-enum class LoadFailure { None, Damaged, OutOfMemory };
+// Why a read gave no file: its bytes are no file of the format, memory ran short, or the file
+// could not be read at all.
+enum class LoadFailure { None, Damaged, OutOfMemory, Unreadable };
 
 // What a read found worth telling besides the file itself.
 struct BinaryLoadReport {

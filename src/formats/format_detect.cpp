@@ -4,19 +4,16 @@
 #include <cmath>
 
 #include "core/filetable.h"
+#include "formats/format_table.h"
 #include "runtime/numtext.h"
 
 namespace qv {
 
-namespace {
-
-bool startsWithSableSignature(std::span<const uint8_t> head) {
+bool hasSableSignature(std::span<const uint8_t> head) {
   if (head.size() < 4) return false;
   const uint32_t bits = uint32_t(head[0]) | uint32_t(head[1]) << 8 | uint32_t(head[2]) << 16 | uint32_t(head[3]) << 24;
   return std::bit_cast<float>(bits) == kSableSignature;
 }
-
-}  // namespace
 
 std::string firstTextItem(std::span<const uint8_t> head) {
   size_t i = 0;
@@ -41,31 +38,28 @@ int64_t firstTextNumber(std::span<const uint8_t> head) {
   return int64_t(v);
 }
 
+FileHead fileHeadOf(std::span<const uint8_t> bytes) { return {bytes, firstTextNumber(bytes)}; }
+
 FormatDetection detectDataFormat(std::span<const uint8_t> head, int32_t casesInOriginalFile) {
   FormatDetection d;
-  if (startsWithSableSignature(head)) {
-    d.type = kTypeSable;
-    return d;
+  const FileHead h = fileHeadOf(head);
+  d.firstNumber = h.firstNumber;
+  // The rows' tests are disjoint: a Sable signature starts with a 0 byte, which no first number has.
+  for (const FileFormat& format : fileFormats()) {
+    if (format.detect && format.detect(h)) {
+      d.type = format.detectedAs;
+      return d;
+    }
   }
-  const int64_t n = firstTextNumber(head);
-  d.firstNumber = n;
-  if (n == -99) {
-    d.type = kTypeBCD;
-  } else if (n == -999 || n == -9999 || n == -99999) {
-    d.type = kTypeOwnBinary;
-  } else if (n >= 5 && n <= kMaxCases) {
-    d.type = kTypeOwnText;
-  } else {
-    d.type = kTypeRefused;
-    d.badFileKind = n + casesInOriginalFile >= int64_t(kMaxCases) + 1 ? 1 : 0;
-  }
+  d.type = kTypeRefused;
+  d.badFileKind = h.firstNumber + casesInOriginalFile >= int64_t(kMaxCases) + 1 ? 1 : 0;
   return d;
 }
 
 int16_t finderDocumentType(std::span<const uint8_t> head) {
   const int64_t v = firstTextNumber(head);
   if (v == -99999 || v == -9999 || v == -999 || v == -99) return kTypeOwnBinary;
-  if (v < 5) return startsWithSableSignature(head) ? kTypeSable : 0;
+  if (v < 5) return hasSableSignature(head) ? kTypeSable : 0;
   if (v <= kFinderTextLimit) return kTypeOwnText;
   return 0;
 }

@@ -22,6 +22,9 @@ struct FormatDetection {
   int16_t badFileKind = 0;
 };
 
+// The file starts with the Sable signature.
+bool hasSableSignature(std::span<const uint8_t> head);
+
 // The first item of the first line: leading blanks and tabs skipped, then up to a comma,
 // tab, carriage return or line feed (at most 255 characters).
 std::string firstTextItem(std::span<const uint8_t> head);
@@ -30,7 +33,8 @@ std::string firstTextItem(std::span<const uint8_t> head);
 // it is not a number).
 int64_t firstTextNumber(std::span<const uint8_t> head);
 
-// Detection on the open road. `head` is the start of the file (the first line is enough);
+// Detection on the open road, by the formats' rows (format_table.h) in turn; a file that none
+// of them takes is refused. `head` is the start of the file (the first line is enough);
 // `casesInOriginalFile` is the case count of the file being merged into (0 for a new slot),
 // which decides whether a refused count is "too many cases".
 FormatDetection detectDataFormat(std::span<const uint8_t> head, int32_t casesInOriginalFile = 0);
