@@ -155,17 +155,20 @@ void refuse(const FormatRead& r) {
 }
 
 // The file read by the reader of its format, with the loading window meanwhile; the load
-// warning says what the reader and the repairs found.
+// warning says what the reader and the repairs found. A read left coming in (`inBackground`)
+// has only begun when its reader returns: its loading window is opened then, so that the
+// arrays start coming in at once.
 FileComingIn readInFormat(int slot, const FileFormat& format, std::shared_ptr<FileSource> file,
-                          std::span<const uint8_t> head, bool leaveFilling) {
+                          std::span<const uint8_t> head, bool inBackground) {
   ReadRequest request;
   request.file = file;
   request.head = head;
   request.allocate = gAllocate;
   request.repairs = roadRepairs();
-  if (leaveFilling) request.leaveFillingFrom = gArraySourceShim ? gArraySourceShim(file) : file;
+  if (inBackground) request.leaveFillingFrom = gArraySourceShim ? gArraySourceShim(file) : file;
   const ReadingShown shown = showReading(format, fileHeadOf(head), request);
   FormatRead r = format.read(request);
+  if (inBackground) OpenLoadingWindow(slot);
   if (shown.longRead) rt::closeWindow(kLoadWarningWindow);
   if (shown.bar) rt::removeControl(777);
   if (!r.ok()) {
@@ -223,19 +226,22 @@ void OpenLoadingWindow(int slot) {
 FileComingIn ReadChosenFileComingIn(int16_t slot, const std::string& path, bool leaveFilling) {
   std::optional<FileSource> file = FileSource::open(path);
   const std::vector<uint8_t> head = file ? file->head(kDetectionBytes) : std::vector<uint8_t>{};
-  if (!file || head.size() != std::min<uint64_t>(file->size(), kDetectionBytes)) {
+  const bool readable = file && head.size() == std::min<uint64_t>(file->size(), kDetectionBytes);
+  const FormatDetection d = readable ? detectDataFormat(head, CasesInOriginalFile) : FormatDetection{};
+  const FileFormat* format = readable ? formatDetectedAs(d.type) : nullptr;
+  const bool inBackground = leaveFilling && format && format->leavesArraysFilling;
+  if (leaveFilling && !inBackground) OpenLoadingWindow(slot);
+  if (!readable) {
     FileCannotBeRead();
     return {};
   }
-  const FormatDetection d = detectDataFormat(head, CasesInOriginalFile);
   TypeOfFile = d.type;
-  const FileFormat* format = formatDetectedAs(d.type);
   if (!format) {
     if (d.badFileKind != 1) bzot();
     BADFILE(d.badFileKind == 1 ? 1 : 0);
     return {};
   }
-  return readInFormat(slot, *format, std::make_shared<FileSource>(std::move(*file)), head, leaveFilling);
+  return readInFormat(slot, *format, std::make_shared<FileSource>(std::move(*file)), head, inBackground);
 }
 
 std::optional<DataFile> ReadChosenFile(int16_t slot, const std::string& path) {

@@ -231,7 +231,6 @@ int16_t GETDATAFILE(int16_t fromFinder) {
   FileSHORTS[slot][kInUseWord] = 1;
   const OpenRequest* request = openRequestOf(TypeOfFile);
   const bool import = request && request->importsText;
-  if (!import) OpenLoadingWindow(slot);
   // Memory that cannot be had anywhere on the way is a refusal like any other: the slot
   // was free before the load and is given back free.
   try {

@@ -45,9 +45,10 @@ void OpenLoadingWindow(int slot);
 // window), its aberrant ends and (when the preferences ask) its spikes repaired. Nothing
 // when it was refused, could not be read, or the user cancelled; the user has been told why.
 std::optional<DataFile> ReadChosenFile(int16_t slot, const std::string& path);
-// The same, an own binary file's arrays left coming in when `leaveFilling` asks for it: the
-// caller makes them the slot's samples in flight once the file is the slot's. `comingIn` is
-// destroyed first and waits for them, so that no array is freed while it is filled.
+// The same for the load into a new slot (`leaveFilling`): the loading window is opened here,
+// and a file whose reader can leave its arrays coming in is read so; the caller makes them the
+// slot's samples in flight once the file is the slot's. `comingIn` is destroyed first and
+// waits for them, so that no array is freed while it is filled.
 struct FileComingIn {
   std::optional<DataFile> file;
   std::unique_ptr<SamplesInFlight> comingIn;

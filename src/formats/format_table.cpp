@@ -234,6 +234,7 @@ const FileFormat kFormats[] = {
         .detectedAs = kTypeOwnBinary,
         .detect = isOwnBinary,
         .read = readOwnBinary,
+        .leavesArraysFilling = true,
         .saveCode = kSaveOwnBinary,
         .write = writeOwnBinary,
         .saveLabel = "Kestrix Binary Format",

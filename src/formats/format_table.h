@@ -109,6 +109,7 @@ struct FileFormat {
   int16_t detectedAs = 0;  // TypeOfFile once detection found the format
   bool (*detect)(const FileHead& head) = nullptr;
   FormatRead (*read)(const ReadRequest& request) = nullptr;
+  bool leavesArraysFilling = false;  // its reader can leave the arrays coming in (leaveFillingFrom)
   // The cases the head announces, from which a read is long enough to be warned of (0: never).
   int64_t (*casesInHead)(const FileHead& head) = nullptr;
   int32_t longReadFrom = 0;
