@@ -166,6 +166,9 @@ void BM_CsvExport(benchmark::State& state) {
 void BM_TextImport(benchmark::State& state) {
   qv::ImportRequest r;
   r.firstDataLine = 2, r.labelLine = 1, r.name = "import.csv";
+  // The table's shape as the window gives it: each row's count of fields is checked against it.
+  r.tableFields = r.tableColumns = kChannels;
+  r.kinds.assign(kChannels, qv::ColumnKind::Number);
   for (int c = 1; c <= qv::kImportColumns; ++c) r.setLoad(c, true);
   for (auto _ : state) {
     gImport.bound = std::min(gImport.bound, timed(fromCharsPass));
@@ -204,7 +207,9 @@ void BM_ImportFirstLook(benchmark::State& state) {
   for (auto _ : state) {
     bool wrong = false;
     const double both = timed([&] { wrong = !qv::previewImport(bothWaysText()).layout.decimalComma; });
-    const double wide = timed([&] { wrong = wrong || qv::previewImport(wideLineText()).columns != 2000001; });
+    // The line of separators is a row of gaps whose fields past the table's are empty: the table
+    // keeps its two columns.
+    const double wide = timed([&] { wrong = wrong || qv::previewImport(wideLineText()).columns != 2; });
     if (wrong) state.SkipWithError("the first look read the texts otherwise");
     gLookBothWays = std::min(gLookBothWays, both), gLookWide = std::min(gLookWide, wide);
     state.SetIterationTime(both + wide);

@@ -47,15 +47,20 @@ double twoSidedStudentP(double t, int32_t df) {
   return 1.0 - 2.0 / std::numbers::pi * (theta + std::sin(theta) * sum);
 }
 
-float testSlope(const LineFit& fit, float slope) {
-  if (fit.n < 3 || !(fit.Sxx > 0.0) || std::isnan(fit.b)) return kNotComputed;
+double slopeProbability(const LineFit& fit, float slope) {
+  constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+  if (fit.n < 3 || !(fit.Sxx > 0.0) || std::isnan(fit.b)) return kNone;
   const double q = float(fit.Sxy * fit.Sxy / fit.Sxx);
   const double s2 = (fit.Syy - q) / double(fit.n - 2) / fit.Sxx;
-  if (!std::isfinite(s2)) return kNotComputed;
+  if (!std::isfinite(s2)) return kNone;
   // No scatter about the line (r² = 1, within rounding): t is infinite against any other slope.
-  if (!(s2 > 0.0)) return fit.b != slope ? 0.00001f : kNotComputed;
+  if (!(s2 > 0.0)) return fit.b != slope ? 0.0 : kNone;
   const double t = double(fit.b - slope) / std::sqrt(s2);
-  float p = float(twoSidedStudentP(t, fit.n - 2));
+  return twoSidedStudentP(t, fit.n - 2);
+}
+
+float testSlope(const LineFit& fit, float slope) {
+  const float p = float(slopeProbability(fit, slope));
   if (std::isnan(p)) return kNotComputed;
   return p < 0.00001f ? 0.00001f : p;
 }

@@ -34,6 +34,9 @@ double twoSidedStudentP(double t, int32_t df);
 // it cannot be computed (fewer than 3 cases, Sxx = 0, a perfect line tested against its own
 // slope). A perfect line tested against another slope gives the floor.
 float testSlope(const LineFit& fit, float slope);
+// The same probability without the floor, in double: 0 for a perfect line tested against
+// another slope. What a test built on it (a correction for many slopes tried) needs.
+double slopeProbability(const LineFit& fit, float slope);
 
 // The last fit as it was computed (ValueOfA and ValueOfB in core/line_values.h are its a and
 // b, which other tools overwrite).

@@ -24,7 +24,7 @@ struct Words {
 };
 
 constexpr int kBaselineMethod[] = {4}, kSmoothing[] = {4, 5}, kTransform[] = {4, 5, 7, 11, 14, 15, 16};
-constexpr int kGasExchange[] = {4, 5, 7, 8, 9, 10, 12, 13, 14, 21, 22, 23, 24, 25};
+constexpr int kGasExchange[] = {2, 4, 5, 7, 8, 9, 10, 12, 13, 14, 21, 22, 23, 24, 25};
 constexpr int kWaterVO2[] = {4, 5, 7, 8, 10, 11, 12, 13, 14, 18, 19}, kSensorRH[] = {7, 10, 13, 18, 22};
 constexpr int kReferenceSwitches[] = {4, 5, 11}, kReferenceExtras[] = {9, 10};
 constexpr int kWord2[] = {2}, kWord3[] = {3}, kWord4[] = {4}, kWord6[] = {6}, kWord7[] = {7}, kWord9[] = {9},

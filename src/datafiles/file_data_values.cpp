@@ -6,6 +6,7 @@
 
 #include "core/filetable.h"
 #include "core/input_limits.h"
+#include "core/typed_number.h"
 #include "formats/calendar.h"
 #include "runtime/numtext.h"
 #include "runtime/utf8.h"
@@ -32,7 +33,9 @@ std::optional<Limit> infoLimit(int word) {
     case 4:  // the corrections to STP divide by it
       return Limit::AboveZero;
     case 3: return Limit::Temperature;  // the corrections to STP divide by it in kelvin
-    case 6: return Limit::NotNegative;  // 0 is a file with no mass given
+    case 5:  // the washout correction divides by it
+    case 6:  // every figure per gram divides by it
+      return Limit::AboveZero;
     default: return std::nullopt;
   }
 }
@@ -59,11 +62,16 @@ void takeInfoValue(const FieldText& field, float& value, int word, FileDataOutco
   else value = *finiteValue(field.typed);
 }
 
-// Sets a respirometry setting from an edited field, or refuses its text with the reason.
-void takeSetting(const FieldText& field, float& value, const char* name, FileDataOutcome& out) {
+// Sets a respirometry setting from an edited field, or refuses its text with the reason: an
+// incurrent fraction lies within 0-100 %, and an RQ above 0 (the balances divide by it).
+void takeSetting(const FieldText& field, float& value, const char* name, const char* noun, Limit limit,
+                 FileDataOutcome& out) {
   if (!field.edited()) return;
-  if (const std::optional<float> v = finiteValue(field.typed)) value = *v;
-  else refuse(out, name, "The " + std::string(name) + " " + quotedText(field.typed) + " lies beyond what a value can hold.");
+  const std::optional<float> v = finiteValue(field.typed);
+  if (!v) refuse(out, name, "The " + std::string(noun) + " " + quotedText(field.typed) + " lies beyond what a value can hold.");
+  else if (withinLimit(*v, limit)) value = *v;
+  else if (!typedNumber(field.typed)) refuse(out, name, "The " + std::string(noun) + " " + quotedText(field.typed) + " is not a number.");
+  else refuse(out, name, outsideLimitText(noun, calculatorNumberText(*v), limit));
 }
 
 }  // namespace
@@ -95,6 +103,8 @@ std::optional<std::string> infoValueRefusal(int word, std::string_view text) {
   if (!v) return "The " + std::string(kInfoNouns[word]) + " " + quotedText(text) + " lies beyond what a value can hold.";
   const std::optional<Limit> limit = infoLimit(word);
   if (!limit || withinLimit(*v, *limit)) return std::nullopt;
+  // Text that is no number reads as 0, which these parameters cannot be: say what was typed.
+  if (!typedNumber(text)) return "The " + std::string(kInfoNouns[word]) + " " + quotedText(text) + " is not a number.";
   return outsideLimitText(kInfoNouns[word], calculatorNumberText(*v), *limit);
 }
 
@@ -119,9 +129,9 @@ FileDataOutcome applyFileData(const FileDataEntry& entry, FileDescription& d) {
     if (rt::trimRight(entry.date.typed).empty() || parseStartDate(entry.date.typed)) d.date = entry.date.typed;
     else refuse(out, "start date", "The start date " + quotedText(entry.date.typed) + " is not a date mm-dd-yyyy.");
   }
-  takeSetting(entry.fio2, d.fio2, "FiO2", out);
-  takeSetting(entry.fico2, d.fico2, "FiCO2", out);
-  takeSetting(entry.rq, d.rq, "RQ", out);
+  takeSetting(entry.fio2, d.fio2, "FiO2", "incurrent O2 (FiO2, %)", Limit::Percent, out);
+  takeSetting(entry.fico2, d.fico2, "FiCO2", "incurrent CO2 (FiCO2, %)", Limit::Percent, out);
+  takeSetting(entry.rq, d.rq, "RQ", "RQ", Limit::AboveZero, out);
   out.fileChanged = d.labels != before.labels || d.date != before.date || d.time != before.time;
   for (int w : {1, 2, 3, 4, 5, 6, 8}) out.fileChanged = out.fileChanged || !sameValue(d.info[w], before.info[w]);
   return out;

@@ -47,8 +47,9 @@ std::optional<float> intervalValue(std::string_view text);
 // Any other value: blank or non-numeric text gives 0, a value beyond a float is refused.
 std::optional<float> finiteValue(std::string_view text);
 // Why a value typed for a parameter of the file (FileInfoFLOATS word 1 to 6) cannot be kept:
-// beyond a float, or a value no recording has (a sample interval, flow rate or barometric
-// pressure of 0 or less, a negative body mass); nothing when it can.
+// beyond a float, or a value no recording has (a sample interval, flow rate, barometric
+// pressure, effective volume or body mass of 0 or less, a flow temperature below absolute
+// zero); nothing when it can.
 std::optional<std::string> infoValueRefusal(int word, std::string_view text);
 
 // Applies the fields to the description.

@@ -2,6 +2,7 @@
 // first data line, the columns, the label line and the interval; the chosen columns are then
 // read into a file object, which the open road commits like any other load.
 #include <algorithm>
+#include <charconv>
 #include <ctime>
 #include <optional>
 #include <span>
@@ -35,14 +36,18 @@ namespace {
 constexpr int16_t kWindow = 14, kDecimalComma = 15, kSeparatorPopup = 16, kLabelBox = 18, kOk = 19, kCancel = 20,
                   kHelp = 198, kNone = 95, kAll = 96, kPreviousColumns = 97, kNextColumns = 98, kCountField = 218,
                   kIntervalField = 215, kColumnsShown = 216, kLeftOutField = 217, kMarksField = 219,
-                  kLabelField = 71, kLinesField = 299, kCaptionFields = 300, kValueFields = 400;
+                  kDamagedField = 220, kNamesNoteField = 221, kIntervalSourceField = 222, kLabelField = 71,
+                  kLinesField = 299, kCaptionFields = 300, kValueFields = 400;
 // The window as built; the user may make it wider (up to 2,500) and taller, never narrower.
-constexpr int kLeft = 20, kTop = 45, kWidth = 660, kMaxWidth = 2500, kHeight = 760;
+constexpr int kLeft = 20, kTop = 45, kWidth = 660, kMaxWidth = 2500, kHeight = 796;
+// The lines under the rows: the lines left out, the rows read as gaps, the decimal marks.
+constexpr int kLeftOutTop = 318, kDamagedTop = 336, kMarksTop = 354;
 // Column boxes shown at once: five to a row, eight rows; more columns are paged. Each box has
 // the column's caption beside it and its first values under it.
-constexpr int kBoxesShown = 40, kBoxesTop = 358, kBoxPitch = 34;
-// The rows under the boxes.
-constexpr int kSelectTop = kBoxesTop + 8 * kBoxPitch + 14, kLabelTop = kSelectTop + 28;
+constexpr int kBoxesShown = 40, kBoxesTop = 376, kBoxPitch = 34;
+// The rows under the boxes: the choices, where the interval came from, the names line and what
+// the window says of its fit.
+constexpr int kSelectTop = kBoxesTop + 8 * kBoxPitch + 14, kLabelTop = kSelectTop + 34;
 constexpr int kSeparatorMenu = 1106;
 
 struct ImportSetup {
@@ -59,6 +64,12 @@ struct ImportSetup {
   bool labels = false;
   std::string labelTyped;
 };
+
+// An interval as the field shows it: its shortest digits.
+std::string intervalText(double seconds) {
+  char buf[32];
+  return std::string(buf, std::to_chars(buf, buf + sizeof buf, seconds).ptr);
+}
 
 // The file's line shown in row k.
 int lineOfRow(const ImportSetup& s, int k) { return s.preview.firstLine + k - 1; }
@@ -121,6 +132,8 @@ void showHeads(const ImportSetup& s) {
     SetTextStyle(KestrixFont, 10, 0);
     rt::setEditTextIn(kWindow, int16_t(kValueFields + k), fitWithEllipsis(h.values, 124 - 6, measure));
   }
+  SetTextStyle(KestrixFont, 11, 0);
+  rt::setEditTextIn(kWindow, kNamesNoteField, fitWithEllipsis(namesNote(s.bytes, shownRequest(s)), 640 - 6, measure));
 }
 
 // What the data leave out between the names and the end of the lines read, and the columns
@@ -132,6 +145,11 @@ void showNotes(const ImportSetup& s) {
   const std::vector<LeftOutLine> left = leftOutLines(s.preview.roles, r.firstDataLine, r.labelLine);
   SetTextStyle(KestrixFont, 11, 0);
   rt::setEditTextIn(kWindow, kLeftOutField, fitWithEllipsis(leftOutText(left, int64_t(left.size())), 640 - 6, measure));
+  std::vector<DamagedLine> damaged;
+  for (const DamagedLine& d : s.preview.damaged)
+    if (d.line >= r.firstDataLine) damaged.push_back(d);
+  rt::setEditTextIn(kWindow, kDamagedField,
+                    fitWithEllipsis(damagedText(damaged, int64_t(damaged.size()), r.tableFields), 640 - 6, measure));
   rt::setEditTextIn(kWindow, kMarksField,
                     fitWithEllipsis(undecidedMarksText(s.preview.undecidedMarks, s.preview.undecidedExample,
                                                        r.layout.decimalComma),
@@ -197,6 +215,10 @@ void showLayout(ImportSetup& s) {
     rt::FBButton(kNextColumns, 1, ">", {475, 296, 505, 314}, 1);
   }
   rt::setButtonStateIn(kWindow, kDecimalComma, s.request.layout.decimalComma ? 2 : 1);
+  rt::setEditTextIn(kWindow, kIntervalField, intervalText(s.request.interval));
+  const MeasureText measure = [](std::string_view t) { return rt::stringWidth(t); };
+  SetTextStyle(KestrixFont, 10, 0);
+  rt::setEditTextIn(kWindow, kIntervalSourceField, fitWithEllipsis(intervalSource(s.preview), 650 - 370 - 6, measure));
   s.labels = s.request.labelLine > 0;
   s.labelTyped = std::to_string(std::max(s.request.labelLine, 1));
   rt::setButtonStateIn(kWindow, kLabelBox, s.labels ? 2 : 1);
@@ -235,10 +257,11 @@ void build(ImportSetup& s, const std::string& name) {
   SetTextStyle(KestrixFont, 12, 0);
   PrintAt(int16_t(x + 116), 78, "; " + rt::macRomanChar(0xA8) + " = carriage return");
   buildef(0, 100, "", 10, 296, 300, 316, 7, 0);
-  buildef(0, kLeftOutField, "", 10, 318, 650, 334, 7, 0);
-  rt::setEditFont(kLeftOutField, KestrixFont, 11, 0);
-  buildef(0, kMarksField, "", 10, 336, 650, 352, 7, 0);
-  rt::setEditFont(kMarksField, KestrixFont, 11, 0);
+  for (const auto& [id, top] : {std::pair{kLeftOutField, kLeftOutTop}, std::pair{kDamagedField, kDamagedTop},
+                                std::pair{kMarksField, kMarksTop}, std::pair{kNamesNoteField, kLabelTop + 21}}) {
+    buildef(0, id, "", 10, int16_t(top), 650, int16_t(top + 16), 7, 0);
+    rt::setEditFont(id, KestrixFont, 11, 0);
+  }
   // The decimal mark of the numbers, as the file's lines show it (in a comma-separated file,
   // of its quoted cells).
   rt::FBButton(kDecimalComma, 1, "Decimal comma", {520, 296, 650, 314}, 2);
@@ -248,6 +271,9 @@ void build(ImportSetup& s, const std::string& name) {
   buildef(0, kCountField, "", 310, kSelectTop, 350, kSelectTop + 16, 7, 0);
   PrintAt(370, kSelectTop + 12, "interval (sec):");
   buildef(1, kIntervalField, "1", 470, kSelectTop, 530, kSelectTop + 16, 1, 0);
+  // Where the interval the field starts with came from (the step of the file's clock).
+  buildef(0, kIntervalSourceField, "", 370, kSelectTop + 18, 650, kSelectTop + 31, 7, 0);
+  rt::setEditFont(kIntervalSourceField, KestrixFont, 10, 0);
   rt::FBButton(kLabelBox, 1, " Get Variable Names From Row", {10, kLabelTop, 250, kLabelTop + 18}, 2);
   buildef(1, kLabelField, "1", 255, kLabelTop, 290, kLabelTop + 18, 1, 0);
   rt::FBButton(kNone, 1, "Deselect All", {300, kLabelTop, 400, kLabelTop + 18}, 1);
@@ -285,6 +311,9 @@ std::vector<std::string> takeRequest(ImportSetup& s, bool labels) {
     return {"The row of variable names must be a line number from 1."};
   takeNamesLine(s.request, s.bytes, s.preview, labels ? int(line) : 0);
   const int n = selectedColumns(s.request);
+  if (n < 1 && s.preview.namesOnly > 0)
+    return {"The file holds no lines of data: its one line, line " + std::to_string(s.preview.namesOnly) + ",",
+            "holds names only."};
   if (n < 1 && s.preview.firstDataLine == 0)
     return {"Please select at least one column to load.",
             "No line of the first " + std::to_string(s.preview.scannedLines) + " holds a number when cut at the " +
@@ -385,28 +414,6 @@ bool keepDespiteText(const ImportResult& r) {
   return ShowWarning(w) == 1;
 }
 
-// What the import left out that the window could not show: the lines past those it read that
-// are no rows (comments, keys and values), and the rest of a file cut or stopped. The window named
-// the lines it read that the import leaves out by the import's own test (rowOfTable).
-std::vector<std::string> afterImport(const ImportSetup& s, const ImportResult& r) {
-  std::vector<std::string> caution;
-  std::vector<LeftOutLine> past;
-  for (const LeftOutLine& l : r.leftOut)
-    if (l.line > s.preview.scannedLines) past.push_back(l);
-  // The lines read that the window named, counted as it counts them: the import keeps only the
-  // first of the lines it leaves out, and a header of comments can hold more.
-  const int64_t shown = int64_t(leftOutLines(s.preview.roles, s.request.firstDataLine, 0).size());
-  if (const int64_t count = r.leftOutCount - shown; count > 0) {
-    const std::string lines = leftOutText(past, count, 6);
-    caution = {"Lines of the file that are no data were left out:", lines + (lines.ends_with("...") ? "" : ".")};
-  }
-  if (r.cut) {
-    caution.push_back("Only the first " + std::to_string(r.linesRead) + " lines of data were read;");
-    caution.push_back("the rest of the file was left out.");
-  }
-  return caution;
-}
-
 int currentYear() {
   const std::time_t now = std::time(nullptr);
   std::tm parts{};
@@ -468,7 +475,7 @@ std::optional<DataFile> ImportTextFile(const std::string& path) {
     });
     if (!r.file) Warn(1166, "Import refused: ", {r.refusal});
     else if (!keepDespiteText(r)) r.file.reset();
-    else if (const std::vector<std::string> caution = afterImport(s, r); !caution.empty())
+    else if (const std::vector<std::string> caution = importCaution(s.preview, s.request, r); !caution.empty())
       Warn(1166, "Caution: ", caution);
     file = std::move(r.file);
   }

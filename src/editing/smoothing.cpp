@@ -153,16 +153,16 @@ void smoothPass(std::span<const float> s, std::span<float> x, CaseRange range, i
   const int32_t c0 = std::max(range.first, k + 1), c1 = std::min(range.last, N - k);
   float* out = x.data();
   if (c0 <= c1) forEachCentredSum(s.data(), c0, c1, w, [&](int32_t p, double sum) { out[p] = float(sum * inverse); });
-  // Near an end: the mean of the cases that exist, as many on the near side as there are.
-  const auto endMean = [&](int32_t a, int32_t b) {
-    return float(directSum(s.data(), a, b) / double(b - a + 1));
-  };
+  // Near an end the window shrinks to the cases that exist on the near side and as many on the
+  // other: centred on its case, so that a straight stretch keeps every value, cycle after cycle
+  // (the first and last cases stay as they are).
   for (int32_t p = range.first; p <= range.last; ++p) {
     if (p >= c0 && p <= c1) {
       p = c1;
       continue;
     }
-    out[p] = p <= k ? endMean(1, std::min(2 * p, N)) : endMean(2 * p - N - 1, N);
+    const int32_t h = std::min({k, p - 1, N - p});
+    out[p] = float(directSum(s.data(), p - h, p + h) / double(2 * h + 1));
   }
 }
 

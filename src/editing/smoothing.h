@@ -1,6 +1,6 @@
 #pragma once
 // Nearest-neighbour smoothing: a centred running mean of w samples over a range of cases,
-// with means of the cases that exist near the file's ends.
+// whose window shrinks symmetrically near the file's ends.
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -18,10 +18,10 @@ struct CaseRange {
 CaseRange smoothingRange(int32_t from, int32_t to, int32_t nCases);
 
 // One pass of w samples (odd, k = w / 2) from s into x over cases range.first..range.last;
-// s and x hold entries 0..N, entry 0 is neither read nor written. Case p <= k gets the mean
-// of cases 1..min(2p, N); p > N - k (and > k) the mean of cases 2p - N - 1..N; every other
-// case the centred mean of p - k..p + k: the sum in double of the 32-bit samples divided by
-// their count, rounded to 32 bits.
+// s and x hold entries 0..N, entry 0 is neither read nor written. Case p gets the centred mean
+// of p - h..p + h, h = min(k, p - 1, N - p): the full window where it fits, shrinking
+// symmetrically towards the file's ends (cases 1 and N keep their values); the sum in double of
+// the 32-bit samples divided by their count, rounded to 32 bits.
 void smoothPass(std::span<const float> s, std::span<float> x, CaseRange range, int w);
 
 // The centred sums of w samples for centres first..last, into sums[0..]: one add and one

@@ -1,5 +1,7 @@
 #include "formats/cell_shapes.h"
 
+#include <cmath>
+
 #include "formats/text_fields.h"
 #include "formats/text_import.h"
 
@@ -114,6 +116,43 @@ bool dateText(std::string_view f) {
   return timeToEnd(f, i + 1, true);
 }
 
+std::optional<double> clockSeconds(std::string_view f) {
+  f = unquotedView(f);
+  if (dateText(f)) {
+    const size_t at = f.find_first_of(" T");
+    if (at == std::string_view::npos) return std::nullopt;
+    f = f.substr(at + 1);
+    const size_t zone = f.find_first_of("Z+-", 1);
+    if (zone != std::string_view::npos) f = f.substr(0, zone);
+  }
+  if (!timeOfDayText(f)) return std::nullopt;
+  size_t i = 0;
+  auto number = [&](size_t digits) {
+    double v = 0;
+    for (size_t k = 0; k < digits; ++k) v = v * 10 + (f[i + k] - '0');
+    i += digits;
+    return v;
+  };
+  double seconds = 3600 * number(digitsFrom(f, 0));
+  for (double unit : {60.0, 1.0}) {
+    if (i >= f.size() || f[i] != ':') break;
+    ++i;
+    seconds += unit * number(2);
+  }
+  if (i < f.size() && (f[i] == '.' || f[i] == ',')) {
+    ++i;
+    const size_t digits = digitsFrom(f, i);
+    seconds += number(digits) / std::pow(10.0, double(digits));
+  }
+  while (i < f.size() && f[i] == ' ') ++i;
+  if (i + 2 == f.size()) {
+    const bool pm = (f[i] | 0x20) == 'p';
+    if (seconds >= 12 * 3600) seconds -= 12 * 3600;
+    if (pm) seconds += 12 * 3600;
+  }
+  return seconds;
+}
+
 // The form of a time or date column: hh:mm:ss, dd.mm.yyyy, yyyy-mm-dd hh:mm.
 bool timeForm(std::string_view f) {
   bool mark = false;
@@ -211,6 +250,116 @@ bool tableRow(std::span<const CellForm> forms, std::span<const ColumnKind> kinds
   return read > 0 || (against == 0 && (text > 0 || gaps > 0 || forms.size() >= 2));
 }
 
+namespace {
+
+// A cell reads as its column's kind, or nothing against it (empty, a gap; anything in a text column).
+bool readsAs(CellForm f, ColumnKind k) {
+  switch (f) {
+    case CellForm::Empty:
+    case CellForm::Gap: return true;
+    case CellForm::Number: return k == ColumnKind::Number || k == ColumnKind::Text;
+    case CellForm::Time: return k == ColumnKind::Time || k == ColumnKind::Text;
+    case CellForm::Date: return k == ColumnKind::Date || k == ColumnKind::Text;
+    default: return k == ColumnKind::Text;
+  }
+}
+
+// A field no column of numbers, times or dates could have lost: nothing, or words.
+bool noFigure(CellForm f) { return f == CellForm::Empty || f == CellForm::Text; }
+
+}  // namespace
+
+RowFit fitRow(std::span<const CellForm> forms, int fields, const TableShape& shape, std::string_view line, bool cutOff) {
+  const int F = shape.fields, R = shape.columns;
+  if (F < 2 || fields == F || fields == R) return {tableRow(forms, shape.kinds) ? RowPlace::Row : RowPlace::None};
+  // The column a field stands in: past the kinds judged, or the empty one a separator at the end
+  // of every row leaves, a text column.
+  auto kindAt = [&](int column) {
+    return column < R && size_t(column) < shape.kinds.size() ? shape.kinds[size_t(column)] : ColumnKind::Text;
+  };
+  // Fields [from, to) read as the columns `shift` to their left.
+  auto fits = [&](int from, int to, int shift) {
+    for (int k = from; k < to; ++k)
+      if (!readsAs(forms[size_t(k)], kindAt(k - shift))) return false;
+    return true;
+  };
+  // Of a line of thousands of fields, those past the judged ones are counted, not judged.
+  auto quiet = [&](int from, int to) {
+    for (int k = from; k < to && size_t(k) < forms.size(); ++k)
+      if (!noFigure(forms[size_t(k)])) return false;
+    return true;
+  };
+  if (size_t(F) <= forms.size() && fields > F) {
+    if (quiet(F, fields) && fits(0, F, 0) && tableRow(forms.first(size_t(F)), shape.kinds)) return {RowPlace::Row};
+    const int more = fields - F;
+    int found = 0, at = 0;
+    for (int j = 0; j < F && found < 2 && size_t(fields) <= forms.size(); ++j)
+      if (kindAt(j) == ColumnKind::Text && fits(0, j, 0) && quiet(j, j + more + 1) && fits(j + more + 1, fields, more))
+        ++found, at = j;
+    if (found == 1) return {RowPlace::Row, at + 1, more};
+  } else if (size_t(fields) <= forms.size() && fields < F) {
+    bool textLacked = true;
+    for (int c = fields; c < F; ++c) textLacked = textLacked && kindAt(c) == ColumnKind::Text;
+    if ((textLacked || cutOff) && fits(0, fields, 0) && tableRow(forms, shape.kinds)) return {RowPlace::Row};
+  }
+  return {holdsFigures(line) ? RowPlace::Gaps : RowPlace::None};
+}
+
+namespace {
+
+bool cutsFigures(char c) { return c == ',' || c == ';' || c == '\t' || c == ' ' || quoteMark(c); }
+
+// Digits, points, colons, signs and exponents alone: figures, perhaps run together where a
+// separator was lost ("10:00:0020.91", "20.950.09").
+bool runTogether(std::string_view token) {
+  return token.find_first_of("0123456789") != std::string_view::npos &&
+         token.find_first_not_of("0123456789.:+-eE") == std::string_view::npos;
+}
+
+}  // namespace
+
+bool leadsAsRow(std::string_view line, const TableShape& shape) {
+  if (shape.kinds.empty() || shape.kinds.front() == ColumnKind::Text) return false;
+  size_t i = 0;
+  while (i < line.size() && cutsFigures(line[i])) ++i;
+  const size_t start = i;
+  while (i < line.size() && !cutsFigures(line[i])) ++i;
+  const std::string_view token = line.substr(start, i - start);
+  // Figures run together where a separator was lost ("10:00:380.260") lead as the first column's.
+  if (runTogether(token) && shape.kinds.front() != ColumnKind::Date) return true;
+  const CellForm f = formOf(token);
+  switch (shape.kinds.front()) {
+    case ColumnKind::Number: return f == CellForm::Number;
+    case ColumnKind::Time: return f == CellForm::Time;
+    default: return f == CellForm::Date;
+  }
+}
+
+bool holdsFigures(std::string_view line) {
+  // Of a line of thousands of fields, the first few words and figures are read.
+  int figures = 0, words = 0;
+  for (size_t i = 0; i < line.size() && figures + words < int(2 * kJudgedFields);) {
+    while (i < line.size() && cutsFigures(line[i])) ++i;
+    const size_t start = i;
+    bool digits = false, letters = false;
+    for (; i < line.size() && !cutsFigures(line[i]); ++i) {
+      digits = digits || digit(line[i]);
+      letters = letters || ((line[i] | 0x20) >= 'a' && (line[i] | 0x20) <= 'z');
+    }
+    if (!digits) {
+      // A gap's spelling (NA, NaN) stands where a figure does.
+      if (letters && (i - start > 4 || formOf(line.substr(start, i - start)) != CellForm::Gap)) ++words;
+      else if (letters) ++figures;
+      continue;
+    }
+    const std::string_view token = line.substr(start, i - start);
+    const CellForm f = runTogether(token) ? CellForm::Number : formOf(token);
+    if (f == CellForm::Number || f == CellForm::Time || f == CellForm::Date) ++figures;
+    else ++words;
+  }
+  return figures > words;
+}
+
 std::vector<LeftOutLine> leftOutLines(std::span<const LineRole> roles, int firstDataLine, int labelLine) {
   std::vector<LeftOutLine> out;
   if (firstDataLine < 1) return out;
@@ -218,14 +367,15 @@ std::vector<LeftOutLine> leftOutLines(std::span<const LineRole> roles, int first
   for (size_t i = size_t(labelLine > 0 && labelLine < firstDataLine ? labelLine : firstDataLine - 1); i < roles.size(); ++i) {
     const LineRole role = roles[i];
     const int line = int(i) + 1;
-    if (role == LineRole::Other || (role == LineRole::Row && line >= firstDataLine)) continue;
+    const bool row = role == LineRole::Row || role == LineRole::Gaps;
+    if (role == LineRole::Other || (row && line >= firstDataLine)) continue;
     if (line >= firstDataLine && role == LineRole::Units) {
       out.push_back({line, Why::Text});
       continue;
     }
     out.push_back({line, role == LineRole::Comment ? Why::Comment
                          : role == LineRole::Units ? Why::Units
-                         : role == LineRole::Row   ? Why::Row
+                         : row                     ? Why::Row
                                                    : Why::Text});
   }
   return out;

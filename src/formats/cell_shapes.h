@@ -4,6 +4,7 @@
 // lines are comments. The import judges a layout by how well these agree down each column.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,10 @@ bool timeOfDayText(std::string_view f);
 // A date, with a time of day perhaps: 2024-05-01, 01.05.2024, 05/14/2024, 2024-05-01 10:00:00,
 // 2024-05-01T10:00:00Z.
 bool dateText(std::string_view f);
+// The time a cell of a clock column writes, in seconds from midnight (or from the start, for a
+// duration of more than a day's hours): of a time of day (10:00:25, 0:00:01,5, 10:00 PM) or of a
+// date's time (2024-05-01 10:00:00); nothing for a date alone or other text.
+std::optional<double> clockSeconds(std::string_view f);
 // A unit as a line of units under the names writes it: s, %, ppm, °C, ml/min, (s), [%], mV,
 // umol m-2 s-1, "-" for none, hh:mm:ss for a clock.
 bool unitText(std::string_view f);
@@ -62,6 +67,45 @@ enum class ColumnKind : uint8_t { Number, Time, Date, Text };
 // is a text column.
 bool tableRow(std::span<const CellForm> forms, std::span<const ColumnKind> kinds);
 
+// The shape of a table's rows: how many fields each has, how many of those are its columns (one
+// fewer where a separator ends every row, leaving an empty field after the last), and the kinds
+// of its columns. With fewer than two fields every line is read as it stands.
+struct TableShape {
+  int fields = 0;
+  int columns = 0;
+  std::span<const ColumnKind> kinds;
+};
+
+// Where the fields of a line from the first data line on go. A line of the table's count of fields
+// is a row, or no row (tableRow). A line of another count is a row read as it stands only where no
+// value of it can be another column's: the fields it has past the table's are empty or text (a
+// note cut at its comma, a stray quote at its end) or the columns it lacks are text columns, and
+// each field reads as its column's kind; or where the fields past the table's join, as text, in
+// the one text column they can (a note cut at its commas: `joinAt`, from 1, takes `joined` fields
+// more). Otherwise the line is a case of gaps when it holds more figures than words (a row damaged: a
+// field added or lost, blanks for the separators, a stray quote), else no row. `cutOff`: the line
+// is the file's last and has no line end (the writer stopped in it): read as far as it goes.
+enum class RowPlace : uint8_t { Row, Gaps, None };
+struct RowFit {
+  RowPlace place = RowPlace::Row;
+  int joinAt = 0;
+  int joined = 0;
+  // The column field `k` (from 1) of a row stands in; 0 for a field joined in the text before it.
+  int column(int k) const { return joinAt == 0 || k <= joinAt ? k : k <= joinAt + joined ? 0 : k - joined; }
+};
+RowFit fitRow(std::span<const CellForm> forms, int fields, const TableShape& shape, std::string_view line,
+              bool cutOff = false);
+
+// A damaged line after the table's last row is still one of its rows when its first figure, cut at
+// any separator, blank or quote, reads as the first column's number, time or date (a row of a clock
+// garbled); else it is a line after the table (a note at its end, "Exported 2024-05-01").
+bool leadsAsRow(std::string_view line, const TableShape& shape);
+
+// The text holds more numbers, times of day, dates and gaps' spellings (NA) than words, cut at any
+// separator, blank or quote (figures run together count as one): a line of the data however damaged ("10:00:25 20.9
+// 0.09", "10:00:0020.91"), not a note or a line of names ("Paused", "time,chan 1 (%),chan 2 (%)").
+bool holdsFigures(std::string_view line);
+
 // A line the import leaves out between the names and the end of the file, and why: a comment,
 // a line of units, a line of text that is no row (a key and its value, a title), or a row above
 // the first data line chosen.
@@ -72,13 +116,23 @@ struct LeftOutLine {
   bool operator==(const LeftOutLine&) const = default;
 };
 
-// What a line read is to the table, by the test the import reads each line with: a comment, a
-// row (tableRow of the forms of its first kJudgedFields fields), a line of units or of text that
-// is no row; Other for a blank line.
-enum class LineRole : uint8_t { Other, Row, Comment, Units, Text };
+// A line of the data the import reads as a case of gaps, or whole but with a quote it could not
+// close: how many fields it has, and why.
+struct DamagedLine {
+  int64_t line = 0;
+  int fields = 0;
+  bool openQuote = false;  // a quote on it opens a field that the whole rows after it do not close
+  bool gaps = true;        // a case of gaps at its place; else read as a row
+  bool operator==(const DamagedLine&) const = default;
+};
+
+// What a line read is to the table, by the test the import reads each line with (fitRow of the
+// forms of its first kJudgedFields fields): a comment, a row, a case of gaps (a row damaged), a
+// line of units or of text that is no row; Other for a blank line.
+enum class LineRole : uint8_t { Other, Row, Comment, Units, Text, Gaps };
 // The lines left out, from the line after the names (from the first data line without names) to
 // the last line read: above the first data line every line that is not blank, below it the
-// comments and the lines of text.
+// comments and the lines of text (a case of gaps is a case).
 std::vector<LeftOutLine> leftOutLines(std::span<const LineRole> roles, int firstDataLine, int labelLine);
 
 }  // namespace qv

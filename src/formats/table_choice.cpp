@@ -37,9 +37,9 @@ char layoutSeparator(char sep) { return sep == kSpacesOnly ? ' ' : sep; }
 
 // Calls take(column, text) for each field of a line as the candidate `sep` cuts it.
 template <class Take>
-void cutFields(std::string_view line, char sep, Take&& take) {
-  if (sep == kSpacesOnly) return forEachBlankField<false>(line, take);
-  forEachField(line, sep, take);
+void cutFields(std::string_view line, char sep, Take&& take, char quote = '"') {
+  if (sep == kSpacesOnly) return forEachBlankField<false>(line, take, quote);
+  forEachField(line, sep, take, quote);
 }
 
 // A cell of a line judged.
@@ -48,6 +48,7 @@ struct Cell {
   CellForm form = CellForm::Empty;
   bool pointNumber = false, commaNumber = false;  // a number with the decimal point, with the comma
   bool either = false;          // a number the two marks read differently (1.412, 1,250)
+  bool quoted = false;          // a number in quotes
   bool quotedByChoice = false;  // a number in quotes that hold no separator
   bool blanked = false;         // a number not negative with the blank the program's number text puts in front
   bool unblanked = false;       // one without it
@@ -57,6 +58,8 @@ struct Line {
   std::string_view text;
   bool blank = true;
   bool comment = false;
+  bool openQuote = false;  // a quote on it opened no field (LineCursor)
+  bool unended = false;    // the file's last line, without a line end
   int fields = 0;
   std::vector<Cell> cells;  // the first kJudgedFields
 };
@@ -75,7 +78,8 @@ Cell cellOf(std::string_view f, char sep) {
   c.commaNumber = read.commaNumber && marks != Marks::PointOnly;
   c.either = marks == Marks::Either;
   const char cut = sep == kSingleBlank ? ' ' : layoutSeparator(sep);
-  c.quotedByChoice = quotedField(f) && f.find(cut) == std::string_view::npos;
+  c.quoted = quotedField(f);
+  c.quotedByChoice = c.quoted && f.find(cut) == std::string_view::npos;
   if (std::isfinite(read.value) && !trimmed(f).starts_with('-')) {
     c.blanked = f.starts_with(' ');
     c.unblanked = !c.blanked;
@@ -83,27 +87,32 @@ Cell cellOf(std::string_view f, char sep) {
   return c;
 }
 
-Line lineOf(std::string_view text, char sep) {
+Line lineOf(std::string_view text, char sep, char quote) {
   Line l;
   l.text = text;
   l.blank = blankLine(text, sep);
   if (l.blank) return l;
   l.comment = commentLine(text);
-  cutFields(text, sep, [&](int k, std::string_view f) {
-    l.fields = k;
-    if (l.cells.size() < kJudgedFields) l.cells.push_back(cellOf(f, sep));
-  });
+  cutFields(
+      text, sep,
+      [&](int k, std::string_view f) {
+        l.fields = k;
+        if (l.cells.size() < kJudgedFields) l.cells.push_back(cellOf(f, sep));
+      },
+      quote);
   return l;
 }
 
-// The lines of the top, and where reading stopped.
-std::vector<std::string_view> topLines(std::span<const uint8_t> bytes, char sep, size_t& end) {
-  std::vector<std::string_view> lines;
-  LineCursor cursor(bytes, layoutSeparator(sep));
+// The lines of the top, read as a table of `fields` fields, and where reading stopped.
+std::vector<Line> topLines(std::span<const uint8_t> bytes, char sep, char quote, int fields, size_t& end) {
+  std::vector<Line> lines;
+  LineCursor cursor(bytes, layoutSeparator(sep), quote, fields);
   std::string_view line;
   size_t read = 0;
   while (int(lines.size()) < kHeadLines && cursor.next(line)) {
-    lines.push_back(line);
+    lines.push_back(lineOf(line, sep, quote));
+    lines.back().openQuote = cursor.openQuote();
+    lines.back().unended = cursor.unended();
     read += line.size() + 1;
     if (int(lines.size()) >= kImportPreviewLines && read > kHeadBytes) break;
   }
@@ -112,7 +121,7 @@ std::vector<std::string_view> topLines(std::span<const uint8_t> bytes, char sep,
 }
 
 // Lines from evenly spread places below the top, each the whole line after its place.
-std::vector<std::string_view> spreadLines(std::span<const uint8_t> bytes, size_t from, char sep) {
+std::vector<std::string_view> spreadLines(std::span<const uint8_t> bytes, size_t from, char sep, char quote, int fields) {
   std::vector<std::string_view> lines;
   if (from >= bytes.size()) return lines;
   const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
@@ -127,7 +136,7 @@ std::vector<std::string_view> spreadLines(std::span<const uint8_t> bytes, size_t
     if (at == std::string_view::npos) break;
     while (at < text.size() && (text[at] == '\n' || text[at] == '\r')) ++at;
     if (at >= text.size()) break;
-    LineCursor cursor(bytes.subspan(at), layoutSeparator(sep));
+    LineCursor cursor(bytes.subspan(at), layoutSeparator(sep), quote, fields);
     std::string_view line;
     if (!cursor.next(line)) break;
     lines.push_back(line);
@@ -162,9 +171,9 @@ bool exportIntervalLine(std::string_view line) {
 // A line naming the columns by their indices, as pandas writes a frame made from an array
 // (",0,1,2", or "0,1,2" without its index) and readr a matrix ("1,2,3"): whole numbers from 0
 // or from 1 in every field, or in every field after an empty first one.
-bool indexCaptions(std::string_view line, char sep) {
+bool indexCaptions(std::string_view line, char sep, char quote) {
   std::vector<std::string_view> f;
-  cutFields(line, sep, [&](int, std::string_view x) { f.push_back(trimmed(x)); });
+  cutFields(line, sep, [&](int, std::string_view x) { f.push_back(trimmed(x)); }, quote);
   if (f.size() < 2) return false;
   for (size_t skip : {0, 1}) {
     if (skip == 1 && !f[0].empty()) continue;
@@ -177,13 +186,10 @@ bool indexCaptions(std::string_view line, char sep) {
   return false;
 }
 
-std::optional<double> firstNumber(std::string_view line, char sep) {
-  std::optional<double> v;
-  cutFields(line, sep, [&](int k, std::string_view f) {
-    float x = 0;
-    if (k == 1 && readCell(f, false, x) == CellKind::Number && std::isfinite(x)) v = double(x);
-  });
-  return v;
+std::optional<double> firstNumber(const Line& l) {
+  float x = 0;
+  if (!l.cells.empty() && readCell(l.cells[0].text, false, x) == CellKind::Number && std::isfinite(x)) return double(x);
+  return std::nullopt;
 }
 
 // A line of fields all empty (",,"), as a frame whose columns have no names writes its header.
@@ -206,37 +212,50 @@ bool holdsNumberOrGap(const Line& l) {
   return false;
 }
 
-bool unitsLine(const Line& l, std::string_view text, char sep) {
+bool unitsLine(const Line& l) {
   bool any = false, all = true;
-  cutFields(text, sep, [&](int, std::string_view f) {
-    if (!all || trimmed(f).empty()) return;
+  for (const Cell& c : l.cells) {
+    if (!all || trimmed(c.text).empty()) continue;
     any = true;
-    all = unitText(f);
-  });
+    all = unitText(c.text);
+  }
   return any && all && l.fields >= 1;
 }
 
-// The columns as the data lines write them: how many fields most have, and per column judged
+// The columns as the data lines write them: how many fields most have (and whether a separator
+// ends each of them, leaving an empty field after the last), and per column judged
 // (kJudgedFields at most) the kind most of its cells read as and how its numbers are written.
 struct Columns {
   int count = 0;
+  bool trailing = false;
   std::vector<ColumnKind> kinds;
   std::vector<bool> blanked, quoted;
 };
 
-Columns columnsOf(const std::vector<const Line*>& votes) {
+Columns columnsOf(const std::vector<const Line*>& voters) {
   Columns c;
   std::map<int, int> counts;
-  for (const Line* l : votes) ++counts[l->fields];
+  for (const Line* l : voters) ++counts[l->fields];
   int most = 0;
   for (const auto& [fields, n] : counts)
     if (n >= most) most = n, c.count = fields;
+  // The kinds are those of the rows of that count: a row of another (a field added or lost) has
+  // its values in other columns.
+  std::vector<const Line*> votes;
+  for (const Line* l : voters)
+    if (l->fields == c.count) votes.push_back(l);
   const size_t judged = std::min<size_t>(size_t(c.count), kJudgedFields);
   c.kinds.assign(judged, ColumnKind::Number);
   c.blanked.assign(judged, false);
   c.quoted.assign(judged, false);
+  // How the file writes its numbers, for a column that holds none on the lines that vote: a quoted
+  // number there is a number when the file quotes its numbers.
+  int fileNumbers = 0, fileUnquoted = 0;
+  for (const Line* l : votes)
+    for (const Cell& cell : l->cells)
+      if (cell.form == CellForm::Number) ++fileNumbers, fileUnquoted += !cell.quoted;
   for (size_t k = 0; k < judged; ++k) {
-    int forms[4] = {}, blanked = 0, unblanked = 0, quoted = 0;
+    int forms[4] = {}, blanked = 0, unblanked = 0, unquoted = 0;
     for (const Line* l : votes) {
       if (k >= l->cells.size()) continue;
       const Cell& cell = l->cells[k];
@@ -247,14 +266,17 @@ Columns columnsOf(const std::vector<const Line*>& votes) {
         case CellForm::Text: ++forms[3]; break;
         default: break;
       }
-      blanked += cell.blanked, unblanked += cell.unblanked, quoted += cell.quotedByChoice;
+      blanked += cell.blanked, unblanked += cell.unblanked, unquoted += cell.form == CellForm::Number && !cell.quoted;
     }
     int best = 0;
     for (int f = 1; f < 4; ++f)
       if (forms[f] > forms[best]) best = f;
     c.kinds[k] = ColumnKind(best);
     c.blanked[k] = blanked > unblanked;
-    c.quoted[k] = 2 * quoted > forms[0];
+    // Quoted numbers are a column's own unless most of its numbers are written without quotes
+    // (a thousands number quoted for its comma counts as quoted): a quoted number among unquoted
+    // ones is a name that happens to be a number.
+    c.quoted[k] = forms[0] > 0 ? 2 * unquoted <= forms[0] : 2 * fileUnquoted <= fileNumbers;
   }
   return c;
 }
@@ -263,14 +285,18 @@ Columns columnsOf(const std::vector<const Line*>& votes) {
 // and any text in a text column do) less cells that read against it. A number written otherwise
 // than the column's numbers (without the blank in front of each, or quoted where none is) reads
 // against it: it is a name that happens to be a number.
-int agreement(const Line& l, const Columns& c) {
+int agreement(const Line& l, const Columns& c, const RowFit& fit = {}) {
   int score = 0;
-  for (size_t k = 0; k < l.cells.size(); ++k) {
-    const Cell& cell = l.cells[k];
+  for (size_t field = 0; field < l.cells.size(); ++field) {
+    const Cell& cell = l.cells[field];
     if (cell.form == CellForm::Empty || cell.form == CellForm::Gap) {
       ++score;
       continue;
     }
+    // A row whose note was cut at its separators reads with its fields in their columns.
+    const int column = fit.column(int(field) + 1);
+    if (column == 0) continue;
+    const size_t k = size_t(column) - 1;
     const bool judged = k < c.kinds.size();
     const ColumnKind kind = judged ? c.kinds[k] : ColumnKind::Text;
     bool reads = kind == ColumnKind::Text || (kind == ColumnKind::Number && cell.form == CellForm::Number) ||
@@ -292,12 +318,14 @@ std::vector<CellForm> formsOf(const Line& l) {
 // One separator's table.
 struct Table {
   char sep = ',';
+  char quote = '"';
   size_t topEnd = 0;           // where the top ends in the bytes
+  bool wholeFile = false;      // the top is the whole file
   std::vector<Line> top;       // the lines of the top
   std::vector<Line> further;   // the spread lines
   std::vector<Special> special;
   Columns columns;
-  std::vector<bool> row;  // per line of the top
+  std::vector<LineRole> roles;  // per line of the top, by fitRow
   int first = -1;         // the first data line (index into top); -1 none
   int names = -1;         // the names (index into top); -1 none
   double pointScore = 0, commaScore = 0;
@@ -308,6 +336,17 @@ struct Table {
 bool considered(const Table& t, size_t i) {
   const Line& l = t.top[i];
   return !l.blank && !l.comment && t.special[i] == Special::None;
+}
+
+// The line has the table's count of fields (or lacks only the empty one a separator at the end of
+// every row leaves).
+TableShape shapeOf(const Table& t) {
+  return {t.columns.count, t.columns.count - (t.columns.trailing ? 1 : 0), t.columns.kinds};
+}
+
+bool ofShape(const Table& t, const Line& l) {
+  const TableShape shape = shapeOf(t);
+  return l.fields == shape.fields || l.fields == shape.columns;
 }
 
 void markSpecial(Table& t, bool separatorLine) {
@@ -326,8 +365,8 @@ void markSpecial(Table& t, bool separatorLine) {
   if (below >= n) return;
   const Line& a = t.top[top];
   const Line& b = t.top[below];
-  if (indexCaptions(a.text, t.sep) && a.fields == b.fields) {
-    const std::optional<double> start = firstNumber(a.text, t.sep), next = firstNumber(b.text, t.sep);
+  if (indexCaptions(a.text, t.sep, t.quote) && a.fields == b.fields) {
+    const std::optional<double> start = firstNumber(a), next = firstNumber(b);
     if (!(start && next && *next == *start + 1)) t.special[top] = Special::Captions;
   } else if (emptyFields(a) && !a.comment && holdsNumberOrGap(b) && !emptyFields(b)) {
     t.special[top] = Special::EmptyNames;
@@ -349,46 +388,111 @@ std::vector<const Line*> votersOf(const Table& t) {
   return votes;
 }
 
-// The first data line: the line from which down the table reads most consistently, its pattern
-// (rows of the columns' count of fields, a row of another count half) times its agreement per
-// cell. A line that reads against the columns as much as it reads as them adds nothing, and a
-// tie keeps the later line: a header line is left above the data, a stray note among them is
-// taken in when rows lie above it.
+// A separator at the end of every row of the table's count of fields that holds data leaves an
+// empty field after its last column (a column named and empty in part is a column).
+void markTrailing(Table& t) {
+  Columns& c = t.columns;
+  c.trailing = c.count >= 2 && size_t(c.count) <= kJudgedFields;
+  auto ends = [&](const Line& l) {
+    if (!c.trailing || l.blank || l.comment || l.fields != c.count || !datum(l)) return;
+    c.trailing = l.cells.back().form == CellForm::Empty;
+  };
+  for (size_t i = 0; i < t.top.size(); ++i)
+    if (considered(t, i)) ends(t.top[i]);
+  for (const Line& l : t.further) ends(l);
+}
+
+// What each line of the top is to the table, by the test the import reads its lines with (fitRow,
+// those only a header holds too: the person may choose the data to begin above them). A case of
+// gaps no row comes after, in a file read whole, is a line after the table unless it leads as a
+// row (leadsAsRow).
+void markRoles(Table& t) {
+  const size_t n = t.top.size();
+  t.roles.assign(n, LineRole::Other);
+  for (size_t i = 0; i < n; ++i) {
+    const Line& l = t.top[i];
+    if (l.blank) continue;
+    if (l.comment) {
+      t.roles[i] = LineRole::Comment;
+      continue;
+    }
+    const RowPlace place = fitRow(formsOf(l), l.fields, shapeOf(t), l.text, l.unended).place;
+    t.roles[i] = place == RowPlace::Row ? LineRole::Row : place == RowPlace::Gaps ? LineRole::Gaps
+                 : unitsLine(l)         ? LineRole::Units
+                                        : LineRole::Text;
+  }
+  // Past the last row of a file read whole: damaged rows as long as they lead as rows, then lines
+  // after the table.
+  if (!t.wholeFile) return;
+  size_t last = n;
+  while (last > 0 && t.roles[last - 1] != LineRole::Row) --last;
+  bool rows = true;
+  for (size_t i = last; i < n; ++i) {
+    if (t.roles[i] != LineRole::Gaps) continue;
+    rows = rows && leadsAsRow(t.top[i].text, shapeOf(t));
+    if (!rows) t.roles[i] = LineRole::Text;
+  }
+}
+
+// The first data line: the row from which down the table reads most consistently, its pattern
+// (rows of the columns' count of fields) times its agreement per cell. A line of another count of
+// fields adds nothing, so that a title or a damaged row neither starts the data nor moves its
+// start, nor does a row of empty fields, which reads as anything (",," under a title); a line that
+// reads against the columns as much as it reads as them adds nothing either, and a tie keeps the
+// later line: a header line is left above the data, a stray note among them is taken in when rows
+// lie above it. Rows of empty fields and damaged rows just above the first row, under a line of
+// the table's shape (the names), are the data's first cases.
 void chooseFirst(Table& t) {
   const size_t n = t.top.size();
   double pattern = 0, agreed = 0, cells = 0;
-  for (const Line& l : t.further) {
-    if (l.blank || l.comment) continue;
-    pattern += l.fields == t.columns.count ? 1.0 : 0.5;
-    agreed += agreement(l, t.columns);
+  // A line of the table's shape, or a row of another count whose fields still sit in their
+  // columns (a note cut at its comma), adds its pattern and agreement.
+  auto add = [&](const Line& l, bool row) {
+    if (emptyFields(l)) return false;
+    RowFit fit;
+    if (!ofShape(t, l)) {
+      if (!row) return false;
+      fit = fitRow(formsOf(l), l.fields, shapeOf(t), l.text, l.unended);
+    }
+    pattern += 1;
+    agreed += agreement(l, t.columns, fit);
     cells += double(l.cells.size());
-  }
+    return true;
+  };
+  for (const Line& l : t.further)
+    if (!l.blank && !l.comment) add(l, fitRow(formsOf(l), l.fields, shapeOf(t), l.text).place == RowPlace::Row);
   size_t barrier = 0;
   for (size_t i = 0; i < n; ++i)
     if (t.special[i] != Special::None) barrier = i + 1;
   double best = 0;
   int start = -1;
   for (size_t i = n; i-- > barrier;) {
-    if (!considered(t, i)) continue;
-    const Line& l = t.top[i];
-    pattern += l.fields == t.columns.count ? 1.0 : 0.5;
-    agreed += agreement(l, t.columns);
-    cells += double(l.cells.size());
+    if (!considered(t, i) || !add(t.top[i], t.roles[i] == LineRole::Row) || t.roles[i] != LineRole::Row) continue;
     const double q = cells > 0 ? pattern * agreed / cells : 0;
     if (start < 0 || q > best + kTie * std::fabs(best)) best = q, start = int(i);
   }
-  t.first = -1;
+  // The data start at a row of the table; no data when no row from there holds a number or a gap.
+  t.first = start;
   if (start < 0) return;
-  // From the first row of that table on; no data when no row of it holds a number or a gap.
-  for (size_t i = size_t(start); i < n; ++i)
-    if (considered(t, i) && t.row[i]) {
-      t.first = int(i);
-      break;
-    }
   bool numbers = false;
   for (size_t i = size_t(std::max(t.first, 0)); t.first >= 0 && i < n && !numbers; ++i)
-    numbers = considered(t, i) && t.row[i] && holdsNumberOrGap(t.top[i]);
-  if (!numbers) t.first = -1;
+    numbers = considered(t, i) && t.roles[i] == LineRole::Row && holdsNumberOrGap(t.top[i]);
+  if (!numbers) {
+    t.first = -1;
+    return;
+  }
+  int above = t.first;
+  for (int i = t.first - 1; i >= int(barrier); --i) {
+    const Line& l = t.top[size_t(i)];
+    if (l.blank) continue;
+    if (!considered(t, size_t(i))) break;
+    if (t.roles[size_t(i)] == LineRole::Gaps || (t.roles[size_t(i)] == LineRole::Row && emptyFields(l))) {
+      above = i;
+      continue;
+    }
+    if (ofShape(t, l)) t.first = above;
+    break;
+  }
 }
 
 // The names: the line nearest above the data that is not data, a line of units under the names
@@ -408,13 +512,12 @@ void chooseNames(Table& t) {
       return;
     }
     if (l.comment) {
-      bool mark = false;
-      cutFields(l.text, t.sep, [&](int k, std::string_view f) { mark = mark || (k == 1 && commentMark(f)); });
+      const bool mark = !l.cells.empty() && commentMark(l.cells.front().text);
       const int given = l.fields - (mark ? 1 : 0);
       if (comment < 0 && given >= std::min(2, t.columns.count) && given <= t.columns.count) comment = i;
       continue;
     }
-    if (units < 0 && unitsLine(l, l.text, t.sep)) {
+    if (units < 0 && unitsLine(l)) {
       units = i;
       continue;
     }
@@ -487,20 +590,39 @@ void score(Table& t) {
   t.commaScore = cells > 0 ? pattern * double(typed + comma) / double(cells) : 0;
 }
 
-Table tableOf(std::span<const uint8_t> bytes, char sep, bool separatorLine) {
+// A line of the top or of those spread holds a line end: a quoted field ran on over lines.
+bool ranOn(const Table& t) {
+  auto across = [](const Line& l) { return l.text.find_first_of("\r\n") != std::string_view::npos; };
+  return std::any_of(t.top.begin(), t.top.end(), across) || std::any_of(t.further.begin(), t.further.end(), across);
+}
+
+// The table `sep` and `quote` cut, its lines read as rows of `fields` fields where that is known.
+Table tableOf(std::span<const uint8_t> bytes, char sep, char quote, bool separatorLine, int fields = 0) {
   Table t;
   t.sep = sep;
-  for (std::string_view line : topLines(bytes, sep, t.topEnd)) t.top.push_back(lineOf(line, sep));
-  for (std::string_view line : spreadLines(bytes, t.topEnd, sep)) t.further.push_back(lineOf(line, sep));
+  t.quote = quote;
+  t.top = topLines(bytes, sep, quote, fields, t.topEnd);
+  t.wholeFile = t.topEnd >= bytes.size();
+  for (std::string_view line : spreadLines(bytes, t.topEnd, sep, quote, fields)) t.further.push_back(lineOf(line, sep, quote));
   markSpecial(t, separatorLine);
   t.columns = columnsOf(votersOf(t));
-  // Every line a row of the table or none by the test the import reads its lines with, those only
-  // a header holds too (the person may choose the data to begin above them).
-  t.row.assign(t.top.size(), false);
-  for (size_t i = 0; i < t.top.size(); ++i)
-    if (!t.top[i].blank && !t.top[i].comment) t.row[i] = tableRow(formsOf(t.top[i]), t.columns.kinds);
+  markTrailing(t);
+  // Where a quoted field ran on over lines, the lines are read again knowing the rows' count of
+  // fields: a quote whose field would take whole rows (a stray quote at a row's end) opens none.
+  if (fields == 0 && t.columns.count >= 2 && ranOn(t)) return tableOf(bytes, sep, quote, separatorLine, t.columns.count);
+  markRoles(t);
   chooseFirst(t);
   chooseNames(t);
+  // A last column the names name is a column, empty on the rows read (pandas writes a missing value
+  // as nothing), not the field a separator at the end of every row leaves.
+  if (t.columns.trailing && t.names >= 0) {
+    const Line& names = t.top[size_t(t.names)];
+    if (names.fields >= t.columns.count && names.cells.size() >= size_t(t.columns.count) &&
+        names.cells[size_t(t.columns.count) - 1].form != CellForm::Empty) {
+      t.columns.trailing = false;
+      markRoles(t);
+    }
+  }
   score(t);
   return t;
 }
@@ -514,9 +636,9 @@ bool better(const Table& a, const Table& b) {
 
 // The first number of the rest of the file that only one decimal mark reads: +1 when the comma
 // reads it, -1 when the point does, 0 when there is none. The reading stops there.
-int markVoteBelow(std::span<const uint8_t> bytes, size_t from, char sep) {
+int markVoteBelow(std::span<const uint8_t> bytes, size_t from, char sep, char quote) {
   if (from >= bytes.size()) return 0;
-  LineCursor cursor(bytes.subspan(from), layoutSeparator(sep));
+  LineCursor cursor(bytes.subspan(from), layoutSeparator(sep), quote);
   std::string_view line;
   int vote = 0;
   while (vote == 0 && cursor.next(line)) {
@@ -525,7 +647,7 @@ int markVoteBelow(std::span<const uint8_t> bytes, size_t from, char sep) {
       if (vote != 0 || f.find_first_of(".,") == std::string_view::npos) return;
       const Marks m = marksOf(f);
       vote = m == Marks::CommaOnly ? 1 : m == Marks::PointOnly ? -1 : 0;
-    });
+    }, quote);
   }
   return vote;
 }
@@ -537,7 +659,7 @@ bool decimalComma(const Table& t, std::span<const uint8_t> bytes, std::vector<in
   if (t.commaScore > t.pointScore + kTie * t.pointScore) return true;
   if (t.pointScore > t.commaScore + kTie * t.commaScore) return false;
   if (!t.eitherCells) return false;
-  if (const int vote = markVoteBelow(bytes, t.topEnd, t.sep)) return vote > 0;
+  if (const int vote = markVoteBelow(bytes, t.topEnd, t.sep, t.quote)) return vote > 0;
   std::vector<bool> either;
   const size_t from = t.first >= 0 ? size_t(t.first) : 0;
   for (size_t i = from; i < t.top.size(); ++i) {
@@ -555,17 +677,28 @@ bool decimalComma(const Table& t, std::span<const uint8_t> bytes, std::vector<in
   return t.sep == ';';
 }
 
-std::vector<LineRole> rolesOf(const Table& t) {
-  std::vector<LineRole> roles(t.top.size(), LineRole::Other);
+// The lines of the top that do not fit the table's shape and are read as cases of gaps, and the
+// rows whose quote opened no field.
+std::vector<DamagedLine> damagedOf(const Table& t) {
+  std::vector<DamagedLine> out;
   for (size_t i = 0; i < t.top.size(); ++i) {
     const Line& l = t.top[i];
-    if (l.blank) continue;
-    roles[i] = l.comment                     ? LineRole::Comment
-               : t.row[i]                    ? LineRole::Row
-               : unitsLine(l, l.text, t.sep) ? LineRole::Units
-                                             : LineRole::Text;
+    if (t.roles[i] == LineRole::Gaps) out.push_back({int64_t(i) + 1, l.fields, l.openQuote, true});
+    else if (t.roles[i] == LineRole::Row && l.openQuote) out.push_back({int64_t(i) + 1, l.fields, true, false});
   }
-  return roles;
+  return out;
+}
+
+// The file writes single quotes at the start of fields cut at `sep` ('start, chamber 2'): they are
+// a candidate quote as double quotes are.
+bool singleQuotes(std::string_view head, char sep) {
+  const char cut = sep == kSingleBlank || sep == kSpacesOnly ? ' ' : sep;
+  for (size_t at = head.find('\''); at != std::string_view::npos; at = head.find('\'', at + 1)) {
+    size_t before = at;
+    while (before > 0 && head[before - 1] == ' ') --before;
+    if (before == 0 || head[before - 1] == cut || head[before - 1] == '\n' || head[before - 1] == '\r') return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -601,25 +734,34 @@ TableChoice chooseTable(std::span<const uint8_t> bytes, std::optional<char> sepa
         }
     }
   }
+  // Each separator with double quotes, and with single quotes where fields start with them; double
+  // quotes where both read as consistently.
+  const std::string_view head(reinterpret_cast<const char*>(bytes.data()), std::min(bytes.size(), kHeadBytes));
   Table best;
   bool any = false;
-  for (char sep : candidates) {
-    Table t = tableOf(bytes, sep, separatorLine);
-    if (!any || better(t, best)) best = std::move(t), any = true;
-  }
+  for (char sep : candidates)
+    for (char quote : {'"', '\''}) {
+      if (quote == '\'' && !singleQuotes(head, sep)) continue;
+      Table t = tableOf(bytes, sep, quote, separatorLine);
+      if (!any || better(t, best)) best = std::move(t), any = true;
+    }
   // Space chosen in a file that holds TABs was judged cut at its blanks alone; the import cuts at
   // TABs too, and the table it is given (the columns' kinds, the lines left out) is the one it reads.
-  if (best.sep == kSpacesOnly) best = tableOf(bytes, ' ', separatorLine);
+  if (best.sep == kSpacesOnly) best = tableOf(bytes, ' ', best.quote, separatorLine);
   c.layout.separator = layoutSeparator(best.sep);
+  c.layout.quote = best.quote;
   c.layout.separatorLine = separatorLine;
   c.layout.decimalComma = decimalComma(best, bytes, c.undecidedMarks, c.undecidedExample);
   c.firstDataLine = best.first + 1;
   c.labelLine = best.names + 1;
   c.columns = best.columns.count;
+  c.rowFields = best.columns.count - (best.columns.trailing ? 1 : 0);
   c.kinds = best.columns.kinds;
   c.headLines = int(best.top.size());
-  c.roles = rolesOf(best);
+  c.wholeFile = best.wholeFile;
+  c.roles = best.roles;
   c.leftOut = leftOutLines(c.roles, c.firstDataLine, c.labelLine);
+  c.damaged = damagedOf(best);
   return c;
 }
 

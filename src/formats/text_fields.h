@@ -1,6 +1,7 @@
 #pragma once
-// The fields of a line of delimited text, as the import cuts them: a field in double quotes is
-// one field, separators inside it included; with the space separator a run of blanks (and TABs)
+// The fields of a line of delimited text, as the import cuts them: a field in quotes (double
+// quotes, or the single quotes of a file written with them) is one field, separators inside it
+// included; with the space separator a run of blanks (and TABs)
 // is one separator and blanks at either end of the line cut nothing, as R's read.table reads
 // whitespace. Also the shapes of a number's text the import tells apart (a decimal comma, a
 // decimal point, thousands groups).
@@ -27,37 +28,62 @@ inline std::string_view trimmed(std::string_view f) {
 // The first field of a comment line that is only its mark: "# time O2" cut at blanks.
 inline bool commentMark(std::string_view f) { return trimmed(f) == "#"; }
 
+// The quote marks a field may be enclosed in: double quotes, or single quotes where a file is
+// written with them ('start, chamber 2').
+inline bool quoteMark(char c) { return c == '"' || c == '\''; }
+
 inline bool quotedField(std::string_view f) {
   f = trimmed(f);
-  return f.size() >= 2 && f.front() == '"' && f.back() == '"';
+  return f.size() >= 2 && quoteMark(f.front()) && f.back() == f.front();
 }
 
-// A field without its blanks and one pair of enclosing quotes.
+// A field without its blanks and one pair of enclosing quotes, and a quote that opens what is left
+// and is never closed (a stray quote: "2.926 and ""2.926" read as the number).
 inline std::string_view unquotedView(std::string_view f) {
   f = trimmed(f);
-  if (f.size() >= 2 && f.front() == '"' && f.back() == '"') f = trimmed(f.substr(1, f.size() - 2));
+  if (quotedField(f)) f = trimmed(f.substr(1, f.size() - 2));
+  if (!f.empty() && quoteMark(f.front()) && f.find(f.front(), 1) == std::string_view::npos) f = trimmed(f.substr(1));
   return f;
 }
 
 // A quoted field's text, its doubled quotes one quote, or, where it has none, its quotes
 // written \" one quote (R's write.table writes "say \"hi\""); any other field as it stands.
 inline std::string unquoted(std::string_view f) {
-  if (f.size() < 2 || f.front() != '"' || f.back() != '"') return std::string(f);
+  if (f.size() < 2 || !quoteMark(f.front()) || f.back() != f.front()) return std::string(f);
+  const char q = f.front();
   const std::string_view inner = f.substr(1, f.size() - 2);
-  const bool escaped = inner.find("\\\"") != std::string_view::npos && inner.find("\"\"") == std::string_view::npos;
+  const std::string doubled(2, q), backslashed = std::string("\\") + q;
+  const bool escaped = inner.find(backslashed) != std::string_view::npos && inner.find(doubled) == std::string_view::npos;
   std::string out;
   for (size_t i = 0; i < inner.size(); ++i) {
-    if (escaped && inner[i] == '\\' && i + 1 < inner.size() && inner[i + 1] == '"') ++i;
+    if (escaped && inner[i] == '\\' && i + 1 < inner.size() && inner[i + 1] == q) ++i;
     out += inner[i];
-    if (!escaped && inner[i] == '"' && i + 1 < inner.size() && inner[i + 1] == '"') ++i;
+    if (!escaped && inner[i] == q && i + 1 < inner.size() && inner[i + 1] == q) ++i;
   }
   return out;
+}
+
+// Where a quote stands in a field: a quote opens a quoted part only at the field's start (blanks
+// before it aside), as a csv reader reads it; inside, a doubled quote is a quote and another closes
+// it; a quote elsewhere ("5\" pipe", a stray one after a number) is a character of the field.
+// Returns whether the field is quoted after the quote at `i`, and moves `i` past a doubled one.
+inline bool quoteAt(std::string_view line, size_t& i, size_t fieldStart, bool quoted, char quote) {
+  if (quoted) {
+    if (i + 1 < line.size() && line[i + 1] == quote) {
+      ++i;
+      return true;
+    }
+    return false;
+  }
+  for (size_t k = fieldStart; k < i; ++k)
+    if (line[k] != ' ') return false;
+  return true;
 }
 
 // Calls take(column, text) for each field of a line cut at runs of blanks (with kTabsCut false,
 // of spaces alone), columns from 1; a line of blanks is one empty field.
 template <bool kTabsCut = true, class Take>
-void forEachBlankField(std::string_view line, Take&& take) {
+void forEachBlankField(std::string_view line, Take&& take, char quote = '"') {
   const auto cut = [](char c) { return kTabsCut ? blank(c) : c == ' '; };
   int column = 0;
   size_t i = 0;
@@ -68,7 +94,7 @@ void forEachBlankField(std::string_view line, Take&& take) {
     const size_t start = i;
     bool quoted = false;
     for (; i < n; ++i) {
-      if (line[i] == '"') quoted = !quoted;
+      if (line[i] == quote) quoted = quoteAt(line, i, start, quoted, quote);
       else if (!quoted && cut(line[i])) break;
     }
     take(++column, line.substr(start, i - start));
@@ -76,19 +102,19 @@ void forEachBlankField(std::string_view line, Take&& take) {
   if (column == 0) take(1, line.substr(0, 0));
 }
 
-// Calls take(column, text) for each field of a line, columns from 1; a quoted field is passed
-// with its quotes.
+// Calls take(column, text) for each field of a line, columns from 1; a field in `quote` marks is
+// passed with them.
 template <class Take>
-void forEachField(std::string_view line, char sep, Take&& take) {
-  if (sep == ' ') return forEachBlankField(line, take);
+void forEachField(std::string_view line, char sep, Take&& take, char quote = '"') {
+  if (sep == ' ') return forEachBlankField(line, take, quote);
   if (sep == kSingleBlank) sep = ' ';
   int column = 1;
   size_t start = 0;
   bool quoted = false;
   for (size_t i = 0; i < line.size(); ++i) {
     const char c = line[i];
-    if (c != sep && c != '"') continue;  // most bytes are digits, blanks and points
-    if (c == '"') quoted = !quoted;
+    if (c != sep && c != quote) continue;  // most bytes are digits, blanks and points
+    if (c == quote) quoted = quoteAt(line, i, start, quoted, quote);
     else if (!quoted) {
       take(column++, line.substr(start, i - start));
       start = i + 1;
@@ -97,9 +123,9 @@ void forEachField(std::string_view line, char sep, Take&& take) {
   take(column, line.substr(start));
 }
 
-inline int fieldCount(std::string_view line, char sep) {
+inline int fieldCount(std::string_view line, char sep, char quote = '"') {
   int n = 0;
-  forEachField(line, sep, [&](int k, std::string_view) { n = k; });
+  forEachField(line, sep, [&](int k, std::string_view) { n = k; }, quote);
   return n;
 }
 

@@ -174,9 +174,47 @@ void readFields(std::string_view line, const TextLayout& layout, const std::vect
                                                          : 0);
     if (note) got.notes.emplace_back(last, note);
     into[size_t(last)][at] = v;
-  });
+  }, layout.quote);
   got.fields = last;
   got.number = number;
+}
+
+// The forms of a line's first kJudgedFields fields.
+std::vector<CellForm> cellForms(std::string_view line, const TextLayout& layout) {
+  std::vector<CellForm> forms;
+  forEachField(
+      line, layout.separator,
+      [&](int k, std::string_view f) {
+        if (size_t(k) <= kJudgedFields) forms.push_back(formOf(f));
+      },
+      layout.quote);
+  return forms;
+}
+
+// Reads a row whose note was cut at its separators again, its fields in their columns (fit.column):
+// those joined in the note's text column are no number.
+void readJoined(std::string_view line, const TextLayout& layout, const std::vector<float*>& into, size_t at,
+                const RowFit& fit, LineRead& got) {
+  for (float* channel : into)
+    if (channel) channel[at] = NAN;
+  got.notes.clear();
+  int last = 0;
+  forEachField(
+      line, layout.separator,
+      [&](int k, std::string_view field) {
+        const int column = fit.column(k);
+        if (column == 0 || column == fit.joinAt) return;
+        last = column;
+        if (size_t(column) >= into.size() || !into[size_t(column)]) return;
+        float v = NAN;
+        PointReading how = PointReading::None;
+        readCell(field, layout.decimalComma, v, how);
+        if (how != PointReading::None)
+          got.notes.emplace_back(column, how == PointReading::Thousands ? kThousandsSeen : kDecimalPointSeen);
+        into[size_t(column)][at] = v;
+      },
+      layout.quote);
+  got.fields = std::max(last, fit.joinAt);
 }
 
 std::string blankLabel() { return std::string(kMaxLabelChars, ' '); }
@@ -184,7 +222,7 @@ std::string blankLabel() { return std::string(kMaxLabelChars, ' '); }
 std::vector<std::string> labelsOf(std::string_view labelLine, std::string_view firstDataLine, bool haveLine,
                                   const ImportRequest& r) {
   std::vector<std::string> fields;
-  if (haveLine) fields = columnCaptions(labelLine, firstDataLine, r.layout, r.namesFrom);
+  if (haveLine) fields = columnCaptions(labelLine, firstDataLine, r.layout, r.namesFrom, r.tableColumns, r.kinds);
   std::vector<std::string> labels;
   for (size_t col = 1; col < r.load.size(); ++col) {
     if (!r.load[col]) continue;
@@ -216,23 +254,88 @@ CellKind readCell(std::string_view field, bool decimalComma, float& value) {
   return readCell(field, decimalComma, value, points);
 }
 
-bool rowOfTable(std::string_view line, char separator, std::span<const ColumnKind> kinds) {
+bool rowOfTable(std::string_view line, char separator, std::span<const ColumnKind> kinds, char quote) {
   if (kinds.size() < 2) return true;
   std::vector<CellForm> forms;
   forEachField(line, separator, [&](int k, std::string_view f) {
     if (size_t(k) <= kJudgedFields) forms.push_back(formOf(f));
-  });
+  }, quote);
   return tableRow(forms, kinds);
 }
 
+namespace {
+
+// A unit in brackets, as a names line written with blanks writes it after its name: "(%)", "[ppm]".
+bool bracketedUnit(std::string_view f) {
+  f = trimmed(f);
+  return f.size() >= 2 && ((f.front() == '(' && f.back() == ')') || (f.front() == '[' && f.back() == ']'));
+}
+
+// The names with each unit in brackets kept with the name before it: "O2", "(%)" is "O2 (%)".
+std::vector<std::string> unitsJoined(const std::vector<std::string>& names) {
+  std::vector<std::string> out;
+  for (const std::string& name : names) {
+    if (!out.empty() && !trimmed(out.back()).empty() && bracketedUnit(name))
+      out.back() = std::string(rt::trimRight(out.back())) + " " + std::string(trimmed(name));
+    else
+      out.push_back(name);
+  }
+  return out;
+}
+
+// The names fitted to the rows' `columns` where the fit is plain: units in brackets kept with their
+// names, empty names at the end or where there are as many too many, a names line of one field
+// written with blanks cut at them, one name fewer where the last column is text (a logger's status,
+// no name). False where no such fit matches: the names stay as given, from the first column.
+bool fitNames(std::vector<std::string>& names, int columns, std::span<const ColumnKind> kinds) {
+  const int given = int(names.size());
+  if (columns < 1 || given == columns) return true;
+  // A line of far more fields than the rows have columns names none of them plainly.
+  if (given > 2 * columns + 8) return false;
+  const std::vector<std::string> joined = unitsJoined(names);
+  if (int(joined.size()) == columns) return names = joined, true;
+  if (given > columns) {
+    const std::vector<std::string>* candidates[] = {&names, &joined};
+    for (const std::vector<std::string>* candidate : candidates) {
+      std::vector<std::string> trailing = *candidate;
+      while (int(trailing.size()) > columns && trimmed(trailing.back()).empty()) trailing.pop_back();
+      if (int(trailing.size()) == columns) return names = trailing, true;
+      std::vector<std::string> named;
+      for (const std::string& name : *candidate)
+        if (!trimmed(name).empty()) named.push_back(name);
+      if (int(named.size()) == columns) return names = named, true;
+    }
+    return false;
+  }
+  if (given == 1) {
+    std::vector<std::string> words;
+    forEachBlankField(names.front(), [&](int, std::string_view w) { words.emplace_back(w); });
+    words = unitsJoined(words);
+    if (int(words.size()) == columns) return names = words, true;
+  }
+  return given + 1 == columns && kinds.size() >= size_t(columns) && kinds[size_t(columns) - 1] == ColumnKind::Text;
+}
+
+}  // namespace
+
+RowFit placeOf(std::string_view line, const ImportRequest& r, bool unended) {
+  const std::vector<CellForm> forms = cellForms(line, r.layout);
+  return fitRow(forms, fieldCount(line, r.layout.separator, r.layout.quote), {r.tableFields, r.tableColumns, r.kinds},
+                line, unended);
+}
+
 std::vector<std::string> columnCaptions(std::string_view labelLine, std::string_view firstDataLine,
-                                        const TextLayout& layout, int namesFrom) {
-  std::vector<std::string> captions = splitFields(labelLine, layout.separator);
+                                        const TextLayout& layout, int namesFrom, int columns,
+                                        std::span<const ColumnKind> kinds, bool* plain) {
+  std::vector<std::string> captions = splitFields(labelLine, layout.separator, layout.quote);
+  if (plain) *plain = true;
   // A comment line of names: its "#" names no column.
   const bool comment = commentLine(labelLine) && !captions.empty() && commentMark(captions.front());
   if (namesFrom != 0) {
     if (comment) captions.erase(captions.begin());
     if (namesFrom == 2) captions.insert(captions.begin(), std::string());
+    const bool fit = fitNames(captions, columns, kinds);
+    if (plain) *plain = fit;
     return captions;
   }
   int dataFields = 0;
@@ -240,16 +343,18 @@ std::vector<std::string> columnCaptions(std::string_view labelLine, std::string_
   forEachField(firstDataLine, layout.separator, [&](int k, std::string_view f) {
     dataFields = k;
     emptyLast = trimmed(f).empty();
-  });
+  }, layout.quote);
   if (emptyLast && dataFields > 1) --dataFields;
   if (int(captions.size()) + 1 == dataFields) captions.insert(captions.begin(), std::string());
   if (int(captions.size()) == dataFields + 1 && commentMark(captions.front())) captions.erase(captions.begin());
   return captions;
 }
 
-LineCursor::LineCursor(std::span<const uint8_t> bytes, char separator)
+LineCursor::LineCursor(std::span<const uint8_t> bytes, char separator, char quote, int fields)
     : text_(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-      separator_(separator == kSingleBlank ? ' ' : separator) {
+      separator_(separator == kSingleBlank ? ' ' : separator),
+      quoteChar_(quote),
+      fields_(fields) {
   if (text_.substr(0, 3) == "\xEF\xBB\xBF") pos_ = 3;
   nextLF_ = find('\n', pos_);
 }
@@ -273,25 +378,49 @@ size_t LineCursor::nextLineEnd(size_t from) {
   return std::min(nextLF_, cr_.next(*this, '\r', from, nextLF_));
 }
 
+bool LineCursor::runsOn(size_t end) const {
+  // Lines read ahead at most: a quote that runs on over this many rows is no field's.
+  constexpr int kRowsAhead = 64;
+  if (fields_ < 2) return true;
+  const size_t closing = find(quoteChar_, end + 1);
+  size_t at = end;
+  for (int k = 0; k < kRowsAhead && at < closing; ++k) {
+    at += text_[at] == '\r' && at + 1 < text_.size() && text_[at + 1] == '\n' ? 2 : 1;
+    size_t next = std::min(find('\n', at), find('\r', at));
+    const std::string_view line = text_.substr(at, next - at);
+    if (fieldCount(line, separator_, quoteChar_) < fields_ || !holdsFigures(line)) return true;
+    at = next;
+    if (at >= text_.size()) break;
+  }
+  return false;
+}
+
 size_t LineCursor::lineEndFrom(size_t from) {
   const size_t size = text_.size();
   size_t end = nextLineEnd(from);
-  if (quote_.next(*this, '"', from, end) >= end) return end;  // no quote on the line: most lines of data
+  const size_t ownEnd = end;
+  openQuote_ = false;
+  if (quote_.next(*this, quoteChar_, from, end) >= end) return end;  // no quote on the line: most lines of data
   bool quoted = false, fieldStart = true;
   for (size_t i = from;;) {
     if (i >= end) {
-      // A line end inside a quoted field belongs to it, when a quote further on closes it.
-      if (!quoted || end >= size || find('"', end) >= size) return end;
+      // A line end inside a quoted field belongs to it, when a quote further on closes it and
+      // the lines it would take are not rows of their own.
+      if (!quoted || end >= size || find(quoteChar_, end) >= size) return end;
+      if (end == ownEnd && !runsOn(end)) {
+        openQuote_ = true;
+        return end;
+      }
       i = end + 1;
       end = nextLineEnd(i);
       continue;
     }
     const char c = text_[i++];
     if (quoted) {
-      if (c != '"') continue;
-      if (i < size && text_[i] == '"') ++i;  // a doubled quote is a quote inside the field
+      if (c != quoteChar_) continue;
+      if (i < size && text_[i] == quoteChar_) ++i;  // a doubled quote is a quote inside the field
       else quoted = false;
-    } else if (c == '"' && fieldStart) {
+    } else if (c == quoteChar_ && fieldStart) {
       quoted = true;
     } else {
       fieldStart = c == separator_ || ((fieldStart || separator_ == ' ') && blank(c));
@@ -311,6 +440,7 @@ bool LineCursor::next(std::string_view& line) {
   const size_t end = lineEndFrom(pos_);
   line = text_.substr(pos_, end - pos_);
   pos_ = end;
+  unended_ = end >= text_.size();
   if (pos_ < text_.size()) {
     const bool cr = text_[pos_++] == '\r';
     if (cr && pos_ < text_.size() && text_[pos_] == '\n') ++pos_;
@@ -318,9 +448,9 @@ bool LineCursor::next(std::string_view& line) {
   return true;
 }
 
-std::vector<std::string> splitFields(std::string_view line, char separator) {
+std::vector<std::string> splitFields(std::string_view line, char separator, char quote) {
   std::vector<std::string> fields;
-  forEachField(line, separator, [&](int, std::string_view f) { fields.push_back(unquoted(f)); });
+  forEachField(line, separator, [&](int, std::string_view f) { fields.push_back(unquoted(f)); }, quote);
   return fields;
 }
 
@@ -337,14 +467,14 @@ std::string withDecimalPoint(std::string_view cell, const TextLayout& layout) {
   return out;
 }
 
-std::string previewLine(std::string_view line, char separator) {
+std::string previewLine(std::string_view line, char separator, char quote) {
   std::string shown(line);
   if (!shown.empty() && shown.front() == '\f') shown.erase(0, 1);
   std::replace_if(shown.begin(), shown.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
   if (shown.find(separator == kSingleBlank ? ' ' : separator) == std::string::npos) return importText(" " + shown);
   std::string out = " ";
   bool first = true;
-  for (const std::string& f : splitFields(shown, separator)) {
+  for (const std::string& f : splitFields(shown, separator, quote)) {
     if (f.empty()) continue;
     if (!first) out += kBullet;
     out += importText(f);
@@ -438,6 +568,62 @@ std::string leftOutText(const std::vector<LeftOutLine>& lines, int64_t count, si
   return out;
 }
 
+std::string damagedLineText(const DamagedLine& d, int tableFields) {
+  const std::string fields = std::to_string(d.fields) + (d.fields == 1 ? " field" : " fields") +
+                             " where the table has " + std::to_string(tableFields);
+  std::string why = d.openQuote ? "a quote not closed" : "";
+  if (d.gaps && d.fields != tableFields) why += (why.empty() ? "" : ", ") + fields;
+  return "line " + std::to_string(d.line) + ": " + why + (d.gaps ? ": read as gaps" : ": read as a row");
+}
+
+std::string damagedText(const std::vector<DamagedLine>& lines, int64_t count, int tableFields) {
+  std::string out;
+  for (const DamagedLine& d : lines) out += (out.empty() ? "" : "; ") + damagedLineText(d, tableFields);
+  if (count > int64_t(lines.size())) out += "; and " + std::to_string(count - int64_t(lines.size())) + " more";
+  return out;
+}
+
+namespace {
+
+std::string secondsText(double s) {
+  char buf[32];
+  return std::string(buf, std::to_chars(buf, buf + sizeof buf, s).ptr) + " s";
+}
+
+}  // namespace
+
+std::vector<std::string> importCaution(const ImportPreview& p, const ImportRequest& r, const ImportResult& got) {
+  std::vector<std::string> caution;
+  std::vector<LeftOutLine> past;
+  for (const LeftOutLine& l : got.leftOut)
+    if (l.line > p.scannedLines) past.push_back(l);
+  // The lines read that the window named, counted as it counts them: the import keeps only the
+  // first of the lines it leaves out, and a header of comments can hold more.
+  const int64_t shown = int64_t(leftOutLines(p.roles, r.firstDataLine, 0).size());
+  if (const int64_t count = got.leftOutCount - shown; count > 0) {
+    const std::string lines = leftOutText(past, count, 6);
+    caution = {"Lines of the file that are no data were left out:", lines + (lines.ends_with("...") ? "" : ".")};
+  }
+  if (got.damagedCount > 0) {
+    caution.push_back(got.damagedCount == 1 ? "A line does not fit the table's columns:"
+                                            : std::to_string(got.damagedCount) + " lines do not fit the table's columns:");
+    constexpr size_t kNamed = 6;
+    for (size_t k = 0; k < got.damaged.size() && k < kNamed; ++k)
+      caution.push_back(damagedLineText(got.damaged[k], r.tableFields) + ".");
+    if (got.damagedCount > int64_t(kNamed)) caution.push_back("and " + std::to_string(got.damagedCount - int64_t(kNamed)) + " more.");
+  }
+  if (got.cut) {
+    caution.push_back("Only the first " + std::to_string(got.linesRead) + " lines of data were read;");
+    caution.push_back("the rest of the file was left out.");
+  }
+  if (p.clockStep > 0 && std::fabs(r.interval - p.clockStep) > 1e-6 * p.clockStep) {
+    caution.push_back("The interval typed, " + secondsText(r.interval) + ", is not " + intervalSource(p) + " (" +
+                      secondsText(p.clockStep) + "):");
+    caution.push_back("the cases are not at the times the file gives them.");
+  }
+  return caution;
+}
+
 std::string undecidedMarksText(const std::vector<int>& columns, std::string_view example, bool decimalComma) {
   if (columns.empty()) return {};
   std::string list;
@@ -470,7 +656,7 @@ ImportResult stageImport(std::span<const uint8_t> bytes, const ImportRequest& r,
   // The lines of data: those from the first data line on that are not blank and no comment.
   int64_t dataLines = 0;
   {
-    LineCursor cursor(bytes, sep);
+    LineCursor cursor(bytes, sep, r.layout.quote, r.tableFields);
     std::string_view line;
     for (int k = 1; k < r.firstDataLine && cursor.next(line); ++k) {
     }
@@ -505,55 +691,97 @@ ImportResult stageImport(std::span<const uint8_t> bytes, const ImportRequest& r,
       if (r.load[size_t(col)]) into[size_t(col)] = allocated(f.channels[size_t(++ch)]);
     // The interpolation row starts with no case marked.
     std::fill_n(allocated(f.channels[0]), size_t(f.nCases) + 1, 0.0f);
+    auto gapsAt = [&](size_t at, int fromColumn) {
+      for (int col = fromColumn; col <= lastColumn; ++col)
+        if (into[size_t(col)]) into[size_t(col)][at] = NAN;
+    };
 
-    LineCursor cursor(bytes, sep);
+    LineCursor cursor(bytes, sep, r.layout.quote, r.tableFields);
     std::string_view line, labelLine, firstDataLine;
     bool haveLabel = false;
     int64_t lineNumber = 0;
     for (int k = 1; k < r.firstDataLine && cursor.next(line); ++k)
       if (++lineNumber == r.labelLine) labelLine = line, haveLabel = true;
-    auto leaveOut = [&](LeftOutLine::Why why) {
-      if (result.leftOut.size() < kLeftOutNamed) result.leftOut.push_back({lineNumber, why});
+    auto leaveOut = [&](int64_t at, LeftOutLine::Why why) {
+      if (result.leftOut.size() < kLeftOutNamed) result.leftOut.push_back({at, why});
       ++result.leftOutCount;
+    };
+    auto name = [&](const DamagedLine& d) {
+      if (result.damaged.size() < kLeftOutNamed) result.damaged.push_back(d);
+      ++result.damagedCount;
     };
     int64_t read = 0;
     bool stopped = false;
     LineRead got;
-    while (read < toRead && cursor.next(line)) {
+    // Damaged rows wait for a row below them: one is a case of gaps at its place, and those after
+    // the last row are lines after the table, left out.
+    std::vector<DamagedLine> pending;
+    std::vector<bool> leadsPending;
+    const TableShape shape{r.tableFields, r.tableColumns, r.kinds};
+    while (read + int64_t(pending.size()) < toRead && cursor.next(line)) {
       if (++lineNumber == r.labelLine) labelLine = line, haveLabel = true;
       // A blank line is no case: pandas and R read past it. Nor is a comment line, or a line that
       // is no row of the table (a key and its value, a title between the data).
       if (blankLine(line, sep)) continue;
       if (commentLine(line)) {
-        leaveOut(LeftOutLine::Why::Comment);
+        leaveOut(lineNumber, LeftOutLine::Why::Comment);
         continue;
       }
-      const size_t at = size_t(read);
+      const size_t at = size_t(read) + pending.size();
       readFields(line, r.layout, into, numberColumn, at, got);
-      if (!got.number && !rowOfTable(line, sep, r.kinds)) {
-        leaveOut(LeftOutLine::Why::Text);
+      RowFit fit;
+      if (r.tableFields < 2 || got.fields == r.tableFields || got.fields == r.tableColumns) {
+        if (!got.number && !rowOfTable(line, sep, r.kinds, r.layout.quote)) fit.place = RowPlace::None;
+      } else {
+        fit = fitRow(cellForms(line, r.layout), got.fields, shape, line, cursor.unended());
+      }
+      if (fit.place == RowPlace::None) {
+        leaveOut(lineNumber, LeftOutLine::Why::Text);
         continue;
       }
+      if (fit.place == RowPlace::Gaps) {
+        pending.push_back({lineNumber, got.fields, cursor.openQuote(), true});
+        leadsPending.push_back(leadsAsRow(line, shape));
+        continue;
+      }
+      if (fit.joinAt > 0) readJoined(line, r.layout, into, at, fit, got);
+      for (const DamagedLine& d : pending) {
+        gapsAt(size_t(read++), 1);
+        name(d);
+      }
+      pending.clear(), leadsPending.clear();
+      if (cursor.openQuote()) name({lineNumber, got.fields, true, false});
       for (const auto& [col, note] : got.notes) {
         if (note & kTextSeen) ++text[size_t(col)];
         points[size_t(col)] |= note & (kThousandsSeen | kDecimalPointSeen);
       }
       if (read == 0) firstDataLine = line;
       // A row shorter than the columns chosen leaves gaps in the rest, as empty fields do.
-      for (int col = got.fields + 1; col <= lastColumn; ++col)
-        if (into[size_t(col)]) into[size_t(col)][at] = NAN;
+      gapsAt(at, got.fields + 1);
       ++read;
       if (progress && read % 4096 == 0 && progress(cursor.position(), read)) {
         stopped = true;
         break;
       }
     }
+    const bool full = read + int64_t(pending.size()) >= toRead;
+    // After the last row: damaged rows as long as they lead as rows, then lines after the table.
+    for (size_t k = 0; k < pending.size(); ++k) {
+      if (!stopped && leadsPending[k] && (k == 0 || leadsPending[k - 1])) {
+        gapsAt(size_t(read++), 1);
+        name(pending[k]);
+      } else {
+        leadsPending[k] = false;
+        leaveOut(pending[k].line, LeftOutLine::Why::Text);
+      }
+    }
+    std::sort(result.leftOut.begin(), result.leftOut.end(), [](const LeftOutLine& a, const LeftOutLine& b) { return a.line < b.line; });
     if (read < 2)
       return refused(stopped ? "The reading was stopped before two lines of data were read."
                              : "The file has fewer than two lines of data from the line chosen on.");
     f.nCases = int32_t(read - 1);
     // Cut: the reading ended (at the most lines a file holds, or stopped) before a line of data more.
-    if (read >= toRead || stopped)
+    if (full || stopped)
       while (cursor.next(line))
         if (!blankLine(line, sep) && !commentLine(line)) {
           result.cut = true;

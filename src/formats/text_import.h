@@ -35,6 +35,8 @@ struct TextLayout {
   bool decimalComma = false;    // "20,9" is 20.9 and "1.234,5" 1234.5 (with commas between the fields,
                                 // in quoted cells: "20,9")
   bool separatorLine = false;   // the first line is "sep=X": neither data nor labels
+  char quote = '"';             // the quote a field holding the separator is written in: '"', or '\''
+                                // where the file quotes so throughout ('start, chamber 2')
 };
 
 // The layout of the file: `separator` when given, else the one a "sep=X" first line names, else
@@ -54,17 +56,26 @@ std::optional<std::vector<uint8_t>> utf8FromUtf16(std::span<const uint8_t> bytes
 // Walks the lines of the bytes (byte-order mark skipped), each without its line end. A line
 // end inside a quoted field (a quote at the start of a field, closed further on) is part of
 // the field, as the csv export writes a label holding one; a quote never closed opens nothing.
+// Nor does a quote whose field would run on over lines that are each, read alone, a whole row
+// of the table's `fields` fields holding more figures than words (a stray quote at the end of a row
+// and a note's quote further down): such a line is a line of its own, and said (openQuote).
 class LineCursor {
  public:
-  explicit LineCursor(std::span<const uint8_t> bytes, char separator = ',');
+  explicit LineCursor(std::span<const uint8_t> bytes, char separator = ',', char quote = '"', int fields = 0);
   bool next(std::string_view& line);
   size_t position() const { return pos_; }
+  // The line last given holds a quote that opened no field, the rows after it being whole.
+  bool openQuote() const { return openQuote_; }
+  // The line last given is the text's last and has no line end.
+  bool unended() const { return unended_; }
 
  private:
   // The next `c` from `from` before `limit`, or the text's end.
   size_t find(char c, size_t from, size_t limit = std::string_view::npos) const;
   size_t nextLineEnd(size_t from);
   size_t lineEndFrom(size_t from);
+  // The quoted field that reaches the line end at `end` is meant to run on over the lines after it.
+  bool runsOn(size_t end) const;
 
   // Where the next carriage return or quote is, looked for only as far as the line needs: `at`
   // when one was found (npos: none), and none before `clear`.
@@ -75,8 +86,10 @@ class LineCursor {
   };
 
   std::string_view text_;
-  char separator_;
+  char separator_, quoteChar_;
+  int fields_;
   size_t pos_ = 0;
+  bool openQuote_ = false, unended_ = false;
   // Where the next line feed is (the text's size when there is none): looked for again only once
   // the cursor has passed it.
   size_t nextLF_ = 0;
@@ -85,7 +98,7 @@ class LineCursor {
 
 // The fields of a line cut at `separator`; a quoted field is one field, its doubled quotes one
 // quote.
-std::vector<std::string> splitFields(std::string_view line, char separator);
+std::vector<std::string> splitFields(std::string_view line, char separator, char quote = '"');
 // A field's text as UTF-8 (Latin-1 taken when the bytes are not UTF-8).
 std::string importText(std::string_view bytes);
 // A cell's text with the decimal comma of a number made a point, where the layout writes
@@ -111,20 +124,31 @@ CellKind readCell(std::string_view field, bool decimalComma, float& value, Point
 // (with fewer than two kinds, every line is a row). The one test of a row: the import reads its
 // lines by it, the lines the window names as left out are those it fails (table_choice.h), and
 // the first values the window shows of each column are those of the lines it passes.
-bool rowOfTable(std::string_view line, char separator, std::span<const ColumnKind> kinds);
+bool rowOfTable(std::string_view line, char separator, std::span<const ColumnKind> kinds, char quote = '"');
+
+struct ImportRequest;
+// Where a line from the first data line on goes as the request's table reads it (fitRow): a row
+// (its fields in their columns), a case of gaps, or a line left out. `unended`: the file's last
+// line, without a line end.
+RowFit placeOf(std::string_view line, const ImportRequest& request, bool unended = false);
 
 // The preview of a line: its fields (runs of separators counting as one, empty fields left
 // out) joined by bullets, then the line-end sign; the line as it is when it has no separator.
-std::string previewLine(std::string_view line, char separator);
+std::string previewLine(std::string_view line, char separator, char quote = '"');
 
 // The name of each column a label line gives, from column `namesFrom`: 1, its fields from the
 // first column; 2, "" for the first column (R's row names, which write.table and write.csv write
 // under a header one field shorter) and its fields for the columns after it; 0, as the first
 // data line has it: from the second column when the label line holds one field fewer than that
 // line (a data line ending in an empty field, a separator at the end of each line, taken one
-// field shorter). The "#" of a comment line of names names no column.
+// field shorter). The "#" of a comment line of names names no column. With the rows' `columns`
+// given (namesFrom 1 or 2), names of another count are fitted to them where the fit is plain
+// (units in brackets kept with their name, an empty name too many left out, a names line of
+// one field written with blanks cut at them, a logger's status column at the end without a
+// name); `plain` is false where none fits, the names then given from the first column.
 std::vector<std::string> columnCaptions(std::string_view labelLine, std::string_view firstDataLine,
-                                        const TextLayout& layout, int namesFrom = 0);
+                                        const TextLayout& layout, int namesFrom = 0, int columns = 0,
+                                        std::span<const ColumnKind> kinds = {}, bool* plain = nullptr);
 
 struct ImportPreview {
   TextLayout layout;
@@ -140,7 +164,11 @@ struct ImportPreview {
   // field shorter (namesFromOf).
   int rowFields = 0;
   bool rowNamesFirst = false;
+  int tableFields = 0;    // the count of fields the rows have, an empty one at the end counted
   int scannedLines = 0;   // lines read from the top
+  bool wholeFile = false;  // they are the whole file
+  // The file holds one line that is not blank or a comment, and no data: names alone. Its line, or 0.
+  int namesOnly = 0;
   // The columns of the data lines read (of the last line that is not blank when none holds
   // data), every one of them: how many and which are offered.
   int columns = 0;
@@ -155,10 +183,20 @@ struct ImportPreview {
   // comments, units, text, rows above the first data line.
   std::vector<LineRole> roles;
   std::vector<LeftOutLine> leftOut;
+  // The lines read that do not fit the table's shape, cases of gaps (or rows whose quote opened
+  // no field), of every line read: the window names those from the first data line on.
+  std::vector<DamagedLine> damaged;
   // Columns whose numbers read both ways (1.412, 1,250) when nothing in the file decides, and
   // the first such number.
   std::vector<int> undecidedMarks;
   std::string undecidedExample;
+  // The step of the file's clock (a column of times of day, or of dates with one) or of its
+  // elapsed time (a column of numbers named so: time, t, Elapsed time (sec), Zeit (min) ...), in
+  // seconds: the most common step between its rows read, where at least half of them take it.
+  // 0: none found.
+  double clockStep = 0;
+  int clockColumn = 0;
+  std::string clockName;
 };
 // The preview of the bytes, laid out as chooseTable finds them (with `separator` when given):
 // the first data line and the label line of its table. The columns offered: every one that
@@ -171,14 +209,25 @@ ImportPreview previewImport(std::span<const uint8_t> bytes, std::optional<char> 
 // line one field shorter than the rows whose first column is row names, else 1.
 int namesFromOf(const ImportPreview& preview, std::string_view labelLine);
 
+// What the window says under the captions when the names line the request takes has more or fewer
+// names than the rows have columns and no plain fit matches them; empty when it fits.
+std::string namesNote(std::span<const uint8_t> bytes, const ImportRequest& request);
+
+// Where the interval the window starts with comes from: "the step of column 1, time"; empty when
+// the file holds no clock.
+std::string intervalSource(const ImportPreview& preview);
+
 struct ImportRequest {
   TextLayout layout;
   int firstDataLine = 1;  // from 1
   int labelLine = 0;      // 0: no label line
   int namesFrom = 0;      // see columnCaptions
-  // The kinds of the table's columns: a line from the first data line on that is no row of such
-  // a table (tableRow) is left out. None given: every line is a row. A comment line is never one.
+  // The table's shape: the kinds of its columns, the count of fields its rows have and of those
+  // its columns (one fewer where a separator ends every row). A line from the first data line on
+  // is read by fitRow: a row, a case of gaps, or a line left out. None given: every line is a row
+  // as it stands. A comment line is never one.
   std::vector<ColumnKind> kinds;
+  int tableFields = 0, tableColumns = 0;
   std::vector<bool> load = std::vector<bool>(kImportColumns + 1, false);  // [column], from 1
   double interval = 1.0;  // seconds
   std::string name;
@@ -202,6 +251,10 @@ struct ImportResult {
   // The lines from the first data line on that were left out: the first of them, and how many.
   std::vector<LeftOutLine> leftOut;
   int64_t leftOutCount = 0;
+  // The lines of the data that do not fit the table's shape, read as cases of gaps (or whole, with
+  // a quote that opened nothing): the first of them, and how many.
+  std::vector<DamagedLine> damaged;
+  int64_t damagedCount = 0;
 };
 
 // At most this many lines left out are named.
@@ -238,6 +291,19 @@ std::vector<std::string> mixedPointsMessage(const ImportResult& r);
 // How many lines are left out, and which: "4 lines left out: 2 units, 5 comment, 9-10 text"
 // (consecutive lines left out for one reason one range, at most `ranges` of them).
 std::string leftOutText(const std::vector<LeftOutLine>& lines, int64_t count, size_t ranges = 12);
+// What the window and the Caution say of a line of the data that does not fit the table of
+// `tableFields` fields: "line 7: 4 fields where the table has 3: read as gaps", "line 9: a quote
+// not closed: read as a row".
+std::string damagedLineText(const DamagedLine& line, int tableFields);
+// Of the lines (`count` of them in all), joined: what the window says under the lines left out.
+std::string damagedText(const std::vector<DamagedLine>& lines, int64_t count, int tableFields);
+
+// What the Caution after an import says that the window could not: the lines past those it read
+// that are no rows, the lines read as gaps or with a quote not closed, a file cut or stopped, and
+// an interval that is not the step of the file's clock. Empty: nothing to say.
+std::vector<std::string> importCaution(const ImportPreview& preview, const ImportRequest& request,
+                                       const ImportResult& result);
+
 // What the window says of columns whose numbers read both ways, `example` one of them, with the
 // decimal mark chosen: empty when none.
 std::string undecidedMarksText(const std::vector<int>& columns, std::string_view example, bool decimalComma);

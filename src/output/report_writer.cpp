@@ -181,6 +181,10 @@ std::string areaReport(const ReportInputs& in) {
   const double total = scaledIntegral(in.meanValue, in.nrPoints, in.scaling, in.IntegrationMode,
                                       in.IntegrationUnit, in.interval);
   s += "      integrated total is: " + (std::isfinite(total) ? reportNumber(total, d) : std::string("**")) + "\n";
+  // The elapsed time of the heading runs from the first case to the last; the total covers one
+  // interval more, each sample's own.
+  if (const std::string span = integratedSpanText(in.nrPoints, in.interval, in.IntegrationUnit); !span.empty())
+    s += "      over " + span + "\n";
   return s + PRINTLINE();
 }
 

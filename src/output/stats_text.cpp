@@ -92,6 +92,19 @@ IntegratedTotal integratedTotal(double sumOfValues, int32_t n, const ResultScali
   return scaleIntegratedTotal(k ? sumOfValues * *k : 0.0, n, scaling, intervalSeconds, unit);
 }
 
+std::string integratedSpanText(int32_t n, double intervalSeconds, int16_t unit) {
+  const auto plain = [](double x) {
+    std::string t = rt::PSstr(x);
+    return !t.empty() && t[0] == ' ' ? t.substr(1) : t;
+  };
+  const std::string samples = plain(double(n > 0 ? n : 0)) + (n == 1 ? " sample" : " samples");
+  if (unitIsNone(unit)) return samples;
+  if (!unitFactor(intervalSeconds, unit)) return "";
+  const char* word = unit == kUnitMinutes ? " min" : unit == kUnitHours ? " hours" : unit == kUnitDays ? " days" : " sec";
+  return samples + " x " + plain(intervalSeconds) + " sec = " +
+         plain(double(n > 0 ? n : 0) * intervalSeconds / unitSeconds(unit)) + word;
+}
+
 std::optional<double> closedSystemRate(double mean, const ClosedSystem& gas) {
   const double m = mean * 0.01;
   const ChamberGas g{double(gas.FiO2) * 0.01, double(gas.FiCO2) * 0.01, double(gas.RQ)};

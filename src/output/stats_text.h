@@ -50,6 +50,13 @@ IntegratedTotal integratedTotal(double sumOfValues, int32_t n, const ResultScali
 IntegratedTotal scaleIntegratedTotal(double unscaledTotal, int32_t n, const ResultScaling& scaling,
                                      double intervalSeconds, int16_t unit);
 
+// The time an integrated total stands for: each of its n samples covers one sample interval, so
+// the total spans n x interval, one interval more than the elapsed time from its first case to
+// its last. In the total's time unit: "1201 samples x 2 sec = 40.03 min"; with "None" (a plain
+// sum) the count alone, "1201 samples"; "" when a timed unit meets an interval that is not a
+// positive number (there is no total).
+std::string integratedSpanText(int32_t n, double intervalSeconds, int16_t unit);
+
 // Closed-system display: the mean change of the gas's fraction (%) converted to a rate in
 // ml/min by the closed chamber's balance, STPfactor being its dry gas at STP per minute.
 struct ClosedSystem {

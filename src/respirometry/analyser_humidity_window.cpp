@@ -120,7 +120,7 @@ bool askChannelAndHumidity(int16_t step, bool offered) {
   ActiveChannel = active;
   // Quit chosen in the humidity windows ended them: nothing is compensated.
   if (go) {
-    const OfferedHumidityUnit unit(offered ? SensorCompRHunit : int16_t(0));
+    const OfferedHumidityUnit unit(offered ? SensorCompRHunit : int16_t(0), offered);
     go = WaterComp(1) == 0 && !gQuitPending;
   }
   GasType = gas, FlowMode = mode, FlowRateChannel = flow;

@@ -8,27 +8,46 @@ namespace qv {
 
 namespace {
 
-// The volume of the least-squares line through (k, ln(sample k)): the pairs' volumes are each
-// the ratio of two noisy samples, whose mean runs high (the mean of 1 / x lies above 1 / the
-// mean of x), while the line's slope is a plain weighted sum of every sample's logarithm.
+// The volume of the weighted least-squares line through (k, ln(sample k)): the pairs' volumes
+// are each the ratio of two noisy samples, whose mean runs high (the mean of 1 / x lies above
+// 1 / the mean of x), while the line's slope is a weighted sum of every sample's logarithm. An
+// analyser's noise is the same at every concentration c, so the noise of ln(c) is that noise
+// over c: each logarithm is weighted by c^2, the inverse of its variance, and the samples near
+// the noise floor (whose logarithm the noise alone makes) barely count. The line's own standard
+// error gives the volume's: V = K / b, so S.E.(V) = V x S.E.(b) / |b|.
 void fitVolume(std::span<const float> samples, int32_t first, int32_t last, float k, WashoutVolumes& r) {
-  double sumX = 0.0, sumY = 0.0;
+  double sumW = 0.0, sumX = 0.0, sumY = 0.0;
   int32_t n = 0;
   const auto usable = [&](int32_t i) { return samples[size_t(i)] > 0.0f && std::isfinite(samples[size_t(i)]); };
-  for (int32_t i = first; i <= last; ++i)
-    if (usable(i)) sumX += double(i - first), sumY += std::log(double(samples[size_t(i)])), ++n;
+  const auto weight = [&](int32_t i) { return double(samples[size_t(i)]) * double(samples[size_t(i)]); };
+  for (int32_t i = first; i <= last; ++i) {
+    if (!usable(i)) continue;
+    const double w = weight(i);
+    sumW += w, sumX += w * double(i - first), sumY += w * std::log(double(samples[size_t(i)])), ++n;
+  }
   r.fitted = n;
+  r.leftOut = last - first + 1 - n;
   if (n < 2) return;
-  const double meanX = sumX / n, meanY = sumY / n;
+  const double meanX = sumX / sumW, meanY = sumY / sumW;
   double sxx = 0.0, sxy = 0.0;
   for (int32_t i = first; i <= last; ++i) {
     if (!usable(i)) continue;
-    const double dx = double(i - first) - meanX;
-    sxx += dx * dx;
-    sxy += dx * (std::log(double(samples[size_t(i)])) - meanY);
+    const double w = weight(i), dx = double(i - first) - meanX;
+    sxx += w * dx * dx;
+    sxy += w * dx * (std::log(double(samples[size_t(i)])) - meanY);
   }
-  const double volume = double(k) / (sxy / sxx);
-  if (std::isfinite(volume) && volume > 0.0) r.volume = volume;
+  const double b = sxy / sxx;
+  const double volume = double(k) / b;
+  if (!(std::isfinite(volume) && volume > 0.0)) return;
+  r.volume = volume;
+  if (n < 3) return;
+  double ss = 0.0;
+  for (int32_t i = first; i <= last; ++i) {
+    if (!usable(i)) continue;
+    const double e = std::log(double(samples[size_t(i)])) - meanY - b * (double(i - first) - meanX);
+    ss += weight(i) * e * e;
+  }
+  r.volumeSE = volume * std::sqrt(ss / double(n - 2) / sxx) / std::fabs(b);
 }
 
 }  // namespace

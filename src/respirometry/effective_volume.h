@@ -1,8 +1,10 @@
 #pragma once
 // The effective volume of a flow-through chamber from a recorded washout: the volume of the
-// least-squares line through the logarithms of the samples, and one volume for each pair of
-// consecutive samples by the exponential washout law, with their statistics.
+// weighted least-squares line through the logarithms of the samples, with its standard error,
+// and one volume for each pair of consecutive samples by the exponential washout law, with
+// their statistics.
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <string>
 
@@ -13,10 +15,15 @@ constexpr float kUnusableVolume = 2.0E20f;
 
 struct WashoutVolumes {
   // The effective volume (ml): flow x interval / the fall of ln(sample) per interval, that fall
-  // the slope of the least-squares line through (case, ln(sample)) over the samples above 0.
-  // 0 when the line does not fall (or fewer than two samples are above 0).
+  // the slope of the least-squares line through (case, ln(sample)) over the samples above 0,
+  // each weighted by the square of its sample. 0 when the line does not fall (or fewer than two
+  // samples are above 0).
   double volume = 0.0;
+  // The standard error of that volume, from the scatter of the logarithms about the line
+  // (n - 2 degrees of freedom); NaN with fewer than three samples on the line.
+  double volumeSE = std::numeric_limits<double>::quiet_NaN();
   int32_t fitted = 0;    // samples on the line
+  int32_t leftOut = 0;   // samples of the block with no logarithm (0 or below, or gaps)
   int32_t n = 0;         // usable pairs
   int32_t unusable = 0;  // pairs that gave no volume
   double mean = 0.0;     // of the pairs' volumes, ml

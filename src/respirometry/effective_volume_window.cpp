@@ -1,5 +1,6 @@
 // Edit > Respirometry > Effective Volume: the flow window (44), then the results window (4).
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "respirometry/effective_volume.h"
 #include "runtime/numtext.h"
 #include "runtime/windows.h"
+#include "output/stats_text.h"
 #include "stats/stats_block.h"
 
 namespace qv {
@@ -88,32 +90,102 @@ void publish(const WashoutVolumes& r, int32_t B, int32_t E) {
   x1float = float(B), SecondXvalue = float(E);
 }
 
+constexpr int kResultsWidth = 322, kResultsHeight = 306;
+constexpr int kFitSEField = 118, kFitNoteField = 119, kPairsMeanField = 120;
+constexpr rt::RGB kGreenText{0, 0x8000, 0};
+
+void valueField(int id, const std::string& text, rt::Rect r, rt::RGB color, int size = 12, int face = 0) {
+  rt::FBEditField(id, text, r, 7);
+  rt::setEditFont(id, KestrixFont, size, face);
+  rt::setEditColors(id, color, RGBwhite);
+}
+
+// The texts of the results, apart from their window: the fitted volume and its own standard
+// error first, then the pairs' volumes under a heading of their own.
+struct VolumeTexts {
+  std::string volume, volumeSE, fitNote;
+  StatsText pairs;
+};
+
+VolumeTexts volumeTexts(int f, const WashoutVolumes& r, int32_t B, int32_t E) {
+  VolumeTexts t;
+  t.volume = rt::PSstr(r.volume);
+  t.volumeSE = std::isfinite(r.volumeSE) ? rt::PSstr(r.volumeSE) : "--";
+  t.fitNote = "line through" + rt::PSstrLong(r.fitted) + " samples, weighted by c\u00B2;" + rt::PSstrLong(r.leftOut) +
+              " left out";
+  StatsTextInput in;
+  in.n = r.n, in.mean = r.mean, in.sd = r.sd, in.min = r.min, in.max = r.max;
+  in.firstCase = float(B), in.lastCase = float(E);
+  in.intervalSeconds = FileInfoFLOATS[f][1], in.startMinutes = FileInfoFLOATS[f][8];
+  in.analysisCode = 0, in.row = 6;
+  in.withIntegratedTotal = false;
+  t.pairs = composeStatsText(in);
+  return t;
+}
+
 void drawResults(int f, const std::string& title, const WashoutVolumes& r, int32_t B, int32_t E) {
-  const int top = windowTop(138, 225);
-  BuildWINDOW(kResultsWindow, title, 4, int16_t(top), 322, int16_t(top + 225), 6);
+  const int top = windowTop(138, kResultsHeight);
+  BuildWINDOW(kResultsWindow, title, 4, int16_t(top), int16_t(4 + kResultsWidth), int16_t(top + kResultsHeight), 6);
   rt::setOutputWindow(kResultsWindow);
   const WashoutDuration duration = washoutDuration(r.n, FileInfoFLOATS[f][1]);
   minutes = duration.inMinutes ? 1 : 0;
+  const VolumeTexts t = volumeTexts(f, r, B, E);
   SetTextStyle(KestrixFont, 12, 0);
   PrintAt(4, 13, "  Channel" + rt::PSstrLong(ActiveChannel) + "   " + RetrieveLabelOf(f, ActiveChannel));
   PrintAt(4, 27, " cases" + rt::PSstrLong(B + 1) + " to" + rt::PSstrLong(E + 1) + ";  duration" +
                      duration.text + "         ");
-  BasicStatsTextStuff(0);
-  BasicSTATS(0);
-  rt::setOutputWindow(kResultsWindow);
-  DoubleLINE(0, 320, 31);
+  if (!t.pairs.clockLine.empty()) {
+    rt::foreColor(kGreenText);
+    PrintAt(1, 41, t.pairs.clockLine);
+    rt::foreColor(RGBblack);
+  }
+  DoubleLINE(0, int16_t(kResultsWidth - 2), 45);
+  // The volume of the line and its own standard error.
+  SetTextStyle(KestrixFont, 15, 0);
+  rt::foreColor(RGBred);
+  PrintAt(4, 66, "Volume = ");
+  valueField(kMeanField, t.volume, {84, 52, 250, 68}, RGBred, 14, rt::kBold);
+  PrintAt(254, 66, "ml");
+  SetTextStyle(KestrixFont, 12, 0);
+  rt::foreColor(RGBblue);
+  PrintAt(4, 88, "S.E. of the fitted volume = ");
+  valueField(kFitSEField, t.volumeSE, {174, 76, 280, 90}, RGBblue);
+  PrintAt(284, 88, "ml");
+  valueField(kFitNoteField, t.fitNote, {4, 96, kResultsWidth - 6, 110}, kGreenText, 11);
+  DoubleLINE(0, int16_t(kResultsWidth - 2), 116);
+  // The pairs' volumes, the mean of ratios of noisy samples, and their spread.
+  SetTextStyle(KestrixFont, 12, rt::kBold);
+  rt::foreColor(RGBblack);
+  PrintAt(4, 132, "Volumes of the pairs of samples:");
+  SetTextStyle(KestrixFont, 12, 0);
+  rt::foreColor(RGBblue);
+  PrintAt(4, 152, "     mean = ");
+  valueField(kPairsMeanField, t.pairs.mean, {70, 140, 176, 154}, RGBblue);
+  PrintAt(186, 152, "n = ");
+  valueField(kNField, t.pairs.n, {218, 140, 312, 154}, kGreenText);
+  PrintAt(4, 172, "      S.D. = ");
+  valueField(kSDField, t.pairs.sd, {70, 160, 176, 174}, RGBblue);
+  PrintAt(180, 172, "C.V. = ");
+  valueField(kCVField, t.pairs.cv, {218, 160, 312, 174}, RGBblue);
+  PrintAt(4, 192, "      S.E. = ");
+  valueField(kSEField, t.pairs.se, {70, 180, 176, 194}, RGBblue);
+  rt::foreColor(kGreenText);
+  PrintAt(23, 212, "range:");
+  valueField(kRangeField, t.pairs.range, {70, 200, 312, 214}, kGreenText, 11);
+  rt::foreColor(RGBblack);
   if (r.unusable > 0) {
     rt::foreColor(RGBred);
-    rt::paintRect({1, 168, 316, 193});
+    rt::paintRect({1, 222, kResultsWidth - 6, 247});
     SetTextStyle(KestrixFont, 13, 1);
     rt::foreColor(RGBwhite);
-    PrintAt(12, 185, "Caution:  some points were not usable!");
+    PrintAt(12, 239, "Caution:  some points were not usable!");
     rt::foreColor(RGBblack);
     bzot();
   }
-  rt::FBButton(kStore, 1, "Store Effective Volume; Exit", {10, 200, 204, 220}, 1);
-  rt::FBButton(kResultsHelp, 1, "?", {210, 200, 235, 220}, 1);
-  rt::FBButton(kDone, 1, "Done", {243, 200, 312, 220}, 4);
+  const int y = kResultsHeight - 26;
+  rt::FBButton(kStore, 1, "Store Effective Volume; Exit", {10, y, 204, y + 20}, 1);
+  rt::FBButton(kResultsHelp, 1, "?", {210, y, 235, y + 20}, 1);
+  rt::FBButton(kDone, 1, "Done", {243, y, 312, y + 20}, 4);
 }
 
 // The results window's loop; true when the mean is to be stored.

@@ -41,4 +41,20 @@ FlowSetUp flowSetUpOf(int16_t gasType, int16_t mode) {
   }
 }
 
+int16_t flowModeCarried(int16_t gas, int16_t fromGas, int16_t mode, int16_t lastOfGas) {
+  if (gas == fromGas || (gas != 1 && gas != 2) || (fromGas != 1 && fromGas != 2) || mode < 1 || mode > 10) return mode;
+  const FlowSetUp from = flowSetUpOf(fromGas, mode);
+  const bool fromHumid = flowMeterSeesWater(fromGas, mode, true), fromMask = mode > 5;
+  int16_t best = 1;
+  int bestScore = -1;
+  for (int16_t m = 1; m <= 10; ++m) {
+    if (gas == 2 && (m == 5 || m > 8)) continue;  // modes no VCO2 window offers
+    const FlowSetUp to = flowSetUpOf(gas, m);
+    const int score = (to.meter == from.meter ? 16 : 0) + (flowMeterSeesWater(gas, m, true) == fromHumid ? 8 : 0) +
+                      (m == lastOfGas ? 4 : 0) + ((m > 5) == fromMask ? 2 : 0) + (to.o2Scrubbed == from.o2Scrubbed ? 1 : 0);
+    if (score > bestScore) best = m, bestScore = score;
+  }
+  return best;
+}
+
 }  // namespace qv

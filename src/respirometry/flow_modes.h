@@ -42,4 +42,12 @@ struct FlowSetUp {
 // meter it behind a CO2 scrubber (a VCO2 mode no window offers counts as the excurrent air).
 FlowSetUp flowSetUpOf(int16_t gasType, int16_t mode);
 
+// The mode of `gas` (1 VO2, 2 VCO2) that keeps the set-up of `mode` of `fromGas`, so that a
+// run of the other gas opens on the same bench, not on the same number (VO2's Mode 2 pushes
+// with the meter on the incurrent air; VCO2's Mode 2 pulls). In order of weight: the meter's
+// place, whether it always sees humid air, `lastOfGas` (that gas's own last mode, 0 none),
+// chambers or masks, then whether the O2 analyser sees scrubbed air (no VCO2 set-up scrubs
+// ahead of it). The same gas keeps its mode.
+int16_t flowModeCarried(int16_t gas, int16_t fromGas, int16_t mode, int16_t lastOfGas);
+
 }  // namespace qv

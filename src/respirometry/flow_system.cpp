@@ -135,6 +135,9 @@ int16_t MASKSYSTEMS() {
 int16_t FLOWSYSTEM() {
   HelpSubject = 199;
   SavedHandlers saved;
+  // The configuration last chosen for the other gas opens as this gas's mode of the same set-up.
+  if (FlowModeGas != GasType && FlowModeGas >= 1 && FlowModeGas <= 2)
+    FlowMode = flowModeCarried(GasType, FlowModeGas, FlowMode, GasType >= 1 && GasType <= 2 ? LastFlowModeOf[GasType] : 0);
   bool accepted = false;
   if (FlowMode > 5) {
     accepted = MASKSYSTEMS() == 3;
@@ -149,8 +152,15 @@ int16_t FLOWSYSTEM() {
   }
   rt::closeWindow(kWindow);
   rt::closeWindow(kEquationWindow);
+  noteFlowModeChosen();
   if (flowNeedsHumidity(GasType, FlowMode)) return WaterComp(0);
   return 0;
+}
+
+void noteFlowModeChosen() {
+  if (GasType != 1 && GasType != 2) return;
+  FlowModeGas = GasType;
+  LastFlowModeOf[GasType] = FlowMode;
 }
 
 }  // namespace qv

@@ -21,4 +21,8 @@ rt::Rect besidePlotWindow(int width, int height);
 // The mask window: 3 when a mask configuration was accepted, 2 to go back to the chambers.
 int16_t MASKSYSTEMS();
 
+// FlowMode now holds the configuration of GasType's set-up (chosen in the windows or read from
+// a step): the other gas's next run opens on that set-up.
+void noteFlowModeChosen();
+
 }  // namespace qv

@@ -20,7 +20,7 @@ namespace qv {
 
 namespace {
 
-constexpr int kListWindow = 6, kNext = 135, kCompanionNext = 125;
+constexpr int kListWindow = 6, kNext = 135, kCompanionNext = 125, kCompanionYes = 126, kCompanionNo = 127;
 constexpr int kListWidth = 330;
 
 // Window 6 at the right of the screen, tall enough for every channel of the file.
@@ -46,6 +46,8 @@ int16_t GasExchangeChannelSelect(std::string_view gasWord, int16_t mode) {
   std::string heading = GasType == 1 ? "  O2" : GasType == 2 ? " CO2" : " H2O";
   if (mode == -1) title = "Channel for FeO\u2082", heading = " FO2";
   else if (mode < 0) title = "Channel for FeCO\u2082", heading = "FCO2";
+  // The analyser's humidity compensation adjusts an O2 or a CO2 channel alike.
+  else if (GasType == 99) title = "Channel for RH Correction", heading = " gas";
   SavedHandlers saved;
   buildListWindow(title, n);
   TRANSCHAN(heading, " flow", "channel, units", 4, 1, 6, 1);
@@ -120,13 +122,26 @@ void GETVCO2CHANNEL() {
   if (UseVCO2 != 0) {
     upvip();
     const int n = nChannels[TheFileInUse];
+    // A % channel is a deflection of the other gas, read as that gas's channel goes: its own
+    // answer, asked under the list (and kept for that gas's own runs).
+    const bool percent = UseVCO2 == 2;
+    const int16_t other = o2run ? 2 : 1;
+    const int question = percent ? 28 : 0;
     BuildWINDOW(kListWindow, o2run ? "Select Channel for VCO\u2082 or %CO\u2082" : "Select Channel for VO\u2082 or %O\u2082",
-                int16_t(1440 - kListWidth - 10), 40, int16_t(1440 - 10), int16_t(40 + 70 + 18 * n), 6);
+                int16_t(1440 - kListWidth - 10), 40, int16_t(1440 - 10), int16_t(40 + 70 + 18 * n + question), 6);
     const char* heading = o2run ? (UseVCO2 == 1 ? "VCO2" : "%CO2") : (UseVCO2 == 1 ? "VO2" : "%O2");
     TRANSCHAN(heading, "", "channel, units", 4, 0, 6, 1);
     int pick = VCO2channel >= 1 && VCO2channel <= n ? VCO2channel : 0;
-    rt::FBButton(kCompanionNext, pick ? 1 : 0, "Next...",
-                 {kListWidth - 100, nextButtonTop(n), kListWidth - 14, nextButtonTop(n) + 22}, 4);
+    if (percent) {
+      const int y = nextButtonTop(n);
+      SetTextStyle(KestrixFont, 11, 0);
+      PrintAt(10, y + 13, o2run ? "Are CO\u2082 deflections positive-going?" : "Are O\u2082 deflections positive-going?");
+      const bool yes = PositiveDeflections[other] != 0;
+      rt::FBButton(kCompanionYes, yes ? 2 : 1, "Yes", {224, y, 270, y + 18}, 3);
+      rt::FBButton(kCompanionNo, yes ? 1 : 2, "No", {274, y, 316, y + 18}, 3);
+    }
+    const int nextTop = nextButtonTop(n) + question;
+    rt::FBButton(kCompanionNext, pick ? 1 : 0, "Next...", {kListWidth - 100, nextTop, kListWidth - 14, nextTop + 22}, 4);
     for (int c = 1; c <= n; ++c) rt::setButtonState(c, c == pick ? 2 : 1);
     for (;;) {
       const auto [a, id] = takeAction(kListWindow);
@@ -138,6 +153,13 @@ void GETVCO2CHANNEL() {
         pick = id;
         for (int c = 1; c <= n; ++c) rt::setButtonState(c, c == pick ? 2 : 1);
         rt::setButtonState(kCompanionNext, 1);
+      }
+      if (percent && a == 1 && (id == kCompanionYes || id == kCompanionNo)) {
+        PositiveDeflections[other] = id == kCompanionYes ? 1 : 0;
+        rt::setButtonState(kCompanionYes, id == kCompanionYes ? 2 : 1);
+        rt::setButtonState(kCompanionNo, id == kCompanionYes ? 1 : 2);
+        if (id == kCompanionYes) upvip();
+        else downvip();
       }
       if (pick && ((a == 1 && id == kCompanionNext) || (a == 3 && id != kListWindow))) break;
     }

@@ -23,6 +23,7 @@
 #include "plot/plot_state.h"
 #include "respirometry/equation_viewer.h"
 #include "respirometry/flow_fields.h"
+#include "respirometry/flow_system.h"
 #include "respirometry/gas_channels.h"
 #include "respirometry/gas_checks.h"
 #include "respirometry/gas_exchange_windows.h"
@@ -45,21 +46,29 @@ std::string runTitle() {
                                                                       : "Evaporative Water Loss (EWL) ";
 }
 
-// The incurrent fractions of the run (in replay they come from the step).
+// The incurrent fractions of the run (in replay they come from the step), and whether a %
+// companion's deflections are positive-going (its own gas's answer).
 struct Fractions {
   float O, C;
+  bool companionPositive = true;
 };
 
 // Word 3 at 2.0 marks a step that also holds the humidity sensor's and the flow meter's
-// temperatures (words 26 and 27); an older step leaves them as they stand. No water fraction
-// reads the flow meter's any more: its word is kept so that steps keep one layout.
-constexpr float kTemperaturesStep = 2.0f;
-enum Word : int { kMarkWord = 3, kSensorTemperatureWord = 26, kMeterTemperatureWord = 27 };
+// temperatures (words 26 and 27); at 3.0 it holds them and, in word 2, the answer for a %
+// companion channel (1 positive-going, 0 not). An older step leaves the temperatures as they
+// stand and read its companion as it always did, positive-going: its one answer (word 25) is
+// its own gas channel's. No water fraction reads the flow meter's temperature any more: its word
+// is kept so that steps keep one layout.
+constexpr float kTemperaturesStep = 2.0f, kCompanionSignStep = 3.0f;
+enum Word : int { kCompanionSignWord = 2, kMarkWord = 3, kSensorTemperatureWord = 26, kMeterTemperatureWord = 27 };
+
+bool holdsTemperatures(const float* w) { return w[kMarkWord] == kTemperaturesStep || w[kMarkWord] == kCompanionSignStep; }
 
 void writeWords(int16_t step, const Fractions& fr) {
   if (step < 1 || step > 40) return;
   float* w = ScriptSequenceArray[step];
-  w[kMarkWord] = kTemperaturesStep;
+  w[kMarkWord] = kCompanionSignStep;
+  w[kCompanionSignWord] = fr.companionPositive ? 1.0f : 0.0f;
   w[kSensorTemperatureWord] = RHtemperature, w[kMeterTemperatureWord] = flowmeterTemperature;
   w[4] = prefsArray[54], w[5] = FlowRateChannel, w[6] = RHFactor, w[7] = HumidityUnits, w[8] = prefsArray[38];
   w[9] = FlowMode, w[10] = RHtemperatureChannel, w[11] = flowcon, w[12] = DryAir, w[13] = WaterDataChannel;
@@ -89,12 +98,18 @@ Fractions readWords(int16_t step) {
   UseVCO2 = shortWord(w[23]);
   VCO2channel = shortWord(w[24]);
   prefsArray[18] = shortWord(w[25]) != 0 ? 1 : 0;
-  if (w[kMarkWord] == kTemperaturesStep) {
+  if (GasType >= 1 && GasType <= 3) PositiveDeflections[GasType] = prefsArray[18];
+  noteFlowModeChosen();
+  if (holdsTemperatures(w)) {
     RHtemperature = w[kSensorTemperatureWord];
     flowmeterTemperature = w[kMeterTemperatureWord];
   }
-  return {w[17], w[18]};
+  const bool companionPositive = w[kMarkWord] != kCompanionSignStep || shortWord(w[kCompanionSignWord]) != 0;
+  return {w[17], w[18], companionPositive};
 }
+
+// The gas a % companion channel holds: CO2 for a VO2 run, O2 for a VCO2 run.
+int16_t companionGas() { return GasType == 1 ? 2 : 1; }
 
 GasRunChoice choiceOf(int f, const Fractions& fr) {
   GasRunChoice c;
@@ -123,6 +138,7 @@ GasKernelSettings kernelSettings(int f, const Fractions& fr) {
   s.O = fr.O, s.C = fr.C, s.RQ = RQ;
   s.dryAir = DryAir != 0, s.absorbCO2 = AbsorbCO2upstream != 0;
   s.positive = prefsArray[18] != 0, s.instantaneous = prefsArray[38] != 0, s.litres = prefsArray[53] != 0;
+  s.companionPositive = fr.companionPositive;
   s.flow = FileInfoFLOATS[f][2], s.sampleInterval = FileInfoFLOATS[f][1], s.effectiveVolume = FileInfoFLOATS[f][5];
   s.flowcon = flowcon, s.waterFactor = VH2OUnitFactor;
   s.humidityUnits = HumidityUnits, s.compRH = compRH, s.RHtemperature = RHtemperature;
@@ -233,7 +249,7 @@ bool askForRun(Fractions& fr) {
     if (GasType == 2 || m == 2 || m == 4 || m == 5 || m >= 7) GETVCO2CHANNEL();
     if (SEP != 0) SHOWGASEQUATION();
   }
-  fr = {FiO2 * 0.01f, FiCO2 * 0.01f};
+  fr = {FiO2 * 0.01f, FiCO2 * 0.01f, PositiveDeflections[companionGas()] != 0};
   if (FlowRateChannel != 0) {
     FlowRateChannel = int16_t(SecondChannel - n);
     LastFlowRateChannelannelUsed = FlowRateChannel;
@@ -252,10 +268,12 @@ void GASEXCHANGE(int16_t step) {
   const int f = TheFileInUse;
   if (!slotIsOpen(f)) return;
   if (replay) {
-    const bool temperatures = ScriptSequenceArray[step][kMarkWord] == kTemperaturesStep;
+    const float* w = ScriptSequenceArray[step];
     if (!stepWordsAreNumbers(step, {4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25},
                              "Gas exchange") ||
-        (temperatures && !stepWordsAreNumbers(step, {kSensorTemperatureWord, kMeterTemperatureWord}, "Gas exchange")))
+        (holdsTemperatures(w) &&
+         !stepWordsAreNumbers(step, {kSensorTemperatureWord, kMeterTemperatureWord}, "Gas exchange")) ||
+        (w[kMarkWord] == kCompanionSignStep && !stepWordsAreNumbers(step, {kCompanionSignWord}, "Gas exchange")))
       return;
   }
   EditRun run(int16_t(7 + GasType));

@@ -111,6 +111,9 @@ void setPair(int yes, int no, bool first) {
 
 bool gasFirstWindow() {
   const int n = nChannels[TheFileInUse];
+  // Each gas's channel has its own answer: an O2 channel corrected by subtraction goes down, a CO2
+  // channel goes up.
+  if (GasType >= 1 && GasType <= 3) prefsArray[18] = PositiveDeflections[GasType];
   FlowRateChannel = GetFlowRateFromChannel != 0 && n >= 2 ? 2 : 0;
   const bool scripted = RecordSCRIPT != 0 || RunScript != 0;
   MakeNewChan = prefsArray[6] != 0 && n < kMaxChannels && !scripted ? 1 : 0;
@@ -143,6 +146,7 @@ bool gasFirstWindow() {
       case 7: case 8: AbsorbCO2upstream = id == 7 ? 1 : 0; setPair(7, 8, AbsorbCO2upstream != 0); break;
       case 9: case 10:
         prefsArray[18] = id == 9 ? 1 : 0;
+        if (GasType >= 1 && GasType <= 3) PositiveDeflections[GasType] = prefsArray[18];
         setPair(9, 10, prefsArray[18] != 0);
         if (id == 9) upvip(); else downvip();
         break;

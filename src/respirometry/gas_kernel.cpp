@@ -195,8 +195,10 @@ int32_t computeRespiratory(const GasKernelSettings& s, const GasKernelInputs& in
   const bool flowChannel = !in.flow.empty(), companion = !in.companion.empty();
   const bool humid = r.dilution && (s.humidityUnits != 0 || !in.temperature.empty());
   const float litreFactor = s.litres ? 1000.0f : 1.0f;
-  // A rate companion is read in ml/min at STP and brought to the flow's own conditions.
-  const float companionScale = s.useVCO2 == 2 ? 0.01f : s.companionUnit / s.stp;
+  // A % companion is a deflection as its own gas's channel goes (a baseline-corrected O2 channel
+  // goes down with the animal), read with that gas's answer; a rate companion is read in ml/min
+  // at STP and brought to the flow's own conditions.
+  const float companionScale = s.useVCO2 == 2 ? (s.companionPositive ? 0.01f : -0.01f) : s.companionUnit / s.stp;
   const TermLoop term = termLoopOf(s.gasType, flowSetUpOf(s.gasType, s.flowMode), s.useVCO2);
   float w = 0.0f;
   int32_t outside = 0;

@@ -17,6 +17,7 @@ struct GasKernelSettings {
   float RQ = 0.85f;
   bool dryAir = true, absorbCO2 = true;
   bool positive = true;        // deflections positive-going
+  bool companionPositive = true;  // a % companion's deflections positive-going (its gas's answer)
   bool instantaneous = false;  // washout correction
   bool litres = false;         // flow in L/min
   float flow = 100.0f;         // typed flow, used when there is no flow channel

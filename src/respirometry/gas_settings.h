@@ -10,6 +10,16 @@ namespace qv {
 
 // Companion gas: 0 constant RQ, 1 a rate channel, 2 a concentration channel.
 extern int16_t UseVCO2, VCO2channel;
+
+// "Are deflections positive-going?" answered for each gas's channel, by GasType (1 O2, 2 CO2,
+// 3 water): a baseline-corrected O2 channel goes down with the animal while a CO2 channel goes
+// up. The first window of a run opens on its gas's answer (prefsArray[18] holds the run's), and
+// a % companion channel is read with its own gas's answer.
+extern int16_t PositiveDeflections[4];
+
+// The gas whose configuration FlowMode holds (0 none yet), and each gas's own last mode (0
+// none): a run of the other gas opens on the same set-up (flowModeCarried), not the same number.
+extern int16_t FlowModeGas, LastFlowModeOf[3];
 extern int16_t LastFlowRateChannelannelUsed;
 
 // Humidity: unit 0 none, 1 %RH, 2 dew point, 3 kPa, 4 ug/ml; the reading's channel (123 or

@@ -47,8 +47,10 @@ constexpr int kReadingField = 2, kMeterField = 4, kPressureField = 5, kResultFie
 constexpr int kListWidth = 330, kChainWidth = 440;
 constexpr float kStartSensorCelsius = 25.0f;
 
-// The unit a replayed step offers (0 none), see OfferedHumidityUnit.
+// The unit a replayed step offers (0 none), and whether it offers its pressure; see
+// OfferedHumidityUnit.
 int16_t gOfferedUnit = 0;
+bool gOfferedPressure = false;
 
 // The button of the first window for the offered unit's kind (0 none).
 int offeredKindButton() {
@@ -141,8 +143,9 @@ void fieldScreenLayout(int16_t flag, const std::string& text, const std::string&
                        const std::string& unit) {
   chainWindow(170);
   SetTextStyle(KestrixFont, 12, 0);
-  PrintAt(10, 22, text);
+  // Widened before the prompt is drawn: what was drawn before stays clipped to the old width.
   WidenWindowTo(10 + rt::stringWidth(rt::trimRight(text)));
+  PrintAt(10, 22, text);
   PrintAt(40, 64, label);
   buildef(1, kField, value, 190, 50, 270, 68, 3, 2);
   PrintAt(276, 64, unit);
@@ -156,7 +159,11 @@ void fieldScreenLayout(int16_t flag, const std::string& text, const std::string&
 // is closed.
 bool askPressure(int16_t flag) {
   const int f = fileInUse();
-  const ShownNumber shown(realBP != 0.0f ? realBP : FileInfoFLOATS[f][4]);
+  // The file's own barometric pressure, the one its recording was made at; a replayed step
+  // shown in the windows offers the pressure it was made with.
+  const float filePressure = FileInfoFLOATS[f][4];
+  const bool fromFile = !gOfferedPressure && std::isfinite(filePressure) && filePressure > 0.0f;
+  const ShownNumber shown(fromFile ? filePressure : realBP != 0.0f ? realBP : filePressure);
   fieldScreenLayout(flag, "First, enter the REAL ambient barometric pressure (NOT corrected to STP) ",
                     "Ambient pressure:", shown.text, "torr");
   const bool pressure = fieldScreen(flag == 0, [&shown](bool doNot) {
@@ -331,14 +338,19 @@ void drawUnitExplanation(int16_t mode) {
   }
 }
 
+// The unit window is titled by what asks for the unit, as the chain's channel window is.
+const char* unitWindowTitle() {
+  if (GasType == 3) return "Evaporative Water Loss";
+  return GasType == 99 ? "Humidity Correction: Sensor Units" : "Flow Compensation: Humidity Units";
+}
+
 // The unit window; with mode 0 also the evaporating surface's temperature (latent heat). False
 // when it is closed (its close box, Escape or Quit): the unit stays as it was.
 bool askUnit(int16_t mode) {
   const std::vector<UnitButton> units = unitButtons();
   const int height = 160 + 24 * int(units.size()) + 40;
   const rt::Rect r = besidePlotWindow(470, height);
-  BuildWINDOW(kUnitWindow, "Evaporative Water Loss", int16_t(r.left), int16_t(r.top), int16_t(r.right),
-              int16_t(r.bottom), 6);
+  BuildWINDOW(kUnitWindow, unitWindowTitle(), int16_t(r.left), int16_t(r.top), int16_t(r.right), int16_t(r.bottom), 6);
   drawUnitExplanation(mode);
   int y = 152;
   for (const UnitButton& u : units) {
@@ -439,8 +451,11 @@ bool readEWLFields(const EWLFields& fields) {
 
 }  // namespace
 
-OfferedHumidityUnit::OfferedHumidityUnit(int16_t unit) { gOfferedUnit = unit >= 1 && unit <= 4 ? unit : 0; }
-OfferedHumidityUnit::~OfferedHumidityUnit() { gOfferedUnit = 0; }
+OfferedHumidityUnit::OfferedHumidityUnit(int16_t unit, bool pressure) {
+  gOfferedUnit = unit >= 1 && unit <= 4 ? unit : 0;
+  gOfferedPressure = pressure;
+}
+OfferedHumidityUnit::~OfferedHumidityUnit() { gOfferedUnit = 0, gOfferedPressure = false; }
 
 int16_t WaterComp(int16_t flag) {
   HelpSubject = 199;

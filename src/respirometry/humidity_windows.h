@@ -7,10 +7,11 @@ namespace qv {
 
 // While one lives, the humidity windows offer a replayed step's sensor unit (1 %RH, 2 dew
 // point, 3 kPa, 4 mg/L): the first window's button of that kind of units is its default one and
-// the unit window opens with the unit chosen, so that Return goes on with the step's unit.
+// the unit window opens with the unit chosen, so that Return goes on with the step's unit. With
+// `pressure` the pressure field opens at the step's pressure (realBP) rather than the file's.
 class OfferedHumidityUnit {
  public:
-  explicit OfferedHumidityUnit(int16_t unit);
+  explicit OfferedHumidityUnit(int16_t unit, bool pressure = false);
   ~OfferedHumidityUnit();
   OfferedHumidityUnit(const OfferedHumidityUnit&) = delete;
   OfferedHumidityUnit& operator=(const OfferedHumidityUnit&) = delete;

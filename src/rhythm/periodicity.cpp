@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "core/fit_state.h"
 #include "rhythm/fft.h"
 #include "runtime/number_chars.h"
 #include "runtime/numtext.h"
@@ -175,6 +176,24 @@ int32_t bestRegression(const std::vector<LagRegression>& r) {
   for (size_t k = 0; k < r.size(); ++k)
     if (std::isfinite(r[k].r2) && std::fabs(r[k].r2 * 50.0f / m) > 49.999f) return int32_t(k);
   return -1;
+}
+
+double probabilityOverIntervals(double p, int32_t K) {
+  if (std::isnan(p) || K < 1) return std::numeric_limits<double>::quiet_NaN();
+  // A P that rounding took a hair below 0 (a slope far out in the tail) is 0.
+  if (p <= 0.0) return 0.0;
+  if (p >= 1.0) return 1.0;
+  return -std::expm1(double(K) * std::log1p(-p));
+}
+
+PeriodTest periodTest(const LagRegression& best, int32_t K) {
+  LineFit fit;
+  fit.n = best.n, fit.Sxx = best.Sxx, fit.Syy = best.Syy, fit.Sxy = best.Sxy, fit.b = best.slope, fit.r2 = best.r2;
+  PeriodTest t;
+  t.P = testSlope(fit, 0.0f);
+  // From the P before its floor of 0.00001, which K times over would be no floor at all.
+  t.overK = probabilityOverIntervals(slopeProbability(fit, 0.0f), K);
+  return t;
 }
 
 float barHeight(const LagRegression& r, float maxR2) {

@@ -39,6 +39,20 @@ float maximumR2(const std::vector<LagRegression>& r);
 // The regression named as the period: the first whose r² scaled to the maximum (r² x 50 / max)
 // reaches 49.999, so among equal maxima the shortest interval; -1 when none has an r².
 int32_t bestRegression(const std::vector<LagRegression>& r);
+// The slope test of the regression named as the period. P is the chance of a slope at least
+// as steep at that one interval; the interval was picked as the best of K, so the chance that
+// one of the K intervals tried shows such a slope in a trace with no rhythm at all is
+// 1 - (1 - P)^K (the K slope tests of white noise are close to independent), the figure the
+// window judges by. A drifting (autocorrelated) trace makes near samples alike at every
+// interval: both figures then say only that, not that it repeats. NaN where there is no test.
+struct PeriodTest {
+  float P = 0.0f;
+  double overK = 0.0;
+};
+PeriodTest periodTest(const LagRegression& best, int32_t K);
+// 1 - (1 - p)^K, without losing a small p to the rounding of 1 - p.
+double probabilityOverIntervals(double p, int32_t K);
+
 // Bar height in chart pixels: r² x 50 / max, negative for a negative slope; 0 without r².
 float barHeight(const LagRegression& r, float maxR2);
 

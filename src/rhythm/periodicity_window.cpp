@@ -38,9 +38,9 @@ constexpr int kKField = 101, kBlockSizeField = 102, kCancel = 30, kOK = 31, kHel
 constexpr int kPrint = 1, kSave = 2, kShowPeaks = 3, kThresholdField = 4, kDone = 14, kContinue = 200;
 constexpr int16_t kParametersHelp = 274;
 constexpr int kChartLeft = 44, kAxisWidth = 510, kChartTop = 120;
-constexpr int kTestWidth = 588, kTestHeight = 620;
+constexpr int kTestWidth = 588, kTestHeight = 636;
 // The other peaks: the button row, then two entries a line from kPeaksTop.
-constexpr int kPeaksButtonTop = 344, kPeaksTop = 382;
+constexpr int kPeaksButtonTop = 360, kPeaksTop = 398;
 
 // The regressions of the last test, kept while block, lag, step, K and the data are the same.
 struct CachedTest {
@@ -259,18 +259,22 @@ void drawPass(const Pass& p, const SeriesBlock& b, int32_t lag, int32_t step, co
   rt::move(0, 6);
   rt::textSize(14);
   rt::drawString(" = " + rt::PSstr(x.r2));
-  // The slope test of the best regression, with its own sums.
-  LineFit fit;
-  fit.n = x.n, fit.Sxx = x.Sxx, fit.Syy = x.Syy, fit.Sxy = x.Sxy, fit.b = x.slope, fit.r2 = x.r2;
+  // The slope test of the best regression, with its own sums; judged (red) by the chance that one
+  // of the K intervals tried fits so well in a trace with no rhythm, since it is the best of K.
   rsquared = x.r2, ValueOfB = x.slope, nPoints = x.n, slope = 0.0f;
   sumx2 = x.Sxx, sumy2 = x.Syy, sumxy = x.Sxy;
-  probability = testSlope(fit, 0.0f);
-  const std::string pText = !std::isfinite(probability) ? " **"
-                            : probability <= 0.00001f    ? " < 0.00001"
-                                                         : rt::PSstr(probability);
+  const PeriodTest test = periodTest(x, K);
+  probability = test.P;
+  const auto pText = [](double v) {
+    return !std::isfinite(v) ? std::string(" **") : v <= 0.00001 ? std::string(" < 0.00001") : rt::PSstr(v);
+  };
   SetTextStyle(KestrixFont, 12, 0);
-  rt::foreColor(!p.printer && probability < 0.05f ? RGBred : RGBblack);
-  PrintAt(40, foot + 20, "N  = " + rt::PSstrLong(x.n) + "  Probability slope equals zero is" + pText);
+  rt::foreColor(RGBblack);
+  PrintAt(40, foot + 20,
+          "N  = " + rt::PSstrLong(x.n) + "  Probability slope equals zero is" + pText(test.P) + " at this interval;");
+  rt::foreColor(!p.printer && test.overK < 0.05 ? RGBred : RGBblack);
+  PrintAt(40, foot + 36,
+          "Corrected for the" + rt::PSstrLong(K) + " intervals tried, the probability is" + pText(test.overK));
   rt::foreColor(RGBblack);
   ShowRegressionPeaks(p, r, maxR2);
 }

@@ -49,7 +49,7 @@ namespace {
 constexpr int kBlockWindow = 2, kResultsWindow = 4, kNoticeWindow = 90, kLabelStrip = 966;
 constexpr int kAreaHelp = 188;
 constexpr int16_t kStepIntegrate = 28;
-constexpr int kBaselineField = 111, kIntegralField = 112, kAccumulatorField = 113;
+constexpr int kBaselineField = 111, kIntegralField = 112, kAccumulatorField = 113, kSpanField = 1113;
 constexpr int kLeftLimit = 124, kRightLimit = 123, kStore = 134, kScale = 231, kDistribution = 232;
 constexpr int kClear = 140, kPlus = 141, kMinus = 142, kPlot = 122, kSubsetBox = 99, kHelp = 200;
 constexpr int kBaselineButtons[] = {kBaselineZero, kBaselineStart, kBaselineEnd, kBaselineProportional,
@@ -121,6 +121,10 @@ void showIntegral(const AreaIntegral& s) {
   else if (!s.valid()) text = "no valid cases";
   else text = rt::PSstr(float(gShown.value));
   if (rt::controlExists(kIntegralField)) rt::setEditText(kIntegralField, text);
+  // The span the integral covers, each sample's own interval: one interval more than the
+  // duration of the title line, which runs from the first case to the last.
+  const std::string span = s.valid() ? integratedSpanText(s.n, FileInfoFLOATS[TheFileInUse][1], IntegrationUnit) : "";
+  if (rt::controlExists(kSpanField)) rt::setEditText(kSpanField, span.empty() ? "" : "over " + span);
 }
 
 void redrawPlot(const Run& r) {
@@ -185,6 +189,9 @@ void buildControls(const Run& r) {
   rt::FBButton(kPlot, plotOn() ? 2 : 1, "\u2211 Plot", {220, 186, 300, 206}, 2);
   rt::FBButton(kDistribution, 1, "Distribution", {6, 208, 96, 228}, 1);
   rt::FBButton(kScale, Rscale ? 2 : 1, "Scale", {220, 208, 300, 228}, 2);
+  rt::FBEditField(kSpanField, "", {6, 234, 316, 248}, 7);
+  rt::setEditFont(kSpanField, KestrixFont, 11, 0);
+  rt::setEditColors(kSpanField, rt::RGB{0, 0x8000, 0}, RGBwhite);
 }
 
 void markOne(std::span<const int> ids, int chosen) {

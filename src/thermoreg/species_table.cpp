@@ -131,10 +131,8 @@ std::array<std::string, kSpeciesResults> speciesResultCells(const TregResult& r,
   const bool any = r.cases > 0 && std::isfinite(mean);
   auto per = [&](double x) { return bmr > 0 && x > 0 ? x / bmr : NAN; };
   c[0] = any ? resultCell(mean) : "";
-  if (any && bmr > 0) {
-    const double x = std::max(mean, double(bmr)) / bmr;
-    c[1] = resultCell(x < 1.0001 ? 1.0 : x);
-  }
+  // The ratio the cost window shows: with torpor the day's mean may lie below BMR.
+  if (any && bmr > 0) c[1] = resultCell(mean / bmr);
   c[2] = resultCell(r.highest);
   c[3] = resultCell(per(r.highest));
   c[4] = resultCell(r.best6h), c[5] = resultCell(per(r.best6h));

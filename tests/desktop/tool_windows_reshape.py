@@ -21,7 +21,8 @@ WINDOWS = [
     ("cut block", CUT, r"^Cut Block"),
     ("re-arrange", hands.edit_menu(24), r"^Re-arrange Channels"),
     ("scale to block", SCALE, SCALE_TITLE),
-    ("edit file data", ("key", "ctrl+e"), r"^Channel labels"),
+    # Its Escape is Done: "x5" typed into the mass is refused, not taken as a mass of 0.
+    ("edit file data", ("key", "ctrl+e"), r"^Channel labels", r"^Warning$"),
 ]
 
 

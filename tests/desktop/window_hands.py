@@ -109,13 +109,18 @@ class Scene:
         check(status == 0, "the program ended with status %d: %s" % (status, d.titles()))
 
     def walk(self, windows):
-        """Each window: placed clear, a letter and a digit, Escape; again, its close box."""
+        """Each window: placed clear, a letter and a digit, Escape; again, its close box. A window
+        whose Escape is its Done takes what was typed: a fourth item names the warning that refuses
+        it, whose Return leaves the file as it was."""
         d = self.d
-        for name, how, title in windows:
+        for name, how, title, *refused in windows:
             w = self.open(how, title)
             self.placed_clear(name, w)
             d.key("x", "5")
             d.key("Escape")
+            if refused:
+                d.wait_window(refused[0], 5)
+                d.key("Return")
             d.wait_gone(title, 5)
             self.unchanged("%s: a letter, a digit and Escape" % name)
             w = self.open(how, title)

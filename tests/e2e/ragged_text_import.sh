@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # A ragged text file imported (rows shorter and longer than the header, a blank row, CR line
-# ends), every column of its rows chosen, then saved in the own text format: every field a row
-# leaves out is a gap (pandas and R read a missing field as NA, not as 0), the blank row is no
-# case, and the fields a row has keep their values.
+# ends), every column of its rows chosen, then saved in the own text format: the table is the
+# count of fields most rows have, a row of another count is a case of gaps at its place (which of
+# its values belongs to which column nothing tells, and none goes to another's channel), named in
+# the caution after the import; the blank row is no case, and the rows of the table keep their
+# values.
 source "$(dirname "$0")/lib.sh" "$@"
 
 EXAMPLE="$(cd "$(dirname "$0")/../.." && pwd)/resources/examples/respirometry-run.KXdata"
@@ -10,12 +12,14 @@ cp "$EXAMPLE" "$WORK/run.KXdata"
 printf 'a1,b1,c1\r1,2,3\r4,5\r\r11\r6,7,8,9,10\r12,13,14\r15\r16,17\r18,19,20\r' > "$WORK/ragged.csv"
 
 cat > "$WORK/import.events" <<EVENTS
-# Import > Text: data from line 2, every column, then the file-data editor closed.
+# Import > Text: data from line 2, every column, the caution naming the rows read as gaps, then
+# the file-data editor closed.
 menu 74 2
 open $WORK/ragged.csv
 click 2
 click 96
 click 19
+key 13
 key 13
 menu 1 7
 click 233
@@ -34,18 +38,17 @@ count, _, n = [s.strip() for s in lines[0].split(",")]
 markers = int(lines[3 + int(n) + 1].strip())
 first = 3 + int(n) + 2 + markers
 # Entry 0 holds the first data row (1,2,3) and is not saved; cases 1.. follow, the blank row
-# none of them. The longest row gives the file five columns.
+# none of them. Three fields, as most rows have, are the table's columns.
 g = None
-want = [[4, 5, g, g, g], [11, g, g, g, g], [6, 7, 8, 9, 10], [12, 13, 14, g, g], [15, g, g, g, g],
-        [16, 17, g, g, g], [18, 19, 20, g, g]]
-if (int(count), int(n)) != (len(want), 5):
+want = [[g, g, g], [g, g, g], [g, g, g], [12, 13, 14], [g, g, g], [g, g, g], [18, 19, 20]]
+if (int(count), int(n)) != (len(want), 3):
     sys.exit("FAIL: %s cases, %s channels" % (count, n))
 for k, row in enumerate(want, 1):
     got = [float(v) for v in lines[first + k - 1].split(",") if v.strip()]
     got = [None if v != v else v for v in got]
     if got != row:
         sys.exit("FAIL: case %d is %s, expected %s" % (k, got, row))
-print("ragged rows: missing fields are gaps, the blank row no case")
+print("ragged rows: rows of another count are cases of gaps, the blank row no case")
 PY
 
 finish

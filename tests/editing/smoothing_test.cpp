@@ -42,25 +42,31 @@ TEST(Smoothing, ASpikeSpreadsCycleByCycle) {
   EXPECT_EQ((std::vector<float>(twice.begin() + 47, twice.begin() + 54)), (std::vector<float>{0, 1, 2, 3, 2, 1, 0}));
 }
 
-TEST(Smoothing, TheEndsTakeTheMeanOfTheCasesThatExist) {
-  std::vector<float> x(11);
-  for (int i = 0; i <= 10; ++i) x[size_t(i)] = float(i);
-  x[0] = 777;  // entry 0 holds no sample: never read, never written
-  const auto three = smoothed(x, whole(x), 3, 1);
-  EXPECT_EQ(three[1], 1.5f);
-  EXPECT_EQ(three[10], 9.5f);
-  for (int i = 2; i <= 9; ++i) EXPECT_EQ(three[size_t(i)], float(i)) << i;
+// Near the file's ends the window shrinks to as many cases on each side as there are on the
+// near one: a ramp (a drifting channel) keeps every value through any width and any number of
+// cycles, where a mean of only the cases that exist would move its ends by half a sample a
+// cycle; a spike near an end spreads to its own neighbours only.
+TEST(Smoothing, TheEndsShrinkTheWindowSymmetrically) {
+  std::vector<float> ramp(201);
+  for (int i = 0; i <= 200; ++i) ramp[size_t(i)] = 0.25f * float(i) + 3.0f;
+  ramp[0] = 777;  // entry 0 holds no sample: never read, never written
+  for (int w : {3, 11, 51})
+    for (int cycles : {1, 10}) EXPECT_EQ(smoothed(ramp, whole(ramp), w, cycles), ramp) << w << " x " << cycles;
+  std::vector<float> x(11, 0.0f);
+  x[2] = 9;
+  x[10] = 6;
   const auto five = smoothed(x, whole(x), 5, 1);
-  EXPECT_EQ(five[1], 1.5f);
-  EXPECT_EQ(five[2], 2.5f);
-  EXPECT_EQ(five[9], 8.5f);
-  EXPECT_EQ(five[10], 9.5f);
-  EXPECT_EQ(five[0], 777.0f);
-  // Wider than the file: every case the mean of what there is near it.
-  const auto wide = smoothed(x, whole(x), 51, 1);
+  EXPECT_EQ((std::vector<float>(five.begin(), five.end())), (std::vector<float>{0, 0, 3, 1.8f, 1.8f, 0, 0, 0, 1.2f, 2, 6}));
+  // Wider than the file: every case the widest centred window that fits.
+  std::vector<float> y(11);
+  for (int i = 0; i <= 10; ++i) y[size_t(i)] = float(i * i);
+  y[0] = 777;
+  const auto wide = smoothed(y, whole(y), 51, 1);
   EXPECT_EQ(wide[0], 777.0f);
-  EXPECT_EQ(wide[1], 1.5f);
-  EXPECT_EQ(wide[6], 5.5f);
+  EXPECT_EQ(wide[1], 1.0f);
+  EXPECT_EQ(wide[2], float((1 + 4 + 9) / 3.0));
+  EXPECT_EQ(wide[6], float((4 + 9 + 16 + 25 + 36 + 49 + 64 + 81 + 100) / 9.0));
+  EXPECT_EQ(wide[10], 100.0f);
 }
 
 // Cycles of a range in place come out as cycles made each on a whole copy of the channel,

@@ -91,6 +91,15 @@ std::string windowDiffersFromImport(std::span<const uint8_t> bytes, const qv::Im
   if (named != got.leftOut)
     return "the window names \"" + qv::leftOutText(named, int64_t(named.size())) + "\", the import left out \"" +
            qv::leftOutText(got.leftOut, got.leftOutCount) + "\"";
+  // The rows read as gaps (or with a quote not closed) among the lines the window read.
+  std::vector<qv::DamagedLine> shown, read;
+  for (const qv::DamagedLine& d : p.damaged)
+    if (d.line >= r.firstDataLine) shown.push_back(d);
+  for (const qv::DamagedLine& d : got.damaged)
+    if (d.line <= p.scannedLines) read.push_back(d);
+  if (shown != read)
+    return "the window names \"" + qv::damagedText(shown, int64_t(shown.size()), r.tableFields) +
+           "\", the import read \"" + qv::damagedText(read, int64_t(read.size()), r.tableFields) + "\"";
   if (!got.file) return {};
   const qv::DataFile& f = *got.file;
   const std::vector<qv::ColumnHead> heads = qv::columnHeads(bytes, r, p.columns);

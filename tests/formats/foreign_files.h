@@ -38,7 +38,7 @@ std::string utf16le(const std::string& utf8);
 qv::ImportResult importedAsTheWindowOffers(const std::string& bytes);
 
 // What the window shows of the import `got` that `r` made: the lines it names as left out from
-// the first data line on, and over the box of each column loaded its caption and, where no cell
+// the first data line on and as read as gaps, and over the box of each column loaded its caption and, where no cell
 // was text, its first values. Empty when they are the import's, else what differs.
 std::string windowDiffersFromImport(std::span<const uint8_t> bytes, const qv::ImportPreview& p,
                                     const qv::ImportRequest& r, const qv::ImportResult& got);

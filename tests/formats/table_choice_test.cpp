@@ -8,6 +8,7 @@
 
 #include "formats/table_choice.h"
 #include "formats/text_fields.h"
+#include "runtime/utf8.h"
 
 namespace qv {
 namespace {
@@ -71,6 +72,21 @@ TEST(TableChoice, TheTableTheFileHolds) {
        "time,O2,CO2\nsec,percent,ppm\n0,20.9,400\n1,20.8,401\n", ',', false, 3, 1, {{2, LeftOutLine::Why::Units}}},
       {"columns aligned with blanks, one row with TABs: a row as the import cuts it, at TABs too",
        "t O2 CO2\n0 20.9 0.04\n1\t20.8\t0.05\n2 20.7 0.06\n3 20.6 0.07\n", ' ', false, 2, 1},
+      {"a spreadsheet's title row and empty row above the names: the empty row starts nothing",
+       "Chamber 2 run,,\n,,\ntime,O2 (%),CO2 (%)\n10:00:00,20.95,0.04\n10:00:05,20.94,0.05\n10:00:10,20.93,0.06\n",
+       ',', false, 4, 3},
+      {"a one-field title above the names of a table whose first column is text",
+       "Experiment 3\nphase,CO2,O2\nbaseline,412,20.95\nbaseline,413,20.94\nrest,420,20.90\nrest,421,20.89\n", ',',
+       false, 3, 2},
+      {"the same with semicolons", "Experiment 3\nphase;CO2;O2\nbaseline;412;20,95\nbaseline;413;20,94\nrest;420;20,9\n",
+       ';', true, 3, 2},
+      {"the same with TABs", "Experiment 3\nphase\tCO2\tO2\nbaseline\t412\t20.95\nbaseline\t413\t20.94\nrest\t420\t20.9\n",
+       '\t', false, 3, 2},
+      {"a pandas frame whose first row is missing: an empty row under the names starts the data",
+       "a,b\n,\n1,2\n3,4\n5,6\n", ',', false, 2, 1},
+      {"a line after the table is left out; a damaged row within it is a case",
+       "t,O2\n0,20.9\n120.8\n2,20.7\n3,20.6\nExported 2024-05-01 by the logger\n", ',', false, 2, 1,
+       {{6, LeftOutLine::Why::Text}}},
   };
   for (const auto& c : cases) {
     const TableChoice t = chooseTable(bytesOf(c.text));
@@ -80,6 +96,44 @@ TEST(TableChoice, TheTableTheFileHolds) {
     EXPECT_EQ(t.labelLine, c.labelLine) << c.what;
     EXPECT_EQ(t.leftOut, c.leftOut) << c.what;
   }
+}
+
+// A file quoted throughout (pandas' QUOTE_ALL) whose numbers are empty from the middle on, or
+// grow to thousands written with the comma: its quoted numbers are numbers wherever the rows are
+// empty, and the data begin under the names.
+TEST(TableChoice, QuotedNumbersAreNumbersWhicheverRowsAreEmpty) {
+  std::string empty = "\"time\",\"O2\"\n", thousands = "\"time\",\"count\"\n";
+  for (int k = 0; k < 20; ++k) {
+    empty += "\"" + std::to_string(k) + "\",\"" + (k < 10 ? "20." + std::to_string(k) : "") + "\"\n";
+    thousands += "\"" + std::to_string(k) + "\",\"" + (k < 8 ? std::to_string(535 + k) : "1," + std::to_string(284 + k)) + "\"\n";
+  }
+  for (const std::string& text : {empty, thousands}) {
+    const TableChoice t = chooseTable(bytesOf(text));
+    EXPECT_EQ(t.firstDataLine, 2) << text;
+    EXPECT_EQ(t.labelLine, 1) << text;
+    EXPECT_TRUE(t.leftOut.empty()) << text;
+  }
+}
+
+// Single quotes a file writes round its notes throughout are its quote: the note's comma cuts no
+// field, and the numbers after it stay in their columns.
+TEST(TableChoice, ASingleQuoteTheFileUsesThroughoutIsItsQuote) {
+  std::string text = "time,note,O2,CO2\n";
+  for (int k = 0; k < 12; ++k)
+    text += "10:00:" + std::string(k < 2 ? "0" : "") + std::to_string(5 * k) + ",'start, chamber " + std::to_string(k) +
+            "',20.9" + std::to_string(k % 10) + ",0.0" + std::to_string(k % 10) + "\n";
+  const TableChoice t = chooseTable(bytesOf(text));
+  EXPECT_EQ(t.layout.separator, ',');
+  EXPECT_EQ(t.layout.quote, '\'');
+  EXPECT_EQ(t.columns, 4);
+  const ImportPreview p = previewImport(bytesOf(text));
+  const ImportResult got = stageImport(bytesOf(text), defaultImportRequest(p));
+  ASSERT_TRUE(got.file) << got.refusal;
+  ASSERT_EQ(got.file->nChannels, 2);
+  EXPECT_EQ(rt::trimRight(got.file->meta.labels[1]), "O2");
+  EXPECT_EQ(got.file->channels[1][11], 20.91f);
+  EXPECT_EQ(got.file->channels[2][11], 0.01f);
+  EXPECT_EQ(got.textCellCount(), 0);
 }
 
 // Numbers that read both ways in every line read first and spread over the file (German whole

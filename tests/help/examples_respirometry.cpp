@@ -80,6 +80,7 @@ GasKernelSettings gasSettings(const ExampleInputs& in) {
   s.dryAir = exampleYes(in, "dry", true);
   s.absorbCO2 = exampleYes(in, "absorbed", true);
   s.positive = exampleYes(in, "positive", true);
+  s.companionPositive = exampleYes(in, "companion positive", true);
   s.instantaneous = in.has("correction") && in.text("correction") == "Instantaneous";
   s.flow = float(numberOr(in, "flow", 100));
   s.effectiveVolume = float(numberOr(in, "effective volume", 1000));
@@ -309,6 +310,8 @@ QV_HELP_EXAMPLE(effective_volume) {
     each += (each.empty() ? "" : "; ") + t;
   }
   return {{"volume", r.volume},
+          {"volume SE", r.volumeSE},
+          {"left out", double(r.leftOut)},
           {"mean", r.mean},
           {"sd", double(r.sd)},
           {"n", double(r.n)},

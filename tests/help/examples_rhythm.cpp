@@ -86,14 +86,14 @@ QV_HELP_EXAMPLE(periodicity) {
   const int32_t best = bestRegression(r);
   if (best < 0) return {{"K", double(K)}, {"period", std::string("none")}};
   const LagRegression& x = r[size_t(best)];
-  LineFit fit;
-  fit.n = x.n, fit.Sxx = x.Sxx, fit.Syy = x.Syy, fit.Sxy = x.Sxy, fit.b = x.slope, fit.r2 = x.r2;
+  const PeriodTest test = periodTest(x, K);
   ExampleResults out{{"K", double(K)},
                      {"period", periodText(double(x.interval), K)},
                      {"r2", rt::PSstr(x.r2)},
                      {"N", double(x.n)},
                      {"slope", double(x.slope)},
-                     {"P", double(testSlope(fit, 0.0f))}};
+                     {"P", double(test.P)},
+                     {"P over K", test.overK}};
   // Show Other Peaks with its threshold: the intervals listed, one after another.
   if (in.has("threshold")) {
     std::string list;

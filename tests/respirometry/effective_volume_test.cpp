@@ -112,25 +112,76 @@ TEST(EffectiveVolume, AFallToZeroOrBelowGivesNoPair) {
 }
 
 // A 1000 ml chamber washed out at 500 ml/min under an analyser's noise of 2 and 10 ppm, over the
-// first minute and over one time constant (2 min). Each pair's volume divides by the small fall
-// between two noisy samples, and their mean runs high (at 10 ppm by 2 % to 25 % and more); the
-// line through the logarithms stays within four of its standard errors of the true volume.
+// first minute, over one time constant (2 min) and over ten (20 min, down into the noise). Each
+// pair's volume divides by the small fall between two noisy samples, and their mean runs high (at
+// 10 ppm by 2 % to 25 % and more); the line through the logarithms, each weighted by the square
+// of its sample, stays within four of its standard errors of the true volume, also where the
+// block's tail is noise alone (an unweighted line gives 1018 and 1146 ml there), and says how
+// many samples it left out.
 TEST(EffectiveVolume, ANoisyWashoutGivesItsTrueVolume) {
   const struct {
     double sd;  // %
     int seconds;
     double within;  // ml
-  } cases[] = {{0.0002, 60, 1.0}, {0.0002, 120, 0.5}, {0.001, 60, 5.0}, {0.001, 120, 2.5}};
+  } cases[] = {{0.0002, 60, 1.0}, {0.0002, 120, 0.5}, {0.001, 60, 5.0}, {0.001, 120, 2.5},
+               {0.0002, 1200, 0.3}, {0.001, 1200, 1.5}};
   for (const auto& c : cases)
     for (uint32_t seed = 1; seed <= 5; ++seed) {
+      SCOPED_TRACE(testing::Message() << c.sd << " %, " << c.seconds << " s, seed " << seed);
       std::vector<float> volumes;
-      const WashoutVolumes r = run(noisyWashout(1000.0, c.seconds, c.sd, seed), 500.0f, volumes);
-      EXPECT_NEAR(r.volume, 1000.0, c.within) << c.sd << " %, " << c.seconds << " s, seed " << seed;
-      if (c.sd == 0.001) {
-        EXPECT_GT(r.mean, 1010.0) << c.seconds << " s, seed " << seed;
+      const std::vector<float> s = noisyWashout(1000.0, c.seconds, c.sd, seed);
+      const WashoutVolumes r = run(s, 500.0f, volumes);
+      EXPECT_NEAR(r.volume, 1000.0, c.within);
+      EXPECT_NEAR(r.volume, 1000.0, 4.0 * r.volumeSE);
+      int32_t noLogarithm = 0;
+      for (size_t k = 1; k < s.size(); ++k) noLogarithm += !(s[k] > 0.0f);
+      EXPECT_EQ(r.leftOut, noLogarithm);
+      EXPECT_EQ(r.fitted + r.leftOut, c.seconds + 1);
+      if (c.seconds == 1200) {
+        EXPECT_GT(r.leftOut, 40) << "the tail is noise";
+      }
+      if (c.sd == 0.001 && c.seconds <= 120) {
+        EXPECT_GT(r.mean, 1010.0);
       }
     }
 }
+
+// The fitted volume's own standard error: what an independent weighted least-squares fit of the
+// same samples gives (normal equations in long double, S.E. of the slope carried to the volume),
+// and the spread the volume really has over many recordings of the same chamber. It is far below
+// the pairs' S.E., which describes the pairs' scatter, not the volume.
+TEST(EffectiveVolume, TheFittedVolumesStandardErrorIsItsOwn) {
+  const int seconds = 240, recordings = 200;
+  double sum = 0.0, sum2 = 0.0, meanSE = 0.0;
+  for (uint32_t seed = 1; seed <= uint32_t(recordings); ++seed) {
+    std::vector<float> volumes;
+    const std::vector<float> s = noisyWashout(1000.0, seconds, 0.001, seed);
+    const WashoutVolumes r = run(s, 500.0f, volumes);
+    sum += r.volume, sum2 += r.volume * r.volume, meanSE += r.volumeSE / recordings;
+    if (seed <= 3) {
+      long double W = 0, X = 0, Y = 0, XX = 0, XY = 0, YY = 0;
+      int n = 0;
+      for (int k = 1; k <= seconds + 1; ++k) {
+        if (!(s[size_t(k)] > 0.0f)) continue;
+        const long double w = (long double)s[size_t(k)] * s[size_t(k)], x = k - 1, y = std::log((long double)s[size_t(k)]);
+        W += w, X += w * x, Y += w * y, XX += w * x * x, XY += w * x * y, YY += w * y * y, ++n;
+      }
+      const long double sxx = XX - X * X / W, sxy = XY - X * Y / W, syy = YY - Y * Y / W;
+      const long double b = sxy / sxx, se = std::sqrt((syy - b * sxy) / (n - 2) / sxx);
+      // The gas of one interval as the program takes it: 0.0166667 of the ml/min a second.
+      const long double volume = -(long double)float(500.0 * 0.0166667) / b;
+      EXPECT_NEAR(r.volume, double(volume), 1e-6 * double(volume)) << seed;
+      EXPECT_NEAR(r.volumeSE, double(volume * se / -b), 1e-6 * double(volume * se / -b)) << seed;
+      const double pairsSE = double(r.sd) / std::sqrt(double(r.n));
+      EXPECT_GT(pairsSE, 20.0 * r.volumeSE) << seed;
+    }
+  }
+  const double mean = sum / recordings, sd = std::sqrt((sum2 - sum * sum / recordings) / (recordings - 1));
+  EXPECT_NEAR(meanSE, sd, 0.2 * sd) << "the standard error is the volume's spread";
+  EXPECT_NEAR(mean, 1000.0, 3.0 * sd / std::sqrt(double(recordings)));
+}
+
+constexpr int kStoreButton = 1, kFitSEField = 118, kFitNoteField = 119, kPairsMeanField = 120;
 
 class EffectiveVolumeWindow : public ::testing::Test {
  protected:
@@ -178,6 +229,38 @@ TEST_F(EffectiveVolumeWindow, StoreSetsTheFilesVolumeAndItsMark) {
   qvtest::script({"type 101 500", "click 1", "click 1"});
   EFFECTIVEVOLUME();
   EXPECT_NEAR(FileInfoFLOATS[0][5], 1000.0f, 2.5f);
+}
+
+// The window shows the fitted volume with its own standard error and the samples the line left
+// out, and the pairs' mean, S.D., S.E. and n under their own heading: each the computation's own.
+TEST_F(EffectiveVolumeWindow, TheWindowShowsTheFitsOwnErrorApartFromThePairs) {
+  // Ten time constants of a 500 ml chamber: the tail is noise.
+  const std::vector<float> noisy = noisyWashout(500.0, 600, 0.001, 7);
+  for (int32_t k = 1; k <= 601; ++k) PutDatum(0, 1, k, noisy[size_t(k)]);
+  setBlock(1, 601);
+  std::vector<float> volumes(600);
+  const WashoutVolumes r = washoutVolumes(noisy, 1, 601, 500.0f, 1.0f, volumes);
+  ASSERT_GT(r.leftOut, 0);
+  int looked = 0;
+  qvtest::script({"type 101 500", "click 1"});
+  rt::script::setWaitHook([&](rt::script::Wanted, rt::RecordKind) {
+    if (looked++ > 0 || !rt::controlExistsIn(4, kStoreButton)) return;
+    qvtest::script({"click 2"});
+    EXPECT_EQ(rt::editTextIn(4, kMeanField), rt::PSstr(r.volume));
+    EXPECT_EQ(rt::editTextIn(4, kFitSEField), rt::PSstr(r.volumeSE));
+    EXPECT_EQ(rt::editTextIn(4, kFitNoteField),
+              "line through" + rt::PSstrLong(r.fitted) + " samples, weighted by c\u00B2;" + rt::PSstrLong(r.leftOut) +
+                  " left out");
+    EXPECT_EQ(rt::editTextIn(4, kPairsMeanField), rt::PSstr(r.mean));
+    EXPECT_EQ(rt::editTextIn(4, kNField), std::to_string(r.n));
+    EXPECT_EQ(rt::editTextIn(4, kSEField), rt::PSstr(double(r.sd) / std::sqrt(double(r.n))));
+  });
+  EFFECTIVEVOLUME();
+  rt::script::setWaitHook(nullptr);
+  EXPECT_EQ(looked, 1);
+  EXPECT_EQ(rt::script::pendingCount(), 0u);
+  EXPECT_NEAR(r.volume, 500.0, 4.0 * r.volumeSE);
+  EXPECT_GT(double(r.sd) / std::sqrt(double(r.n)), 10.0 * r.volumeSE);
 }
 
 TEST_F(EffectiveVolumeWindow, DoneStoresNothingAndTheCloseBoxComputesNothing) {

@@ -92,12 +92,15 @@ double flowAt(const Recording& r, Meter m) {
 // companion's working copy and the gas's working copy (replay writes over its gas channel).
 enum Channel : int16_t { kO2Plain = 1, kO2Scrubbed, kCO2, kFlow, kCompanion, kGas, kChannels = kGas };
 
-// One replayed step of Compute VO2 or VCO2.
+// One replayed step of Compute VO2 or VCO2: the gas channel's answer to "Are deflections
+// positive-going?" and, for a step of the present layout, the % companion's (-1: a step of the
+// layout before, which holds none).
 struct Step {
   int16_t gas = 1, mode = 1, companion = 0, gasChannel = kGas, companionChannel = 0, unit = 1;
   double FiO2 = 20.95, FiCO2 = 0.038;
   bool absorbed = true, instantaneous = false;
   double RQ = 0.85;
+  int positive = 1, companionPositive = -1;
 };
 
 class GasBalance : public ::testing::Test {
@@ -142,7 +145,8 @@ class GasBalance : public ::testing::Test {
     w[4] = s.unit, w[5] = kFlow, w[7] = 0, w[8] = s.instantaneous ? 1 : 0, w[9] = s.mode;
     w[11] = 1, w[12] = 1, w[13] = 0, w[14] = s.absorbed ? 1 : 0, w[15] = float(s.RQ), w[16] = 760;
     w[17] = float(s.FiO2 * 0.01), w[18] = float(s.FiCO2 * 0.01), w[19] = 2501.2f, w[20] = 20, w[21] = s.unit;
-    w[22] = s.gasChannel, w[23] = s.companion, w[24] = s.companionChannel, w[25] = 1;
+    w[22] = s.gasChannel, w[23] = s.companion, w[24] = s.companionChannel, w[25] = float(s.positive);
+    if (s.companionPositive >= 0) w[3] = 3, w[2] = float(s.companionPositive);
     GasType = s.gas;
     autoscript = ScriptRunOnce = 1;
     ScriptStepFailed = 0;
@@ -224,6 +228,50 @@ TEST_F(GasBalance, EverySetUpAndCompanionGivesTheTrueRate) {
   std::string list;
   for (size_t i = 0; i < wrong.size() && i < 40; ++i) list += "\n  " + wrong[i];
   EXPECT_TRUE(wrong.empty()) << wrong.size() << " of " << checked << " results are not the true rate:" << list;
+}
+
+// The channels as the pages tell the user to prepare them: each analyser's baseline subtracted,
+// so the O2 channel reads FeO2 - FiO2 (down with the animal, answered No) and the CO2 channel
+// FeCO2 - FiCO2 (up, answered Yes). The same two channels give the mass balance as VO2's gas and
+// VCO2's % companion, and as VCO2's gas and VO2's % companion, in every set-up that takes a
+// companion, pushed and pulled in turn: each % companion is read with its own gas's answer.
+TEST_F(GasBalance, PreparedChannelsGiveTheBalanceAsGasAndAsCompanion) {
+  std::vector<std::string> wrong;
+  int checked = 0;
+  makeFile(2, 760, 0);
+  for (double Ci : {0.0, 0.001})
+    for (double RQ : {0.7, 0.85, 1.0})
+      for (double VO2 : {1.2, 5.0}) {
+        Truth t;
+        t.Ci = Ci, t.RQ = RQ, t.VO2 = VO2, t.FRi = 200;
+        const Recording r = simulate(t);
+        // The O2 channels hold the prepared (negative) deflections here.
+        fill(kO2Plain, -r.o2Plain), fill(kO2Scrubbed, -r.o2Scrubbed), fill(kCO2, r.co2);
+        for (const Arrangement& u : kSetUps) {
+          if (!u.companions) continue;
+          Step s;
+          s.gas = u.gas, s.mode = u.mode, s.companion = 2, s.RQ = RQ;
+          s.FiO2 = typedFiO2(u, r);
+          s.absorbed = Ci == 0;
+          s.FiCO2 = Ci == 0 ? 0.038 : 100 * Ci;
+          s.positive = u.gas == 1 ? 0 : 1;
+          s.companionPositive = u.gas == 1 ? 1 : 0;
+          s.companionChannel = u.gas == 1 ? kCO2 : kO2Plain;
+          fill(kFlow, flowAt(r, u.meter));
+          copy(gasChannelOf(u), kGas);
+          replay(s);
+          const double want = u.gas == 1 ? VO2 : RQ * VO2;
+          const double got = GetDatum(0, kGas, 1);
+          ++checked;
+          if (!(std::abs(got - want) <= 2e-6 * want))
+            wrong.push_back(nameOf(u.gas, u.mode) + ", RQ " + std::to_string(RQ) + ", VO2 " + std::to_string(VO2) +
+                            ", FiCO2 " + std::to_string(Ci) + ": " + std::to_string(got) + " for " + std::to_string(want));
+        }
+      }
+  EXPECT_EQ(checked, 2 * 3 * 2 * 14);
+  std::string list;
+  for (size_t i = 0; i < wrong.size() && i < 40; ++i) list += "\n  " + wrong[i];
+  EXPECT_TRUE(wrong.empty()) << wrong.size() << " of " << checked << " results miss the balance:" << list;
 }
 
 // The constant-RQ equation of a set-up is its rate-companion equation with the companion's

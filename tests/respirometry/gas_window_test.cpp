@@ -81,6 +81,20 @@ class GasWindow : public ::testing::Test {
   }
 };
 
+// Channel 1 a baseline-corrected O2 deflection (FeO2 - FiO2, %), channel 2 the CO2 deflection,
+// of an animal at `vo2` ml/min and `rq` in dry incurrent air without CO2, the meter holding
+// 200 ml/min on the incurrent air (push) or the excurrent air (pull); N2 passes unchanged.
+void preparedChannels(bool push, double vo2, double rq) {
+  const double Oi = double(20.95f * 0.01f);
+  const double FRi = push ? 200.0 : 200.0 + vo2 * (1 - rq), FRe = FRi - vo2 + rq * vo2;
+  const double FeO2 = (FRi * Oi - vo2) / FRe, FeCO2 = rq * vo2 / FRe;
+  for (int32_t k = 0; k <= 50; ++k) {
+    PutDatum(0, 1, k, float(100 * (FeO2 - Oi)));
+    PutDatum(0, 2, k, float(100 * FeCO2));
+  }
+  FileInfoFLOATS[0][2] = 200.0f;
+}
+
 }  // namespace
 
 TEST_F(GasWindow, NewChannelWithItsLabelChangeMarkAndLogLine) {
@@ -94,6 +108,49 @@ TEST_F(GasWindow, NewChannelWithItsLabelChangeMarkAndLogLine) {
   EXPECT_EQ(log.substr(log.size() - 20), "VO2 (exact), mode  1");
   EXPECT_EQ(MakeNewChan, 0);
   EXPECT_EQ(FlowRateChannel, 0);
+}
+
+// A day's runs from the menu on channels prepared as the pages say (O2 baseline-corrected, going
+// down: answered No; CO2 going up), pushed and then pulled, VO2 with a %CO2 companion and VCO2
+// with a %O2 companion in turn: VCO2's first window opens on CO2's own answer, its configuration
+// on the set-up VO2 was run in (not the same number), its companion list on O2's answer; Return
+// through every window gives the animal's true rates.
+TEST_F(GasWindow, VO2AndVCO2InTurnKeepEachGasesAnswerAndTheSetUp) {
+  const double VO2 = 1.2, RQ = 0.85;
+  SetChannelLabel(0, 2, "CO2");
+  const auto prepare = [&](bool push) { preparedChannels(push, VO2, RQ); };
+  // Only VO2's first run answers anything but Return: the answers and modes the others compute
+  // with are those their windows opened on.
+  struct Run {
+    int16_t gas;
+    bool push;
+    std::vector<std::string> events;
+    int16_t mode;
+    int16_t answer;  // the run's "Are deflections positive-going?"
+  } runs[] = {
+      {1, true, {"click 10", "key 13", "click 1", "click 135", "click 2", "key 13", "click 12", "click 2", "key 13", "key 13"},
+       2, 0},
+      {2, true, {"key 13", "click 2", "click 135", "key 13", "click 12", "click 1", "key 13", "key 13"}, 1, 1},
+      {1, false, {"key 13", "click 1", "click 135", "click 5", "key 13", "click 12", "click 2", "key 13", "key 13"}, 5, 0},
+      {2, false, {"key 13", "click 2", "click 135", "key 13", "click 12", "click 1", "key 13", "key 13"}, 2, 1},
+  };
+  for (const Run& run : runs) {
+    SCOPED_TRACE(std::string(run.gas == 1 ? "VO2" : "VCO2") + (run.push ? " pushed" : " pulled"));
+    prepare(run.push);
+    GasType = run.gas;
+    const int16_t before = nChannels[0];
+    for (const std::string& e : run.events) ASSERT_TRUE(rt::script::pushLine(e)) << e;
+    GASEXCHANGE(0);
+    EXPECT_EQ(rt::script::pendingCount(), 0u);
+    ASSERT_EQ(nChannels[0], before + 1);
+    EXPECT_EQ(FlowMode, run.mode);
+    EXPECT_EQ(prefsArray[18], run.answer);
+    EXPECT_EQ(UseVCO2, 2);
+    const double want = run.gas == 1 ? VO2 : RQ * VO2;
+    EXPECT_NEAR(GetDatum(0, nChannels[0], 1), want, 1e-5 * want);
+  }
+  EXPECT_EQ(PositiveDeflections[1], 0);
+  EXPECT_EQ(PositiveDeflections[2], 1);
 }
 
 // The second window keeps the run's title: a window with none shows the program's name.
@@ -158,6 +215,46 @@ TEST_F(GasWindow, RecordedStepReplaysToTheSameChannel) {
   GASEXCHANGE(1);
   EXPECT_EQ(channel(1), recorded);
   EXPECT_EQ(ScriptStepFailed, 0);
+}
+
+// A recorded VCO2 step keeps its % O2 companion's own answer (word 2, its layout marked 3 in word
+// 3) beside its CO2 channel's (word 25): replayed in a fresh program it gives the same rate. A
+// step of the layout before holds one answer, its gas channel's, and reads its companion as that
+// layout always did, positive-going.
+TEST_F(GasWindow, ARecordedStepKeepsTheCompanionsOwnAnswer) {
+  preparedChannels(true, 1.2, 0.85);
+  PositiveDeflections[1] = 0;
+  GasType = 2;
+  RecordSCRIPT = 1;
+  qvtest::script({"key 13", "click 2", "click 135", "key 13", "click 12", "click 1", "key 13", "key 13"});
+  GASEXCHANGE(0);
+  RecordSCRIPT = 0;
+  ASSERT_EQ(ScriptCOUNT, 1);
+  const float* w = ScriptSequenceArray[1];
+  EXPECT_EQ(w[1], 9.0f);
+  EXPECT_EQ(w[3], 3.0f);
+  EXPECT_EQ(w[2], 0.0f) << "O2 goes down";
+  EXPECT_EQ(w[25], 1.0f) << "CO2 goes up";
+  const float recorded = GetDatum(0, 2, 1);
+  EXPECT_NEAR(recorded, 0.85 * 1.2, 1e-5);
+
+  const auto replayed = [&] {
+    preparedChannels(true, 1.2, 0.85);
+    ResetGasExchangeSettings();
+    FlowMode = 3;
+    GasType = 2;
+    autoscript = ScriptRunOnce = 1;
+    GASEXCHANGE(1);
+    autoscript = ScriptRunOnce = 0;
+    EXPECT_EQ(ScriptStepFailed, 0);
+    return GetDatum(0, 2, 1);
+  };
+  EXPECT_EQ(replayed(), recorded);
+  ScriptSequenceArray[1][3] = 2.0f;
+  const float asBefore = replayed();
+  ScriptSequenceArray[1][3] = 3.0f, ScriptSequenceArray[1][2] = 1.0f;
+  EXPECT_EQ(replayed(), asBefore) << "the layout before reads its companion positive-going";
+  EXPECT_NE(asBefore, recorded);
 }
 
 TEST_F(GasWindow, AStepNamingAMissingChannelIsRefused) {
@@ -255,7 +352,8 @@ TEST_F(GasWindow, TheConfigurationWindowsKeepOneOfTheirOwnModes) {
       {1, 2, {"dialog 4 6"}, 1, 2},
   };
   for (const Case& c : cases) {
-    GasType = c.gas, FlowMode = c.entering, DryAir = 1;
+    // The mode as it enters, with no run of the other gas before it.
+    GasType = c.gas, FlowMode = c.entering, DryAir = 1, FlowModeGas = 0;
     qvtest::script(c.events);
     const int16_t r = FLOWSYSTEM();
     EXPECT_EQ(r, c.result) << "gas " << c.gas << " from " << c.entering;
@@ -279,6 +377,38 @@ TEST_F(GasWindow, TheHumidityChainRefusesAPressureItCannotUse) {
   EXPECT_EQ(SensorCompRHunit, 1);
   EXPECT_FLOAT_EQ(RHtemperature, 25.0f);
   EXPECT_EQ(RHtemperatureChannel, 0);
+}
+
+// The pressure field opens at the file's barometric pressure, the one its recording was made
+// at, whatever an earlier run typed; a file with none shows the last one typed. The unit window
+// is titled by what asks for the unit.
+TEST_F(GasWindow, ThePressureFieldOpensAtTheFilesPressure) {
+  struct Case {
+    int16_t flag;
+    float filePressure, typedBefore, taken;
+    const char* unitTitle;
+  } cases[] = {{0, 745.0f, 760.0f, 745.0f, "Flow Compensation: Humidity Units"},
+               {0, 745.0f, 700.0f, 745.0f, "Flow Compensation: Humidity Units"},
+               {0, 0.0f, 700.0f, 700.0f, "Flow Compensation: Humidity Units"},
+               {1, 745.0f, 760.0f, 745.0f, "Humidity Correction: Sensor Units"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "flag " << c.flag << ", file " << c.filePressure << ", before " << c.typedBefore);
+    FileInfoFLOATS[0][4] = c.filePressure;
+    realBP = c.typedBefore;
+    GasType = c.flag == 1 ? 99 : 1, FlowMode = c.flag == 1 ? 99 : 1, DryAir = 0;
+    std::string unitTitle;
+    int looked = 0;
+    qvtest::script({"click 202", "click 1", "click 2", "click 124"});
+    rt::script::setWaitHook([&](rt::script::Wanted, rt::RecordKind) {
+      if (looked++ > 0) return;
+      unitTitle = rt::windowTitle(6);
+      qvtest::script({"click 11", "key 13", "click 124"});
+    });
+    EXPECT_EQ(WaterComp(c.flag), 0);
+    rt::script::setWaitHook(nullptr);
+    EXPECT_FLOAT_EQ(realBP, c.taken);
+    EXPECT_EQ(unitTitle, c.unitTitle);
+  }
 }
 
 TEST_F(GasWindow, DoNotCompensateAndAStoredSensorTemperatureOutOfRange) {

@@ -41,6 +41,36 @@ TEST(FlowModes, AWindowAlwaysShowsOneOfItsOwnModes) {
         << "gas " << c.gas << " masks " << (c.window == FlowWindow::Masks) << " entering " << c.entering;
 }
 
+// A run of the other gas opens on the same set-up: the meter in the same place (incurrent air,
+// excurrent air, behind a CO2 scrubber), as wet or dry, then that gas's own last mode of that
+// set-up, chambers or masks where both gases have it, then an O2 analyser that sees the CO2 as
+// the VCO2 set-ups' do. VO2's Mode 2 (push) is VCO2's Mode 1, not its Mode 2 (pull).
+TEST(FlowModes, TheOtherGasOpensOnTheSameSetUp) {
+  struct Case {
+    int16_t gas, from, mode, last, carried;
+  };
+  const Case cases[] = {
+      // VO2 to VCO2: each VO2 mode.
+      {2, 1, 1, 0, 1},  {2, 1, 2, 0, 1},  {2, 1, 3, 0, 3},  {2, 1, 4, 0, 2},  {2, 1, 5, 0, 2},
+      {2, 1, 6, 0, 1},  {2, 1, 7, 0, 6},  {2, 1, 8, 0, 6},  {2, 1, 9, 0, 8},  {2, 1, 10, 0, 8},
+      // VCO2 to VO2: each VCO2 mode, with no VO2 mode before and with one of the same set-up.
+      {1, 2, 1, 0, 2},  {1, 2, 1, 1, 1},  {1, 2, 2, 0, 5},  {1, 2, 2, 4, 4},  {1, 2, 3, 0, 3},
+      {1, 2, 4, 0, 10}, {1, 2, 4, 9, 9},  {1, 2, 6, 0, 8},  {1, 2, 6, 7, 7},  {1, 2, 7, 0, 3},
+      {1, 2, 8, 0, 10}, {1, 2, 8, 5, 10},
+      // The same gas keeps its mode; a last mode of another set-up does not count.
+      {1, 1, 4, 2, 4},  {2, 2, 3, 1, 3},  {1, 2, 1, 5, 2},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(flowModeCarried(c.gas, c.from, c.mode, c.last), c.carried)
+        << "gas " << c.gas << " from gas " << c.from << " mode " << c.mode << " last " << c.last;
+  // There and back, each VO2 mode comes back to itself.
+  for (int16_t m = 1; m <= 10; ++m) {
+    const int16_t co2 = flowModeCarried(2, 1, m, 0);
+    EXPECT_EQ(flowSetUpOf(2, co2).meter, flowSetUpOf(1, m).meter) << m;
+    EXPECT_EQ(flowModeCarried(1, 2, co2, m), m) << m;
+  }
+}
+
 TEST(FlowModes, TheHumidityChainFollowsExactlyTheWetFlowMeters) {
   std::vector<int> o2, co2;
   for (int16_t m = 1; m <= 10; ++m) {

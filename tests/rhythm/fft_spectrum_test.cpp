@@ -89,6 +89,29 @@ TEST(FftSpectrum, BothElementsOfAHarmonicNameItsFrequencyAndAmplitude) {
   EXPECT_TRUE(std::isnan(fftHarmonicAmplitude(x, n + 1)));  // past the spectrum
 }
 
+// A wave whose period does not fit the stretch a whole number of times spreads over the
+// harmonics around its frequency: midway between two, the nearer one reads 2/pi of its amplitude
+// (36 % low), a quarter of the way 0.90; the root of the sum of the squares of the two nearest
+// harmonics' amplitudes gives 0.90 and 0.95 of it, of the four nearest 0.95 and 0.975, whatever
+// the phase (as the page says).
+TEST(FftSpectrum, AWaveBetweenHarmonicsReadsLowAndItsNeighboursRecoverMostOfIt) {
+  const int32_t n = 1024, k = 40;
+  const struct {
+    double offset, nearest, two, four;
+  } rows[] = {{0.5, 0.64, 0.90, 0.95}, {0.25, 0.90, 0.95, 0.975}};
+  for (const auto& row : rows)
+    for (double phase : {0.0, 0.7, 2.0}) {
+      SCOPED_TRACE(testing::Message() << "offset " << row.offset << ", phase " << phase);
+      std::vector<float> x = run(n, [&](int32_t j) { return 2.5 * std::cos(kTwoPi * (k + row.offset) * j / n + phase); });
+      ASSERT_TRUE(fftMagnitudes(x, n));
+      const auto a = [&](int32_t h) { return double(fftHarmonicAmplitude(x, 2 * h + 1)) / 2.5; };
+      EXPECT_NEAR(std::max(a(k), a(k + 1)), row.nearest, 0.005);
+      EXPECT_NEAR(std::hypot(a(k), a(k + 1)), row.two, 0.005);
+      EXPECT_NEAR(std::sqrt(a(k - 1) * a(k - 1) + a(k) * a(k) + a(k + 1) * a(k + 1) + a(k + 2) * a(k + 2)), row.four,
+                  0.005);
+    }
+}
+
 TEST(FftSpectrum, UnitWavesOnEachHarmonicAndAConstant) {
   for (int32_t n : {128, 256}) {
     for (int32_t k : {1, 5, n / 2 - 1}) {

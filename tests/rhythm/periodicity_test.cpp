@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <random>
 #include <vector>
 
 #include "core/fit_state.h"
@@ -50,6 +51,67 @@ TEST(Periodicity, NamesThePeriodOfANoisyWaveWithItsOwnSums) {
   EXPECT_NEAR(r[12].r2, 0.18738, 5e-6);
   EXPECT_NEAR(r[16].r2, 0.13162, 5e-6);
   EXPECT_NEAR(r[18].r2, 0.23408, 5e-6);
+}
+
+// The P shown is that of the best of K slope tests: white noise gives one below 0.05 in most
+// blocks. Corrected for the K intervals tried, 1 - (1 - P)^K, it is red (below 0.05) in about 5 %
+// of white-noise blocks, whatever K; a wave in the noise stays red; a drifting (autocorrelated)
+// trace is red at every interval, as the page says: the test cannot tell a drift from a rhythm.
+TEST(Periodicity, TheCorrectedProbabilityIsRedForItsShareOfBlocks) {
+  enum Kind { WhiteNoise, Drift, Wave };
+  const struct {
+    const char* name;
+    Kind kind;
+    int n, K;
+    double least, most;  // of the blocks whose corrected P is below 0.05
+  } rows[] = {
+      {"white noise, K 50", WhiteNoise, 300, 50, 0.01, 0.08},
+      {"white noise, K 10", WhiteNoise, 300, 10, 0.01, 0.08},
+      {"white noise, K 200", WhiteNoise, 1000, 200, 0.01, 0.08},
+      {"a random walk", Drift, 300, 50, 0.95, 1.0},
+      {"a wave of 12 samples in noise of its amplitude", Wave, 300, 50, 0.95, 1.0},
+  };
+  const int blocks = 200;
+  for (const auto& row : rows) {
+    int red = 0, redUncorrected = 0;
+    for (int seed = 1; seed <= blocks; ++seed) {
+      std::mt19937 bits{uint32_t(seed)};
+      const auto normal = [&] {
+        const double u1 = (double(bits()) + 0.5) / 4294967296.0, u2 = (double(bits()) + 0.5) / 4294967296.0;
+        return std::sqrt(-2.0 * std::log(u1)) * std::cos(2.0 * std::numbers::pi * u2);
+      };
+      std::vector<float> y(size_t(row.n) + 1);
+      double walk = 0.0;
+      for (int i = 1; i <= row.n; ++i) {
+        walk += normal();
+        y[size_t(i)] = float(row.kind == Drift  ? walk
+                             : row.kind == Wave ? std::sin(2.0 * std::numbers::pi * i / 12.0) + normal()
+                                                : normal());
+      }
+      const auto r = periodicityRegressions(y, 1, row.n, 1, 1, row.K, 1.0f);
+      const int32_t best = bestRegression(r);
+      ASSERT_GE(best, 0);
+      const PeriodTest t = periodTest(r[size_t(best)], row.K);
+      red += t.overK < 0.05;
+      redUncorrected += t.P < 0.05f;
+      // The P shown stops at 0.00001.
+      if (t.P > 0.00001f) {
+        EXPECT_GE(t.overK, double(t.P)) << row.name;
+      }
+    }
+    const double share = double(red) / blocks;
+    EXPECT_GE(share, row.least) << row.name;
+    EXPECT_LE(share, row.most) << row.name;
+    if (row.kind == WhiteNoise && row.K >= 50) {
+      EXPECT_GT(double(redUncorrected) / blocks, 0.8) << row.name << ": the best of K, uncorrected";
+    }
+  }
+  EXPECT_NEAR(probabilityOverIntervals(0.05 / 50, 50), 0.048794, 1e-6);
+  EXPECT_NEAR(probabilityOverIntervals(1e-12, 50), 5e-11, 1e-20) << "a small P is not lost to 1 - P";
+  EXPECT_EQ(probabilityOverIntervals(0.0, 50), 0.0);
+  EXPECT_EQ(probabilityOverIntervals(-1e-17, 50), 0.0) << "a P rounded below 0";
+  EXPECT_EQ(probabilityOverIntervals(1.0, 50), 1.0);
+  EXPECT_TRUE(std::isnan(probabilityOverIntervals(std::nan(""), 50)));
 }
 
 TEST(Periodicity, ThresholdsOutsideZeroToOneAreOneHundredth) {

@@ -108,6 +108,34 @@ TEST_F(AreaWindowTest, ScaledIntegralIsTheSameInTheFieldAndTheReport) {
   EXPECT_NE(text.find("Baseline is user-set at 2\n"), std::string::npos) << text;
 }
 
+// Ten minutes of a VO2 channel sampled once a minute are eleven samples: the integral adds eleven
+// minutes of 1 ml/min, and the window and the report say so beside it (the heading's elapsed
+// time, from the first case to the last, is one interval shorter).
+TEST_F(AreaWindowTest, TheIntegralSaysTheSpanItCovers) {
+  statstest::recordingWithBlock(100, {[](int32_t) { return 1.0f; }}, 1, 11);
+  FileInfoFLOATS[0][1] = 60.0f;
+  const std::string path = openTextRoute();
+  struct Case {
+    const char* unit;
+    const char* integral;
+    const char* span;
+  } cases[] = {{"66", " 11", "over 11 samples x 60 sec = 11 min"},
+               {"65", " 660", "over 11 samples x 60 sec = 660 sec"},
+               {"67", " 0.183333", "over 11 samples x 60 sec = 0.183333 hours"},
+               {"225", " 11", "over 11 samples"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.unit);
+    script({"click 154", std::string("click ") + c.unit, "key 80", "dialog 3 1000"});
+    GETAREA();
+    EXPECT_EQ(rt::editTextIn(4, 112), c.integral);
+    EXPECT_EQ(rt::editTextIn(4, 1113), c.span);
+  }
+  SendTextToPrinter();
+  const std::string text = readText(path);
+  EXPECT_NE(text.find("(total11):  elapsed time 600 sec"), std::string::npos) << text;
+  for (const Case& c : cases) EXPECT_NE(text.find(std::string("\n      ") + c.span + "\n"), std::string::npos) << c.span << "\n" << text;
+}
+
 TEST_F(AreaWindowTest, AccumulatorAndRefusedText) {
   FileInfoFLOATS[0][1] = 1.0f;
   // +, +, -: the integral; Clear: 0.

@@ -1,4 +1,5 @@
 #include "thermoreg/species_table.h"
+#include "thermoreg/treg_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -106,6 +107,45 @@ TEST(SpeciesTable, RowsRunOverTheSharedClimateAndWriteTheTickedResults) {
   EXPECT_NEAR(rt::PSval(b[9]), 0.457463, 2e-6);
   EXPECT_NEAR(rt::PSval(b[10]), 1.7070, 1e-4);
   EXPECT_EQ(b[11], "25");
+}
+
+// X BMR is the ratio the cost window shows for the same animal and climate, also where torpor
+// in cold nights takes the day's mean below BMR.
+TEST(SpeciesTable, XBMRIsTheCostWindowsRatio) {
+  const SpeciesTable t = *readSpeciesTable(bytes("name,sun,Tb,C,LCT,BMR,torpor,minTb,diurnal\n"
+                                                 "torpid,no,39,0.015,28,0.5,y,5,y\n"
+                                                 "awake,no,39,0.015,28,0.5,no,5,y\n"))
+                              .table;
+  // Days at 31 C, above the LCT (the body and its conductance the same by day and night), nights
+  // at 2 C.
+  qvtest::Climate c = qvtest::hourlyClimate();
+  for (int32_t k = 1; k <= c.n; ++k) {
+    const float h = c.time[size_t(k)];
+    c.shade[size_t(k)] = c.sun[size_t(k)] = h > 6 && h <= 18 ? 31.0f : 2.0f;
+  }
+  TregSettings base;
+  base.variableTb = base.variableConductance = false;
+  const TregCases cases = tregPrepare({c.shade, c.sun, c.time, c.day, c.wind}, c.n, c.interval, base);
+  std::vector<float> costs(size_t(c.n) + 1);
+  std::vector<double> ratios;
+  for (size_t row = 0; row < t.rows.size(); ++row) {
+    SCOPED_TRACE(t.rows[row][0]);
+    const SpeciesRow r = speciesRow(t, row, roles(), false, false, false);
+    ASSERT_TRUE(r.computed);
+    TregSettings s = base;
+    s.useTorpor = r.useTorpor, s.dayActive = r.dayActive;
+    if (r.minTorporTb) s.minTorporTb = *r.minTorporTb;
+    const TregResult result = tregCompute(cases, r.animal, s, costs);
+    const auto cells = speciesResultCells(result, r.animal.bmr, s.useTorpor, false);
+    const double shown = rt::PSval(tregSummaryTexts(result, r.animal.bmr, s.useTorpor, false)[tregfield::kMeanXBMR]);
+    const double ratio = double(result.mean) / r.animal.bmr;
+    ratios.push_back(ratio);
+    EXPECT_NEAR(rt::PSval(cells[1]), shown, 1e-3) << "the window shows " << shown;
+    EXPECT_NEAR(rt::PSval(cells[1]), ratio, 1e-5 * ratio);
+  }
+  ASSERT_EQ(ratios.size(), 2u);
+  EXPECT_LT(ratios[0], 0.9) << "torpor takes the mean below BMR";
+  EXPECT_GT(ratios[1], 1.0);
 }
 
 TEST(SpeciesTable, YesWordsAndTheRowsNotComputed) {

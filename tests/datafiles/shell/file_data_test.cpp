@@ -40,10 +40,9 @@ TEST(FileDataValues, LabelsStartTimesAndIntervals) {
   EXPECT_FALSE(finiteValue("-1e39"));
 }
 
-// A value no recording has is refused with its reason: a sample interval, flow or barometric
-// pressure of 0 or less (every time axis, rate and correction to STP would be wrong), a negative
-// body mass (every figure per gram), a flow temperature below absolute zero. A mass of 0 is a
-// file with no mass given, and the other parameters take any number.
+// A value no recording has is refused with its reason: a sample interval, flow, barometric
+// pressure, effective volume or body mass of 0 or less (every time axis, rate, correction to STP,
+// washout and figure per gram would be wrong), a flow temperature below absolute zero.
 TEST(FileDataValues, ValuesNoRecordingHasAreRefusedWithTheirReason) {
   const struct {
     int word;
@@ -56,13 +55,18 @@ TEST(FileDataValues, ValuesNoRecordingHasAreRefusedWithTheirReason) {
       {2, "-150", "The flow rate (ml/min) must be greater than 0; it is -150."},
       {4, "-760", "The barometric pressure (torr) must be greater than 0; it is -760."},
       {4, "0", "The barometric pressure (torr) must be greater than 0; it is 0."},
-      {6, "-28.4", "The body mass (g) cannot be negative; it is -28.4."},
+      {6, "-28.4", "The body mass (g) must be greater than 0; it is -28.4."},
       {6, "1e39", "The body mass (g) \"1e39\" lies beyond what a value can hold."},
-      {6, "0", ""},
+      {6, "0", "The body mass (g) must be greater than 0; it is 0."},
+      {6, "0.4", ""},
+      {6, "x5", "The body mass (g) \"x5\" is not a number."},
+      {6, "", "The body mass (g) \"\" is not a number."},
       {2, "150", ""},
       {3, "-5", ""},
       {3, "-300", "The flow temperature (°C) of -300 °C is below absolute zero (-273.15 °C)."},
-      {5, "0", ""},
+      {5, "0", "The effective volume (ml) must be greater than 0; it is 0."},
+      {5, "-1000", "The effective volume (ml) must be greater than 0; it is -1000."},
+      {5, "1000", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.word) + " " + c.typed);
@@ -78,6 +82,42 @@ TEST(FileDataValues, ValuesNoRecordingHasAreRefusedWithTheirReason) {
       const std::vector<std::string> lines = refusedFieldLines(out);
       EXPECT_EQ(lines.back(), c.why) << "the warning says why";
     }
+  }
+}
+
+// The incurrent fractions are percentages of the air and the RQ a ratio the balances divide by:
+// a fraction outside 0-100 % or an RQ of 0 or less is refused with its reason, the old value kept.
+TEST(FileDataValues, ImpossibleGasSettingsAreRefusedWithTheirReason) {
+  const struct {
+    float FileDescription::*setting;
+    const char* name;
+    const char* typed;
+    const char* why;  // "" when taken
+  } cases[] = {
+      {&FileDescription::fio2, "FiO2", "120", "The incurrent O2 (FiO2, %) must be from 0 to 100 %; it is 120."},
+      {&FileDescription::fio2, "FiO2", "-0.5", "The incurrent O2 (FiO2, %) must be from 0 to 100 %; it is -0.5."},
+      {&FileDescription::fio2, "FiO2", "100", ""},
+      {&FileDescription::fico2, "FiCO2", "100.5", "The incurrent CO2 (FiCO2, %) must be from 0 to 100 %; it is 100.5."},
+      {&FileDescription::fico2, "FiCO2", "-1", "The incurrent CO2 (FiCO2, %) must be from 0 to 100 %; it is -1."},
+      {&FileDescription::fico2, "FiCO2", "0", ""},
+      {&FileDescription::rq, "RQ", "0", "The RQ must be greater than 0; it is 0."},
+      {&FileDescription::rq, "RQ", "-0.85", "The RQ must be greater than 0; it is -0.85."},
+      {&FileDescription::rq, "RQ", "abc", "The RQ \"abc\" is not a number."},
+      {&FileDescription::rq, "RQ", "1e39", "The RQ \"1e39\" lies beyond what a value can hold."},
+      {&FileDescription::rq, "RQ", "0.7", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + c.typed);
+    FileDescription d;
+    d.fio2 = 20.95f, d.fico2 = 0.04f, d.rq = 0.85f;
+    const float before = d.*c.setting;
+    FileDataEntry e;
+    FieldText& field = std::string(c.name) == "FiO2" ? e.fio2 : std::string(c.name) == "FiCO2" ? e.fico2 : e.rq;
+    field = {"shown", c.typed};
+    const FileDataOutcome out = applyFileData(e, d);
+    EXPECT_EQ(d.*c.setting, *c.why ? before : *finiteValue(c.typed));
+    EXPECT_EQ(out.refused, *c.why ? std::vector<std::string>{c.name} : std::vector<std::string>{});
+    EXPECT_EQ(out.reasons, *c.why ? std::vector<std::string>{c.why} : std::vector<std::string>{});
   }
 }
 

@@ -178,6 +178,45 @@ TEST_F(ForeignImport, TheWindowShowsEachColumnsCaptionOverItsValuesAndTheLinesLe
   EXPECT_EQ(rt::editTextIn(kImportWindow, 217), "1 line left out: 8 comment");
 }
 
+// A damaged row among a logger's rows is named under the lines left out, the interval starts at
+// the step of the logger's clock with its source beside it, and the Caution after an import at
+// another interval says both again; the damaged row is a case of gaps at its time.
+TEST_F(ForeignImport, TheWindowNamesADamagedRowAndWhereTheIntervalCameFrom) {
+  std::string text = "time,O2 (%),CO2 (%)\n";
+  for (int k = 0; k < 12; ++k) {
+    const std::string clock = "10:00:" + std::string(k < 2 ? "0" : "") + std::to_string(5 * k);
+    text += k == 5 ? clock + ",,20.9,0.09\n" : clock + ",20.9" + std::to_string(k % 10) + ",0.0" + std::to_string(k % 10) + "\n";
+  }
+  const std::string path = writeText("damaged.csv", text);
+  openImportWindow(path);
+  EXPECT_EQ(rt::editTextIn(kImportWindow, 220), "line 7: 4 fields where the table has 3: read as gaps");
+  EXPECT_EQ(rt::editTextIn(kImportWindow, 215), "5");
+  EXPECT_EQ(rt::editTextIn(kImportWindow, 222), "the step of column 1, time");
+  EXPECT_EQ(rt::editTextIn(kImportWindow, 100), "There are 3 variables in this file.");
+  rt::setOutputWindow(kImportWindow);
+  EXPECT_EQ(rt::controlRect(23).width(), 40);
+  EXPECT_EQ(rt::controlRect(24).width(), 0) << "no box for the field the damaged row has more";
+  startAgain("damaged.csv", text);
+  rt::recordDrawing(true);
+  qvtest::script({("open " + path).c_str(), "type 215 1", "click 19"});
+  EXPECT_EQ(qvtest::exitStatusOf([] { DoMENU(74, 2); }), 3);
+  ASSERT_TRUE(rt::windowExists(1166));
+  EXPECT_TRUE(qvtest::drawnText(1166, "line 7: 4 fields where the table has 3: read as gaps."));
+  EXPECT_TRUE(qvtest::drawnText(1166, "The interval typed, 1 s, is not the step of column 1, time (5 s):"));
+  startAgain("damaged.csv", text);
+
+  qvtest::script({("open " + path).c_str(), "click 19", "key 13", "key 13"});  // the caution, the editor
+  DoMENU(74, 2);
+  EXPECT_EQ(rt::script::pendingCount(), 0u);
+  const int f = TheFileInUse;
+  ASSERT_TRUE(slotIsOpen(f));
+  ASSERT_EQ(nChannels[f], 2);
+  EXPECT_EQ(nCases[f], 11);
+  EXPECT_FLOAT_EQ(FileInfoFLOATS[f][1], 5.0f);
+  EXPECT_TRUE(std::isnan(GetDatum(f, 1, 5)) && std::isnan(GetDatum(f, 2, 5)));
+  EXPECT_FLOAT_EQ(GetDatum(f, 2, 6), 0.06f);
+}
+
 // The field of the names line, as the person finds it: the lowest of the window's fields that
 // take typing.
 QLineEdit* namesField() {
@@ -281,15 +320,29 @@ TEST_F(ForeignImport, ACommentPastTheLinesShownIsLeftOutAndNamed) {
 // What cannot be read is refused with the reason and the setting that would read it; UTF-16
 // is read as its text, and only true binary data are called so.
 TEST_F(ForeignImport, ARefusalSaysWhyAndWhatReadsTheFile) {
-  rt::recordDrawing(true);
-  // No line of numbers when cut at the separator found: the warning names the separator.
-  qvtest::script({("open " + writeText("words.csv", "name,kind\nowl,bird\nfox,mammal\n")).c_str(), "click 19"});
-  EXPECT_EQ(qvtest::exitStatusOf([] { DoMENU(74, 2); }), 3);
-  ASSERT_TRUE(rt::windowExists(1166));
-  EXPECT_TRUE(qvtest::drawnText(1166, "Please select at least one column to load."));
-  EXPECT_TRUE(qvtest::drawnText(1166, "No line of the first 3 holds a number when cut at the comma:"));
-  EXPECT_TRUE(qvtest::drawnText(1166, "choose the separator of the file under Delimiters."));
-  startAgain();
+  const struct {
+    const char* name;
+    const char* text;
+    std::vector<const char*> said;
+  } nothing[] = {
+      // No line of numbers when cut at the separator found: the warning names the separator.
+      {"words.csv", "name,kind\nowl,bird\nfox,mammal\n",
+       {"Please select at least one column to load.", "No line of the first 3 holds a number when cut at the comma:",
+        "choose the separator of the file under Delimiters."}},
+      // A file of names alone: the separator is right and there is nothing to load.
+      {"names.csv", "time,O2 (%),CO2 (%)\n",
+       {"The file holds no lines of data: its one line, line 1,", "holds names only."}},
+  };
+  for (const auto& c : nothing) {
+    SCOPED_TRACE(c.name);
+    rt::recordDrawing(true);
+    qvtest::script({("open " + writeText(c.name, c.text)).c_str(), "click 19"});
+    EXPECT_EQ(qvtest::exitStatusOf([] { DoMENU(74, 2); }), 3);
+    ASSERT_TRUE(rt::windowExists(1166));
+    for (const char* line : c.said) EXPECT_TRUE(qvtest::drawnText(1166, line)) << line;
+    EXPECT_EQ(qvtest::drawnText(1166, "choose the separator of the file under Delimiters."), c.said.size() == 3);
+    startAgain();
+  }
   rt::recordDrawing(true);
 
   std::vector<uint8_t> binary = {'Q', 'V', 0, 1, 2, 3, 0, 0, 0xFF, 0x10, 0, 7};

@@ -31,7 +31,8 @@ std::string gasText() {
 
 TEST_F(OpenRoad, ImportedTextBecomesANewFileAfterTheFileDataEditor) {
   const std::string path = writeText("gas.csv", gasText());
-  qvtest::script({("open " + path).c_str(), "click 2", "type 215 0.5", "click 19", "key 13"});
+  // The elapsed time steps by 1 s: the caution after the import says the 0.5 typed is not its step.
+  qvtest::script({("open " + path).c_str(), "click 2", "type 215 0.5", "click 19", "key 13", "key 13"});
   DoMENU(74, 2);
   EXPECT_EQ(rt::script::pendingCount(), 0u);
   const int f = TheFileInUse;
@@ -106,7 +107,7 @@ TEST_F(OpenRoad, TheImportWindowsButtonsFollowItsBottomEdge) {
   EXPECT_EQ(w.height(), 820);
   rt::setOutputWindow(14);
   for (int id : {19, 20, 198}) EXPECT_EQ(rt::controlRect(id).bottom, 820 - 30) << id;
-  EXPECT_EQ(rt::controlRect(95).bottom, 690);
+  EXPECT_EQ(rt::controlRect(95).bottom, 714);
 }
 
 // Each box shows the caption its channel takes over the first values it reads: without a row
