@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "formats/text_import.h"
-#include "formats/foreign_files.h"
+#include "foreign_files.h"
 #include "runtime/utf8.h"
 
 namespace qvtest {
