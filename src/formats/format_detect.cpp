@@ -38,8 +38,6 @@ int64_t firstTextNumber(std::span<const uint8_t> head) {
   return int64_t(v);
 }
 
-FileHead fileHeadOf(std::span<const uint8_t> bytes) { return {bytes, firstTextNumber(bytes)}; }
-
 FormatDetection detectDataFormat(std::span<const uint8_t> head, int32_t casesInOriginalFile) {
   FormatDetection d;
   const FileHead h = fileHeadOf(head);

@@ -308,6 +308,8 @@ const FileFormat kFormats[] = {
 
 }  // namespace
 
+FileHead fileHeadOf(std::span<const uint8_t> bytes) { return {bytes, firstTextNumber(bytes)}; }
+
 std::span<const FileFormat> fileFormats() { return kFormats; }
 
 const FileFormat& fileFormat(FormatId id) {

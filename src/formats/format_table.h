@@ -83,7 +83,7 @@ struct WriteRequest {
   int32_t first = 0, last = 0;
   std::span<const int16_t> channels;
   std::string_view startDate, startTime;  // the header's date and time
-  const CsvRequest* columns = nullptr;  // the columns of a delimited export
+  const CsvRequest* columns = nullptr;    // the columns of a delimited export
 };
 using ByteSink = std::function<bool(std::span<const uint8_t>)>;
 using WriteProgress = std::function<void(int64_t done, int64_t total)>;
@@ -101,8 +101,8 @@ struct SaveLoss {
 struct FileFormat {
   FormatId id{};
   std::string_view name{};   // how the windows name the format
-  std::string_view maker{};  // another maker's format: the name the loading window shows
-  bool own = false;        // the program's own: a save of all of a file keeps all of it
+  std::string_view maker{};  // another maker's format: its name, which the loading window shows
+  bool own = false;          // the program's own: a save of all of a file keeps all of it
   std::span<const std::string_view> extensions{};  // what an open panel offers for it, no dots
 
   // Reading on the open road (no detect: never told from its bytes; no read: not read there).
@@ -126,14 +126,14 @@ struct FileFormat {
   std::string_view savePicture{};  // the format window's picture of it
   std::string_view saveEnding{};   // a saved file's name ends in it
   std::span<const std::string_view> endingsReplaced{};  // name endings it takes the place of
-  bool takesColumns = false;    // written with the format window's column options
-  bool macRomanTexts = false;   // its texts are kept in Mac Roman (a character it lacks: plain)
-  bool announcesValues = false; // the saving window says how many values it writes
-  int32_t longSaveFrom = 0;     // a file of this many cases takes long to save (0: never said)
-  int32_t oldReadersUpTo = 0;   // older versions of the program read it only below this many cases
+  bool takesColumns = false;     // written with the format window's column options
+  bool macRomanTexts = false;    // its texts are kept in Mac Roman (a character it lacks: plain)
+  bool announcesValues = false;  // the saving window says how many values it writes
+  int32_t longSaveFrom = 0;      // a file of this many cases takes long to save (0: never said)
+  int32_t oldReadersUpTo = 0;    // older versions of the program read it only below this many cases
 };
 
-// Every format, in the order the windows offer them.
+// Every format; detection asks them in this order.
 std::span<const FileFormat> fileFormats();
 const FileFormat& fileFormat(FormatId id);
 // The format detection found as `type`; none for a type no format is detected as.
