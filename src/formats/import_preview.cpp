@@ -380,12 +380,14 @@ std::vector<ColumnHead> columnHeads(std::span<const uint8_t> bytes, const Import
   }
   for (const auto& [text, fit] : rows) {
     std::vector<std::string_view> fields;
+    // A lambda takes the row's fit by a name of its own: clang takes no structured binding into one.
+    const RowFit& rowFit = fit;
     if (fit.place == RowPlace::Row)
       forEachField(
           text, sep,
           [&](int k, std::string_view f) {
-            const int column = fit.column(k);
-            if (column == 0 || column > columns || (fit.joinAt > 0 && column == fit.joinAt)) return;
+            const int column = rowFit.column(k);
+            if (column == 0 || column > columns || (rowFit.joinAt > 0 && column == rowFit.joinAt)) return;
             if (size_t(column) > fields.size()) fields.resize(size_t(column));
             fields[size_t(column) - 1] = f;
           },
