@@ -12,7 +12,7 @@
 
 #include "core/filetable.h"
 #include "core/prefs.h"
-#include "datafiles/datafile.h"
+#include "formats/datafile.h"
 #include "noisy_samples.h"
 #include "ratio_reporter.h"
 #include "read_bounds.h"

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "core/filetable.h"
-#include "datafiles/binary_format.h"
+#include "formats/binary_format.h"
 #include "datafiles/save_writing.h"
 #include "runtime/atomic_file.h"
 #include "runtime/parallel_runs.h"

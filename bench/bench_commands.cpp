@@ -14,7 +14,7 @@
 #include "core/channel_selection.h"
 #include "core/event_state.h"
 #include "core/filetable.h"
-#include "datafiles/datafile.h"
+#include "formats/datafile.h"
 #include "datafiles/open_road.h"
 #include "plot/multichannel.h"
 #include "plot/plot.h"

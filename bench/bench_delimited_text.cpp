@@ -25,8 +25,8 @@
 #include <vector>
 
 #include "datafiles/compaction.h"
-#include "datafiles/csv_export.h"
-#include "datafiles/text_import.h"
+#include "formats/csv_export.h"
+#include "formats/text_import.h"
 #include "full_size_file.h"
 #include "ratio_reporter.h"
 #include "resident_memory.h"

@@ -24,7 +24,7 @@
 #include "core/event_state.h"
 #include "core/filetable.h"
 #include "core/prefs.h"
-#include "datafiles/binary_format.h"
+#include "formats/binary_format.h"
 #include "plot/close_roads.h"
 #include "runtime/events.h"
 #include "runtime/parallel_runs.h"

@@ -16,7 +16,7 @@
 #include "core/channel_selection.h"
 #include "core/filetable.h"
 #include "core/prefs.h"
-#include "datafiles/datafile.h"
+#include "formats/datafile.h"
 #include "plot/plot.h"
 #include "plot/plot_state.h"
 #include "runtime/runtime.h"

@@ -16,7 +16,7 @@
 
 #include "core/channel_selection.h"
 #include "core/filetable.h"
-#include "datafiles/datafile.h"
+#include "formats/datafile.h"
 #include "output/image_print.h"
 #include "plot/plot.h"
 #include "plot/plot_state.h"

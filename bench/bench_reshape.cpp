@@ -17,7 +17,7 @@
 #include "ratio_reporter.h"
 #include "core/filetable.h"
 #include "core/prefs.h"
-#include "datafiles/datafile.h"
+#include "formats/datafile.h"
 #include "editing/file_reshape.h"
 #include "editing/slot_reshape.h"
 #include "runtime/atomic_file.h"

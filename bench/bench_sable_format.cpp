@@ -16,9 +16,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "datafiles/file_source.h"
+#include "formats/file_source.h"
 #include "runtime/parallel_runs.h"
-#include "datafiles/sable_format.h"
+#include "formats/sable_format.h"
 #include "ratio_reporter.h"
 #include "resident_memory.h"
 #include "read_bounds.h"

@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "datafiles/text_data_format.h"
+#include "formats/text_data_format.h"
 #include "ratio_reporter.h"
 #include "text_bounds.h"
 

@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "datafiles/binary_format.h"
+#include "formats/binary_format.h"
 #include "runtime/large_pages.h"
 
 namespace qvbench {

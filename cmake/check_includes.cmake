@@ -77,6 +77,6 @@ endforeach()
 
 if(broken)
   list(JOIN broken "\n  " text)
-  message(FATAL_ERROR "Includes against the layer order (bottom to top: runtime; core; plot; output; datafiles; "
-                      "stats fitting editing transforms respirometry rhythm calculators thermoreg; scripts; app):\n  ${text}")
+  message(FATAL_ERROR "Includes against the layer order (bottom to top: runtime; core; formats; plot; output; "
+                      "datafiles; stats fitting editing transforms respirometry rhythm calculators thermoreg; scripts; app):\n  ${text}")
 endif()

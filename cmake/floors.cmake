@@ -5,13 +5,14 @@
 set(QV_FLOORS
   "runtime"
   "core"
+  "formats"
   "plot"
   "output"
   "datafiles"
   "stats fitting editing transforms respirometry rhythm calculators thermoreg"
   "scripts"
   "app")
-set(QV_FLOOR_LIBRARIES qvruntime qvcore qvplot qvoutput qvdatafiles qvanalyses qvscripts qvapp)
+set(QV_FLOOR_LIBRARIES qvruntime qvcore qvformats qvplot qvoutput qvdatafiles qvanalyses qvscripts qvapp)
 
 # The library of the floor that holds `folder`, in `out` (empty for a folder of no floor).
 function(qv_floor_library folder out)

@@ -13,6 +13,8 @@
 #include "core/prefs.h"
 #include "core/sounds.h"
 #include "core/text_constants.h"
+#include "core/open_rules.h"
+#include "formats/open_requests.h"
 #include "runtime/app.h"
 #include "runtime/events.h"
 #include "runtime/menus.h"
@@ -27,6 +29,35 @@ namespace {
 // The chooser takes what noMENU leaves of a pick: the menus it leaves on are its own (the file
 // menus are off while it waits).
 void chooserMenu() { noMENU(); }
+
+// Where the chooser places the button of each request (open_requests.h); a merge takes neither
+// a text to import nor any file.
+struct RequestButton {
+  int16_t id;
+  rt::Rect rect;
+  int16_t look;  // 4 the outlined button
+  bool whenMerging;
+};
+constexpr RequestButton kRequestButtons[] = {
+    {1, {10, 90, 120, 110}, 4, true},
+    {4, {130, 90, 330, 110}, 1, true},
+    {6, {130, 115, 330, 135}, 1, false},
+    {3, {348, 90, 427, 110}, 1, false},
+};
+
+void buildRequestButtons() {
+  for (const OpenRequest& r : openRequests()) {
+    for (const RequestButton& b : kRequestButtons)
+      if (b.id == r.chooserButton && (MergeThisFile == 0 || b.whenMerging))
+        rt::FBButton(b.id, 1, r.chooserLabel, b.rect, b.look);
+  }
+}
+
+const OpenRequest* requestOfButton(int16_t button) {
+  for (const OpenRequest& r : openRequests())
+    if (button != 0 && r.chooserButton == button) return &r;
+  return nullptr;
+}
 
 void installChooserHandlers() {
   rt::setHandler(rt::Vector::Dialog, DoDIALOG);
@@ -89,7 +120,7 @@ void SelectFileTYPE(uint16_t startup, int16_t left, int16_t top, uint16_t ask, u
   prefsArray[64] = 0;
   MenuIDENTIFIER = MenuItem = 0;
   if (ask && OpenAsk == 0) {
-    TypeOfFile = 5;
+    TypeOfFile = kOpenOwnFile;
     return;
   }
   const int16_t l = int16_t(left + (prefsArray[33] ? -35 : -65));
@@ -99,12 +130,7 @@ void SelectFileTYPE(uint16_t startup, int16_t left, int16_t top, uint16_t ask, u
   rt::windowShowsMenuBar(kChooserWindow, true);
   wsst();
   DrawFileTypeIcons(1);
-  rt::FBButton(1, 1, "Kestrix Only", {10, 90, 120, 110}, 4);
-  rt::FBButton(4, 1, "Sable or Kestrix Binary", {130, 90, 330, 110}, 1);
-  if (MergeThisFile == 0) {
-    rt::FBButton(6, 1, "Any Sable or Kestrix File", {130, 115, 330, 135}, 1);
-    rt::FBButton(3, 1, ".csv; Text", {348, 90, 427, 110}, 1);
-  }
+  buildRequestButtons();
   rt::FBButton(7, 1, "?", {460, 115, 500, 135}, 1);
   if (startup) rt::FBButton(5, 1, "Quit", {450, 90, 510, 110}, 1);
   else rt::FBButton(5, 1, "Cancel", {444, 90, 510, 110}, 1);
@@ -132,7 +158,7 @@ void SelectFileTYPE(uint16_t startup, int16_t left, int16_t top, uint16_t ask, u
     if (prefsArray[64] == 3) break;
     // Documents handed over while the first file is chosen are that file: start-up opens them.
     if (startup && FileHasBeenClicked) {
-      TypeOfFile = 9;
+      TypeOfFile = kTypeRefused;
       break;
     }
     if (gQuitPending) {
@@ -142,7 +168,7 @@ void SelectFileTYPE(uint16_t startup, int16_t left, int16_t top, uint16_t ask, u
         rt::closeWindow(kChooserWindow);
         rt::exitProgram(0);
       }
-      TypeOfFile = 9;
+      TypeOfFile = kTypeRefused;
       break;
     }
     if (MenuIDENTIFIER != 0) handleMenuPick(startup, scriptsAllowed);
@@ -150,17 +176,18 @@ void SelectFileTYPE(uint16_t startup, int16_t left, int16_t top, uint16_t ask, u
     MenuIDENTIFIER = MenuItem = 0;
     int16_t button = a == 1 ? int16_t(id) : 0;
     if (a == 4 && id == kChooserWindow) button = 5;  // the close box and Escape: Cancel (Quit at start-up)
+    if (const OpenRequest* request = requestOfButton(button)) {
+      TypeOfFile = request->type;
+      done = true;
+      continue;
+    }
     switch (button) {
-      case 1: TypeOfFile = 5, done = true; break;
-      case 3: TypeOfFile = 3, done = true; break;
-      case 4: TypeOfFile = 4, done = true; break;
-      case 6: TypeOfFile = 7, done = true; break;
       case 5:
         if (startup) {
           rt::closeWindow(kChooserWindow);
           rt::exitProgram(0);
         }
-        TypeOfFile = 9;
+        TypeOfFile = kTypeRefused;
         done = true;
         break;
       case 7:
@@ -178,7 +205,7 @@ void SelectFileTYPE(uint16_t startup, int16_t left, int16_t top, uint16_t ask, u
   // as Cancel does, and the preferences open here since no caller would open them.
   if (!startup && prefsArray[64] == 3) {
     prefsArray[64] = 0;
-    TypeOfFile = 9;
+    TypeOfFile = kTypeRefused;
     SETPREFERENCES();
   }
 }

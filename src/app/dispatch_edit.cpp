@@ -14,7 +14,7 @@
 #include "core/prefs.h"
 #include "core/script_state.h"
 #include "core/sounds.h"
-#include "datafiles/binary_format.h"
+#include "formats/binary_format.h"
 #include "datafiles/datafiles.h"
 #include "editing/commands.h"
 #include "editing/file_reshape.h"

@@ -17,6 +17,7 @@
 #include "core/unsaved_changes.h"
 #include "output/commands.h"
 #include "core/output_state.h"
+#include "core/open_rules.h"
 #include "plot/plot.h"
 #include "plot/plot_state.h"
 #include "runtime/app.h"
@@ -104,7 +105,7 @@ bool fileMenu(uint16_t item) {
   const int16_t f = TheFileInUse;
   switch (item) {
     case 1:
-      TypeOfFile = 5;
+      TypeOfFile = kOpenOwnFile;
       openRoad();
       return false;
     case 6:
@@ -149,7 +150,7 @@ bool fileMenu(uint16_t item) {
 bool importMenu(uint16_t item) {
   if (item < 1 || item > 3) return false;
   MergeThisFile = 0;
-  TypeOfFile = item == 1 ? 7 : item == 2 ? 3 : 4;
+  TypeOfFile = item == 1 ? kOpenAnyFile : item == 2 ? kOpenImportText : kOpenSableOrOwnBinary;
   openRoad();
   return false;
 }
@@ -161,7 +162,7 @@ bool appendMenu(uint16_t item) {
   }
   if (item < 1 || item > 3) return false;
   MergeThisFile = 1;
-  TypeOfFile = item == 1 ? 5 : item == 2 ? 4 : 7;
+  TypeOfFile = item == 1 ? kOpenOwnFile : item == 2 ? kOpenSableOrOwnBinary : kOpenAnyFile;
   openRoad();
   return false;
 }

@@ -49,6 +49,8 @@
 #include "stats/commands.h"
 #include "scripts/replay_table.h"
 #include "core/stats_state.h"
+#include "core/open_rules.h"
+#include "formats/open_requests.h"
 #include "thermoreg/commands.h"
 #include "transforms/commands.h"
 
@@ -180,15 +182,8 @@ void chooseAndLoad() {
       prefsArray[64] = 0;
     }
     DefaultNameStem = eventID == 1 ? "" : "data";
-    switch (TypeOfFile) {
-      case 1:
-      case 3:
-      case 5:
-      case 7: LOADFILE(0); break;
-      case 4:
-        if (LOADFILE(0) == 0) LABELwarn();
-        break;
-      default: break;
+    if (const OpenRequest* request = openRequestOf(TypeOfFile)) {
+      if (LOADFILE(0) == 0 && request->labelWarning) LABELwarn();
     }
     // Documents handed over while the chooser or the load's windows were up.
     if (DocumentsWaiting()) OpenHandedOverDocuments();

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "calculators/calculator_frame.h"
-#include "output/calendar.h"
+#include "formats/calendar.h"
 #include "runtime/checked_whole.h"
 #include "runtime/windows.h"
 

@@ -10,7 +10,7 @@
 #include "core/help.h"
 #include "core/kit.h"
 #include "core/popups.h"
-#include "output/calendar.h"
+#include "formats/calendar.h"
 #include "runtime/clock.h"
 #include "runtime/windows.h"
 

@@ -18,7 +18,7 @@
 #include "core/popups.h"
 #include "core/prefs.h"
 #include "core/sounds.h"
-#include "output/calendar.h"
+#include "formats/calendar.h"
 #include "runtime/checked_whole.h"
 #include "runtime/clock.h"
 #include "runtime/numtext.h"

@@ -258,16 +258,16 @@ void chooseAndOpen(int16_t id) {
   hooks::call(hooks::selectFileType, 0, 120, int16_t(BottomOfPlotArea - 90), 0, 0);
   const int t = TypeOfFile;
   if (id == 563) {
-    if (t == 1 || t == 5) set(1, 1);
-    else if (t == 3) set(74, 2);
-    else if (t == 4) set(74, 3);
-    else if (t == 7) set(74, 1);
+    if (t == kOpenOwnFile) set(1, 1);
+    else if (t == kOpenImportText) set(74, 2);
+    else if (t == kOpenSableOrOwnBinary) set(74, 3);
+    else if (t == kOpenAnyFile) set(74, 1);
     else set(0, 0);
     return;
   }
-  if (t == 1 || t == 5) set(75, 1);
-  else if (t == 4) set(75, 2);
-  else if (id == 596 && t == 7) set(75, 3);
+  if (t == kOpenOwnFile) set(75, 1);
+  else if (t == kOpenSableOrOwnBinary) set(75, 2);
+  else if (id == 596 && t == kOpenAnyFile) set(75, 3);
   else {
     // Nothing chosen: no merge is under way, and the next one asks how to merge again.
     set(0, 0);

@@ -7,22 +7,6 @@ namespace qv {
 
 int16_t TypeOfFile = 0;
 
-OpenPanelRequest openPanelFor(int16_t typeOfFile) {
-  switch (typeOfFile) {
-    case 4:
-      return {"Sable or Kestrix binary file (with .extension) to open:",
-              {"exp", "sabl", "RIVozar", "KXdata", "kxda", "kxsc"}};
-    case 1:
-    case 2:
-    case 5:
-    case 6: return {"Kestrix-format file (with .extension) to open:", {"KXdata", "kxda", "kxsc"}};
-    // A text to import: no prompt of the program's (the desktop's own title for choosing a
-    // file), and any file, as text comes under many names.
-    case 3: return {"", {}};
-    default: return {"Sable or Kestrix-format file to open:", {}};
-  }
-}
-
 int lowestFreeSlot(std::span<const bool> inUse) {
   for (size_t s = 0; s < inUse.size(); ++s)
     if (!inUse[s]) return int(s);

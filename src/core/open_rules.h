@@ -1,24 +1,33 @@
 #pragma once
-// The rules of the open road that need no window: what the open panel offers for each kind
-// of request, which slot a new file takes, and the plot settings a file starts with.
+// The rules of the open road that need no window: the names of the requests and kinds it
+// takes, which slot a new file takes, and the plot settings a file starts with (what the open
+// panel offers for each request is the formats' open_requests.h).
 #include <cstdint>
 #include <span>
 #include <string>
-#include <vector>
 
 namespace qv {
 
-// Kind of open request going into the open road and the detected format coming out.
-extern int16_t TypeOfFile;
-
-struct OpenPanelRequest {
-  std::string prompt;
-  std::vector<std::string> extensions;  // without dots; empty: any file
+// What TypeOfFile holds. Going into the open road, the request: what the open panel offers
+// and what follows the load (a script's open step stores it). Coming out of detection, the
+// kind of file found, which names its reader. The numbers are the ones scripts store.
+enum FileType : int16_t {
+  kTypeNone = 0,
+  // Kinds detection finds.
+  kTypeOwnText = 1,
+  kTypeBCD = 2,
+  kTypeSable = 4,
+  kTypeOwnBinary = 6,
+  // Requests.
+  kOpenImportText = 3,        // Import > Text: a delimited text, then its data window
+  kOpenSableOrOwnBinary = 4,  // then the warning about a Sable file without labels
+  kOpenOwnFile = 5,
+  kOpenAnyFile = 7,
+  // Nothing to open: the request was cancelled, or the file refused or not read.
+  kTypeRefused = 9,
 };
 
-// The panel for a kind of request (TypeOfFile on entry): 4 Sable or own binary files; 1, 2,
-// 5 and 6 the program's own files; anything else any file.
-OpenPanelRequest openPanelFor(int16_t typeOfFile);
+extern int16_t TypeOfFile;
 
 // The lowest slot whose in-use flag is clear, counting from 0; -1 when all are taken.
 int lowestFreeSlot(std::span<const bool> inUse);

@@ -1,8 +1,6 @@
 // Reading the file the user chose: the reader its first bytes call for, reading from the
 // file in place, and what the loading window shows meanwhile. A file that cannot be read is
 // refused with its reason; nothing of it reaches the file table here.
-#include <algorithm>
-#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -13,20 +11,17 @@
 #include "core/notices.h"
 #include "core/sounds.h"
 #include "core/warning.h"
-#include "datafiles/bcd_format.h"
-#include "datafiles/binary_format.h"
+#include "formats/binary_format.h"
 #include "datafiles/file_facts.h"
-#include "datafiles/file_source.h"
-#include "datafiles/format_detect.h"
-#include "datafiles/load_fixes.h"
+#include "formats/file_source.h"
+#include "formats/format_detect.h"
+#include "formats/format_table.h"
+#include "formats/load_fixes.h"
 #include "datafiles/load_state.h"
 #include "datafiles/load_windows.h"
 #include "datafiles/open_road.h"
 #include "core/open_rules.h"
 #include "core/prefs.h"
-#include "datafiles/sable_format.h"
-#include "datafiles/text_data_format.h"
-#include "runtime/bytes.h"
 #include "runtime/events.h"
 #include "runtime/numtext.h"
 #include "runtime/windows.h"
@@ -38,32 +33,49 @@ namespace {
 SampleArray (*gAllocate)(int32_t) = allocateSamples;
 ArraySourceShim gArraySourceShim;
 
-constexpr int32_t kLongTextLoad = 10001;
-constexpr int kTextProgressSteps = 232;
 constexpr int kLoadingWindowTop = 100, kLoadingWindowBottom = 305;
 
 // Detection needs the first line (at most 255 characters of its first item) or four bytes.
 constexpr size_t kDetectionBytes = 512;
 
-// What the loading window says of the file read: status, kind, date and time, counts,
-// interval, markers and notes.
-void showFileFacts(int slot, const DataFile& f, std::string_view kind, int markersInFile) {
+// What the loading window says of the file read: status, maker and kind, date and time,
+// counts, interval, markers, and the notes of an own file or the channels another maker's
+// file holds beyond those kept.
+void showFileFacts(int slot, const FileFormat& format, const FormatRead& r) {
   if (!rt::windowExists(kLoadingWindow)) return;
+  const DataFile& f = *r.file;
+  const bool own = format.maker.empty();
   rt::setOutputWindow(kLoadingWindow);
-  DataFileLoadStatus(1, "Loading file. . . .");
-  EmbossPrint(1, "Kestrix", 22, 22, 102);
-  SetTextStyle(KestrixFont, 16, rt::kBold);
-  rt::foreColor(RGBred);
-  rt::drawString(kind);
-  rt::foreColor(RGBblack);
-  rt::textFace(0);
+  if (own) {
+    DataFileLoadStatus(1, "Loading file. . . .");
+    EmbossPrint(1, "Kestrix", 22, 22, 102);
+    SetTextStyle(KestrixFont, 16, rt::kBold);
+    rt::foreColor(RGBred);
+    rt::drawString(r.kind);
+    rt::foreColor(RGBblack);
+    rt::textFace(0);
+  } else {
+    DataFileLoadStatus(1, "Importing File. . .");
+    EmbossPrint(1, format.maker, 18, 15, 116);
+    SetTextStyle(KestrixFont, 14, 0);
+    rt::foreColor(RGBblue);
+    rt::drawString(r.kind);
+    rt::foreColor(RGBblack);
+  }
   CasesInFileToMerge = f.nCases;
   ChannelsInFileToMerge = f.nChannels;
   FileInfoFLOATS[slot][1] = f.meta.info[1];
   SHOWFILEDATAx(f.meta.startDate, f.meta.startTime);
   SetTextStyle(KestrixFont, 12, 0);
-  if (markersInFile > 0) PrintAt(16, 175, markersPresentLine(markersInFile));
-  if (!f.meta.notes.empty()) PrintAt(16, 192, notesPresentLine(int(f.meta.notes.size())));
+  if (r.markersInFile > 0) PrintAt(16, 175, markersPresentLine(r.markersInFile));
+  if (own && !f.meta.notes.empty()) PrintAt(16, 192, notesPresentLine(int(f.meta.notes.size())));
+  if (r.channelsInFile > kMaxChannels) {
+    bzot();
+    SetTextStyle(KestrixFont, 16, 0);
+    rt::foreColor(RGBred);
+    PrintAt(16, 195, "(only the first" + rt::PSstrLong(kMaxChannels) + " channels will be read!) ");
+    rt::foreColor(RGBblack);
+  }
   rt::flushWindow(kLoadingWindow);
 }
 
@@ -101,150 +113,84 @@ class ChannelsFilling final : public SamplesInFlight {
   std::vector<std::string> cautions_;
 };
 
-FileComingIn readOwnBinary(int slot, std::shared_ptr<const FileSource> file, bool leaveFilling) {
-  BinaryDecodeOptions options;
-  options.allocate = gAllocate;
-  // Repaired as each array is read, while its samples are at hand.
-  options.repairs = roadRepairs();
-  if (leaveFilling) options.leaveFillingFrom = gArraySourceShim ? gArraySourceShim(file) : file;
-  BinaryLoadResult r = decodeBinaryFile(*file, options);
-  if (!r.ok()) {
-    if (r.failure == LoadFailure::OutOfMemory) NotEnoughMemoryToLoad();
-    else BADFILE(0);
-    return {};
-  }
-  if (!intervalAccepted(slot, r.file, r.report.zeroInterval)) return {};
-  showFileFacts(slot, r.file, "  binary data file", r.report.markersInFile);
-  if (r.report.tooManyMarkers) MarkersWarning();
-  FileComingIn read;
-  if (r.filling) read.comingIn = std::make_unique<ChannelsFilling>(std::move(r.filling), std::move(r.report.warnings));
-  else ShowLoadCautions(r.report.warnings);
-  read.file = std::move(r.file);
-  return read;
-}
+// The loading window while the file is read: the warning of a long read, and a bar that
+// follows the reader.
+struct ReadingShown {
+  bool longRead = false;
+  bool bar = false;
+};
 
-std::optional<DataFile> readOwnText(int slot, FileSource& file, int64_t cases, std::vector<std::string>& cautions) {
-  // The text is walked once from a read-only mapping: no copy of the file is made.
-  const std::optional<std::span<const uint8_t>> bytes = file.map();
-  if (!bytes) {
-    TypeOfFile = kTypeRefused;
-    FileCannotBeRead();
-    return std::nullopt;
+ReadingShown showReading(const FileFormat& format, const FileHead& head, ReadRequest& request) {
+  ReadingShown shown;
+  shown.longRead = format.longReadFrom > 0;
+  shown.bar = format.readingSteps != nullptr;
+  if (shown.longRead) {
+    const int64_t cases = format.casesInHead(head);
+    if (cases >= format.longReadFrom && cases <= kMaxCases) LongLoadTimeWarning(0);
   }
-  if (cases >= kLongTextLoad) LongLoadTimeWarning(0);
+  const int32_t steps = shown.bar ? format.readingSteps(head) : 0;
+  if (steps <= 0 || !rt::windowExists(kLoadingWindow)) return shown;
+  if (!format.readingLine.empty()) {
+    rt::setOutputWindow(kLoadingWindow);
+    SetTextStyle(KestrixFont, 14, 0);
+    PrintAt(40, 90, format.readingLine);
+  }
   MinimumProgressBarValue = 0;
-  buildProgressBAR(40, 5, 332, 16, kTextProgressSteps, kLoadingWindow);
-  int lastStep = -1;
-  TextReadResult r = decodeTextDataFile(*bytes, [&lastStep](int32_t done, int32_t total) {
-    const int step = total > 0 ? int(int64_t(done) * kTextProgressSteps / total) : 0;
+  buildProgressBAR(40, 5, 332, 16, steps, kLoadingWindow);
+  request.progress = [steps, lastStep = -1](int64_t done, int64_t total) mutable {
+    const int step = total > 0 ? int(done * steps / total) : 0;
     if (step == lastStep) return;
     lastStep = step;
     UpdateProgressBar(step);
     rt::keepResponsive();
-  });
-  rt::closeWindow(kLoadWarningWindow);
-  rt::removeControl(777);
+  };
+  return shown;
+}
+
+void refuse(const FormatRead& r) {
+  if (r.refusalType != kTypeNone) TypeOfFile = r.refusalType;
+  if (r.failure == LoadFailure::OutOfMemory) NotEnoughMemoryToLoad();
+  else if (r.failure == LoadFailure::Unreadable) FileCannotBeRead();
+  else BADFILE(r.refusal);
+}
+
+// The file read by the reader of its format, with the loading window meanwhile; the load
+// warning says what the reader and the repairs found. A read left coming in (`inBackground`)
+// has only begun when its reader returns: its loading window is opened then, so that the
+// arrays start coming in at once.
+FileComingIn readInFormat(int slot, const FileFormat& format, std::shared_ptr<FileSource> file,
+                          std::span<const uint8_t> head, bool inBackground) {
+  ReadRequest request;
+  request.file = file;
+  request.head = head;
+  request.allocate = gAllocate;
+  request.repairs = roadRepairs();
+  if (inBackground) request.leaveFillingFrom = gArraySourceShim ? gArraySourceShim(file) : file;
+  const ReadingShown shown = showReading(format, fileHeadOf(head), request);
+  FormatRead r = format.read(request);
+  if (inBackground) OpenLoadingWindow(slot);
+  if (shown.longRead) rt::closeWindow(kLoadWarningWindow);
+  if (shown.bar) rt::removeControl(777);
   if (!r.ok()) {
-    // The refusal window names the type the road gives a refused file.
-    TypeOfFile = kTypeRefused;
-    if (r.refusal == kRefusedNoMemory) NotEnoughMemoryToLoad();
-    else BADFILE(r.refusal);
-    return std::nullopt;
+    refuse(r);
+    return {};
   }
-  DataFile& f = *r.file;
-  if (!intervalAccepted(slot, f, !sampleIntervalUsable(f.meta.info[1]))) return std::nullopt;
-  showFileFacts(slot, f, "  text data file", r.markersInFile);
+  if (!intervalAccepted(slot, *r.file, r.zeroInterval)) return {};
+  showFileFacts(slot, format, r);
   if (r.markersInFile > kMaxMarkers) MarkersWarning();
-  // Of the markers the table could hold, those the reader did not keep pointed at no case.
-  const int dropped = std::min(r.markersInFile, kMaxMarkers) - int(f.meta.markers.size());
-  if (dropped > 0) cautions.push_back(markersDroppedLine(dropped));
-  return std::move(r.file);
-}
-
-// The Sable file's facts in the loading window: its maker, version and counts, and in red
-// when it has more channels than a file can hold.
-void showSableFacts(int slot, const DataFile& f, const SableLoadReport& rep) {
-  if (!rt::windowExists(kLoadingWindow)) return;
-  rt::setOutputWindow(kLoadingWindow);
-  DataFileLoadStatus(1, "Importing File. . .");
-  EmbossPrint(1, "Sable Systems", 18, 15, 116);
-  SetTextStyle(KestrixFont, 14, 0);
-  rt::foreColor(RGBblue);
-  rt::drawString("  SSCF or ExpeData, V." + rt::PSstr(rep.version));
-  rt::foreColor(RGBblack);
-  CasesInFileToMerge = f.nCases;
-  ChannelsInFileToMerge = f.nChannels;
-  FileInfoFLOATS[slot][1] = f.meta.info[1];
-  SHOWFILEDATAx(f.meta.startDate, f.meta.startTime);
-  SetTextStyle(KestrixFont, 12, 0);
-  if (rep.markersInFile > 0) PrintAt(16, 175, markersPresentLine(rep.markersInFile));
-  if (rep.channelsInFile > kMaxChannels) {
-    bzot();
-    SetTextStyle(KestrixFont, 16, 0);
-    rt::foreColor(RGBred);
-    PrintAt(16, 195, "(only the first" + rt::PSstrLong(kMaxChannels) + " channels will be read!) ");
-    rt::foreColor(RGBblack);
-  }
-  rt::flushWindow(kLoadingWindow);
-}
-
-// The case count of a Sable header, before the file is read: a long read is announced.
-double sableCasesInHead(std::span<const uint8_t> head) {
-  if (head.size() < size_t(kSableHeaderBytes)) return 0;
-  rt::ByteReader r(head);
-  r.skip(12);
-  return std::trunc(double(r.f32le()));
-}
-
-std::optional<DataFile> readSable(int slot, const FileSource& file, std::span<const uint8_t> head,
-                                  std::vector<std::string>& cautions) {
-  const double cases = sableCasesInHead(head);
-  if (cases >= kSableLongLoad && cases <= kMaxCases) LongLoadTimeWarning(0);
-  SableLoadResult r = decodeSableFile(file, gAllocate);
-  rt::closeWindow(kLoadWarningWindow);
-  if (!r.ok()) {
-    if (r.failure == LoadFailure::OutOfMemory) NotEnoughMemoryToLoad();
-    else BADFILE(r.report.tooManyCases ? 1 : 0);
-    return std::nullopt;
-  }
-  if (!intervalAccepted(slot, r.file, r.report.zeroInterval)) return std::nullopt;
-  showSableFacts(slot, r.file, r.report);
-  if (r.report.markersInFile > kMaxMarkers) MarkersWarning();
-  cautions = std::move(r.report.warnings);
-  return std::move(r.file);
-}
-
-// The channel count of a BCD header, before the file is read: a step of the bar a channel.
-int bcdChannelsInHead(std::span<const uint8_t> head) {
-  const auto cr = std::find(head.begin(), head.end(), uint8_t(13));
-  const size_t at = size_t(cr - head.begin()) + 1 + 8;
-  if (cr == head.end() || at + 4 > head.size()) return 0;
-  const float channels = Read_BCD(std::span<const uint8_t, 4>(head.data() + at, 4));
-  return channels >= 1 && channels <= kMaxChannels ? int(channels) : 0;
-}
-
-std::optional<DataFile> readBCD(int slot, const FileSource& file, std::span<const uint8_t> head,
-                                std::vector<std::string>& cautions) {
-  const int channels = bcdChannelsInHead(head);
-  if (rt::windowExists(kLoadingWindow) && channels > 0) {
-    rt::setOutputWindow(kLoadingWindow);
-    SetTextStyle(KestrixFont, 14, 0);
-    PrintAt(40, 90, "Converting BCD... ");
-    MinimumProgressBarValue = 0;
-    buildProgressBAR(40, 5, 332, 16, int16_t(channels), kLoadingWindow);
-  }
-  BCDLoadResult r = decodeBCDFile(file, gAllocate, [](int channel) { UpdateProgressBar(channel); });
-  rt::removeControl(777);
-  if (!r.ok()) {
-    if (r.failure == LoadFailure::OutOfMemory) NotEnoughMemoryToLoad();
-    else BADFILE(r.badFileKind);
-    return std::nullopt;
-  }
-  if (!intervalAccepted(slot, r.file, r.zeroInterval)) return std::nullopt;
-  showFileFacts(slot, r.file, "  BCD binary file", r.markersInFile);
-  if (r.markersInFile > kMaxMarkers) MarkersWarning();
+  std::vector<std::string> cautions = std::move(r.warnings);
   if (r.markersDropped > 0) cautions.push_back(markersDroppedLine(r.markersDropped));
-  return std::move(r.file);
+  // A reader that repairs each array as it reads it has said what it changed; the others'
+  // arrays are repaired here, whole.
+  if (!r.repairedAsRead) {
+    for (std::string& line : repairsMadeLines(repairChannels(*r.file, request.repairs)))
+      cautions.push_back(std::move(line));
+  }
+  FileComingIn read;
+  if (r.filling) read.comingIn = std::make_unique<ChannelsFilling>(std::move(r.filling), std::move(cautions));
+  else ShowLoadCautions(cautions);
+  read.file = std::move(r.file);
+  return read;
 }
 
 }  // namespace
@@ -280,30 +226,22 @@ void OpenLoadingWindow(int slot) {
 FileComingIn ReadChosenFileComingIn(int16_t slot, const std::string& path, bool leaveFilling) {
   std::optional<FileSource> file = FileSource::open(path);
   const std::vector<uint8_t> head = file ? file->head(kDetectionBytes) : std::vector<uint8_t>{};
-  if (!file || head.size() != std::min<uint64_t>(file->size(), kDetectionBytes)) {
+  const bool readable = file && head.size() == std::min<uint64_t>(file->size(), kDetectionBytes);
+  const FormatDetection d = readable ? detectDataFormat(head, CasesInOriginalFile) : FormatDetection{};
+  const FileFormat* format = readable ? formatDetectedAs(d.type) : nullptr;
+  const bool inBackground = leaveFilling && format && format->leavesArraysFilling;
+  if (leaveFilling && !inBackground) OpenLoadingWindow(slot);
+  if (!readable) {
     FileCannotBeRead();
     return {};
   }
-  const FormatDetection d = detectDataFormat(head, CasesInOriginalFile);
   TypeOfFile = d.type;
-  FileComingIn read;
-  std::vector<std::string> cautions;
-  switch (d.type) {
-    case kTypeOwnBinary: return readOwnBinary(slot, std::make_shared<const FileSource>(std::move(*file)), leaveFilling);
-    case kTypeOwnText: read.file = readOwnText(slot, *file, d.firstNumber, cautions); break;
-    case kTypeBCD: read.file = readBCD(slot, *file, head, cautions); break;
-    case kTypeSable: read.file = readSable(slot, *file, head, cautions); break;
-    default:
-      if (d.badFileKind != 1) bzot();
-      BADFILE(d.badFileKind == 1 ? 1 : 0);
-      return {};
+  if (!format) {
+    if (d.badFileKind != 1) bzot();
+    BADFILE(d.badFileKind == 1 ? 1 : 0);
+    return {};
   }
-  if (!read.file) return read;
-  // The own binary reader repairs each array as it reads it, and says what it changed; these
-  // readers' arrays are repaired here, whole.
-  for (std::string& line : repairsMadeLines(repairChannels(*read.file, roadRepairs()))) cautions.push_back(std::move(line));
-  ShowLoadCautions(cautions);
-  return read;
+  return readInFormat(slot, *format, std::make_shared<FileSource>(std::move(*file)), head, inBackground);
 }
 
 std::optional<DataFile> ReadChosenFile(int16_t slot, const std::string& path) {

@@ -6,7 +6,7 @@
 #include "core/case_time.h"
 #include "core/data_generation.h"
 #include "core/filetable.h"
-#include "output/result_text.h"
+#include "formats/cell_quoting.h"
 #include "plot/plot_state.h"
 #include "runtime/number_chars.h"
 

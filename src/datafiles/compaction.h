@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "datafiles/text_data_format.h"
+#include "formats/text_data_format.h"
 
 namespace qv {
 

@@ -11,7 +11,7 @@
 #include "core/kit.h"
 #include "core/prefs.h"
 #include "core/warning.h"
-#include "datafiles/csv_export.h"
+#include "formats/csv_export.h"
 #include "datafiles/datafiles.h"
 #include "datafiles/save_options.h"
 #include "datafiles/save_target.h"

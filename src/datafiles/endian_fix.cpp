@@ -3,7 +3,7 @@
 #include "core/filetable.h"
 #include "core/kit.h"
 #include "core/undo.h"
-#include "datafiles/binary_format.h"
+#include "formats/binary_format.h"
 #include "core/data_generation.h"
 
 namespace qv {

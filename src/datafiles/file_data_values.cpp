@@ -7,7 +7,7 @@
 #include "core/filetable.h"
 #include "core/input_limits.h"
 #include "core/typed_number.h"
-#include "output/calendar.h"
+#include "formats/calendar.h"
 #include "runtime/numtext.h"
 #include "runtime/utf8.h"
 

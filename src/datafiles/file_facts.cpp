@@ -16,15 +16,6 @@ std::string MakeCaseNumber(int32_t count) {
   return rt::PSusing("#,###,###", count);
 }
 
-float startTimeOfDayMinutes(std::string_view time) {
-  auto field = [&](size_t at, size_t n) -> double {
-    if (at >= time.size()) return 0;
-    return rt::PSval(time.substr(at, n));
-  };
-  const size_t lastTwo = time.size() >= 2 ? time.size() - 2 : 0;
-  return float(field(0, 2) * 60 + field(3, 2) + field(lastTwo, 2) / 60);
-}
-
 std::string recordedOnLine(std::string_view date, std::string_view time) {
   return std::string(kBullet) + "  Recorded on " + std::string(date) + ", starting at " + std::string(time);
 }

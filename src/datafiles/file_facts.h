@@ -12,9 +12,6 @@ namespace qv {
 // separators ("1,000", "6,100,000").
 std::string MakeCaseNumber(int32_t count);
 
-// Minutes since midnight of a start time "hh:mm:ss": hours x 60 + minutes + seconds / 60.
-float startTimeOfDayMinutes(std::string_view time);
-
 // The loading window's lines, each starting with the bullet.
 std::string recordedOnLine(std::string_view date, std::string_view time);
 std::string contentsLine(int channels, int32_t cases);

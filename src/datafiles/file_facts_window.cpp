@@ -2,6 +2,7 @@
 #include "core/filetable.h"
 #include "core/kit.h"
 #include "datafiles/file_facts.h"
+#include "formats/calendar.h"
 #include "datafiles/load_state.h"
 #include "plot/plot_state.h"
 #include "runtime/events.h"

@@ -10,7 +10,7 @@
 #include "core/filetable.h"
 #include "core/shell_hooks.h"
 #include "datafiles/datafiles.h"
-#include "datafiles/format_detect.h"
+#include "formats/format_detect.h"
 #include "datafiles/load_windows.h"
 #include "datafiles/open_road.h"
 #include "core/open_rules.h"
@@ -70,7 +70,7 @@ void openDocument(const std::string& path) {
 
 int16_t GetClickedFile() {
   const int16_t result = LoadIntoNewSlot(1);
-  TypeOfFile = 0;
+  TypeOfFile = kTypeNone;
   FileIconWasClicked = 0;
   return result;
 }

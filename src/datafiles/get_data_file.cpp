@@ -19,9 +19,9 @@
 #include "core/sounds.h"
 #include "core/undo.h"
 #include "datafiles/datafiles.h"
-#include "datafiles/file_facts.h"
-#include "datafiles/format_detect.h"
-#include "datafiles/load_fixes.h"
+#include "formats/calendar.h"
+#include "formats/format_detect.h"
+#include "formats/load_fixes.h"
 #include "datafiles/load_state.h"
 #include "datafiles/load_windows.h"
 #include "datafiles/merge_road.h"
@@ -232,8 +232,8 @@ int16_t GETDATAFILE(int16_t fromFinder) {
   nCases[slot] = 0;
   nChannels[slot] = 0;
   FileSHORTS[slot][kInUseWord] = 1;
-  const bool import = TypeOfFile == 3;
-  if (!import) OpenLoadingWindow(slot);
+  const OpenRequest* request = openRequestOf(TypeOfFile);
+  const bool import = request && request->importsText;
   // Memory that cannot be had anywhere on the way is a refusal like any other: the slot
   // was free before the load and is given back free.
   try {

@@ -20,7 +20,7 @@
 #include "core/warning.h"
 #include "core/warning_layout.h"
 #include "datafiles/open_road.h"
-#include "datafiles/text_import.h"
+#include "formats/text_import.h"
 #include "runtime/events.h"
 #include "runtime/files.h"
 #include "runtime/macroman.h"

@@ -15,7 +15,7 @@
 #include "core/sounds.h"
 #include "core/undo.h"
 #include "datafiles/datafiles.h"
-#include "datafiles/format_detect.h"
+#include "formats/format_detect.h"
 #include "datafiles/load_windows.h"
 #include "datafiles/open_road.h"
 #include "core/open_rules.h"
@@ -276,29 +276,23 @@ int16_t LOADFILE(int16_t fromFinder) {
   rt::setCursor(rt::Cursor::Arrow);
   ButtonsAreON = 0;
   int16_t result = 1;
-  switch (TypeOfFile) {
-    case 4:
-    case 5:
-    case 7: result = LoadIntoNewSlot(fromFinder); break;
-    case 3:
-      result = LoadIntoNewSlot(fromFinder);
-      if (result == 0) EditFileData(0);
-      break;
-    default: break;
+  if (const OpenRequest* request = openRequestOf(TypeOfFile)) {
+    result = LoadIntoNewSlot(fromFinder);
+    // An imported text is shown in its data window.
+    if (result == 0 && request->importsText) EditFileData(0);
   }
-  TypeOfFile = 0;
+  TypeOfFile = kTypeNone;
   return result;
 }
 
 int16_t FILELOADING() {
   // A merge is no open to replay: it records no step.
   if (RecordSCRIPT && ScriptCOUNT < 41 && !MergeThisFile && isOpeningType(TypeOfFile)) recordOpenStep();
-  const int16_t requested = TypeOfFile;
-  if (requested >= 1 && requested <= 7) {
-    if (LOADFILE(0) == 0 && requested == 4) LABELwarn();
+  if (const OpenRequest* request = openRequestOf(TypeOfFile)) {
+    if (LOADFILE(0) == 0 && request->labelWarning) LABELwarn();
   }
   MergeThisFile = appendONLY = stackONLY = 0;
-  TypeOfFile = 0;
+  TypeOfFile = kTypeNone;
   return 0;
 }
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "datafiles/datafile.h"
+#include "formats/datafile.h"
 
 namespace qv {
 

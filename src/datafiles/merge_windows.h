@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "datafiles/datafile.h"
+#include "formats/datafile.h"
 #include "datafiles/merge.h"
 
 namespace qv {

@@ -9,9 +9,11 @@
 
 #include "core/destinations.h"
 #include "core/filetable.h"
+#include "core/open_rules.h"
 #include "core/samples_in_flight.h"
-#include "datafiles/byte_source.h"
-#include "datafiles/datafile.h"
+#include "formats/byte_source.h"
+#include "formats/datafile.h"
+#include "formats/open_requests.h"
 
 namespace qv {
 
@@ -19,9 +21,6 @@ namespace qv {
 extern std::string CLICKEDDataFileCFURL;
 // 1 after a load that failed or was cancelled, 0 after one that went through.
 extern int16_t Cancel_Open;
-// The requests the open road loads a file for (TypeOfFile): 5 and 7 the file panels, 3 a
-// file then its data window, 4 a Sable file. The rest open nothing and record no step.
-inline bool isOpeningType(int type) { return type == 3 || type == 4 || type == 5 || type == 7; }
 // The sample interval of the file in use before the load.
 extern float originalSinterval;
 // The channel count of the file in front after the last load.
@@ -30,7 +29,7 @@ extern int16_t oldNchan;
 // Slot, panel (or the handed-over document), detection, reader, fixes and commit. 0 when a
 // file was loaded into a slot of its own (then the file in use); kFileAlreadyOpen when the
 // file chosen is open already (it is then the file in use, in front, and nothing was read);
-// otherwise, with TypeOfFile 9, the load was refused, failed or was cancelled, every open
+// otherwise, with TypeOfFile kTypeRefused, the load was refused, failed or was cancelled, every open
 // file being as it was.
 constexpr int16_t kFileAlreadyOpen = 2;
 int16_t GETDATAFILE(int16_t fromFinder);
@@ -46,9 +45,10 @@ void OpenLoadingWindow(int slot);
 // window), its aberrant ends and (when the preferences ask) its spikes repaired. Nothing
 // when it was refused, could not be read, or the user cancelled; the user has been told why.
 std::optional<DataFile> ReadChosenFile(int16_t slot, const std::string& path);
-// The same, an own binary file's arrays left coming in when `leaveFilling` asks for it: the
-// caller makes them the slot's samples in flight once the file is the slot's. `comingIn` is
-// destroyed first and waits for them, so that no array is freed while it is filled.
+// The same for the load into a new slot (`leaveFilling`): the loading window is opened here,
+// and a file whose reader can leave its arrays coming in is read so; the caller makes them the
+// slot's samples in flight once the file is the slot's. `comingIn` is destroyed first and
+// waits for them, so that no array is freed while it is filled.
 struct FileComingIn {
   std::optional<DataFile> file;
   std::unique_ptr<SamplesInFlight> comingIn;

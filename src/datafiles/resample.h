@@ -8,7 +8,7 @@
 #include <optional>
 #include <span>
 
-#include "datafiles/datafile.h"
+#include "formats/datafile.h"
 
 namespace qv {
 

@@ -7,7 +7,7 @@
 #include "core/kit.h"
 #include "core/saved_handlers.h"
 #include "core/text_constants.h"
-#include "datafiles/load_fixes.h"
+#include "formats/load_fixes.h"
 #include "datafiles/load_windows.h"
 #include "runtime/numtext.h"
 #include "runtime/sound.h"

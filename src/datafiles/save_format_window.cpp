@@ -1,5 +1,5 @@
-// Window 6 "File Format Selection" of Save As: one of four formats; the csv format brings
-// its column options to life.
+// Window 6 "File Format Selection" of Save As: one of the formats the program writes; the one
+// written in columns (the csv export) brings the column options to life.
 #include <cmath>
 #include <initializer_list>
 #include <string>
@@ -46,21 +46,38 @@ std::string numberText(float v) {
   return !s.empty() && s[0] == ' ' ? s.substr(1) : s;
 }
 
+// The window's choice of each format (format_table.h gives its label and picture); the one
+// with the column options is written a little narrower, above them.
+struct FormatButton {
+  int16_t id;
+  FormatId format;
+  rt::Rect rect;
+};
+constexpr FormatButton kFormatButtons[] = {
+    {kBinary, FormatId::OwnBinary, {15, 16, 259, 34}},
+    {kText, FormatId::OwnText, {15, 44, 259, 62}},
+    {kSable, FormatId::Sable, {15, 72, 259, 90}},
+    {kCsv, FormatId::DelimitedText, {15, 103, 192, 121}},
+};
+
+const FileFormat* formatOfButton(int16_t id) {
+  for (const FormatButton& b : kFormatButtons)
+    if (b.id == id) return &fileFormat(b.format);
+  return nullptr;
+}
+
 void showFormatPicture(int16_t format) {
-  const char* name = format == kSaveOwnText ? "KestrixTEXT.gif"
-                     : format == kSaveSable ? "SCCF.gif"
-                     : format == kSaveCsv   ? "CSVicon.jpg"
-                                            : "KSTX.gif";
+  const FileFormat* f = formatSavedAs(format);
+  const std::string_view name = f ? f->savePicture : fileFormat(FormatId::OwnBinary).savePicture;
   rt::eraseRect({263, 0, 379, 119});
-  DrawThisImage(CreateCGImageFromBundleResource("DUdoderi", name), 263, 1, 379, 119);
+  DrawThisImage(CreateCGImageFromBundleResource("DUdoderi", std::string(name)), 263, 1, 379, 119);
 }
 
 void build() {
   BuildWINDOW(kWindow, "File Format Selection", 80, 55, 470, 562, 262);
-  rt::FBButton(kBinary, 2, "Kestrix Binary Format", {15, 16, 259, 34}, 3);
-  rt::FBButton(kText, 1, "Kestrix Text Format", {15, 44, 259, 62}, 3);
-  rt::FBButton(kSable, 1, "SABLE ExpeData Binary Format", {15, 72, 259, 90}, 3);
-  rt::FBButton(kCsv, 1, "Text Format (.csv file) ", {15, 103, 192, 121}, 3);
+  // The own binary format is chosen until another is.
+  for (const FormatButton& b : kFormatButtons)
+    rt::FBButton(b.id, b.format == FormatId::OwnBinary ? 2 : 1, fileFormat(b.format).saveLabel, b.rect, 3);
   rt::foreColor(gray);
   rt::frameRect({10, 132, 377, 260});
   rt::FBButton(kIncludeDate, 0, "Include Date With Each Sample", {29, 157, 372, 174}, 2);
@@ -92,10 +109,10 @@ void build() {
   showFormatPicture(kSaveOwnBinary);
 }
 
-void chooseOwnOrSable(int16_t id, SaveFormatChoice& c) {
-  for (int16_t b : {kBinary, kText, kSable, kCsv}) rt::setButtonState(b, b == id ? 2 : 1);
+void chooseWithoutColumns(int16_t id, SaveFormatChoice& c) {
+  for (const FormatButton& b : kFormatButtons) rt::setButtonState(b.id, b.id == id ? 2 : 1);
   for (int16_t b : kCsvOptions) rt::setButtonState(b, 0);
-  c.format = id == kBinary ? kSaveOwnBinary : id == kText ? kSaveOwnText : kSaveSable;
+  c.format = formatOfButton(id)->saveCode;
 }
 
 void showTimeInformation(const SaveFormatChoice& c) {
@@ -103,9 +120,10 @@ void showTimeInformation(const SaveFormatChoice& c) {
   rt::setButtonState(kTimeInComment, marked(c.timeInformation == kTimeIntervalInComment));
 }
 
-void chooseCsv(SaveFormatChoice& c) {
-  rt::setButtonState(kCsv, 2);
-  for (int16_t b : {kBinary, kText, kSable}) rt::setButtonState(b, 1);
+void chooseWithColumns(int16_t id, SaveFormatChoice& c) {
+  rt::setButtonState(id, 2);
+  for (const FormatButton& b : kFormatButtons)
+    if (b.id != id) rt::setButtonState(b.id, 1);
   showTimeInformation(c);
   rt::setButtonState(kIncludeDate, marked(c.includeDate));
   rt::setButtonState(kInterpolation, marked(showinterpolationstatus));
@@ -116,7 +134,7 @@ void chooseCsv(SaveFormatChoice& c) {
   rt::setButtonState(kNineDigits, marked(ninedigits));
   rt::setButtonState(kDayOfYear, marked(c.dateForm == 1));
   rt::setButtonState(kMonthDayYear, marked(c.dateForm != 1));
-  c.format = kSaveCsv;
+  c.format = formatOfButton(id)->saveCode;
 }
 
 void toggle(int16_t id, int16_t& flag, int16_t onValue = 1) {
@@ -124,43 +142,50 @@ void toggle(int16_t id, int16_t& flag, int16_t onValue = 1) {
   rt::setButtonState(id, marked(flag));
 }
 
-void click(int16_t id, SaveFormatChoice& c) {
-  const bool csv = c.format == kSaveCsv;
-  switch (id) {
-    case kBinary:
-    case kText:
-    case kSable: chooseOwnOrSable(id, c); break;
-    case kCsv: chooseCsv(c); break;
-    default:
-      // The csv options answer only while csv is the format (a dimmed box takes no click).
-      if (!csv) return;
-      if (id == kTimeIndex) {
-        c.timeInformation = c.timeInformation != kTimeIndexEachRow ? kTimeIndexEachRow : kNoTimeInformation;
-        showTimeInformation(c);
-      } else if (id == kTimeInComment) {
-        c.timeInformation = kTimeIntervalInComment;
-        showTimeInformation(c);
-      } else if (id == kConditional) {
-        toggle(id, prefsArray[26], -1);
-      } else if (id == kInterpolation) {
-        toggle(id, showinterpolationstatus);
-      } else if (id == kTimeCounter) {
-        toggle(id, timecounter);
-      } else if (id == kEightCharacters) {
-        toggle(id, eightcharacters);
-      } else if (id == kNineDigits) {
-        toggle(id, ninedigits);
-      } else if (id == kIncludeDate) {
-        toggle(id, c.includeDate);
-      } else if (id == kMarkers) {
-        toggle(id, prefsArray[80]);
-      } else if (id == kDayOfYear || id == kMonthDayYear) {
-        c.dateForm = id == kDayOfYear ? 1 : 0;
-        rt::setButtonState(kDayOfYear, marked(c.dateForm == 1));
-        rt::setButtonState(kMonthDayYear, marked(c.dateForm != 1));
-      }
-      return;
+bool takesColumns(int16_t format) {
+  const FileFormat* f = formatSavedAs(format);
+  return f && f->takesColumns;
+}
+
+// A column option answers only while a format with columns is chosen (a dimmed box takes no
+// click).
+void clickOption(int16_t id, SaveFormatChoice& c) {
+  if (!takesColumns(c.format)) return;
+  if (id == kTimeIndex) {
+    c.timeInformation = c.timeInformation != kTimeIndexEachRow ? kTimeIndexEachRow : kNoTimeInformation;
+    showTimeInformation(c);
+  } else if (id == kTimeInComment) {
+    c.timeInformation = kTimeIntervalInComment;
+    showTimeInformation(c);
+  } else if (id == kConditional) {
+    toggle(id, prefsArray[26], -1);
+  } else if (id == kInterpolation) {
+    toggle(id, showinterpolationstatus);
+  } else if (id == kTimeCounter) {
+    toggle(id, timecounter);
+  } else if (id == kEightCharacters) {
+    toggle(id, eightcharacters);
+  } else if (id == kNineDigits) {
+    toggle(id, ninedigits);
+  } else if (id == kIncludeDate) {
+    toggle(id, c.includeDate);
+  } else if (id == kMarkers) {
+    toggle(id, prefsArray[80]);
+  } else if (id == kDayOfYear || id == kMonthDayYear) {
+    c.dateForm = id == kDayOfYear ? 1 : 0;
+    rt::setButtonState(kDayOfYear, marked(c.dateForm == 1));
+    rt::setButtonState(kMonthDayYear, marked(c.dateForm != 1));
   }
+}
+
+void click(int16_t id, SaveFormatChoice& c) {
+  const FileFormat* format = formatOfButton(id);
+  if (!format) {
+    clickOption(id, c);
+    return;
+  }
+  if (format->takesColumns) chooseWithColumns(id, c);
+  else chooseWithoutColumns(id, c);
   showFormatPicture(c.format);
 }
 
@@ -199,7 +224,7 @@ SaveFormatChoice FileFormatSelection() {
     const bool hoursTaken = takeHours();
     if (!(what == 1 && id == kOk)) continue;
     // A time counter the csv file is to have needs its hours: the window stays until they are a number.
-    if (!hoursTaken && choice.format == kSaveCsv && timecounter) {
+    if (!hoursTaken && takesColumns(choice.format) && timecounter) {
       refuseHours();
       continue;
     }

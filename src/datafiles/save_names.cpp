@@ -1,6 +1,6 @@
 #include "datafiles/save_names.h"
 
-#include <initializer_list>
+#include <span>
 
 namespace qv {
 
@@ -12,7 +12,7 @@ bool endsWith(std::string_view s, std::string_view tail) {
 
 // The first suffix of `from` that the name ends in is replaced by `to`; then `to` is added
 // when the name does not end in it.
-std::string renamed(std::string_view name, std::initializer_list<std::string_view> from, std::string_view to) {
+std::string renamed(std::string_view name, std::span<const std::string_view> from, std::string_view to) {
   std::string out(name);
   for (std::string_view suffix : from) {
     if (endsWith(out, suffix)) {
@@ -28,17 +28,9 @@ std::string renamed(std::string_view name, std::initializer_list<std::string_vie
 }  // namespace
 
 std::string proposedSaveName(std::string_view fileName, int16_t format) {
-  switch (format) {
-    case kSaveOwnBinary:
-    case kSaveStandard:
-      return renamed(fileName, {".exp", " SBL", ".kxsc", ".kxda", ".sabl", ".RIVozar", ".txt"}, kOwnBinaryExtension);
-    // The text format under the recording's own name would write over the recording.
-    case kSaveOwnText:
-      return renamed(fileName, {".KXdata", ".exp", " SBL", ".kxsc", ".kxda", ".sabl", ".RIVozar"}, kOwnTextExtension);
-    case kSaveSable: return renamed(fileName, {".exp", ".sabl", ".KXdata"}, kSableExtension);
-    case kSaveCsv: return renamed(fileName, {".exp", ".sabl", ".RIvozar", ".KXdata"}, kCsvEnding);
-    default: return std::string(fileName);
-  }
+  const FileFormat* f = formatSavedAs(format);
+  if (!f) return std::string(fileName);
+  return renamed(fileName, f->endingsReplaced, f->saveEnding);
 }
 
 std::string RearrangedName[kSlots];

@@ -7,32 +7,23 @@
 #include <string_view>
 
 #include "core/filetable.h"
+#include "formats/format_table.h"
 
 namespace qv {
 
-// Format codes of the save road.
-enum SaveFormat : int16_t {
-  kSaveOwnBinary = 0,   // chosen in the format window
-  kSaveOwnText = 1,
-  kSaveCsv = 3,
-  kSaveSable = 4,
-  kSaveStandard = 6,    // own binary without the format window: Save, or "Standard Kestrix Format"
-};
-
+// The save road's format codes (SaveFormat) are those of the formats' rows (format_table.h):
+// a save in one of the program's own formats can keep all of a file.
 inline bool isOwnFormat(int16_t format) {
-  return format == kSaveOwnBinary || format == kSaveOwnText || format == kSaveStandard;
+  const FileFormat* f = formatSavedAs(format);
+  return f && f->own;
 }
 
-constexpr std::string_view kOwnBinaryExtension = ".KXdata";
-constexpr std::string_view kOwnTextExtension = ".txt";
-constexpr std::string_view kSableExtension = ".RIVozar";
-constexpr std::string_view kCsvEnding = " data.csv";
 constexpr std::string_view kCompactEnding = " compact";
 
 // The name the save panel proposes for a file called `fileName` saved in `format`: the
-// file's own extension replaced by the format's (suffixes compared exactly, case included),
-// or the format's added when the name does not end in it. The own formats end in ".KXdata"
-// and ".txt", each in place of the other's.
+// endings the format takes the place of replaced by its own (compared exactly, case
+// included), or its own added when the name does not end in it. The own formats end in
+// ".KXdata" and ".txt", each in place of the other's.
 std::string proposedSaveName(std::string_view fileName, int16_t format);
 // After channels were re-arranged with " ReAr" asked for, the name the file had then (per
 // slot; "" none): while the file still has that name, the save panel proposes it with

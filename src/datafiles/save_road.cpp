@@ -14,7 +14,7 @@
 #include "core/notices.h"
 #include "core/prefs.h"
 #include "core/warning.h"
-#include "datafiles/binary_format.h"
+#include "formats/binary_format.h"
 #include "datafiles/compaction.h"
 #include "datafiles/datafiles.h"
 #include "datafiles/save_names.h"
@@ -185,7 +185,7 @@ SaveResult runSave(int16_t f, int16_t ask, int16_t inPlace, int16_t compacted) {
     // unsaved-changes question follows.
     if (gQuitPending) return SaveResult::Cancelled;
     job.format = choice.format;
-    if (job.format == kSaveSable && !sableZerosAccepted(f, job)) return SaveResult::Cancelled;
+    if (!lossAccepted(f, job)) return SaveResult::Cancelled;
     job.csv = choice;
     proposed = proposedSaveName(displayName(f), choice.format);
     path = askForLocation(f, proposed);

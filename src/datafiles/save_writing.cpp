@@ -14,18 +14,18 @@
 #include "core/warning.h"
 #include "core/backup_cache.h"
 #include "core/prefs.h"
-#include "datafiles/binary_format.h"
+#include "formats/binary_format.h"
 #include "datafiles/compaction.h"
-#include "datafiles/csv_export.h"
+#include "formats/csv_export.h"
 #include "core/fit_state.h"
 #include "plot/plot_state.h"
-#include "datafiles/datafile.h"
+#include "formats/datafile.h"
+#include "formats/format_table.h"
 #include "datafiles/file_facts.h"
 #include "datafiles/load_windows.h"
-#include "datafiles/sable_format.h"
 #include "datafiles/save_target.h"
-#include "datafiles/stored_texts.h"
-#include "datafiles/text_data_format.h"
+#include "formats/stored_texts.h"
+#include "formats/text_data_format.h"
 #include "datafiles/text_size_warning.h"
 #include "runtime/atomic_file.h"
 #include "runtime/files.h"
@@ -91,34 +91,6 @@ std::string atomicallyTo(const std::string& path, RenameCheck& check, Write&& wr
   return {};
 }
 
-// The own binary formats; the status window's bar (when it has one) follows the channels.
-std::string writeBinary(int16_t f, const SaveJob& job, const DataFileView& view, const std::string& path,
-                        RenameCheck& check) {
-  const int32_t first = job.range.first, last = job.range.last;
-  const bool bar = job.format == kSaveOwnBinary;
-  return atomicallyTo(path, check, [&](const auto& sink) {
-    return writeFPBinary(view, first, last, job.channels, StartDate[f], StartTime[f], sink, [&](int done, int total) {
-      if (bar) UpdateProgressBar(int32_t(int64_t(last / 10) * done / total));
-    });
-  });
-}
-
-// The own text format, streamed to the disk as it is made.
-std::string writeText(const SaveJob& job, const DataFileView& view, const std::string& path, RenameCheck& check) {
-  const int32_t first = job.range.first, last = job.range.last;
-  if (textSizeWarningDue(first, last)) {
-    KestRixTextSizeWarning();
-    rt::setOutputWindow(kSaveStatusWindow);
-  }
-  rt::removeControl(kProgressBar);
-  buildProgressBAR(40, 6, 332, 20, kTextProgressSteps, kSaveStatusWindow);
-  return atomicallyTo(path, check, [&](const auto& sink) {
-    return writeTextDataFile(view, first, last, job.channels, sink, [](int32_t done, int32_t total) {
-      if (total > 0) UpdateProgressBar(int32_t(int64_t(done) * kTextProgressSteps / total));
-    });
-  });
-}
-
 // The count of values being saved as the status window shows it: digits grouped by
 // thousands from 10,000 on.
 std::string valueCountText(int64_t count) {
@@ -132,70 +104,19 @@ std::string valueCountText(int64_t count) {
   return std::to_string(count);
 }
 
-// The Sable ExpeData format, streamed to the disk as it is made.
-std::string writeSable(int16_t f, const SaveJob& job, const DataFileView& view, const std::string& path,
-                       RenameCheck& check) {
-  const int32_t first = job.range.first, last = job.range.last;
-  if (nCases[f] >= kSableLongSave) {
-    LongLoadTimeWarning(1);
-    rt::bringWindowForward(kSaveStatusWindow);
-    rt::setOutputWindow(kSaveStatusWindow);
-  }
-  rt::removeControl(kProgressBar);
-  buildProgressBAR(40, 6, 332, 20, kTextProgressSteps, kSaveStatusWindow);
-  SetTextStyle(KestrixFont, 12, 0);
-  PrintAt(40, 90, "Saving " + valueCountText(int64_t(nChannels[f]) * (last - first)) +
-                      " values in Sable ExpeData format...");
-  SableSaveReport report;
-  const std::string error = atomicallyTo(path, check, [&](const auto& sink) {
-    return writeSableFile(
-        view, first, last, job.channels, sink,
-        [](int64_t done, int64_t total) {
-          if (total > 0) UpdateProgressBar(int32_t(done * kTextProgressSteps / total));
-        },
-        &report);
-  });
-  rt::closeWindow(kLoadWarningWindow);
-  if (!error.empty()) return error;
-  if (report.markersLeftOut > 0)
-    Warn(1166, "Caution: ",
-         {rt::PSstrLong(report.markersLeftOut) + " marker(s) lie beyond case 999,999 of the saved cases;",
-          "a Sable marker word cannot hold them and they were left out."});
-  return {};
-}
-
-constexpr size_t kZeroedChannelsListed = 8;
-
 }  // namespace
 
-bool sableZerosAccepted(int16_t f, const SaveJob& job) {
+bool lossAccepted(int16_t f, const SaveJob& job) {
+  const FileFormat* format = formatSavedAs(job.format);
+  if (!format || !format->lossOnSave) return true;
   FileMeta meta;
   const DataFileView view = viewOfSlot(f, meta);
-  const std::vector<int32_t> zeroed = sableZeroedCases(view, job.range.first, job.range.last, job.channels);
-  std::vector<std::string> lines{
-      "The Sable format has no gaps: cases that hold a gap, or a value beyond 9e10, will be written as 0."};
-  size_t listed = 0, more = 0;
-  int64_t moreCases = 0;
-  for (size_t i = 0; i < zeroed.size(); ++i) {
-    if (zeroed[i] == 0) continue;
-    const int c = job.channels[i];
-    if (listed++ < kZeroedChannelsListed) {
-      std::string label = rt::trimRight(meta.labels[size_t(c)]);
-      label.erase(0, label.find_first_not_of(' '));
-      lines.push_back("Channel " + std::to_string(c) + (label.empty() ? "" : " (" + label + ")") + ": " +
-                      std::to_string(zeroed[i]) + (zeroed[i] == 1 ? " case" : " cases"));
-    } else {
-      ++more;
-      moreCases += zeroed[i];
-    }
-  }
-  if (listed == 0) return true;
-  if (more > 0)
-    lines.push_back("and " + std::to_string(more) + " more channels: " + std::to_string(moreCases) + " cases");
-  lines.push_back("The data in memory keep their gaps. Save in Sable format?");
+  WriteRequest request{job.range.first, job.range.last, job.channels, StartDate[f], StartTime[f]};
+  SaveLoss loss = format->lossOnSave(view, request);
+  if (loss.lines.empty()) return true;
   WarningSpec spec;
-  spec.title = "Sable ExpeData Save";
-  spec.lines = std::move(lines);
+  spec.title = std::move(loss.title);
+  spec.lines = std::move(loss.lines);
   spec.buttons = {"Save", "Cancel"};
   spec.lastLineRed = true;
   return ShowWarning(spec) == 1;
@@ -215,9 +136,9 @@ std::string streamToDisk(const std::string& path, RenameCheck& check, Write&& wr
   });
 }
 
-// The csv export: every entry of the whole file from entry 0, or the block's cases.
-std::string writeCsv(int16_t f, const SaveJob& job, const DataFileView& view, const std::string& path,
-                     RenameCheck& check) {
+// The columns of a delimited export, as the format window chose them: every entry of the whole
+// file from entry 0, or the block's cases.
+CsvRequest csvColumns(int16_t f, const SaveJob& job) {
   CsvRequest r;
   r.first = job.range.wholeFile ? 0 : job.range.first + 1;
   r.last = job.range.last;
@@ -239,9 +160,7 @@ std::string writeCsv(int16_t f, const SaveJob& job, const DataFileView& view, co
   r.channels = job.channels;
   r.digits = rt::gFBFloatMaxDigits;
   r.sampleDigits = ninedigits ? kEverySampleDigits : 0;
-  return streamToDisk(path, check, [&](const TextSink& sink, const TextProgress& progress) {
-    return writeCsvFile(view, r, sink, progress);
-  });
+  return r;
 }
 
 // The compacted rows of the slot, as the compaction tools made them.
@@ -261,18 +180,61 @@ std::string writeCompacted(int16_t f, const SaveJob& job, const std::string& pat
   });
 }
 
-// Writes the job in its format at `path`; why not, when it could not.
+// The file in its format, streamed to the disk as it is made: the cautions its format calls for
+// first, and (unless `quiet`) a bar that follows the writing and the count of values when the
+// format says it.
+std::string writeInFormat(int16_t f, const SaveJob& job, const FileFormat& format, const DataFileView& view,
+                          const std::string& path, RenameCheck& check, bool quiet) {
+  const int32_t first = job.range.first, last = job.range.last;
+  WriteRequest request{first, last, job.channels, StartDate[f], StartTime[f]};
+  CsvRequest columns;
+  if (format.takesColumns) {
+    columns = csvColumns(f, job);
+    request.columns = &columns;
+  }
+  WriteProgress progress;
+  if (!quiet) {
+    if (format.oldReadersUpTo > 0 && int64_t(last) - int64_t(first) >= format.oldReadersUpTo) {
+      KestRixTextSizeWarning();
+      rt::setOutputWindow(kSaveStatusWindow);
+    }
+    if (format.longSaveFrom > 0 && nCases[f] >= format.longSaveFrom) {
+      LongLoadTimeWarning(1);
+      rt::bringWindowForward(kSaveStatusWindow);
+      rt::setOutputWindow(kSaveStatusWindow);
+    }
+    rt::removeControl(kProgressBar);
+    buildProgressBAR(40, 6, 332, 20, kTextProgressSteps, kSaveStatusWindow);
+    if (format.announcesValues) {
+      SetTextStyle(KestrixFont, 12, 0);
+      PrintAt(40, 90, "Saving " + valueCountText(int64_t(nChannels[f]) * (last - first)) + " values in " +
+                          std::string(format.name) + " format...");
+    }
+    progress = [](int64_t done, int64_t total) {
+      if (total > 0) UpdateProgressBar(int32_t(done * kTextProgressSteps / total));
+    };
+  }
+  WriteReport report;
+  const std::string error =
+      atomicallyTo(path, check, [&](const ByteSink& sink) { return format.write(view, request, sink, progress, report); });
+  if (format.longSaveFrom > 0) rt::closeWindow(kLoadWarningWindow);
+  if (!error.empty()) return error;
+  if (!report.cautions.empty()) Warn(1166, "Caution: ", report.cautions);
+  return {};
+}
+
+// Writes the job in its format at `path`; why not, when it could not. Save writes the own
+// binary format quietly.
 std::string writeJob(int16_t f, const SaveJob& job, const DataFileView& view, const std::string& path,
                      RenameCheck& check) {
-  if (job.format == kSaveStandard) return writeBinary(f, job, view, path, check);
-  // In the status window: the file's facts and a bar that follows the writing.
-  SHOWFILEDATAx(StartDate[f], StartTime[f]);
-  buildProgressBAR(40, 6, 332, 20, job.range.last / 10, kSaveStatusWindow);
-  if (job.format == kSaveOwnBinary) return writeBinary(f, job, view, path, check);
-  if (job.format == kSaveSable) return writeSable(f, job, view, path, check);
+  const bool quiet = job.format == kSaveStandard;
+  if (!quiet) {
+    // In the status window: the file's facts and a bar that follows the writing.
+    SHOWFILEDATAx(StartDate[f], StartTime[f]);
+    buildProgressBAR(40, 6, 332, 20, job.range.last / 10, kSaveStatusWindow);
+  }
   if (job.compacted) return writeCompacted(f, job, path, check);
-  if (job.format == kSaveCsv) return writeCsv(f, job, view, path, check);
-  return writeText(job, view, path, check);
+  return writeInFormat(f, job, *formatSavedAs(job.format), view, path, check, quiet);
 }
 
 void refuse(const std::string& path, const std::string& why) {
@@ -295,7 +257,8 @@ SaveResult writeSavedFile(int16_t f, const SaveJob& job, const SavePlace& place,
     const DataFileView view = viewOfSlot(f, meta);
     error = writeJob(f, job, view, path, check);
     // The own formats keep Mac Roman; the csv and the compacted rows are UTF-8 and keep all.
-    if (error.empty() && !job.compacted && job.format != kSaveCsv) plainForms = plainFormNotice(meta, job.channels);
+    if (error.empty() && !job.compacted && formatSavedAs(job.format)->macRomanTexts)
+      plainForms = plainFormNotice(meta, job.channels);
   } catch (const std::bad_alloc&) {
     // Short of memory anywhere on the way: nothing was put on the disk, the slot is as it was.
     error = std::string(kSaveMemoryMessage);

@@ -36,10 +36,10 @@ struct SaveJob {
 // when given (Save As... is then offered), says whether the person asked for another place.
 SaveResult writeSavedFile(int16_t f, const SaveJob& job, const SavePlace& place, ReplaceAnswer* atRename = nullptr);
 
-// Before a Sable save of the job: the format has no gap, so the cases it stores as 0 (a gap, or
-// a value beyond 9e10) are named per channel and the user asked whether to save so. True
-// when no case is stored as 0 or Save was chosen.
-bool sableZerosAccepted(int16_t f, const SaveJob& job);
+// Before the job is written: what its format would lose of the cases (a Sable file stores a gap
+// as 0) is named and the user asked whether to save so. True when nothing is lost or Save was
+// chosen.
+bool lossAccepted(int16_t f, const SaveJob& job);
 
 struct CsvRequest;
 // A csv export of slot f (the block, the markers' own list aside) at `path`, replacing only the

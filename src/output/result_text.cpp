@@ -19,20 +19,6 @@ std::string wholeNumber(long long n) { return std::to_string(n); }
 
 std::string blankedNumber(long long n) { return rt::PSstrLong(n); }
 
-std::string quoteCell(std::string_view text, char separator) {
-  // A TAB is quoted whatever the separator: a reader that sniffs the separator from the lines
-  // (ours among them) would otherwise cut a comma file at it.
-  if (text.find_first_of(std::string{separator, '"', '\n', '\r', '\t'}) == std::string_view::npos)
-    return std::string(text);
-  std::string out = "\"";
-  for (char c : text) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  out += '"';
-  return out;
-}
-
 std::string withLineFeeds(std::string_view text) {
   std::string out;
   out.reserve(text.size());

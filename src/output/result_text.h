@@ -1,7 +1,7 @@
 #pragma once
-// The pieces every result text is made of: numbers as the reports write them, cells of a
-// delimited line, and the symbols of the report layouts. Result files are UTF-8 with line
-// feeds; numbers always take a decimal point, whatever the locale.
+// The pieces every result text is made of: numbers as the reports write them and the symbols
+// of the report layouts (cell_quoting.h quotes a cell of a delimited line). Result files are
+// UTF-8 with line feeds; numbers always take a decimal point, whatever the locale.
 #include <string>
 #include <string_view>
 
@@ -14,10 +14,6 @@ std::string reportNumber(double x, int digits);
 std::string wholeNumber(long long n);
 // A whole number with its blank in front, as channel numbers are written.
 std::string blankedNumber(long long n);
-
-// One cell of a delimited line: as it stands, or between double quotes (quotes inside
-// doubled) when it holds the separator, a double quote, a line end or a TAB.
-std::string quoteCell(std::string_view text, char separator);
 
 // Carriage returns (alone or before a line feed) become line feeds.
 std::string withLineFeeds(std::string_view text);

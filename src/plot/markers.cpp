@@ -10,7 +10,7 @@
 #include "core/prefs.h"
 #include "plot/draw_support.h"
 #include "plot/marker_layout.h"
-#include "plot/notes_table.h"
+#include "formats/notes_table.h"
 #include "plot/plot.h"
 #include "plot/plot_state.h"
 #include "runtime/events.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "plot/notes_table.h"
+#include "formats/notes_table.h"
 
 namespace qv::plot {
 

@@ -13,7 +13,7 @@
 #include "core/saved_handlers.h"
 #include "core/text_format.h"
 #include "plot/notes_list.h"
-#include "plot/notes_table.h"
+#include "formats/notes_table.h"
 #include "plot/plot.h"
 #include "plot/plot_state.h"
 #include "runtime/events.h"

@@ -9,6 +9,7 @@
 #include "core/script_state.h"
 #include "datafiles/datafiles.h"
 #include "datafiles/open_road.h"
+#include "formats/open_requests.h"
 #include "editing/commands.h"
 #include "plot/plot.h"
 #include "plot/plot_state.h"

@@ -2,6 +2,7 @@
 
 #include "core/event_state.h"
 #include "datafiles/open_road.h"
+#include "formats/open_requests.h"
 #include "core/prefs.h"
 #include "core/script_state.h"
 #include "editing/commands.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/step_words.h"
-#include "datafiles/open_road.h"
+#include "formats/open_requests.h"
 #include "runtime/checked_whole.h"
 #include "runtime/bytes.h"
 #include "runtime/numtext.h"

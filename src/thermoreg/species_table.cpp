@@ -4,7 +4,8 @@
 #include <cmath>
 
 #include "core/typed_number.h"
-#include "datafiles/text_import.h"
+#include "formats/text_import.h"
+#include "formats/cell_quoting.h"
 #include "output/result_text.h"
 #include "runtime/numtext.h"
 #include "thermoreg/treg_texts.h"

@@ -15,7 +15,7 @@
 #include "core/output_state.h"
 #include "core/stats_state.h"
 #include "core/results_scaling.h"
-#include "plot/notes_table.h"
+#include "formats/notes_table.h"
 #include "runtime/menus.h"
 #include "runtime/scripted.h"
 #include "runtime/windows.h"

@@ -4,7 +4,7 @@
 
 #include "app/chooser.h"
 #include "core/splash.h"
-#include "datafiles/binary_format.h"
+#include "formats/binary_format.h"
 #include "datafiles/datafiles.h"
 #include "menus_fixture.h"
 #include "plot/plot_state.h"

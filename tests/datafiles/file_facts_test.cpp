@@ -3,8 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "core/filetable.h"
-#include "datafiles/binary_format.h"
+#include "formats/binary_format.h"
 #include "datafiles/load_state.h"
+#include "formats/calendar.h"
 #include "runtime/windows.h"
 #include "support/qvtest.h"
 

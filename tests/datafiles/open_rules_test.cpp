@@ -5,6 +5,7 @@
 
 #include "datafiles/load_windows.h"
 #include "core/open_rules.h"
+#include "formats/open_requests.h"
 
 using namespace qv;
 

@@ -5,8 +5,8 @@
 
 #include <cmath>
 
-#include "datafiles/sable_format.h"
-#include "datafiles/stored_texts.h"
+#include "formats/sable_format.h"
+#include "formats/stored_texts.h"
 #include "runtime/utf8.h"
 #include "save_fixture.h"
 

@@ -23,7 +23,7 @@
 #include "core/script_state.h"
 #include "core/stub_log.h"
 #include "core/undo.h"
-#include "datafiles/datafile.h"
+#include "formats/datafile.h"
 #include "editing/baseline.h"
 #include "editing/baseline_math.h"
 #include "editing/commands.h"

@@ -17,7 +17,7 @@
 #include "core/text_constants.h"
 #include "core/undo.h"
 #include "core/view_state.h"
-#include "datafiles/binary_format.h"
+#include "formats/binary_format.h"
 #include "datafiles/save_names.h"
 #include "editing/edit_fixture.h"
 #include "editing/commands.h"

@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "datafiles/binary_format.h"
-#include "datafiles/datafile.h"
+#include "formats/binary_format.h"
+#include "formats/datafile.h"
 #include "runtime/app.h"
 #include "runtime/files.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "datafiles/binary_format.h"
+#include "formats/binary_format.h"
 #include "datafiles/compaction.h"
 #include "editing/baseline_math.h"
 #include "editing/baseline_points.h"

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "core/filetable.h"
-#include "datafiles/csv_export.h"
-#include "datafiles/datafile.h"
-#include "datafiles/file_facts.h"
+#include "formats/csv_export.h"
+#include "formats/datafile.h"
+#include "formats/calendar.h"
 #include "example_registry.h"
 #include "plot/data_bar_texts.h"
 #include "plot/scale.h"

@@ -18,7 +18,7 @@
 #include "core/text_format.h"
 #include "output/commands.h"
 #include "output/image_print.h"
-#include "plot/notes_table.h"
+#include "formats/notes_table.h"
 #include "plot/plot.h"
 #include "plot/plot_state.h"
 #include "plot/plot_fixture.h"

@@ -8,7 +8,7 @@
 #include "core/filetable.h"
 #include "core/text_format.h"
 #include "plot/notes_list.h"
-#include "plot/notes_table.h"
+#include "formats/notes_table.h"
 #include "plot/plot.h"
 #include "plot_fixture.h"
 #include "support/qvtest.h"

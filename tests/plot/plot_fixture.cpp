@@ -11,7 +11,7 @@
 #include "core/prefs.h"
 #include "core/output_state.h"
 #include "core/route_state.h"
-#include "plot/notes_table.h"
+#include "formats/notes_table.h"
 #include "plot/plot.h"
 #include "plot/plot_state.h"
 #include "runtime/events.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/filetable.h"
-#include "plot/notes_table.h"
+#include "formats/notes_table.h"
 #include "runtime/geometry.h"
 
 namespace plottest {

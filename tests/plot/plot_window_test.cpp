@@ -11,7 +11,7 @@
 #include "core/menu_state.h"
 #include "core/popups.h"
 #include "core/prefs.h"
-#include "plot/notes_table.h"
+#include "formats/notes_table.h"
 #include "plot/plot.h"
 #include "plot/plot_state.h"
 #include "plot_fixture.h"

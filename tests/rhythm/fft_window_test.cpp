@@ -24,7 +24,7 @@
 #include "core/prefs.h"
 #include "core/script_state.h"
 #include "core/view_state.h"
-#include "datafiles/datafile.h"
+#include "formats/datafile.h"
 #include "plot/plot.h"
 #include "plot/plot_state.h"
 #include "rhythm/commands.h"

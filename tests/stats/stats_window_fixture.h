@@ -14,7 +14,7 @@
 #include "core/colors.h"
 #include "core/filetable.h"
 #include "core/prefs.h"
-#include "datafiles/datafile.h"
+#include "formats/datafile.h"
 #include "output/commands.h"
 #include "core/output_state.h"
 #include "core/results_scaling.h"

@@ -5,7 +5,7 @@
 #include <iostream>
 #include <vector>
 
-#include "datafiles/binary_format.h"
+#include "formats/binary_format.h"
 #include "runtime/files.h"
 
 namespace fit {

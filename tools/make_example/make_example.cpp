@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "datafiles/binary_format.h"
+#include "formats/binary_format.h"
 #include "runtime/files.h"
 #include "runtime/utf8.h"
 

@@ -7,7 +7,7 @@
 #include "app/main_loop.h"
 #include "datafiles/datafiles.h"
 #include "datafiles/open_road.h"
-#include "hand_bytes.h"
+#include "formats/hand_bytes.h"
 #include "open_road_fixture.h"
 #include "runtime/events.h"
 #include "runtime/scripted.h"

@@ -10,7 +10,7 @@
 #include "core/prefs_file.h"
 #include "app/startup.h"
 #include "core/stub_log.h"
-#include "datafiles/binary_format.h"
+#include "formats/binary_format.h"
 #include "datafiles/datafiles.h"
 #include "datafiles/open_road.h"
 #include "plot/plot_state.h"

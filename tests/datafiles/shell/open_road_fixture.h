@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "datafiles/datafile.h"
+#include "formats/datafile.h"
 
 namespace opentest {
 

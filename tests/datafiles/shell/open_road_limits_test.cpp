@@ -14,7 +14,7 @@
 #include "core/filetable.h"
 #include "core/prefs.h"
 #include "datafiles/open_road.h"
-#include "hand_bytes.h"
+#include "formats/hand_bytes.h"
 #include "open_road_fixture.h"
 #include "runtime/scripted.h"
 #include "runtime/sound.h"

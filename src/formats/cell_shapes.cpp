@@ -1,0 +1,384 @@
+#include "formats/cell_shapes.h"
+
+#include <cmath>
+
+#include "formats/text_fields.h"
+#include "formats/text_import.h"
+
+namespace qv {
+
+using namespace textfields;
+
+namespace {
+
+size_t digitsFrom(std::string_view f, size_t i) {
+  const size_t start = i;
+  while (i < f.size() && digit(f[i])) ++i;
+  return i - start;
+}
+
+bool startsWithNoCase(std::string_view s, std::string_view head) {
+  if (s.size() < head.size()) return false;
+  for (size_t i = 0; i < head.size(); ++i)
+    if ((s[i] | 0x20) != (head[i] | 0x20)) return false;
+  return true;
+}
+
+// From i: a time of day to the end of the text, its seconds' fraction and an AM/PM or a zone perhaps.
+bool timeToEnd(std::string_view f, size_t i, bool zone) {
+  const size_t h = digitsFrom(f, i);
+  if (h < 1 || h > 3) return false;
+  i += h;
+  for (int part = 0; part < 2; ++part) {
+    if (i >= f.size() || f[i] != ':') {
+      if (part == 0) return false;
+      break;
+    }
+    if (digitsFrom(f, i + 1) != 2) return false;
+    i += 3;
+  }
+  if (i < f.size() && (f[i] == '.' || f[i] == ',')) {
+    const size_t fraction = digitsFrom(f, i + 1);
+    if (fraction == 0) return false;
+    i += 1 + fraction;
+  }
+  if (i < f.size() && f[i] == ' ') ++i;
+  if (i + 2 == f.size() && (startsWithNoCase(f.substr(i), "am") || startsWithNoCase(f.substr(i), "pm"))) return true;
+  if (zone && i < f.size() && f[i] == 'Z') ++i;
+  else if (zone && i < f.size() && (f[i] == '+' || f[i] == '-'))
+    return digitsFrom(f, i + 1) == 2 && (i + 3 == f.size() || (f[i + 3] == ':' && digitsFrom(f, i + 4) == 2 && i + 6 == f.size()));
+  return i == f.size();
+}
+
+// The units whose names a line of units writes, each with a prefix perhaps (k, m, µ ...).
+constexpr std::string_view kUnits[] = {
+    "s",   "sec",  "secs", "min",  "h",    "hr",   "hrs",  "d",     "day",  "days", "g",   "l",   "L",
+    "m",   "mol",  "M",    "Pa",   "bar",  "torr", "Torr", "mmHg",  "inHg", "atm",  "psi", "V",   "A",
+    "W",   "J",    "cal",  "Cal",  "Hz",   "K",    "C",    "\u00B0C", "\u00BAC", "degC", "deg", "\u00B0F",
+    "F",   "%",    "\u2030", "ppm", "ppb", "ppt",  "rpm",  "bpm",   "lux",  "lx",   "Ohm", "ohm", "\u03A9",
+    "S",   "N",    "dB",   "cc",   "ml",   "mL",   "\u00B0", "counts", "RH", "%RH", "kg",
+    "percent", "seconds", "minutes", "hours", "volts", "degrees", "Celsius", "celsius"};
+constexpr std::string_view kPrefixes[] = {"k", "M", "m", "u", "\u00B5", "\u03BC", "n", "c", "h"};
+
+bool unitName(std::string_view a) {
+  for (std::string_view u : kUnits)
+    if (a == u) return true;
+  for (std::string_view p : kPrefixes)
+    if (a.size() > p.size() && a.starts_with(p))
+      for (std::string_view u : kUnits)
+        if (a.substr(p.size()) == u) return true;
+  return false;
+}
+
+// One factor of a unit: a name, then a power perhaps ("m2", "s-1", "s^-1", "m\u00B2", "s\u207B\u00B9").
+bool unitFactor(std::string_view a) {
+  for (std::string_view power : {"\u207B\u00B9", "\u00B2", "\u00B3"})
+    if (a.size() > power.size() && a.ends_with(power)) a.remove_suffix(power.size());
+  size_t end = a.size();
+  while (end > 0 && digit(a[end - 1])) --end;
+  if (end < a.size()) {
+    if (end > 0 && a[end - 1] == '-') --end;
+    if (end > 0 && a[end - 1] == '^') --end;
+  }
+  return end > 0 && unitName(a.substr(0, end));
+}
+
+}  // namespace
+
+Marks marksOf(std::string_view f) {
+  f = unquotedView(f);
+  const bool point = pointDecimal(f) || thousandsGrouped(f, ',', '.');
+  const bool comma = commaDecimal(f) || thousandsGrouped(f, '.', ',');
+  if (point && comma)
+    return f.find_first_of(".,") == std::string_view::npos ? Marks::None : Marks::Either;
+  return point ? Marks::PointOnly : comma ? Marks::CommaOnly : Marks::None;
+}
+
+bool timeOfDayText(std::string_view f) {
+  f = unquotedView(f);
+  return timeToEnd(f, 0, false);
+}
+
+bool dateText(std::string_view f) {
+  f = unquotedView(f);
+  const size_t a = digitsFrom(f, 0);
+  if (a < 1 || a > 4 || a >= f.size()) return false;
+  const char mark = f[a];
+  if (mark != '-' && mark != '.' && mark != '/') return false;
+  const size_t b = digitsFrom(f, a + 1);
+  if (b < 1 || b > 2 || a + 1 + b >= f.size() || f[a + 1 + b] != mark) return false;
+  const size_t cStart = a + 2 + b, c = digitsFrom(f, cStart);
+  // A year of four digits first or last, or a year of two last (01.05.24).
+  if (!(a == 4 && c >= 1 && c <= 2) && !(a <= 2 && (c == 4 || c == 2))) return false;
+  size_t i = cStart + c;
+  if (i == f.size()) return true;
+  if (f[i] != ' ' && f[i] != 'T') return false;
+  return timeToEnd(f, i + 1, true);
+}
+
+std::optional<double> clockSeconds(std::string_view f) {
+  f = unquotedView(f);
+  if (dateText(f)) {
+    const size_t at = f.find_first_of(" T");
+    if (at == std::string_view::npos) return std::nullopt;
+    f = f.substr(at + 1);
+    const size_t zone = f.find_first_of("Z+-", 1);
+    if (zone != std::string_view::npos) f = f.substr(0, zone);
+  }
+  if (!timeOfDayText(f)) return std::nullopt;
+  size_t i = 0;
+  auto number = [&](size_t digits) {
+    double v = 0;
+    for (size_t k = 0; k < digits; ++k) v = v * 10 + (f[i + k] - '0');
+    i += digits;
+    return v;
+  };
+  double seconds = 3600 * number(digitsFrom(f, 0));
+  for (double unit : {60.0, 1.0}) {
+    if (i >= f.size() || f[i] != ':') break;
+    ++i;
+    seconds += unit * number(2);
+  }
+  if (i < f.size() && (f[i] == '.' || f[i] == ',')) {
+    ++i;
+    const size_t digits = digitsFrom(f, i);
+    seconds += number(digits) / std::pow(10.0, double(digits));
+  }
+  while (i < f.size() && f[i] == ' ') ++i;
+  if (i + 2 == f.size()) {
+    const bool pm = (f[i] | 0x20) == 'p';
+    if (seconds >= 12 * 3600) seconds -= 12 * 3600;
+    if (pm) seconds += 12 * 3600;
+  }
+  return seconds;
+}
+
+// The form of a time or date column: hh:mm:ss, dd.mm.yyyy, yyyy-mm-dd hh:mm.
+bool timeForm(std::string_view f) {
+  bool mark = false;
+  for (char c : f) {
+    if (c == ':' || c == '.' || c == '-' || c == '/' || c == ' ') mark = true;
+    else if (std::string_view("hmsdyHMSDY").find(c) == std::string_view::npos) return false;
+  }
+  return mark;
+}
+
+bool unitText(std::string_view f) {
+  f = unquotedView(f);
+  if (f.empty() || f.size() > 24) return false;
+  if (f == "-" || timeForm(f)) return true;
+  if ((f.front() == '(' && f.back() == ')') || (f.front() == '[' && f.back() == ']')) return f.size() > 2;
+  size_t start = 0;
+  bool any = false;
+  for (size_t i = 0; i <= f.size(); ++i) {
+    const bool cut = i == f.size() || f[i] == '/' || f[i] == '*' || f[i] == ' ' || f.substr(i, 2) == "\u00B7";
+    if (!cut) continue;
+    if (i > start) {
+      if (!unitFactor(f.substr(start, i - start))) return false;
+      any = true;
+    }
+    start = i + (f.substr(i, 2) == "\u00B7" ? 2 : 1);
+    if (start > i + 1) ++i;
+  }
+  return any;
+}
+
+bool commentLine(std::string_view line) {
+  size_t i = 0;
+  while (i < line.size() && blank(line[i])) ++i;
+  if (i >= line.size() || line[i] != '#') return false;
+  const std::string_view rest = line.substr(i + 1);
+  for (std::string_view error : {"N/A", "NA", "DIV/0!", "VALUE!", "REF!", "NAME?", "NUM!", "NULL!", "GETTING_DATA"}) {
+    if (!rest.starts_with(error)) continue;
+    const size_t after = error.size();
+    if (after == rest.size()) return false;
+    const char c = rest[after];
+    if (c == ',' || c == ';' || c == '\t' || c == ' ' || c == '"' || c == '\r') return false;
+  }
+  return true;
+}
+
+bool markText(std::string_view f) {
+  f = unquotedView(f);
+  if (f.empty()) return false;
+  for (char c : f)
+    if (c != '-' && c != '*' && c != '?' && c != '.' && c != '~' && c != '_' && c != '/') return false;
+  return true;
+}
+
+CellReading readingOf(std::string_view field) {
+  CellReading r;
+  float point = 0, comma = 0;
+  const CellKind kind = readCell(field, false, point);
+  if (kind == CellKind::Empty) return r;
+  if (kind == CellKind::Gap || markText(field)) {
+    r.form = CellForm::Gap;
+    return r;
+  }
+  r.pointNumber = kind == CellKind::Number;
+  // Without a point or a comma the two marks read a cell alike: it is read once.
+  const bool marked = unquotedView(field).find_first_of(".,") != std::string_view::npos;
+  r.commaNumber = marked ? readCell(field, true, comma) == CellKind::Number : r.pointNumber;
+  r.value = r.pointNumber ? point : comma;
+  r.form = r.pointNumber || r.commaNumber ? CellForm::Number
+           : timeOfDayText(field)         ? CellForm::Time
+           : dateText(field)              ? CellForm::Date
+                                          : CellForm::Text;
+  return r;
+}
+
+CellForm formOf(std::string_view field) { return readingOf(field).form; }
+
+bool tableRow(std::span<const CellForm> forms, std::span<const ColumnKind> kinds) {
+  if (kinds.size() < 2) return true;
+  int read = 0, against = 0, text = 0, gaps = 0;
+  for (size_t k = 0; k < forms.size(); ++k) {
+    const CellForm f = forms[k];
+    if (f == CellForm::Empty) continue;
+    if (f == CellForm::Gap) {
+      ++gaps;
+      continue;
+    }
+    const ColumnKind kind = k < kinds.size() ? kinds[k] : ColumnKind::Text;
+    if (kind == ColumnKind::Text) ++text;
+    else if ((kind == ColumnKind::Number && f == CellForm::Number) || (kind == ColumnKind::Time && f == CellForm::Time) ||
+             (kind == ColumnKind::Date && f == CellForm::Date))
+      ++read;
+    else
+      ++against;
+  }
+  return read > 0 || (against == 0 && (text > 0 || gaps > 0 || forms.size() >= 2));
+}
+
+namespace {
+
+// A cell reads as its column's kind, or nothing against it (empty, a gap; anything in a text column).
+bool readsAs(CellForm f, ColumnKind k) {
+  switch (f) {
+    case CellForm::Empty:
+    case CellForm::Gap: return true;
+    case CellForm::Number: return k == ColumnKind::Number || k == ColumnKind::Text;
+    case CellForm::Time: return k == ColumnKind::Time || k == ColumnKind::Text;
+    case CellForm::Date: return k == ColumnKind::Date || k == ColumnKind::Text;
+    default: return k == ColumnKind::Text;
+  }
+}
+
+// A field no column of numbers, times or dates could have lost: nothing, or words.
+bool noFigure(CellForm f) { return f == CellForm::Empty || f == CellForm::Text; }
+
+}  // namespace
+
+RowFit fitRow(std::span<const CellForm> forms, int fields, const TableShape& shape, std::string_view line, bool cutOff) {
+  const int F = shape.fields, R = shape.columns;
+  if (F < 2 || fields == F || fields == R) return {tableRow(forms, shape.kinds) ? RowPlace::Row : RowPlace::None};
+  // The column a field stands in: past the kinds judged, or the empty one a separator at the end
+  // of every row leaves, a text column.
+  auto kindAt = [&](int column) {
+    return column < R && size_t(column) < shape.kinds.size() ? shape.kinds[size_t(column)] : ColumnKind::Text;
+  };
+  // Fields [from, to) read as the columns `shift` to their left.
+  auto fits = [&](int from, int to, int shift) {
+    for (int k = from; k < to; ++k)
+      if (!readsAs(forms[size_t(k)], kindAt(k - shift))) return false;
+    return true;
+  };
+  // Of a line of thousands of fields, those past the judged ones are counted, not judged.
+  auto quiet = [&](int from, int to) {
+    for (int k = from; k < to && size_t(k) < forms.size(); ++k)
+      if (!noFigure(forms[size_t(k)])) return false;
+    return true;
+  };
+  if (size_t(F) <= forms.size() && fields > F) {
+    if (quiet(F, fields) && fits(0, F, 0) && tableRow(forms.first(size_t(F)), shape.kinds)) return {RowPlace::Row};
+    const int more = fields - F;
+    int found = 0, at = 0;
+    for (int j = 0; j < F && found < 2 && size_t(fields) <= forms.size(); ++j)
+      if (kindAt(j) == ColumnKind::Text && fits(0, j, 0) && quiet(j, j + more + 1) && fits(j + more + 1, fields, more))
+        ++found, at = j;
+    if (found == 1) return {RowPlace::Row, at + 1, more};
+  } else if (size_t(fields) <= forms.size() && fields < F) {
+    bool textLacked = true;
+    for (int c = fields; c < F; ++c) textLacked = textLacked && kindAt(c) == ColumnKind::Text;
+    if ((textLacked || cutOff) && fits(0, fields, 0) && tableRow(forms, shape.kinds)) return {RowPlace::Row};
+  }
+  return {holdsFigures(line) ? RowPlace::Gaps : RowPlace::None};
+}
+
+namespace {
+
+bool cutsFigures(char c) { return c == ',' || c == ';' || c == '\t' || c == ' ' || quoteMark(c); }
+
+// Digits, points, colons, signs and exponents alone: figures, perhaps run together where a
+// separator was lost ("10:00:0020.91", "20.950.09").
+bool runTogether(std::string_view token) {
+  return token.find_first_of("0123456789") != std::string_view::npos &&
+         token.find_first_not_of("0123456789.:+-eE") == std::string_view::npos;
+}
+
+}  // namespace
+
+bool leadsAsRow(std::string_view line, const TableShape& shape) {
+  if (shape.kinds.empty() || shape.kinds.front() == ColumnKind::Text) return false;
+  size_t i = 0;
+  while (i < line.size() && cutsFigures(line[i])) ++i;
+  const size_t start = i;
+  while (i < line.size() && !cutsFigures(line[i])) ++i;
+  const std::string_view token = line.substr(start, i - start);
+  // Figures run together where a separator was lost ("10:00:380.260") lead as the first column's.
+  if (runTogether(token) && shape.kinds.front() != ColumnKind::Date) return true;
+  const CellForm f = formOf(token);
+  switch (shape.kinds.front()) {
+    case ColumnKind::Number: return f == CellForm::Number;
+    case ColumnKind::Time: return f == CellForm::Time;
+    default: return f == CellForm::Date;
+  }
+}
+
+bool holdsFigures(std::string_view line) {
+  // Of a line of thousands of fields, the first few words and figures are read.
+  int figures = 0, words = 0;
+  for (size_t i = 0; i < line.size() && figures + words < int(2 * kJudgedFields);) {
+    while (i < line.size() && cutsFigures(line[i])) ++i;
+    const size_t start = i;
+    bool digits = false, letters = false;
+    for (; i < line.size() && !cutsFigures(line[i]); ++i) {
+      digits = digits || digit(line[i]);
+      letters = letters || ((line[i] | 0x20) >= 'a' && (line[i] | 0x20) <= 'z');
+    }
+    if (!digits) {
+      // A gap's spelling (NA, NaN) stands where a figure does.
+      if (letters && (i - start > 4 || formOf(line.substr(start, i - start)) != CellForm::Gap)) ++words;
+      else if (letters) ++figures;
+      continue;
+    }
+    const std::string_view token = line.substr(start, i - start);
+    const CellForm f = runTogether(token) ? CellForm::Number : formOf(token);
+    if (f == CellForm::Number || f == CellForm::Time || f == CellForm::Date) ++figures;
+    else ++words;
+  }
+  return figures > words;
+}
+
+std::vector<LeftOutLine> leftOutLines(std::span<const LineRole> roles, int firstDataLine, int labelLine) {
+  std::vector<LeftOutLine> out;
+  if (firstDataLine < 1) return out;
+  using Why = LeftOutLine::Why;
+  for (size_t i = size_t(labelLine > 0 && labelLine < firstDataLine ? labelLine : firstDataLine - 1); i < roles.size(); ++i) {
+    const LineRole role = roles[i];
+    const int line = int(i) + 1;
+    const bool row = role == LineRole::Row || role == LineRole::Gaps;
+    if (role == LineRole::Other || (row && line >= firstDataLine)) continue;
+    if (line >= firstDataLine && role == LineRole::Units) {
+      out.push_back({line, Why::Text});
+      continue;
+    }
+    out.push_back({line, role == LineRole::Comment ? Why::Comment
+                         : role == LineRole::Units ? Why::Units
+                         : row                     ? Why::Row
+                                                   : Why::Text});
+  }
+  return out;
+}
+
+}  // namespace qv

@@ -1,0 +1,462 @@
+// The import window's first look at a file: the lines it shows, where the data begin, where
+// the columns' names are, and which columns it offers.
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <map>
+#include <optional>
+#include <system_error>
+
+#include "formats/table_choice.h"
+#include "formats/text_fields.h"
+#include "formats/text_import.h"
+#include "runtime/macroman.h"
+#include "runtime/utf8.h"
+
+namespace qv {
+
+using namespace textfields;
+
+namespace {
+
+// The names the program's csv export gives the columns it writes beside the channels, long
+// and short, as they read trimmed.
+bool ownTimeColumnName(std::string_view name) {
+  name = trimmed(name);
+  for (std::string_view n : {"day of year", "day", "date", "Time (hours)", "Time", "Time counter", "Tcounter",
+                             "Interpolation status", "Interpol", "Marker"})
+    if (name == n) return true;
+  for (std::string_view head : {"Elapsed time ", "Te"})
+    if (name.starts_with(head))
+      for (std::string_view unit : {"(sec)", "(min)", "(hr)"})
+        if (name.substr(head.size()) == unit) return true;
+  return false;
+}
+
+// One line read: how many fields it has, and its first kJudgedFields fields read.
+struct LineCells {
+  std::string_view text;
+  bool blank = true;  // blank, or the "sep=" line
+  int count = 0;           // of its fields
+  bool lastEmpty = false;  // its last field empty
+  std::vector<std::string_view> fields;
+  std::vector<CellKind> kinds;
+  std::vector<float> values;
+  int numbers = 0;
+
+  bool finiteNumber(size_t k) const { return kinds[k] == CellKind::Number && std::isfinite(values[k]); }
+  // Column k holds the number `want`.
+  bool wholeNumber(size_t k, double want) const {
+    return k < kinds.size() && finiteNumber(k) && double(values[k]) == want;
+  }
+};
+
+LineCells cellsOf(std::string_view line, const TextLayout& layout) {
+  LineCells c;
+  c.text = line;
+  c.blank = blankLine(line, layout.separator);
+  if (c.blank) return c;
+  forEachField(
+      line, layout.separator,
+      [&](int column, std::string_view f) {
+        c.count = column;
+        c.lastEmpty = trimmed(f).empty();
+        if (size_t(column) > kJudgedFields) return;
+        float v = 0;
+        const CellKind k = readCell(f, layout.decimalComma, v);
+        c.fields.push_back(f);
+        c.kinds.push_back(k);
+        c.values.push_back(v);
+        c.numbers += k == CellKind::Number;
+      },
+      layout.quote);
+  return c;
+}
+
+// The first column of the rows from `first` on counts them by one, from `start`, or from the
+// first row's whole number (pandas' df[100:200] keeps its index 100, 101 ...): a data frame's
+// index or R's row names.
+bool countsRows(const std::vector<LineCells>& cells, const std::vector<bool>& row, int first,
+                std::optional<double> start = std::nullopt, const std::vector<LineRole>* roles = nullptr) {
+  std::optional<double> want = start;
+  int rows = 0;
+  for (size_t i = size_t(first); i < cells.size(); ++i) {
+    // A damaged row is a case the count goes on over.
+    if (!row[i]) {
+      if (roles && i < roles->size() && (*roles)[i] == LineRole::Gaps && want) *want += 1;
+      continue;
+    }
+    if (!want) {
+      if (cells[i].kinds.empty() || !cells[i].finiteNumber(0) || cells[i].values[0] < 0 ||
+          std::floor(cells[i].values[0]) != cells[i].values[0])
+        return false;
+      want = double(cells[i].values[0]);
+    }
+    if (!cells[i].wholeNumber(0, *want)) return false;
+    *want += 1, ++rows;
+  }
+  return rows >= 2;
+}
+
+// What a row of the window shows of a line: the head of a very long one, marked as cut.
+std::string previewRow(std::string_view line, const TextLayout& layout) {
+  if (line.size() <= kPreviewLineBytes) return previewLine(line, layout.separator, layout.quote);
+  size_t cut = kPreviewLineBytes;
+  while (cut > 0 && (uint8_t(line[cut]) & 0xC0) == 0x80) --cut;
+  std::string shown = previewLine(line.substr(0, cut), layout.separator, layout.quote);
+  const std::string lineEnd = rt::macRomanChar(0xA8);
+  if (shown.ends_with(lineEnd)) shown.resize(shown.size() - lineEnd.size());
+  return shown + "\u2026";
+}
+
+void showRows(ImportPreview& p, const std::vector<LineCells>& cells) {
+  for (size_t i = size_t(p.firstLine) - 1; i < cells.size() && int(p.lines.size()) < kImportPreviewLines; ++i)
+    p.lines.push_back(previewRow(cells[i].text, p.layout));
+}
+
+// A column of numbers whose name says it holds the elapsed time, and in what unit: seconds for
+// time, t, Zeit, sec, time_s, Elapsed time (sec), Te(sec); 60 for those in minutes; 3600 in hours
+// (the export's time of day in hours too). 0: no such name.
+double elapsedUnit(std::string_view name) {
+  std::string whole;
+  for (char c : trimmed(name)) whole += char(c >= 'A' && c <= 'Z' ? c + 32 : c);
+  auto scaleOf = [](std::string_view unit) -> double {
+    for (std::string_view s : {"s", "sec", "secs", "seconds"})
+      if (unit == s) return 1;
+    for (std::string_view m : {"min", "mins", "minutes"})
+      if (unit == m) return 60;
+    for (std::string_view h : {"h", "hr", "hrs", "hours"})
+      if (unit == h) return 3600;
+    return unit == "ms" ? 0.001 : 0;
+  };
+  // The name, and its unit after it in brackets, after an underscore or a blank.
+  std::string n = whole;
+  double scale = 1;
+  const size_t at = whole.find_last_of("([_ ");
+  if (at != std::string::npos && at > 0) {
+    std::string unit = whole.substr(at + 1);
+    if (!unit.empty() && (unit.back() == ')' || unit.back() == ']')) unit.pop_back();
+    if (const double s = scaleOf(unit); s > 0) scale = s, n = std::string(trimmed(whole.substr(0, at)));
+  }
+  for (std::string_view base : {"time", "t", "te", "elapsed time", "elapsed", "zeit", "sec", "seconds", "secs", "runtime"})
+    if (n == base) return scale;
+  return 0;
+}
+
+// The most common step between consecutive values, where at least half of the steps take it (each
+// rounded to a microsecond); 0 where none does. Steps across midnight of a clock count a day on.
+double commonStep(const std::vector<std::optional<double>>& values, bool clock) {
+  std::map<int64_t, int> steps;
+  int all = 0;
+  for (size_t k = 1; k < values.size(); ++k) {
+    if (!values[k] || !values[k - 1]) continue;
+    double step = *values[k] - *values[k - 1];
+    if (clock && step < 0) step += 86400;
+    ++all;
+    if (step > 0 && step < 1e12) ++steps[std::llround(step * 1e6)];
+  }
+  int most = 0;
+  int64_t best = 0;
+  for (const auto& [step, n] : steps)
+    if (n > most) most = n, best = step;
+  return all >= 1 && 2 * most >= all ? double(best) / 1e6 : 0;
+}
+
+// The interval the rows' clock or elapsed time gives: the first column of times of day, or of
+// numbers named for the elapsed time, whose rows step most often by one step.
+void findClock(ImportPreview& p, const std::vector<LineCells>& cells, const std::vector<bool>& row,
+               const std::vector<std::string>& names) {
+  for (size_t k = 0; k < size_t(p.columns) && k < p.kinds.size(); ++k) {
+    const bool clock = p.kinds[k] == ColumnKind::Time || p.kinds[k] == ColumnKind::Date;
+    const double unit = clock ? 1 : p.kinds[k] == ColumnKind::Number && k < names.size() ? elapsedUnit(names[k]) : 0;
+    if (unit == 0) continue;
+    std::vector<std::optional<double>> values;
+    for (size_t i = 0; i < cells.size(); ++i) {
+      if (!row[i]) continue;
+      const LineCells& c = cells[i];
+      std::optional<double> v;
+      if (k < c.fields.size()) {
+        if (clock) v = clockSeconds(c.fields[k]);
+        else if (c.finiteNumber(k)) {
+          double d = 0;
+          const std::string text(unquotedView(withDecimalPoint(trimmed(c.fields[k]), p.layout)));
+          if (std::from_chars(text.data(), text.data() + text.size(), d).ec == std::errc()) v = d * unit;
+          else v = double(c.values[k]) * unit;
+        }
+      }
+      values.push_back(v);
+    }
+    if (const double step = commonStep(values, clock); step > 0) {
+      p.clockStep = step;
+      p.clockColumn = int(k) + 1;
+      p.clockName = k < names.size() ? names[k] : std::string();
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+int namesFromOf(const ImportPreview& p, std::string_view labelLine) {
+  const size_t given = columnCaptions(labelLine, {}, p.layout, 1).size();
+  return int(given) + 1 == p.rowFields && p.rowNamesFirst ? 2 : 1;
+}
+
+void takeNamesLine(ImportRequest& r, std::span<const uint8_t> bytes, const ImportPreview& p, int labelLine) {
+  r.labelLine = labelLine;
+  r.namesFrom = p.namesFrom;
+  if (labelLine <= 0 || labelLine == p.labelLine) return;
+  LineCursor cursor(bytes, p.layout.separator, p.layout.quote, p.tableFields);
+  std::string_view line;
+  for (int k = 1; k <= labelLine; ++k)
+    if (!cursor.next(line)) return;
+  r.namesFrom = namesFromOf(p, line);
+}
+
+ImportPreview previewImport(std::span<const uint8_t> bytes, std::optional<char> separator) {
+  ImportPreview p;
+  const TableChoice table = chooseTable(bytes, separator);
+  p.layout = table.layout;
+  p.kinds = table.kinds;
+  p.roles = table.roles;
+  p.leftOut = table.leftOut;
+  p.damaged = table.damaged;
+  p.undecidedMarks = table.undecidedMarks;
+  p.undecidedExample = table.undecidedExample;
+  p.tableFields = table.columns;
+  p.rowFields = table.rowFields;
+  p.wholeFile = table.wholeFile;
+  const char sep = p.layout.separator;
+  std::vector<LineCells> cells;
+  {
+    LineCursor cursor(bytes, sep, p.layout.quote, p.tableFields);
+    std::string_view line;
+    while (int(cells.size()) < table.headLines && cursor.next(line)) cells.push_back(cellsOf(line, p.layout));
+  }
+  const int n = int(cells.size());
+  p.scannedLines = n;
+  if (n == 0) return p;
+  // A "sep=" line is neither data nor names.
+  if (p.layout.separatorLine) {
+    LineCells hint;
+    hint.text = cells[0].text;
+    cells[0] = hint;
+  }
+  if (table.firstDataLine == 0) {
+    int written = 0, line = 0;
+    for (int i = n - 1; i >= 0; --i)
+      if (!cells[size_t(i)].blank && !commentLine(cells[size_t(i)].text)) {
+        if (written++ == 0) p.columns = cells[size_t(i)].count;
+        line = i + 1;
+      }
+    if (p.wholeFile && written == 1) p.namesOnly = line;
+    p.numericColumns.assign(size_t(p.columns), false);
+    p.timeColumns.assign(size_t(p.columns), false);
+    showRows(p, cells);
+    return p;
+  }
+  p.firstDataLine = table.firstDataLine;
+  p.labelLine = table.labelLine;
+  const int first = p.firstDataLine - 1;
+  // The rows: the lines from the first data line on that are rows of the table (not left out, and
+  // no damaged row read as gaps).
+  std::vector<bool> row(size_t(n), false);
+  for (int i = first; i < n; ++i)
+    row[size_t(i)] = !cells[size_t(i)].blank && size_t(i) < p.roles.size() && p.roles[size_t(i)] == LineRole::Row;
+
+  // The columns: those of the table's rows; offered where they hold more numbers and gaps than text
+  // (a flag or a date column holds text; a stray word in a column of numbers is one of the cells
+  // the import reports), of those judged. A row of more fields (a note cut at its comma) adds none.
+  for (int i = first; i < n; ++i)
+    if (row[size_t(i)]) p.columns = std::max(p.columns, std::min(cells[size_t(i)].count, std::max(p.tableFields, 1)));
+  const size_t judged = std::min(size_t(p.columns), kJudgedFields);
+  std::vector<int> numbers(judged, 0), filled(judged, 0);
+  for (int i = first; i < n; ++i) {
+    if (!row[size_t(i)]) continue;
+    const LineCells& c = cells[size_t(i)];
+    for (size_t k = 0; k < c.kinds.size() && k < judged; ++k) {
+      const CellKind kind = c.kinds[k];
+      numbers[k] += kind == CellKind::Number || kind == CellKind::Gap ? 1 : kind == CellKind::Text ? -1 : 0;
+      filled[k] += kind != CellKind::Empty;
+    }
+  }
+
+  // What a names line one field shorter than the rows names: R's row names are the first column
+  // when they are quoted, as write.table and write.csv quote them, or, unquoted, count the rows
+  // from 1 or are words, where the last column holds no text (a logger's status column is what a
+  // row has more than its names).
+  if (!table.kinds.empty()) {
+    // Quoted where the other fields are not: a file quoted throughout tells nothing by its quotes.
+    bool quoted = true, othersQuoted = true;
+    for (int i = first; i < n; ++i) {
+      if (!row[size_t(i)]) continue;
+      const LineCells& c = cells[size_t(i)];
+      quoted = quoted && !c.fields.empty() && quotedField(c.fields[0]);
+      for (size_t k = 1; k < c.fields.size() && othersQuoted; ++k)
+        othersQuoted = trimmed(c.fields[k]).empty() || quotedField(c.fields[k]);
+    }
+    quoted = quoted && !othersQuoted;
+    const bool rowNames = countsRows(cells, row, first, 1, &p.roles) || table.kinds.front() == ColumnKind::Text;
+    const bool lastText = int(table.kinds.size()) == table.columns && table.kinds.back() == ColumnKind::Text;
+    p.rowNamesFirst = quoted || (rowNames && !lastText);
+  }
+  std::vector<std::string> names;
+  if (p.labelLine > 0) {
+    const std::string_view label = cells[size_t(p.labelLine) - 1].text;
+    p.namesFrom = namesFromOf(p, label);
+    names = columnCaptions(label, {}, p.layout, p.namesFrom, p.rowFields, p.kinds);
+  }
+  auto hasName = [&](size_t k) { return k < names.size() && !trimmed(names[k]).empty(); };
+  p.numericColumns.assign(size_t(p.columns), false);
+  p.timeColumns.assign(size_t(p.columns), false);
+  for (size_t k = 0; k < size_t(p.columns); ++k) {
+    // A named column empty on every row read (pandas writes a missing value as nothing).
+    p.numericColumns[k] = k < judged && (numbers[k] > 0 || (filled[k] == 0 && hasName(k)));
+    p.timeColumns[k] = k < names.size() && ownTimeColumnName(names[k]);
+  }
+  // Row names and a data frame's index: a first column without a name counting the rows.
+  if (p.labelLine > 0 && p.columns > 1 && !hasName(0) && countsRows(cells, row, first, std::nullopt, &p.roles))
+    p.numericColumns[0] = false;
+  findClock(p, cells, row, names);
+
+  // The rows shown: from line 1, or, when the data begin below the tenth line, from the line
+  // above the names (two lines above the data at most nine above them).
+  if (p.firstDataLine > kImportPreviewLines) {
+    const int top = p.labelLine > 0 ? p.labelLine - 1 : p.firstDataLine - 2;
+    p.firstLine = std::max({1, std::min(top, p.firstDataLine - 2), p.firstDataLine - (kImportPreviewLines - 1)});
+  }
+  showRows(p, cells);
+  return p;
+}
+
+std::vector<ColumnHead> columnHeads(std::span<const uint8_t> bytes, const ImportRequest& r, int columns) {
+  constexpr int kValues = 3;
+  const char sep = r.layout.separator;
+  std::vector<ColumnHead> heads(size_t(std::max(columns, 0)));
+  // The first cases the import reads: its rows, each with where its fields go, and its damaged
+  // rows before a row, cases of gaps (no fields).
+  std::vector<std::pair<std::string_view, RowFit>> rows;
+  std::vector<std::string_view> pending;
+  std::string_view label;
+  bool haveLabel = false;
+  {
+    LineCursor cursor(bytes, sep, r.layout.quote, r.tableFields);
+    std::string_view line;
+    // The label line and the first rows; no further than a screenful of lines past them.
+    const int64_t last = int64_t(std::max(r.labelLine, r.firstDataLine)) + 1000;
+    int64_t k = 1;
+    for (; k <= last && cursor.next(line); ++k) {
+      if (k == r.labelLine) label = line, haveLabel = true;
+      if (k < r.firstDataLine || int(rows.size()) >= kValues || blankLine(line, sep) || commentLine(line)) {
+        if (int(rows.size()) >= kValues && (haveLabel || r.labelLine <= 0)) break;
+        continue;
+      }
+      const RowFit fit = placeOf(line, r, cursor.unended());
+      if (fit.place == RowPlace::Gaps) pending.push_back(line);
+      if (fit.place != RowPlace::Row) continue;
+      for (size_t g = 0; g < pending.size() && int(rows.size()) < kValues; ++g)
+        rows.push_back({std::string_view(), RowFit{RowPlace::Gaps}});
+      pending.clear();
+      if (int(rows.size()) < kValues) rows.push_back({line, fit});
+    }
+    // At the end of the file, damaged rows past the last row, as long as they lead as rows.
+    const TableShape shape{r.tableFields, r.tableColumns, r.kinds};
+    for (size_t g = 0; k <= last && g < pending.size() && int(rows.size()) < kValues && leadsAsRow(pending[g], shape); ++g)
+      rows.push_back({std::string_view(), RowFit{RowPlace::Gaps}});
+  }
+  std::string_view firstRow;
+  for (const auto& [text, fit] : rows)
+    if (fit.place == RowPlace::Row) {
+      firstRow = text;
+      break;
+    }
+  std::vector<std::string> captions;
+  if (r.labelLine > 0 && haveLabel)
+    captions = columnCaptions(label, firstRow, r.layout, r.namesFrom, r.tableColumns, r.kinds);
+  for (int k = 1; k <= columns; ++k) {
+    ColumnHead& h = heads[size_t(k) - 1];
+    if (r.labelLine <= 0) h.caption = "input channel " + std::to_string(k);
+    else if (size_t(k) <= captions.size()) h.caption = importText(rt::trimRight(captions[size_t(k) - 1]));
+  }
+  for (const auto& [text, fit] : rows) {
+    std::vector<std::string_view> fields;
+    // A lambda takes the row's fit by a name of its own: clang takes no structured binding into one.
+    const RowFit& rowFit = fit;
+    if (fit.place == RowPlace::Row)
+      forEachField(
+          text, sep,
+          [&](int k, std::string_view f) {
+            const int column = rowFit.column(k);
+            if (column == 0 || column > columns || (rowFit.joinAt > 0 && column == rowFit.joinAt)) return;
+            if (size_t(column) > fields.size()) fields.resize(size_t(column));
+            fields[size_t(column) - 1] = f;
+          },
+          r.layout.quote);
+    for (int k = 1; k <= columns; ++k) {
+      std::string& shown = heads[size_t(k) - 1].values;
+      if (!shown.empty()) shown += "  ";
+      float v = 0;
+      // A row that ends before the column leaves a gap there, and a case of gaps one in each.
+      const CellKind kind = size_t(k) <= fields.size() ? readCell(fields[size_t(k) - 1], r.layout.decimalComma, v)
+                                                       : CellKind::Empty;
+      if (kind == CellKind::Number) {
+        char buf[32];
+        shown.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+      } else if (kind == CellKind::Text) {
+        shown += importText(trimmed(unquoted(trimmed(fields[size_t(k) - 1]))));
+      } else {
+        shown += "NaN";
+      }
+    }
+  }
+  return heads;
+}
+
+std::string namesNote(std::span<const uint8_t> bytes, const ImportRequest& r) {
+  if (r.labelLine <= 0 || r.tableColumns < 1) return {};
+  LineCursor cursor(bytes, r.layout.separator, r.layout.quote, r.tableFields);
+  std::string_view line;
+  for (int k = 1; k <= r.labelLine; ++k)
+    if (!cursor.next(line)) return {};
+  bool plain = true;
+  const size_t given = columnCaptions(line, {}, r.layout, r.namesFrom, r.tableColumns, r.kinds, &plain).size();
+  if (plain) return {};
+  return "Line " + std::to_string(r.labelLine) + " has " + std::to_string(given) + (given == 1 ? " name" : " names") +
+         " for " + std::to_string(r.tableColumns) + " columns: the captions may not be their columns' names.";
+}
+
+std::string intervalSource(const ImportPreview& p) {
+  if (!(p.clockStep > 0)) return {};
+  const std::string name(trimmed(p.clockName));
+  return "the step of column " + std::to_string(p.clockColumn) + (name.empty() ? "" : ", " + importText(name));
+}
+
+ImportRequest defaultImportRequest(const ImportPreview& preview) {
+  ImportRequest r;
+  r.layout = preview.layout;
+  r.firstDataLine = preview.firstDataLine > 0 ? preview.firstDataLine : 1;
+  r.labelLine = preview.firstDataLine > 1 ? preview.labelLine : 0;
+  r.namesFrom = preview.namesFrom;
+  r.kinds = preview.kinds;
+  r.tableFields = preview.tableFields;
+  r.tableColumns = preview.rowFields;
+  if (preview.clockStep > 0) r.interval = preview.clockStep;
+  const size_t n = preview.numericColumns.size();
+  auto ticked = [&](bool withTime) {
+    int count = 0;
+    for (size_t k = 0; k < n; ++k) count += preview.numericColumns[k] && (withTime || !preview.timeColumns[k]);
+    return count;
+  };
+  // More than 40: the export's own time columns are the first left out (the interval gives
+  // the times back), then the columns past the 40th.
+  const bool withTime = ticked(true) <= kImportColumns;
+  int count = 0;
+  for (size_t k = 0; k < n && count < kImportColumns; ++k)
+    if (preview.numericColumns[k] && (withTime || !preview.timeColumns[k])) {
+      r.setLoad(int(k) + 1, true);
+      ++count;
+    }
+  return r;
+}
+
+}  // namespace qv

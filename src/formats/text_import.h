@@ -1,0 +1,323 @@
+#pragma once
+// Importing delimited text (a csv export, a spreadsheet's text, a compacted-data file, a data
+// frame written by pandas or R, a logger's file): the lines and fields of the bytes, the
+// preview the import window shows, and the staging of the chosen columns into a complete
+// DataFile. Lines end at CR, LF or CR LF; a UTF-8 byte-order mark is skipped; UTF-16 is decoded
+// first; text is read as UTF-8 when it is valid UTF-8, else as Latin-1. The separator is the
+// one a "sep=X" first line names, else the one of TAB, semicolon, comma and space whose table
+// reads most consistently (table_choice.h). A field in double quotes is one field.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "formats/cell_shapes.h"
+#include "formats/datafile.h"
+
+namespace qv {
+
+constexpr int kImportColumns = 40;  // columns loaded at most (any of the file's columns)
+constexpr int kImportPreviewLines = 10;
+// The bytes of a line the preview shows at most (a row of the window holds far fewer).
+constexpr size_t kPreviewLineBytes = 400;
+// Data lines read at most: one per entry 0..6,100,000 of a channel.
+constexpr int64_t kImportMaxLines = int64_t(kMaxCases) + 1;
+
+// How a file's fields are separated and how its numbers write the decimal mark.
+struct TextLayout {
+  char separator = ',';         // ',', ';', '\t', ' ' (a run of blanks), textfields::kSingleBlank (each
+                                // blank), or the one a "sep=" line names
+  bool decimalComma = false;    // "20,9" is 20.9 and "1.234,5" 1234.5 (with commas between the fields,
+                                // in quoted cells: "20,9")
+  bool separatorLine = false;   // the first line is "sep=X": neither data nor labels
+  char quote = '"';             // the quote a field holding the separator is written in: '"', or '\''
+                                // where the file quotes so throughout ('start, chamber 2')
+};
+
+// The layout of the file: `separator` when given, else the one a "sep=X" first line names, else
+// the separator whose table reads most consistently; the decimal mark that reads more of the
+// table's cells as numbers ("20,9" and "1.234,50" only with the comma, "20.9" and "9,990.00" only
+// with the point; "1.412" and "1,250" either way, which the rest of the file, or else the
+// separator, decides). See table_choice.h.
+TextLayout detectLayout(std::span<const uint8_t> bytes, std::optional<char> separator = std::nullopt);
+// "TAB", "semicolon", "comma", "space", or the character in quotes, as the window names it.
+std::string separatorName(char separator);
+inline std::string separatorName(const TextLayout& layout) { return separatorName(layout.separator); }
+
+// The text of UTF-16 bytes (a byte-order mark FF FE or FE FF in front, or none and every
+// other byte of the head zero) as UTF-8 bytes; nothing when the bytes are not UTF-16.
+std::optional<std::vector<uint8_t>> utf8FromUtf16(std::span<const uint8_t> bytes);
+
+// Walks the lines of the bytes (byte-order mark skipped), each without its line end. A line
+// end inside a quoted field (a quote at the start of a field, closed further on) is part of
+// the field, as the csv export writes a label holding one; a quote never closed opens nothing.
+// Nor does a quote whose field would run on over lines that are each, read alone, a whole row
+// of the table's `fields` fields holding more figures than words (a stray quote at the end of a row
+// and a note's quote further down): such a line is a line of its own, and said (openQuote).
+class LineCursor {
+ public:
+  explicit LineCursor(std::span<const uint8_t> bytes, char separator = ',', char quote = '"', int fields = 0);
+  bool next(std::string_view& line);
+  size_t position() const { return pos_; }
+  // The line last given holds a quote that opened no field, the rows after it being whole.
+  bool openQuote() const { return openQuote_; }
+  // The line last given is the text's last and has no line end.
+  bool unended() const { return unended_; }
+
+ private:
+  // The next `c` from `from` before `limit`, or the text's end.
+  size_t find(char c, size_t from, size_t limit = std::string_view::npos) const;
+  size_t nextLineEnd(size_t from);
+  size_t lineEndFrom(size_t from);
+  // The quoted field that reaches the line end at `end` is meant to run on over the lines after it.
+  bool runsOn(size_t end) const;
+
+  // Where the next carriage return or quote is, looked for only as far as the line needs: `at`
+  // when one was found (npos: none), and none before `clear`.
+  struct Ahead {
+    static constexpr size_t npos = std::string_view::npos;
+    size_t at = npos, clear = 0;
+    size_t next(const LineCursor& c, char ch, size_t from, size_t limit);
+  };
+
+  std::string_view text_;
+  char separator_, quoteChar_;
+  int fields_;
+  size_t pos_ = 0;
+  bool openQuote_ = false, unended_ = false;
+  // Where the next line feed is (the text's size when there is none): looked for again only once
+  // the cursor has passed it.
+  size_t nextLF_ = 0;
+  Ahead cr_, quote_;
+};
+
+// The fields of a line cut at `separator`; a quoted field is one field, its doubled quotes one
+// quote.
+std::vector<std::string> splitFields(std::string_view line, char separator, char quote = '"');
+// A field's text as UTF-8 (Latin-1 taken when the bytes are not UTF-8).
+std::string importText(std::string_view bytes);
+// A cell's text with the decimal comma of a number made a point, where the layout writes
+// numbers so; any other text as it stands.
+std::string withDecimalPoint(std::string_view cell, const TextLayout& layout);
+
+// What a field holds. A gap is written as nothing, NA, na, N/A, n/a, <NA>, #N/A, or NaN in any
+// case and sign (Na, sodium, is a name);
+// inf, Inf and -Inf are infinities; a number too small for a sample is 0 of its sign; a number
+// with anything after it (a unit, a time of day, a date) is text, as a number too large for a
+// sample is. With the decimal comma, "20,9" is 20.9 and thousands groups ("10.000",
+// "1.234,50") are read without their points; with the decimal point, "9,990.00" without its
+// commas; with either, groups an apostrophe or a no-break space marks ("9'990.00", "9 990,00").
+enum class CellKind : uint8_t { Empty, Gap, Number, Text };
+CellKind readCell(std::string_view field, bool decimalComma, float& value);
+// How a number with a decimal comma setting read its points: none, as thousands marks
+// ("1.234" read 1234), or as a decimal point ("20.5" read 20.5).
+enum class PointReading : uint8_t { None, Thousands, Decimal };
+CellKind readCell(std::string_view field, bool decimalComma, float& value, PointReading& points);
+
+// A line that is not blank and not a comment is a row of the table whose columns are of these
+// kinds, or a line the import leaves out: tableRow of the forms of its first kJudgedFields fields
+// (with fewer than two kinds, every line is a row). The one test of a row: the import reads its
+// lines by it, the lines the window names as left out are those it fails (table_choice.h), and
+// the first values the window shows of each column are those of the lines it passes.
+bool rowOfTable(std::string_view line, char separator, std::span<const ColumnKind> kinds, char quote = '"');
+
+struct ImportRequest;
+// Where a line from the first data line on goes as the request's table reads it (fitRow): a row
+// (its fields in their columns), a case of gaps, or a line left out. `unended`: the file's last
+// line, without a line end.
+RowFit placeOf(std::string_view line, const ImportRequest& request, bool unended = false);
+
+// The preview of a line: its fields (runs of separators counting as one, empty fields left
+// out) joined by bullets, then the line-end sign; the line as it is when it has no separator.
+std::string previewLine(std::string_view line, char separator, char quote = '"');
+
+// The name of each column a label line gives, from column `namesFrom`: 1, its fields from the
+// first column; 2, "" for the first column (R's row names, which write.table and write.csv write
+// under a header one field shorter) and its fields for the columns after it; 0, as the first
+// data line has it: from the second column when the label line holds one field fewer than that
+// line (a data line ending in an empty field, a separator at the end of each line, taken one
+// field shorter). The "#" of a comment line of names names no column. With the rows' `columns`
+// given (namesFrom 1 or 2), names of another count are fitted to them where the fit is plain
+// (units in brackets kept with their name, an empty name too many left out, a names line of
+// one field written with blanks cut at them, a logger's status column at the end without a
+// name); `plain` is false where none fits, the names then given from the first column.
+std::vector<std::string> columnCaptions(std::string_view labelLine, std::string_view firstDataLine,
+                                        const TextLayout& layout, int namesFrom = 0, int columns = 0,
+                                        std::span<const ColumnKind> kinds = {}, bool* plain = nullptr);
+
+struct ImportPreview {
+  TextLayout layout;
+  // The ten lines shown, from line `firstLine` of the file on (fewer when the file has
+  // fewer): from line 1, or, when the data begin further down, from the line above the names.
+  std::vector<std::string> lines;
+  int firstLine = 1;
+  int firstDataLine = 0;  // the first line of the file that holds data, 0 none
+  int labelLine = 0;      // the line of the columns' names (0 none)
+  int namesFrom = 1;      // the column the names line's first field names (2: R's row names first)
+  // What any names line is read by: the rows' count of fields (a separator at the end of every
+  // row not counted), and whether their first column is R's row names where a names line is one
+  // field shorter (namesFromOf).
+  int rowFields = 0;
+  bool rowNamesFirst = false;
+  int tableFields = 0;    // the count of fields the rows have, an empty one at the end counted
+  int scannedLines = 0;   // lines read from the top
+  bool wholeFile = false;  // they are the whole file
+  // The file holds one line that is not blank or a comment, and no data: names alone. Its line, or 0.
+  int namesOnly = 0;
+  // The columns of the data lines read (of the last line that is not blank when none holds
+  // data), every one of them: how many and which are offered.
+  int columns = 0;
+  std::vector<bool> numericColumns;  // [k - 1] for column k
+  // Columns the program's csv export writes beside the channels (elapsed time, time of day,
+  // day of year, date, counter, interpolation status, marker), by their names.
+  std::vector<bool> timeColumns;
+  // The kinds of the table's columns (numbers, times, dates, text), which tell its rows from the
+  // lines that are none.
+  std::vector<ColumnKind> kinds;
+  // What each line read is to the table, and the lines the data leave out, from the names on:
+  // comments, units, text, rows above the first data line.
+  std::vector<LineRole> roles;
+  std::vector<LeftOutLine> leftOut;
+  // The lines read that do not fit the table's shape, cases of gaps (or rows whose quote opened
+  // no field), of every line read: the window names those from the first data line on.
+  std::vector<DamagedLine> damaged;
+  // Columns whose numbers read both ways (1.412, 1,250) when nothing in the file decides, and
+  // the first such number.
+  std::vector<int> undecidedMarks;
+  std::string undecidedExample;
+  // The step of the file's clock (a column of times of day, or of dates with one) or of its
+  // elapsed time (a column of numbers named so: time, t, Elapsed time (sec), Zeit (min) ...), in
+  // seconds: the most common step between its rows read, where at least half of them take it.
+  // 0: none found.
+  double clockStep = 0;
+  int clockColumn = 0;
+  std::string clockName;
+};
+// The preview of the bytes, laid out as chooseTable finds them (with `separator` when given):
+// the first data line and the label line of its table. The columns offered: every one that
+// holds more numbers and gaps than text on the rows read, and one that is empty on every one of
+// them while it has a name; not a first column without a name that counts the rows by one
+// (0, 1, 2 ..., 1, 2, 3 ..., 100, 101 ...: row names, a data frame's index).
+ImportPreview previewImport(std::span<const uint8_t> bytes, std::optional<char> separator = std::nullopt);
+
+// The column a names line's first field names, as the preview reads its own names line: 2 for a
+// line one field shorter than the rows whose first column is row names, else 1.
+int namesFromOf(const ImportPreview& preview, std::string_view labelLine);
+
+// What the window says under the captions when the names line the request takes has more or fewer
+// names than the rows have columns and no plain fit matches them; empty when it fits.
+std::string namesNote(std::span<const uint8_t> bytes, const ImportRequest& request);
+
+// Where the interval the window starts with comes from: "the step of column 1, time"; empty when
+// the file holds no clock.
+std::string intervalSource(const ImportPreview& preview);
+
+struct ImportRequest {
+  TextLayout layout;
+  int firstDataLine = 1;  // from 1
+  int labelLine = 0;      // 0: no label line
+  int namesFrom = 0;      // see columnCaptions
+  // The table's shape: the kinds of its columns, the count of fields its rows have and of those
+  // its columns (one fewer where a separator ends every row). A line from the first data line on
+  // is read by fitRow: a row, a case of gaps, or a line left out. None given: every line is a row
+  // as it stands. A comment line is never one.
+  std::vector<ColumnKind> kinds;
+  int tableFields = 0, tableColumns = 0;
+  std::vector<bool> load = std::vector<bool>(kImportColumns + 1, false);  // [column], from 1
+  double interval = 1.0;  // seconds
+  std::string name;
+  int year = 2026;
+  int64_t maxLines = kImportMaxLines;
+  void setLoad(int column, bool on);
+};
+
+struct ImportResult {
+  std::optional<DataFile> file;
+  std::string refusal;   // why there is no file
+  bool cut = false;      // the file had more data lines than were read
+  int64_t linesRead = 0;
+  // Cells of the loaded columns that held text, not a number or a gap: now gaps. Per column
+  // of the file (column, count), in column order.
+  std::vector<std::pair<int, int64_t>> textCells;
+  int64_t textCellCount() const;
+  // With the decimal comma: loaded columns whose numbers read a point both ways, as a
+  // thousands mark in some cells and as a decimal point in others, in column order.
+  std::vector<int> mixedPointColumns;
+  // The lines from the first data line on that were left out: the first of them, and how many.
+  std::vector<LeftOutLine> leftOut;
+  int64_t leftOutCount = 0;
+  // The lines of the data that do not fit the table's shape, read as cases of gaps (or whole, with
+  // a quote that opened nothing): the first of them, and how many.
+  std::vector<DamagedLine> damaged;
+  int64_t damagedCount = 0;
+};
+
+// At most this many lines left out are named.
+constexpr size_t kLeftOutNamed = 1000;
+
+// What the window offers before the user changes anything: the data from the first line
+// that holds them (line 1 when none does), the labels from the names line above them, every
+// column offered (the export's own time columns left out first when more than 40 would be
+// ticked). The program's own csv export comes back whole with these choices.
+ImportRequest defaultImportRequest(const ImportPreview& preview);
+
+// The names from line `labelLine` of the bytes (0: none), as a person chooses them in the window:
+// the column their first field names read from that line by namesFromOf.
+void takeNamesLine(ImportRequest& r, std::span<const uint8_t> bytes, const ImportPreview& preview, int labelLine);
+
+// The columns selected.
+int selectedColumns(const ImportRequest& r);
+// The file: one channel per selected column, entry j holding data line j + 1 (blank lines,
+// comment lines and lines that are no row of the table are no lines of data), every value as
+// the text gives it (the open road puts a wild last value
+// right, fixWildLastCases), labels from the label line (columnCaptions; or "input channel" and
+// the column). A cell that holds no number is a gap; a row that ends before a column leaves a
+// gap there. Refused with fewer than two data lines (blank lines at the end are
+// none), no column or more than 40, or a bad interval. `progress` gets the byte position now
+// and then; true from it ends the reading there.
+ImportResult stageImport(std::span<const uint8_t> bytes, const ImportRequest& request,
+                         const std::function<bool(size_t position, int64_t lines)>& progress = {});
+
+// What the window says of the cells that were not numbers: how many, in which columns.
+std::vector<std::string> textCellsMessage(const ImportResult& r);
+// What it says of the columns whose points read both ways.
+std::vector<std::string> mixedPointsMessage(const ImportResult& r);
+
+// How many lines are left out, and which: "4 lines left out: 2 units, 5 comment, 9-10 text"
+// (consecutive lines left out for one reason one range, at most `ranges` of them).
+std::string leftOutText(const std::vector<LeftOutLine>& lines, int64_t count, size_t ranges = 12);
+// What the window and the Caution say of a line of the data that does not fit the table of
+// `tableFields` fields: "line 7: 4 fields where the table has 3: read as gaps", "line 9: a quote
+// not closed: read as a row".
+std::string damagedLineText(const DamagedLine& line, int tableFields);
+// Of the lines (`count` of them in all), joined: what the window says under the lines left out.
+std::string damagedText(const std::vector<DamagedLine>& lines, int64_t count, int tableFields);
+
+// What the Caution after an import says that the window could not: the lines past those it read
+// that are no rows, the lines read as gaps or with a quote not closed, a file cut or stopped, and
+// an interval that is not the step of the file's clock. Empty: nothing to say.
+std::vector<std::string> importCaution(const ImportPreview& preview, const ImportRequest& request,
+                                       const ImportResult& result);
+
+// What the window says of columns whose numbers read both ways, `example` one of them, with the
+// decimal mark chosen: empty when none.
+std::string undecidedMarksText(const std::vector<int>& columns, std::string_view example, bool decimalComma);
+
+// What the window shows of a column over its box: the caption the channel takes and the first
+// values the import reads from it (numbers as read, "NaN" for a gap, text as written).
+struct ColumnHead {
+  std::string caption;
+  std::string values;
+};
+// Of columns 1 .. `columns`, as the request reads them.
+std::vector<ColumnHead> columnHeads(std::span<const uint8_t> bytes, const ImportRequest& request, int columns);
+
+// The interval as typed: a number above 0 and finite, or nothing.
+std::optional<double> importInterval(std::string_view typed);
+
+}  // namespace qv
