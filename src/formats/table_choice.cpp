@@ -232,13 +232,16 @@ struct Columns {
   std::vector<bool> blanked, quoted;
 };
 
-Columns columnsOf(const std::vector<const Line*>& voters) {
+// Counts as common among the voters are told apart by the data lines of the whole top (`wider`): in
+// a short file a damaged row may be half of the lower part's rows.
+Columns columnsOf(const std::vector<const Line*>& voters, const std::vector<const Line*>& wider) {
   Columns c;
-  std::map<int, int> counts;
+  std::map<int, int> counts, widerCounts;
   for (const Line* l : voters) ++counts[l->fields];
-  int most = 0;
+  for (const Line* l : wider) ++widerCounts[l->fields];
+  int most = 0, widest = 0;
   for (const auto& [fields, n] : counts)
-    if (n >= most) most = n, c.count = fields;
+    if (n > most || (n == most && widerCounts[fields] >= widest)) most = n, widest = widerCounts[fields], c.count = fields;
   // The kinds are those of the rows of that count: a row of another (a field added or lost) has
   // its values in other columns.
   std::vector<const Line*> votes;
@@ -373,12 +376,19 @@ void markSpecial(Table& t, bool separatorLine) {
   }
 }
 
+// The lines of the top that hold a number, a time or a date.
+std::vector<const Line*> dataOfTop(const Table& t) {
+  std::vector<const Line*> top;
+  for (size_t i = 0; i < t.top.size(); ++i)
+    if (considered(t, i) && datum(t.top[i])) top.push_back(&t.top[i]);
+  return top;
+}
+
 // The data lines of the file vote on the columns: the spread lines and the lower half of the
 // lines of the top that hold a number, a time or a date.
 std::vector<const Line*> votersOf(const Table& t) {
-  std::vector<const Line*> top, votes;
-  for (size_t i = 0; i < t.top.size(); ++i)
-    if (considered(t, i) && datum(t.top[i])) top.push_back(&t.top[i]);
+  const std::vector<const Line*> top = dataOfTop(t);
+  std::vector<const Line*> votes;
   for (size_t i = top.size() / 2; i < top.size(); ++i) votes.push_back(top[i]);
   for (const Line& l : t.further)
     if (!l.blank && !l.comment && datum(l)) votes.push_back(&l);
@@ -605,7 +615,7 @@ Table tableOf(std::span<const uint8_t> bytes, char sep, char quote, bool separat
   t.wholeFile = t.topEnd >= bytes.size();
   for (std::string_view line : spreadLines(bytes, t.topEnd, sep, quote, fields)) t.further.push_back(lineOf(line, sep, quote));
   markSpecial(t, separatorLine);
-  t.columns = columnsOf(votersOf(t));
+  t.columns = columnsOf(votersOf(t), dataOfTop(t));
   markTrailing(t);
   // Where a quoted field ran on over lines, the lines are read again knowing the rows' count of
   // fields: a quote whose field would take whole rows (a stray quote at a row's end) opens none.

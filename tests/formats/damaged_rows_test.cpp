@@ -335,6 +335,29 @@ TEST(DamagedRows, EachDamagedRowOfALoggersFileIsACaseOfGapsAtItsTimeAndSaid) {
   }
 }
 
+// A short file: its damaged row may be half the rows the lower part of the file has, and still
+// leaves the table the shape of every other row.
+TEST(DamagedRows, AShortFilesDamagedRowDoesNotSetTheTablesShape) {
+  for (int rows = 3; rows <= 6; ++rows)
+    for (int damaged = 0; damaged < rows; ++damaged) {
+      SCOPED_TRACE(std::to_string(rows) + " rows, row " + std::to_string(damaged) + " damaged");
+      std::string text = "time,O2 (%),CO2 (%)\n";
+      for (int k = 0; k < rows; ++k)
+        text += clock(5 * k) + (k == damaged ? ",,20.9,0.09\n" : ",20." + std::to_string(95 - k) + ",0.05\n");
+      const std::vector<uint8_t> bytes(text.begin(), text.end());
+      const qv::ImportPreview p = qv::previewImport(bytes);
+      const qv::ImportResult got = qv::stageImport(bytes, qv::defaultImportRequest(p));
+      ASSERT_TRUE(got.file) << got.refusal;
+      const qv::DataFile& f = *got.file;
+      ASSERT_EQ(f.nChannels, 2);
+      ASSERT_EQ(f.nCases + 1, rows);
+      EXPECT_EQ(qv::rt::trimRight(f.meta.labels[1]), "O2 (%)");
+      for (int k = 0; k < rows; ++k)
+        if (k == damaged) EXPECT_TRUE(std::isnan(f.channels[1][k]) && std::isnan(f.channels[2][k])) << k;
+        else EXPECT_EQ(f.channels[1][k], std::stof("20." + std::to_string(95 - k))) << k;
+    }
+}
+
 TEST(DamagedRows, KeepTheirPlaceAreNamedAndFillNoNeighboursChannel) {
   std::vector<uint32_t> seeds = {109};
   if (const char* seed = std::getenv("QV_DAMAGED_ROWS_SEED")) seeds.push_back(uint32_t(std::strtoul(seed, nullptr, 10)));
