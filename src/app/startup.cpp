@@ -273,14 +273,35 @@ void firstFileMenus() {
 // clears the folders of the lists no instance holds any more, and the program's own folders, of
 // every temporary no save is writing. (Earlier versions kept one list for all instances, then a
 // list of folders an instance: they are cleared too.)
+// A save that wrote into the file itself keeps a whole copy of the old version beside it while it
+// writes; one that never ended leaves that copy and, maybe, a file half written. The copies found
+// beside the files of ended instances are told once the program is up.
+std::vector<std::string> gBackupsLeft;
+
 void clearLeftoversOfSaves() {
   const std::string lists = rt::userDataDir() + "/instances";
   rt::cleanNotedSaveFolders(rt::userDataDir() + "/folders of saves");
-  rt::cleanAfterEndedInstances(rt::userDataDir() + "/saves under way");
-  rt::cleanAfterEndedInstances(lists);
+  rt::cleanAfterEndedInstances(rt::userDataDir() + "/saves under way", &gBackupsLeft);
+  rt::cleanAfterEndedInstances(lists, &gBackupsLeft);
   rt::removeLeftoverTemporaries(rt::userConfigDir());
   rt::removeLeftoverTemporaries(rt::userDataDir());
   rt::keepInstanceListIn(lists);
+}
+
+// The name of the file a copy "<name>.quorvelant-backup-XXXXXX" was made of.
+std::string fileOfBackup(const std::string& backup) {
+  const size_t mark = backup.rfind(".quorvelant-backup-");
+  return mark == std::string::npos ? backup : backup.substr(0, mark);
+}
+
+void tellBackupsLeft() {
+  for (const std::string& b : gBackupsLeft)
+    Warn(kWarningWindow, "Save cut off: ",
+         {"A save that wrote into", "\"" + fileOfBackup(b) + "\"",
+          "never ended (the program was stopped or the computer went off): the file may be incomplete.",
+          "The whole file as it was before that save is kept beside it as", "\"" + rt::fileNameOf(b) + "\".",
+          "Open the copy to check it; give it the file's name to take it back."});
+  gBackupsLeft.clear();
 }
 
 }  // namespace
@@ -327,6 +348,7 @@ void GiveDefaults() {
 }
 
 void StartupSequence() {
+  tellBackupsLeft();
   SplashScreenJPEG();
   rt::refreshPump();
   if (TheFileInUse < 0) TheFileInUse = 0;

@@ -12,8 +12,6 @@ namespace qv {
 
 namespace {
 
-constexpr int kWarningWindow = 1166;
-
 std::string modeText(const std::string& path) {
   const unsigned mode = rt::fileModeOf(path);
   std::string text;

@@ -7,8 +7,11 @@
 
 namespace qv {
 
+// The window the warnings open in.
+constexpr int kWarningWindow = 1166;
+
 struct WarningSpec {
-  int window = 1166;
+  int window = kWarningWindow;
   std::string title = "Warning";
   std::string heading = "Caution: ";
   std::vector<std::string> lines;

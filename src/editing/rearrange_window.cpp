@@ -32,7 +32,7 @@ namespace qv {
 
 namespace {
 
-constexpr int kWindow = 6, kWarningWindow = 20;
+constexpr int kWindow = 6, kDataChangeWarningWindow = 20;
 constexpr int kAgainButton = 228, kCancelButton = 229, kOKButton = 230, kReArBox = 231, kHelpButton = 232;
 constexpr int kOldLabelBase = 300, kNewLabelBase = 400;  // static fields of row k: base + k
 constexpr int16_t kHelpPage = 141;
@@ -142,7 +142,7 @@ std::string rearrangeBackupPath() { return rt::userDataDir() + "/" + kBackupName
 void REARRANGEWARN() {
   PlaySound("ahem.mp3");
   WarningSpec w;
-  w.window = kWarningWindow;
+  w.window = kDataChangeWarningWindow;
   w.title = "Data Change Warning";
   w.heading = "Some channels were changed!";
   w.lines = {"Saving the file under the old file name will make", "these changes"};

@@ -108,13 +108,20 @@ std::string randomNameLetters() {
   return s;
 }
 
-bool isSaveTemporaryName(std::string_view name) {
-  if (name.size() < kTemporaryMark.size() + kTemporaryLetters) return false;
-  const size_t mark = name.size() - kTemporaryLetters - kTemporaryMark.size();
-  if (name.substr(mark, kTemporaryMark.size()) != kTemporaryMark) return false;
+namespace {
+
+// `name` ends in `mark` and six letters or digits.
+bool hasMarkedEnd(std::string_view name, std::string_view mark) {
+  if (name.size() < mark.size() + kTemporaryLetters) return false;
+  const size_t at = name.size() - kTemporaryLetters - mark.size();
+  if (name.substr(at, mark.size()) != mark) return false;
   return std::all_of(name.end() - kTemporaryLetters, name.end(),
                      [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); });
 }
+
+}  // namespace
+
+bool isSaveTemporaryName(std::string_view name) { return hasMarkedEnd(name, kTemporaryMark); }
 
 namespace {
 
@@ -162,6 +169,27 @@ int removeLeftoverTemporaries(const std::string& folder, bool* skipped) {
   }
   ::closedir(d);
   return removed;
+}
+
+std::vector<std::string> leftoverBackups(const std::string& folder) {
+  std::vector<std::string> left;
+  DIR* d = ::opendir(folder.c_str());
+  if (!d) return left;
+  const int dfd = ::dirfd(d);
+  while (const dirent* e = ::readdir(d)) {
+    if (!hasMarkedEnd(e->d_name, kBackupMark)) continue;
+    const int fd = ::openat(dfd, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat st {};
+    // A writing under way holds its copy locked; on a disk without locks none can be told from
+    // one under way, and none is named.
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && tryLock(fd, LOCK_SH, folder) == Lock::Had)
+      left.push_back(pathInFolder(folder, e->d_name));
+    ::close(fd);
+  }
+  ::closedir(d);
+  std::sort(left.begin(), left.end());
+  return left;
 }
 
 AtomicFileWriter::AtomicFileWriter(std::string path) : path_(std::move(path)) {

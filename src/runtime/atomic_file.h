@@ -22,6 +22,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "runtime/files.h"
 
@@ -101,5 +102,9 @@ void syncFolder(const std::string& folder);
 // its own while it lives); how many were removed. `skipped`, when given, is set when one was left
 // that may be a save's that has only just begun (empty and a few seconds old).
 int removeLeftoverTemporaries(const std::string& folder, bool* skipped = nullptr);
+// The copies in `folder` that a writing into a file put beside it and that no writing holds any
+// more: each is the whole file as it was before a save that never ended ("<name>.quorvelant-
+// backup-" and six letters or digits). They are the person's to look at, and stay.
+std::vector<std::string> leftoverBackups(const std::string& folder);
 
 }  // namespace qv::rt

@@ -228,7 +228,7 @@ std::optional<std::string> recordingOpenElsewhere(const std::string& path) {
   return std::nullopt;
 }
 
-int cleanAfterEndedInstances(const std::string& folder) {
+int cleanAfterEndedInstances(const std::string& folder, std::vector<std::string>* backupsLeft) {
   int removed = 0;
   const time_t now = std::time(nullptr);
   for (const std::string& name : listsIn(folder)) {
@@ -244,7 +244,11 @@ int cleanAfterEndedInstances(const std::string& folder) {
     if (ended) {
       bool skipped = false;
       if (const auto bytes = readListFile(fd))
-        for (const std::string& f : readListContents(*bytes).folders) removed += removeLeftoverTemporaries(f, &skipped);
+        for (const std::string& f : readListContents(*bytes).folders) {
+          removed += removeLeftoverTemporaries(f, &skipped);
+          if (backupsLeft)
+            for (std::string& b : leftoverBackups(f)) backupsLeft->push_back(std::move(b));
+        }
       // A temporary too new to judge may be one a killed save had just made: its folder stays
       // listed, and a later start looks again.
       if (!skipped) ::unlink(path.c_str());

@@ -67,8 +67,10 @@ std::optional<std::string> recordingOpenElsewhere(const std::string& path);
 
 // Clears the folders named in the lists in `folder` that no instance holds any more of every
 // temporary no save is writing, and removes those lists; a list whose folder still held a
-// temporary too new to judge stays, for a later start. How many temporaries were removed.
-int cleanAfterEndedInstances(const std::string& folder);
+// temporary too new to judge stays, for a later start. How many temporaries were removed. The
+// copies a writing into a file left in those folders (leftoverBackups) are added to
+// `backupsLeft` when given.
+int cleanAfterEndedInstances(const std::string& folder, std::vector<std::string>* backupsLeft = nullptr);
 // One list of folders (as an earlier version of the program kept for all its instances): the
 // leftovers of its folders removed, and the list with them.
 int cleanNotedSaveFolders(const std::string& listPath);

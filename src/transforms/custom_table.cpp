@@ -19,7 +19,6 @@ namespace qv {
 
 namespace {
 
-constexpr int kWarningWindow = 1166;
 constexpr const char* kPrompt = "File for custom transformations:";
 constexpr size_t kMostCustomFileBytes = size_t(1) << 24;
 

@@ -195,6 +195,7 @@ TEST(AtomicCommit, AHardLinkedFileIsWrittenInPlaceAndAKilledWritingLeavesItsOldC
   for (const auto& e : std::filesystem::directory_iterator(dir))
     if (e.path().filename().string().rfind("run.KXdata.quorvelant-backup-", 0) == 0) backups.push_back(e.path().string());
   ASSERT_EQ(backups.size(), 1u);
+  EXPECT_EQ(leftoverBackups(dir), backups) << "no writing holds it any more";
   const auto copy = readWholeFile(backups.front());
   ASSERT_TRUE(copy);
   EXPECT_EQ(std::string(copy->begin(), copy->end()), "new version");

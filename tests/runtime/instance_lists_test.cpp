@@ -53,6 +53,20 @@ pid_t instanceThatSaves(const std::string& lists, const std::string& file, Endin
   return pid;
 }
 
+// Another instance, in a process of its own, killed while it wrote into `file` itself (a hard
+// link keeps a save from renaming a new file over it).
+void instanceKilledWritingInPlace(const std::string& lists, const std::string& file) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    keepInstanceListIn(lists);
+    noteSaveFolder(folderOf(file));
+    setBeforeWritingInPlaceHook([](const std::string&) { ::raise(SIGKILL); });
+    writeFileAtomic(file, "cut off", 7);
+    ::_exit(0);
+  }
+  ::waitpid(pid, nullptr, 0);
+}
+
 std::vector<std::string> temporariesIn(const std::string& folder) {
   std::vector<std::string> found;
   for (const auto& e : fs::directory_iterator(folder))
@@ -218,4 +232,24 @@ TEST(InstanceLists, ADiskWithoutLocksIsWorkedOnWithoutThemAndToldOnce) {
   EXPECT_EQ(left, (std::vector<std::string>{"instances", "printfile", "run results.txt", "run.KXdata"}));
   setNoLocksNotice(nullptr);
   if (::testing::Test::HasFailure()) std::exit(1);
+}
+
+// A start after an instance killed while it wrote into a file names the whole copy of the file
+// that the writing left beside it, and leaves the copy.
+TEST(StartAfterAnInstance, NamesTheCopyAWritingIntoAFileLeft) {
+  const std::string dir = qvtest::tempDir("start_backup"), lists = dir + "/instances", file = dir + "/run.KXdata";
+  ASSERT_TRUE(writeFileAtomic(file, "as it was", 9));
+  fs::create_hard_link(file, dir + "/kept.KXdata");
+  instanceKilledWritingInPlace(lists, file);
+  std::vector<std::string> backups;
+  cleanAfterEndedInstances(lists, &backups);
+  ASSERT_EQ(backups.size(), 1u);
+  EXPECT_EQ(fs::path(backups[0]).parent_path(), fs::path(dir));
+  EXPECT_EQ(fs::path(backups[0]).filename().string().rfind("run.KXdata.quorvelant-backup-", 0), 0u) << backups[0];
+  const auto copy = readWholeFile(backups[0]);
+  ASSERT_TRUE(copy) << "the copy stays for the person";
+  EXPECT_EQ(std::string(copy->begin(), copy->end()), "as it was");
+  backups.clear();
+  cleanAfterEndedInstances(lists, &backups);
+  EXPECT_TRUE(backups.empty()) << "named once: the list that led to it is gone";
 }
