@@ -194,7 +194,7 @@ std::string writeInFormat(int16_t f, const SaveJob& job, const FileFormat& forma
   }
   WriteProgress progress;
   if (!quiet) {
-    if (format.oldReadersUpTo > 0 && int64_t(last) - int64_t(first) >= format.oldReadersUpTo) {
+    if (tooLongForOldReaders(format, first, last)) {
       KestRixTextSizeWarning();
       rt::setOutputWindow(kSaveStatusWindow);
     }

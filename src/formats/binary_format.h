@@ -47,9 +47,6 @@ constexpr std::string_view kDamagedFileMessage = "This file seems to be damaged.
 constexpr std::string_view kLoadMemoryMessage = "Not enough memory to load this file.";
 constexpr std::string_view kSaveMemoryMessage = "Not enough memory to save this file.";
 
-// What the loading window calls a file of this format.
-constexpr std::string_view kBinaryFileKind = "(Kestrix FP binary file) ";
-
 // Why a read gave no file: its bytes are no file of the format, memory ran short, or the file
 // could not be read at all.
 enum class LoadFailure { None, Damaged, OutOfMemory, Unreadable };

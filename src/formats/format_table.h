@@ -140,5 +140,9 @@ const FileFormat& fileFormat(FormatId id);
 const FileFormat* formatDetectedAs(int16_t type);
 // The format a save code writes (kSaveStandard: the own binary); none for no format's code.
 const FileFormat* formatSavedAs(int16_t saveCode);
+// Cases `first` to `last` saved in `format` are more than older versions of the program read.
+inline bool tooLongForOldReaders(const FileFormat& format, int32_t first, int32_t last) {
+  return format.oldReadersUpTo > 0 && int64_t(last) - int64_t(first) >= format.oldReadersUpTo;
+}
 
 }  // namespace qv

@@ -66,10 +66,6 @@ struct TextWriteResult {
 TextWriteResult encodeTextDataFile(const DataFileView& file, int32_t first, int32_t last,
                                    std::span<const int16_t> channels, const TextProgress& progress = {});
 
-inline bool textSizeWarningDue(int32_t first, int32_t last) {
-  return int64_t(last) - int64_t(first) >= kTextSizeWarningCases;
-}
-
 // Kinds of the refusal window of loading (BADFILE).
 constexpr int16_t kRefusedDamaged = 0;
 constexpr int16_t kRefusedTooManyCases = 1;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/format_table.h"
 #include "formats/text_data_format.h"
 #include "runtime/numtext.h"
 #include "runtime/utf8.h"
@@ -351,8 +352,15 @@ TEST(TextDataFormat, FortyChannelsLandEightToALabelString) {
   freeSlotArrays(3);
 }
 
+// Older versions of the program read an own text file of up to 32,767 cases; the save says so
+// from 32,768 on, and of no other format.
 TEST(TextDataFormat, SizeWarningFrom32768Cases) {
-  EXPECT_FALSE(textSizeWarningDue(0, 32767));
-  EXPECT_TRUE(textSizeWarningDue(0, 32768));
-  EXPECT_TRUE(textSizeWarningDue(100, 32868));
+  const FileFormat& text = fileFormat(FormatId::OwnText);
+  EXPECT_FALSE(tooLongForOldReaders(text, 0, 32767));
+  EXPECT_TRUE(tooLongForOldReaders(text, 0, 32768));
+  EXPECT_TRUE(tooLongForOldReaders(text, 100, 32868));
+  for (const FileFormat& f : fileFormats()) {
+    if (f.id == FormatId::OwnText) continue;
+    EXPECT_FALSE(tooLongForOldReaders(f, 0, 6'100'000)) << f.name;
+  }
 }
