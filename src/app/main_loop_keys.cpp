@@ -91,10 +91,7 @@ void MainLoopKeys() {
     switch (letter) {
       case 'A': ALTITUDE(); break;
       case 'B':
-        if (block) {
-          AnalysisCode = 12;
-          AVERAGE();
-        }
+        if (block) AVERAGE();
         break;
       case 'C': SIMPLECALC(); break;
       case 'D':

@@ -326,6 +326,8 @@ void DoAVERAGE(int16_t mode, int32_t begin, int32_t end) {
 }
 
 void AVERAGE() {
+  // The command's code stands from the start, with a block or without.
+  AnalysisCode = kCodeDescriptiveStats;
   const int f = TheFileInUse;
   // The command is offered only while a block is set.
   if (!analysisBlockSet(f)) return;
@@ -334,7 +336,6 @@ void AVERAGE() {
   HelpSubject = kStatsHelp;
   RecordScriptStep(12);
   gInterpolation = PrepareCaseFilters(false, true);
-  AnalysisCode = kCodeDescriptiveStats;
   if (IntegrationUnit != kUnitSeconds && IntegrationUnit != kUnitMinutes && IntegrationUnit != kUnitHours)
     IntegrationUnit = kUnitMinutes;
   OpenResultsWindow(0, 1, kTitle, 0);
