@@ -8,6 +8,7 @@
 #include "core/event_state.h"
 #include "core/help.h"
 #include "core/kit.h"
+#include "core/menu_gate.h"
 #include "app/menu_bar.h"
 #include "core/images.h"
 #include "core/prefs.h"
@@ -29,6 +30,7 @@ namespace {
 // The chooser takes what noMENU leaves of a pick: the menus it leaves on are its own (the file
 // menus are off while it waits).
 void chooserMenu() { noMENU(); }
+[[maybe_unused]] const bool kChooserKeeps = menuHandlerKeeps(chooserMenu, MenuKeeps::Everything);
 
 // Where the chooser places the button of each request (open_requests.h); a merge takes neither
 // a text to import nor any file.

@@ -14,6 +14,7 @@
 #include "core/event_state.h"
 #include "core/filetable.h"
 #include "core/help.h"
+#include "core/menu_gate.h"
 #include "app/menu_bar.h"
 #include "core/prefs.h"
 #include "plot/close_roads.h"
@@ -123,6 +124,12 @@ void HANDLEMENU() {
 }
 
 void StartupMenuHandler() { DoMENU(int16_t(rt::menuNumber()), uint16_t(rt::menuItemNumber())); }
+
+namespace {
+// No tool window waits while the main loop or start-up takes the picks.
+[[maybe_unused]] const bool kMainLoopKeeps = menuHandlerKeeps(HANDLEMENU, MenuKeeps::Everything);
+[[maybe_unused]] const bool kStartupKeeps = menuHandlerKeeps(StartupMenuHandler, MenuKeeps::Everything);
+}  // namespace
 
 std::string DurationText(double seconds) {
   double v = seconds;

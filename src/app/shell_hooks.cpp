@@ -7,6 +7,7 @@
 #include "app/main_loop.h"
 #include "core/destinations.h"
 #include "core/event_state.h"
+#include "core/menu_gate.h"
 #include "core/shell_hooks.h"
 #include "datafiles/datafiles.h"
 #include "editing/commands.h"

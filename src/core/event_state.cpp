@@ -8,6 +8,7 @@
 #include "core/help.h"
 #include "core/kit.h"
 #include "core/menus.h"
+#include "core/menu_gate.h"
 #include "core/menu_state.h"
 #include "core/open_rules.h"
 #include "core/prefs.h"
@@ -157,13 +158,6 @@ void CALCCHECKRETURN() {
   }
 }
 
-namespace {
-
-// File > Quit, or the application menu's Quit.
-bool isQuitChoice(int menu, int item) { return (menu == kFileMenu && item == 21) || (menu == 0 && item == 11); }
-
-}  // namespace
-
 bool takeQuitChoice(int menu, int item) {
   if (!isQuitChoice(menu, item)) return false;
   // Quitting from inside a tool would skip the unsaved-changes check: remember the request;
@@ -178,49 +172,17 @@ void noMENU() {
   MenuIDENTIFIER = int16_t(menu);
   MenuItem = int16_t(item);
   if (takeQuitChoice(menu, item)) return;
-  if (menu == 1 || menu == 2) {
-    if (menu == 1 && item == 6) {
+  if (menu == kFileMenu || menu == kEditMenu) {
+    if (isCommand(menu, item, Cmd::Save)) {
       action = 1;
       eventID = -99;
-    } else if (menu == 2 && item == 37) {
+    } else if (isCommand(menu, item, Cmd::Preferences)) {
       prefsArray[64] = 3;
       rt::FlushEvents();
     }
     return;
   }
   rt::FlushEvents();
-}
-
-namespace {
-
-std::vector<std::pair<rt::Handler, MenuChoices>>& registeredHandlers() {
-  static std::vector<std::pair<rt::Handler, MenuChoices>> handlers;
-  return handlers;
-}
-
-}  // namespace
-
-bool menuHandlerTakes(rt::Handler handler, MenuChoices takes) {
-  registeredHandlers().emplace_back(handler, takes);
-  return true;
-}
-
-bool calculatorHandlerTakes(int menu, int item) { return isQuitChoice(menu, item) || menu == kHelpMenu; }
-
-bool helpHandlerTakes(int menu, int item) {
-  // The Expression Evaluator and the Thermoregulatory Costs are tools of their own, not
-  // calculators that open over a tool window. Script item 4 stops a script that runs.
-  return calculatorHandlerTakes(menu, item) || (menu == kSpecialMenu && item != 3 && item != 17) ||
-         (menu == kScriptMenu && item == 4 && RunScript != 0);
-}
-
-bool toolTakesMenuChoice(rt::Handler handler, int menu, int item) {
-  if (handler == noMENU) return isQuitChoice(menu, item) || (menu == kFileMenu && item == 6);
-  if (handler == ShowSpecificHelpWindow) return helpHandlerTakes(menu, item);
-  if (handler == KILLSCRIPT_for_Help) return calculatorHandlerTakes(menu, item);
-  for (const auto& [h, takes] : registeredHandlers())
-    if (h == handler) return takes(menu, item);
-  return true;
 }
 
 void noMOUSE() {

@@ -32,6 +32,7 @@
 #include "core/event_state.h"
 #include "core/filetable.h"
 #include "core/help.h"
+#include "core/menu_gate.h"
 #include "core/menus.h"
 #include "core/prefs.h"
 #include "core/script_state.h"
