@@ -87,13 +87,13 @@ void handleMenuPick(uint16_t startup, uint16_t scriptsAllowed) {
   const int16_t menu = MenuIDENTIFIER, item = MenuItem;
   if (menu == kSpecialMenu) {
     RunCalculator(uint16_t(item));
-  } else if (menu == kAppMenu && item == kAboutItem) {
+  } else if (isCommand(menu, item, Cmd::About)) {
     AboutQuorvelant();
-  } else if (menu == kScriptMenu && item == 4 && scriptsAllowed) {
+  } else if (isCommand(menu, item, Cmd::LoadScript) && scriptsAllowed) {
     LoadScriptFromFile();
     bringBack(0);
   } else if (menu == kHelpMenu) {
-    if (item == 1) HelpSubject = 1;
+    if (isCommand(menu, item, Cmd::HelpBook)) HelpSubject = commandRow(Cmd::HelpBook).help;
     HelpMenuPick(item);
   }
   // A tool opened from here left its own handlers and may have covered the chooser.
