@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/backup_cache.h"
+#include "core/command_table.h"
 #include "core/event_state.h"
 #include "core/filetable.h"
 #include "core/help.h"
@@ -334,7 +335,7 @@ void AVERAGE() {
   SavedHandlers savedHandlers;
   clearAnalysisScratchCase(f);
   HelpSubject = kStatsHelp;
-  RecordScriptStep(12);
+  RecordScriptStep(stepOf(Cmd::DescriptiveStats));
   gInterpolation = PrepareCaseFilters(false, true);
   if (IntegrationUnit != kUnitSeconds && IntegrationUnit != kUnitMinutes && IntegrationUnit != kUnitHours)
     IntegrationUnit = kUnitMinutes;
