@@ -61,9 +61,9 @@ struct Run {
 
 const char* titleOf(int16_t code) {
   switch (code) {
-    case 22: return "Most Variable Segment";
-    case 19: return "Most Level Segment";
-    case 13: return "Minimum Continuous Mean";
+    case kCodeMostVariable: return "Most Variable Segment";
+    case kCodeMostLevel: return "Most Level Segment";
+    case kCodeMeanMinimum: return "Minimum Continuous Mean";
     default: return "Maximum Continuous Mean";
   }
 }
