@@ -1,40 +1,26 @@
 // The last block analysis run again on a new block.
 #include "app/shell_hooks.h"
 
+#include <optional>
+
+#include "app/dispatcher.h"
+#include "core/command_table.h"
 #include "core/output_state.h"
 #include "core/script_state.h"
 #include "output/commands.h"
 #include "scripts/commands.h"
-#include "fitting/commands.h"
 #include "plot/menu_rules.h"
-#include "plot/plot.h"
-#include "rhythm/commands.h"
-#include "stats/commands.h"
 
 namespace qv {
 
 namespace {
 
+// The command whose results code AnalysisCode holds, when that code is one the command runs
+// again under.
 void runLastAnalysis() {
-  switch (AnalysisCode) {
-    case kCodeDescriptiveStats: AVERAGE(); break;
-    case kCodeMeanMinimum:
-    case kCodeMeanMaximum:
-    case kCodeMostLevel:
-    case kCodeMostVariable: Minimum_Maximum_Level(AnalysisCode); break;
-    case kCodeWaveform: WAVEFORM(); break;
-    case kCodeSlopeVsTime: TIMESLOPE(); break;
-    case kCodeRegression: REGRESSION(); break;
-    case kCodeTimeSeries: TIMESERIES(); break;
-    case kCodeTimeIntegration: TIMEINTEGRATE(0); break;
-    case kCodeEventCounter: TIMEINTEGRATE(1); break;
-    case kCodeAsymptote: ASYMPTOTE(); break;
-    case kCodePolynomial:
-    case kCodePolynomialReplay: FITPOLYNOMIAL(); break;
-    case kCodeSelectiveIntegration: TIMEINTEGRATE(2); break;
-    case kCodeAreaIntegration: GETAREA(); break;
-    default: break;
-  }
+  const Report* report = reportOf(AnalysisCode);
+  const std::optional<Cmd> command = commandOfResults(AnalysisCode);
+  if (report && report->repeats && command) RunCommandHandler(*command);
 }
 
 // A replayed analysis sends its report to the open results destination as soon as its window

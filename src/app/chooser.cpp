@@ -8,6 +8,7 @@
 #include "core/event_state.h"
 #include "core/help.h"
 #include "core/kit.h"
+#include "core/menu_gate.h"
 #include "app/menu_bar.h"
 #include "core/images.h"
 #include "core/prefs.h"
@@ -29,6 +30,7 @@ namespace {
 // The chooser takes what noMENU leaves of a pick: the menus it leaves on are its own (the file
 // menus are off while it waits).
 void chooserMenu() { noMENU(); }
+[[maybe_unused]] const bool kChooserKeeps = menuHandlerKeeps(chooserMenu, MenuKeeps::Everything);
 
 // Where the chooser places the button of each request (open_requests.h); a merge takes neither
 // a text to import nor any file.
@@ -85,13 +87,13 @@ void handleMenuPick(uint16_t startup, uint16_t scriptsAllowed) {
   const int16_t menu = MenuIDENTIFIER, item = MenuItem;
   if (menu == kSpecialMenu) {
     RunCalculator(uint16_t(item));
-  } else if (menu == kAppMenu && item == kAboutItem) {
+  } else if (isCommand(menu, item, Cmd::About)) {
     AboutQuorvelant();
-  } else if (menu == kScriptMenu && item == 4 && scriptsAllowed) {
+  } else if (isCommand(menu, item, Cmd::LoadScript) && scriptsAllowed) {
     LoadScriptFromFile();
     bringBack(0);
   } else if (menu == kHelpMenu) {
-    if (item == 1) HelpSubject = 1;
+    if (isCommand(menu, item, Cmd::HelpBook)) HelpSubject = commandRow(Cmd::HelpBook).help;
     HelpMenuPick(item);
   }
   // A tool opened from here left its own handlers and may have covered the chooser.

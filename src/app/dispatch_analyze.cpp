@@ -5,67 +5,79 @@
 #include "core/prefs.h"
 #include "fitting/commands.h"
 #include "output/commands.h"
-#include "core/output_state.h"
 #include "plot/plot.h"
 #include "rhythm/commands.h"
 #include "stats/commands.h"
 
 namespace qv::dispatch {
 
-bool analyzeMenu(uint16_t item) {
-  switch (item) {
-    case 1:
-      AnalysisCode = 12;
-      AVERAGE();
-      break;
-    case 2: Minimum_Maximum_Level(13); break;
-    case 3: Minimum_Maximum_Level(14); break;
-    case 4: Minimum_Maximum_Level(19); break;
-    case 5: Minimum_Maximum_Level(22); break;
-    case 6: GETAREA(); break;
-    case 8: RUNAVERAGE(); break;
-    case 9: PairsDIFFERENCE(); break;
-    case 11: WAVEFORM(); break;
-    case 13: FFT(); break;
-    case 15: TIMESLOPE(); break;
-    case 16: REGRESSION(); break;
-    case 17: ASYMPTOTE(); break;
-    case 18: FITPOLYNOMIAL(); break;
-    case 20: TIMEINTEGRATE(0); break;
-    case 21: TIMEINTEGRATE(1); break;
-    case 22: TIMEINTEGRATE(2); break;
-    case 24: SelectSubset(); break;
-    case 27: ShiftBlockLeft(); break;
-    case 28: ShiftBlockRight(); break;
-    case 29: ShiftBlockRules(); break;
-    default: break;
-  }
+namespace {
+
+// The interval scans: the row's code says which.
+bool scan(const CommandRun& r) {
+  Minimum_Maximum_Level(r.row.results);
   return false;
 }
 
-bool timeSeriesMenu(uint16_t item) {
-  if (item == 1) TIMESERIES();
-  else if (item == 2) AUTOCORRELATE();
+template <int16_t Mode>
+bool timeIntegrate(const CommandRun&) {
+  TIMEINTEGRATE(Mode);
   return false;
 }
 
-bool analysisUtilitiesMenu(uint16_t item) {
-  switch (item) {
-    case 1:
-      prefsArray[14] = prefsArray[14] ? 0 : 1;
-      FBMenu(kAnalysisUtilitiesMenu, 1, prefsArray[14] ? 2 : 1);
-      playIfSoundsOn(prefsArray[14] ? "bub3.mp3" : "downvip.mp3");
-      break;
-    case 2: AUTOBLOCK(); break;
-    case 3: SCALERESULTS(0); break;
-    case 4:
-      AvoidInterpolation = AvoidInterpolation ? 0 : 1;
-      FBMenu(kAnalysisUtilitiesMenu, 4, AvoidInterpolation ? 2 : 1);
-      playIfSoundsOn(AvoidInterpolation ? "upvip.mp3" : "downvip.mp3");
-      break;
-    default: break;
-  }
+bool autorepeat(const CommandRun&) {
+  prefsArray[14] = prefsArray[14] ? 0 : 1;
+  FBMenu(Cmd::Autorepeat, prefsArray[14] ? 2 : 1);
+  playIfSoundsOn(prefsArray[14] ? "bub3.mp3" : "downvip.mp3");
   return false;
 }
+
+bool scaleResults(const CommandRun&) {
+  SCALERESULTS(0);
+  return false;
+}
+
+bool noInterpolatedData(const CommandRun&) {
+  AvoidInterpolation = AvoidInterpolation ? 0 : 1;
+  FBMenu(Cmd::NoInterpolatedData, AvoidInterpolation ? 2 : 1);
+  playIfSoundsOn(AvoidInterpolation ? "upvip.mp3" : "downvip.mp3");
+  return false;
+}
+
+// clang-format off
+constexpr CommandBinding kBindings[] = {
+  {Cmd::DescriptiveStats, call<AVERAGE>},
+  {Cmd::Minimum, scan},
+  {Cmd::Maximum, scan},
+  {Cmd::MostLevel, scan},
+  {Cmd::MostVariable, scan},
+  {Cmd::IntegrateBlock, call<GETAREA>},
+  {Cmd::RunningAverage, call<RUNAVERAGE>},
+  {Cmd::PairsDifference, call<PairsDIFFERENCE>},
+  {Cmd::Waveform, call<WAVEFORM>},
+  {Cmd::BasicTimeSeries, call<TIMESERIES>},
+  {Cmd::SteppedSampling, call<AUTOCORRELATE>},
+  {Cmd::FFT, call<FFT>},
+  {Cmd::SlopeVsTime, call<TIMESLOPE>},
+  {Cmd::Regression, call<REGRESSION>},
+  {Cmd::Asymptote, call<ASYMPTOTE>},
+  {Cmd::FitPolynomial, call<FITPOLYNOMIAL>},
+  {Cmd::TimeIntegration, timeIntegrate<0>},
+  {Cmd::EventCounting, timeIntegrate<1>},
+  {Cmd::SelectiveIntegration, timeIntegrate<2>},
+  {Cmd::CrossChannelSubset, call<SelectSubset>},
+  {Cmd::Autorepeat, autorepeat},
+  {Cmd::BlockWidth, call<AUTOBLOCK>},
+  {Cmd::ScaleResults, scaleResults},
+  {Cmd::NoInterpolatedData, noInterpolatedData},
+  {Cmd::ShiftBlockLeft, call<ShiftBlockLeft>},
+  {Cmd::ShiftBlockRight, call<ShiftBlockRight>},
+  {Cmd::ShiftRules, call<ShiftBlockRules>},
+};
+// clang-format on
+
+}  // namespace
+
+std::span<const CommandBinding> analyzeBindings() { return kBindings; }
 
 }  // namespace qv::dispatch

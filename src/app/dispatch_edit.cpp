@@ -1,4 +1,5 @@
-// The Edit menu with its submenus Respirometry, Compact & Average and Change or Remove.
+// The commands of the Edit menu with its submenus Respirometry, Compact & Average and Change or
+// Remove, and the tool bar's interactive spike repair.
 #include <array>
 
 #include "core/channel_selection.h"
@@ -20,7 +21,6 @@
 #include "editing/file_reshape.h"
 #include "editing/slot_reshape.h"
 #include "output/commands.h"
-#include "core/output_state.h"
 #include "plot/plot.h"
 #include "plot/plot_state.h"
 #include "respirometry/commands.h"
@@ -93,129 +93,206 @@ bool gasExchange(int16_t gas) {
   return true;
 }
 
-}  // namespace
-
-bool editMenu(uint16_t item) {
+bool undo(const CommandRun&) {
   const int f = TheFileInUse;
-  switch (item) {
-    case 1:
-      // Nothing to undo in a file without changes, unless it was saved after its undo copy
-      // was made: the saved file then holds the edit that Undo takes back.
-      if (FileSHORTS[f][10] == 0 && !UndoCopySavedSince()) return false;
-      if (!UNDO()) return true;
-      // The step count of a recording under way follows the step Undo took back.
-      if (RecordSCRIPT) DRAWTIMEDATE();
-      if (LastUndoRemoval().channel != 0) afterAddedChannelRemoved(f, LastUndoRemoval());
-      if (multiChannelView()) {
-        DrawALLCHANNELS(0);
-        RefreshPLOTBLOCK(0);
-        MultiChannelIndicator();
-        if (ActiveChannel == LastChan && hasBlock()) DrawBLOCK();
-      } else if (ActiveChannel == LastChan) {
-        if (hasBlock()) DrawBLOCK();
-        DrawPlot(0, 0, 0, 1);
-      }
-      return true;
-    case 2: ResetLastBlock(); return false;
-    case 7: CLEARBLOCK(); return false;
-    case 8: selectAll(); return false;
-    case 9:
-      EditFileData(1);
-      rt::closeWindow(3);
-      DRAWCOMMENTS();
-      return true;
-    case 11: FixTheBASELINE(0); return false;
-    case 12: LAGTIME(0.0f, 0); return false;
-    case 13:
-    case 14:
-      derive = item == 14 ? 1 : 0;
-      INTEGRATE(0);
-      return false;
-    case 16:
-      SMOOTHING(0);
-      PlotForward();
-      autoRepeatAfterEdit();
-      return true;
-    case 17:
-      REMOVESPIKE(0);
-      rt::closeWindow(4);
-      bup();
-      if (hasBlock()) DrawBLOCK();
-      PlotForward();
-      autoRepeatAfterEdit();
-      return false;
-    case 18: REMOVEREFS(0); return false;
-    case 22: TRANSFORMATIONS(0); return true;
-    case 23:
-      HideTheToolBar();
-      GetCustomTransformation(0);
-      RestoreTheToolBar();
-      return false;
-    case 24: ExpressionEvaluator(1); return false;
-    case 25: BLOCKSCALE(0, 0); return false;
-    case 26: BLOCKSCALE(1, 0); return false;
-    case 30: CROPFILE(); return false;
-    case 31:
-      // The tool-bar button queues this too: a full file gets no 41st channel.
-      if (nChannels[f] >= kMaxChannels) return false;
-      COPYCHAN(1);
-      if (prefsArray[23] && FileSHORTS[f][7] == 1) {
-        MultiChannelDisplay(0);
-        FileSHORTS[f][7] = 1;
-      }
-      return false;
-    case 32: REARRANGE(); return false;
-    case 34:
-      TogglePrefs(44);
-      FBMenu(kEditMenu, 34, prefsArray[44] ? 2 : 1);
-      return false;
-    case 36:
-      FixEndianByteOrder();
-      RefreshSCREEN();
-      return false;
-    case 37: SETPREFERENCES(); return false;
-    case 38: IntREMOVESPIKE(0); return false;
-    default: return false;
+  // Nothing to undo in a file without changes, unless it was saved after its undo copy was
+  // made: the saved file then holds the edit that Undo takes back.
+  if (FileSHORTS[f][10] == 0 && !UndoCopySavedSince()) return false;
+  if (!UNDO()) return true;
+  // The step count of a recording under way follows the step Undo took back.
+  if (RecordSCRIPT) DRAWTIMEDATE();
+  if (LastUndoRemoval().channel != 0) afterAddedChannelRemoved(f, LastUndoRemoval());
+  if (multiChannelView()) {
+    DrawALLCHANNELS(0);
+    RefreshPLOTBLOCK(0);
+    MultiChannelIndicator();
+    if (ActiveChannel == LastChan && hasBlock()) DrawBLOCK();
+  } else if (ActiveChannel == LastChan) {
+    if (hasBlock()) DrawBLOCK();
+    DrawPlot(0, 0, 0, 1);
   }
+  return true;
 }
 
-bool respirometryMenu(uint16_t item) {
-  switch (item) {
-    case 1: return gasExchange(1);
-    case 2: return gasExchange(2);
-    case 3: ANALYZER_HUMIDITY(0); return false;
-    case 5: return gasExchange(3);
-    case 7:
-      WATERVO2(0);
-      RestoreTheToolBar();
-      return true;
-    case 9:
-    case 10:
-      GasType = item == 9 ? 1 : 2;
-      SelectHeatEquivalence("xx", 50, 70);
-      return false;
-    case 12:
-      AnalysisCode = 10;
-      EFFECTIVEVOLUME();
-      return false;
-    default: return false;
-  }
+// Cut, Copy and Paste act on the field that has the keyboard; with none they do nothing.
+bool onlyInAField(const CommandRun&) { return false; }
+
+bool editFileData(const CommandRun&) {
+  EditFileData(1);
+  rt::closeWindow(3);
+  DRAWCOMMENTS();
+  return true;
 }
 
-bool compactMenu(uint16_t item) {
-  if (item == 1) PARSEbySAMPLES();
-  else if (item == 2) PARSEbyTIME();
+bool baseline(const CommandRun&) {
+  FixTheBASELINE(0);
   return false;
 }
 
-bool changeRemoveMenu(uint16_t item) {
-  switch (item) {
-    case 1: BLOCKSET(); return false;
-    case 2: CUTBLOCK(0); return false;
-    case 3: CUTBLOCK(1); return false;
-    case 4: CUTCHANNEL(); return true;
-    default: return false;
-  }
+bool lagTime(const CommandRun&) {
+  LAGTIME(0.0f, 0);
+  return false;
 }
+
+// Integrate and Derivative share the tool.
+template <int16_t Derive>
+bool integrate(const CommandRun&) {
+  derive = Derive;
+  INTEGRATE(0);
+  return false;
+}
+
+bool smoothing(const CommandRun&) {
+  SMOOTHING(0);
+  PlotForward();
+  autoRepeatAfterEdit();
+  return true;
+}
+
+bool removeSpikes(const CommandRun&) {
+  REMOVESPIKE(0);
+  rt::closeWindow(4);
+  bup();
+  if (hasBlock()) DrawBLOCK();
+  PlotForward();
+  autoRepeatAfterEdit();
+  return false;
+}
+
+bool removeReferences(const CommandRun&) {
+  REMOVEREFS(0);
+  return false;
+}
+
+bool transformations(const CommandRun&) {
+  TRANSFORMATIONS(0);
+  return true;
+}
+
+bool customTransforms(const CommandRun&) {
+  HideTheToolBar();
+  GetCustomTransformation(0);
+  RestoreTheToolBar();
+  return false;
+}
+
+bool expressionTransforms(const CommandRun&) {
+  ExpressionEvaluator(1);
+  return false;
+}
+
+template <int16_t ZeroToHundred>
+bool blockScale(const CommandRun&) {
+  BLOCKSCALE(ZeroToHundred, 0);
+  return false;
+}
+
+bool duplicateChannel(const CommandRun&) {
+  const int f = TheFileInUse;
+  // The tool-bar button queues this too: a full file gets no 41st channel.
+  if (nChannels[f] >= kMaxChannels) return false;
+  COPYCHAN(1);
+  if (prefsArray[23] && FileSHORTS[f][7] == 1) {
+    MultiChannelDisplay(0);
+    FileSHORTS[f][7] = 1;
+  }
+  return false;
+}
+
+bool recordEdits(const CommandRun&) {
+  TogglePrefs(44);
+  FBMenu(Cmd::RecordEdits, prefsArray[44] ? 2 : 1);
+  return false;
+}
+
+bool fixEndian(const CommandRun&) {
+  FixEndianByteOrder();
+  RefreshSCREEN();
+  return false;
+}
+
+bool interactiveSpikes(const CommandRun&) {
+  IntREMOVESPIKE(0);
+  return false;
+}
+
+template <int16_t Gas>
+bool gasExchangeOf(const CommandRun&) {
+  return gasExchange(Gas);
+}
+
+bool analyserHumidity(const CommandRun&) {
+  ANALYZER_HUMIDITY(0);
+  return false;
+}
+
+bool waterVO2(const CommandRun&) {
+  WATERVO2(0);
+  RestoreTheToolBar();
+  return true;
+}
+
+template <int16_t Gas>
+bool heatEquivalence(const CommandRun&) {
+  GasType = Gas;
+  SelectHeatEquivalence("xx", 50, 70);
+  return false;
+}
+
+template <int16_t Mode>
+bool cutBlock(const CommandRun&) {
+  CUTBLOCK(Mode);
+  return false;
+}
+
+// clang-format off
+constexpr CommandBinding kBindings[] = {
+  {Cmd::Undo, undo},
+  {Cmd::ResetLastBlock, call<ResetLastBlock>},
+  {Cmd::Cut, onlyInAField},
+  {Cmd::Copy, onlyInAField},
+  {Cmd::Paste, onlyInAField},
+  {Cmd::ClearBlock, call<CLEARBLOCK>},
+  {Cmd::SelectAll, call<selectAll>},
+  {Cmd::EditFileData, editFileData},
+  {Cmd::Baseline, baseline},
+  {Cmd::LagTime, lagTime},
+  {Cmd::Integrate, integrate<0>},
+  {Cmd::Derivative, integrate<1>},
+  {Cmd::Smoothing, smoothing},
+  {Cmd::RemoveSpikes, removeSpikes},
+  {Cmd::RemoveReferences, removeReferences},
+  {Cmd::VO2, gasExchangeOf<1>},
+  {Cmd::VCO2, gasExchangeOf<2>},
+  {Cmd::SensorHumidity, analyserHumidity},
+  {Cmd::EWL, gasExchangeOf<3>},
+  {Cmd::VO2InWater, waterVO2},
+  {Cmd::O2HeatEquivalence, heatEquivalence<1>},
+  {Cmd::CO2HeatEquivalence, heatEquivalence<2>},
+  {Cmd::EffectiveVolume, call<EFFECTIVEVOLUME>},
+  {Cmd::StandardTransformations, transformations},
+  {Cmd::CustomTransforms, customTransforms},
+  {Cmd::ExpressionTransforms, expressionTransforms},
+  {Cmd::ScaleToBlock, blockScale<0>},
+  {Cmd::BlockScale100, blockScale<1>},
+  {Cmd::SampleAveraging, call<PARSEbySAMPLES>},
+  {Cmd::TimeAveraging, call<PARSEbyTIME>},
+  {Cmd::ChangeBlocks, call<BLOCKSET>},
+  {Cmd::SelectiveBlockRemoval, cutBlock<0>},
+  {Cmd::CutBlockAllChannels, cutBlock<1>},
+  {Cmd::RemoveChannel, callThenPopup<CUTCHANNEL>},
+  {Cmd::CropFile, call<CROPFILE>},
+  {Cmd::DuplicateChannel, duplicateChannel},
+  {Cmd::RearrangeChannels, call<REARRANGE>},
+  {Cmd::RecordEdits, recordEdits},
+  {Cmd::FixEndian, fixEndian},
+  {Cmd::Preferences, call<SETPREFERENCES>},
+  {Cmd::InteractiveSpikes, interactiveSpikes},
+};
+// clang-format on
+
+}  // namespace
+
+std::span<const CommandBinding> editBindings() { return kBindings; }
 
 }  // namespace qv::dispatch

@@ -1,6 +1,7 @@
-// The File menu and its submenus, and Quit.
+// The commands of the File menu and its submenus, of the application menu, and Quit.
 #include <string>
 
+#include "app/about.h"
 #include "app/chooser.h"
 #include "core/colors.h"
 #include "app/dispatch_internal.h"
@@ -101,86 +102,141 @@ void quit(int16_t menu) {
   rt::exitProgram(0);
 }
 
-bool fileMenu(uint16_t item) {
+namespace {
+
+bool open(const CommandRun&) {
+  TypeOfFile = kOpenOwnFile;
+  openRoad();
+  return false;
+}
+
+// Save (in place) and Save As.
+template <bool As>
+bool save(const CommandRun&) {
   const int16_t f = TheFileInUse;
-  switch (item) {
-    case 1:
-      TypeOfFile = kOpenOwnFile;
-      openRoad();
-      return false;
-    case 6:
-    case 7: {
-      if (item == 7) EndBeep();
-      const int16_t keptChannel = ActiveChannel;
-      const int32_t keptCases = nCases[f];
-      const SaveResult saved = SAVEDATAFILE(item == 7 ? 1 : 0, item == 6 ? 1 : 0, 0);
-      ActiveChannel = keptChannel;
-      nCases[f] = keptCases;
-      if (item == 7) rt::closeWindow(5);
-      // A save the person cancelled changed nothing, the plot's title included.
-      if (saved != SaveResult::Cancelled) RestoreWindowName();
-      if (item == 7) SaveAsBigENDIAN = 0;
-      return false;
-    }
-    case 8: ExportBlockData(); return false;
-    case 10:
-      CloseThisPlotWindow(f);
-      FIxWINDOWSmenu();
-      return false;
-    case 11:
-      SelectWhichFileToClose();
-      FIxWINDOWSmenu();
-      return false;
-    case 13: FILEINFO("", "", "", 1); return false;
-    case 15: SCREENIMAGE(1); return false;
-    case 17:
-    case 18: DRAFTPRINT(" "); return false;
-    case 19:
-      SendTextToPrinter();
-      // The route is closed: nothing is left to output. The Send Results To: submenu stays
-      // reachable so that a new route can be chosen.
-      FBMenu(kFileMenu, 18, 0);
-      return false;
-    case 21: quit(kFileMenu); return false;
-    case 999: openRoad(); return false;
-    default: return false;
-  }
+  if (As) EndBeep();
+  const int16_t keptChannel = ActiveChannel;
+  const int32_t keptCases = nCases[f];
+  const SaveResult saved = SAVEDATAFILE(As ? 1 : 0, As ? 0 : 1, 0);
+  ActiveChannel = keptChannel;
+  nCases[f] = keptCases;
+  if (As) rt::closeWindow(5);
+  // A save the person cancelled changed nothing, the plot's title included.
+  if (saved != SaveResult::Cancelled) RestoreWindowName();
+  if (As) SaveAsBigENDIAN = 0;
+  return false;
 }
 
-bool importMenu(uint16_t item) {
-  if (item < 1 || item > 3) return false;
+bool closeFile(const CommandRun&) {
+  CloseThisPlotWindow(TheFileInUse);
+  FIxWINDOWSmenu();
+  return false;
+}
+
+bool closeSeveral(const CommandRun&) {
+  SelectWhichFileToClose();
+  FIxWINDOWSmenu();
+  return false;
+}
+
+bool fileInfo(const CommandRun&) {
+  FILEINFO("", "", "", 1);
+  return false;
+}
+
+bool printImage(const CommandRun&) {
+  SCREENIMAGE(1);
+  return false;
+}
+
+bool outputResults(const CommandRun&) {
+  DRAFTPRINT(" ");
+  return false;
+}
+
+bool printAndClose(const CommandRun&) {
+  SendTextToPrinter();
+  // The route is closed: nothing is left to output. The Send Results To: submenu stays
+  // reachable so that a new route can be chosen.
+  FBMenu(Cmd::OutputResults, 0);
+  return false;
+}
+
+bool quitCommand(const CommandRun& r) {
+  quit(r.row.menu);
+  return false;
+}
+
+bool openHandedOver(const CommandRun&) {
+  openRoad();
+  return false;
+}
+
+// Import: a file of its own slot, of the type the item names.
+template <int16_t Type>
+bool import(const CommandRun&) {
   MergeThisFile = 0;
-  TypeOfFile = item == 1 ? kOpenAnyFile : item == 2 ? kOpenImportText : kOpenSableOrOwnBinary;
+  TypeOfFile = Type;
   openRoad();
   return false;
 }
 
-bool appendMenu(uint16_t item) {
-  if (item == 5) {
-    AdjustTimeScale();
-    return false;
-  }
-  if (item < 1 || item > 3) return false;
+// Append or Stack: the file read is merged into the file in use.
+template <int16_t Type>
+bool append(const CommandRun&) {
   MergeThisFile = 1;
-  TypeOfFile = item == 1 ? kOpenOwnFile : item == 2 ? kOpenSableOrOwnBinary : kOpenAnyFile;
+  TypeOfFile = Type;
   openRoad();
   return false;
 }
 
-bool sendResultsMenu(uint16_t item) {
-  if (item < 1 || item > 3) return false;
+// Send Results To: the route of the item.
+template <int16_t Route>
+bool sendResults(const CommandRun& r) {
   // The menus keep a second choice out while a route is open; a choice queued before the
   // route opened must not empty the file that now holds its reports either.
   if (RouteIsOpen()) return false;
-  static const int16_t route[4] = {0, 6, 5, 4};
   static const char* const name[4] = {"", "printer file", "Spreadsheet", "text file"};
-  PortForResultsOutput = route[item];
+  PortForResultsOutput = Route;
   if (fileInUse()) FBMenu(kFileMenu, 17, 1);
   const int16_t opened = OPEN_OUTPUT_PORT();
   SetRouteMenus();
-  if (opened != 0 && *name[item]) dataOutputNotice(name[item]);
+  if (opened != 0 && *name[r.item]) dataOutputNotice(name[r.item]);
   RestoreTheToolBar();
   return false;
 }
+
+// clang-format off
+constexpr CommandBinding kBindings[] = {
+  {Cmd::About, call<AboutQuorvelant>},
+  {Cmd::Open, open},
+  {Cmd::ImportOwnBinary, import<kOpenAnyFile>},
+  {Cmd::ImportText, import<kOpenImportText>},
+  {Cmd::ImportSable, import<kOpenSableOrOwnBinary>},
+  {Cmd::AppendOwn, append<kOpenOwnFile>},
+  {Cmd::AppendSableOrOwn, append<kOpenSableOrOwnBinary>},
+  {Cmd::StackAny, append<kOpenAnyFile>},
+  {Cmd::AdjustTimeScale, call<AdjustTimeScale>},
+  {Cmd::Save, save<false>},
+  {Cmd::SaveAs, save<true>},
+  {Cmd::ExportBlock, call<ExportBlockData>},
+  {Cmd::CloseFile, closeFile},
+  {Cmd::CloseSeveral, closeSeveral},
+  {Cmd::FileInfo, fileInfo},
+  {Cmd::PrintImage, printImage},
+  {Cmd::ResultsToPrinter, sendResults<kRoutePrinter>},
+  {Cmd::ResultsToSpreadsheet, sendResults<kRouteSpreadsheet>},
+  {Cmd::ResultsToTextFile, sendResults<kRouteTextFile>},
+  {Cmd::OutputResults, outputResults},
+  {Cmd::PrintAndClose, printAndClose},
+  {Cmd::Quit, quitCommand},
+  {Cmd::QuitFromDesktop, quitCommand},
+  {Cmd::OpenHandedOver, openHandedOver},
+};
+// clang-format on
+
+}  // namespace
+
+std::span<const CommandBinding> fileBindings() { return kBindings; }
 
 }  // namespace qv::dispatch

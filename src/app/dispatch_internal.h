@@ -1,7 +1,10 @@
 #pragma once
-// The per-menu parts of the command dispatcher. Each returns true when the command may have
-// changed the channel list (the channel popup is then rebuilt).
+// The per-menu parts of the command dispatcher: each dispatch_*.cpp binds the handlers of its
+// menus' commands, and shares here what the handlers of several menus use.
 #include <cstdint>
+#include <span>
+
+#include "app/dispatcher.h"
 
 namespace qv::dispatch {
 
@@ -9,40 +12,31 @@ namespace qv::dispatch {
 bool fileInUse();
 bool hasBlock();
 bool multiChannelView();
-// Plays a named sound of the sounds folder when sounds are on.
 // Makes slot the file in use, keeping the active channel of the file left behind.
 void switchFileInUse(int16_t slot);
 // The active channel remembered for a slot (1 when none is).
 int16_t rememberedChannel(int16_t slot);
 
+// A handler that calls an entry point of no arguments and leaves the channel list alone.
+template <void (*F)()>
+bool call(const CommandRun&) {
+  F();
+  return false;
+}
+// The same for an entry point that may change the channel list.
+template <void (*F)()>
+bool callThenPopup(const CommandRun&) {
+  F();
+  return true;
+}
+
 void quit(int16_t menu);
-bool fileMenu(uint16_t item);
-bool importMenu(uint16_t item);
-bool appendMenu(uint16_t item);
-bool sendResultsMenu(uint16_t item);
 
-bool editMenu(uint16_t item);
-bool respirometryMenu(uint16_t item);
-bool compactMenu(uint16_t item);
-bool changeRemoveMenu(uint16_t item);
-
-bool analyzeMenu(uint16_t item);
-bool timeSeriesMenu(uint16_t item);
-bool analysisUtilitiesMenu(uint16_t item);
-
-bool viewMenu(uint16_t item);
-bool markersMenu(uint16_t item);
-bool gridsMenu(uint16_t item);
-bool scalingActiveMenu(uint16_t item);
-bool scalingAllMenu(uint16_t item);
-bool commentsBlocksMenu(uint16_t item);
-bool significantDigitsMenu(uint16_t item);
-bool channelPopup(uint16_t item);
-
-bool scriptMenu(uint16_t item);
-bool windowMenu(uint16_t item);
-bool specialMenu(uint16_t item);
-bool applicationMenu(uint16_t item);
-bool helpMenu(uint16_t item);
+// The handlers of each menu's commands (and of the commands no menu shows).
+std::span<const CommandBinding> fileBindings();
+std::span<const CommandBinding> editBindings();
+std::span<const CommandBinding> analyzeBindings();
+std::span<const CommandBinding> viewBindings();
+std::span<const CommandBinding> otherBindings();
 
 }  // namespace qv::dispatch

@@ -1,7 +1,6 @@
-// The Script, Window, Special, application and Help menus.
+// The commands of the Script, Window, Special and Help menus.
 #include "app/shell_hooks.h"
 #include "calculators/commands.h"
-#include "app/about.h"
 #include "core/channel_selection.h"
 #include "core/commands.h"
 #include "core/popups.h"
@@ -31,12 +30,16 @@ namespace {
 
 int16_t channelsOfFileInUse() { return fileInUse() ? nChannels[TheFileInUse] : 0; }
 
-void runScript(uint16_t item) {
+// The three ways to run a script; the one running is checked.
+constexpr Cmd kScriptRuns[] = {Cmd::RunScriptAllFiles, Cmd::RunScriptFirstManual, Cmd::RunScriptOneFile};
+
+bool runScript(const CommandRun& r) {
+  const Cmd run = r.row.id;
   RunScript = 1;
   ScriptStopNote.clear();
   upvip();
-  ScriptRunOnce = item == 8 ? 1 : item == 9 ? 0 : 100;
-  for (int16_t i = 8; i <= 10; ++i) FBMenu(kScriptMenu, i, i == int16_t(item) ? 2 : 1);
+  ScriptRunOnce = run == Cmd::RunScriptAllFiles ? 1 : run == Cmd::RunScriptFirstManual ? 0 : 100;
+  for (Cmd c : kScriptRuns) FBMenu(c, c == run ? 2 : 1);
   if (multiChannelView()) {
     FileSHORTS[TheFileInUse][7] = 0;
     ActiveChannel = 1;
@@ -45,91 +48,93 @@ void runScript(uint16_t item) {
   } else {
     DRAWTIMEDATE();
   }
+  return false;
 }
 
-}  // namespace
+bool recordScript(const CommandRun&) {
+  InitialNumberOfScriptOperationChannels = channelsOfFileInUse();
+  FBMenu(Cmd::RecordScript, 0);
+  playIfSoundsOn("longclick.mp3");
+  RecordSCRIPT = 1;
+  RunScript = 0;
+  ScriptStopNote.clear();
+  // A loaded or replayed script leaves ScriptCOUNT at 0: its steps tell whether one exists.
+  if (scriptExists()) CheckScriptRecording();
+  else ScriptCOUNT = 0;
+  if (!RecordSCRIPT) FBMenu(Cmd::RecordScript, 1);
+  DRAWTIMEDATE();
+  return false;
+}
 
-bool scriptMenu(uint16_t item) {
-  switch (item) {
-    case 1:
-      InitialNumberOfScriptOperationChannels = channelsOfFileInUse();
-      FBMenu(kScriptMenu, 1, 0);
-      playIfSoundsOn("longclick.mp3");
-      RecordSCRIPT = 1;
-      RunScript = 0;
-      ScriptStopNote.clear();
-      // A loaded or replayed script leaves ScriptCOUNT at 0: its steps tell whether one exists.
-      if (scriptExists()) CheckScriptRecording();
-      else ScriptCOUNT = 0;
-      if (!RecordSCRIPT) FBMenu(kScriptMenu, 1, 1);
-      DRAWTIMEDATE();
-      break;
-    case 2: {
-      FBMenu(kScriptMenu, 1, 1);
-      playIfSoundsOn("longclick.mp3");
-      PlotForward();
-      const int w = 1000 + TheFileInUse;
-      if (rt::controlExistsIn(w, 52)) {
-        rt::setOutputWindow(w);
-        rt::removeControl(52);
-      }
-      FBMenu(kScriptMenu, 8, 2);
-      FBMenu(kScriptMenu, 9, 1);
-      FBMenu(kScriptMenu, 10, 1);
-      FBMenu(kScriptMenu, 6, 1);
-      ArmScriptForEveryFile();
-      DRAWTIMEDATE();
-      break;
-    }
-    case 4:
-      if (!LoadScriptFromFile()) break;
-      InitialNumberOfScriptOperationChannels = channelsOfFileInUse();
-      if (fileInUse()) RefreshSCREEN();
-      ScriptRunOnce = 0;
-      VIEWSCRIPT();
-      break;
-    case 5: VIEWSCRIPT(); break;
-    case 6:
-      SaveSCRIPTtoFile();
-      RefreshSCREEN();
-      break;
-    case 8:
-    case 9:
-    case 10: runScript(item); break;
-    case 12:
-      RunScript = 0;
-      ScriptStopNote.clear();
-      for (int16_t i = 8; i <= 10; ++i) FBMenu(kScriptMenu, i, 1);
-      DRAWTIMEDATE();
-      FBMenu(kScriptMenu, 12, 2);
-      break;
-    case 13:
-      ClearSCRIPT();
-      Rip();
-      RunScript = 0;
-      ScriptStopNote.clear();
-      FBMenu(kScriptMenu, 1, 1);
-      FBMenu(kScriptMenu, 12, 1);
-      FBMenu(kScriptMenu, 6, 0);
-      for (int16_t i = 8; i <= 10; ++i) FBMenu(kScriptMenu, i, 0);
-      DRAWTIMEDATE();
-      ScriptRunOnce = 0;
-      break;
-    case 15:
-      TogglePrefs(48);
-      if (prefsArray[48]) {
-        FBMenu(kScriptMenu, 15, 2);
-      } else {
-        FBMenu(kScriptMenu, 15, 1);
-        wssst();
-      }
-      break;
-    default: break;
+bool haltRecording(const CommandRun&) {
+  FBMenu(Cmd::RecordScript, 1);
+  playIfSoundsOn("longclick.mp3");
+  PlotForward();
+  const int w = 1000 + TheFileInUse;
+  if (rt::controlExistsIn(w, 52)) {
+    rt::setOutputWindow(w);
+    rt::removeControl(52);
+  }
+  FBMenu(Cmd::RunScriptAllFiles, 2);
+  FBMenu(Cmd::RunScriptFirstManual, 1);
+  FBMenu(Cmd::RunScriptOneFile, 1);
+  FBMenu(Cmd::SaveScript, 1);
+  ArmScriptForEveryFile();
+  DRAWTIMEDATE();
+  return false;
+}
+
+bool loadScript(const CommandRun&) {
+  if (!LoadScriptFromFile()) return false;
+  InitialNumberOfScriptOperationChannels = channelsOfFileInUse();
+  if (fileInUse()) RefreshSCREEN();
+  ScriptRunOnce = 0;
+  VIEWSCRIPT();
+  return false;
+}
+
+bool saveScript(const CommandRun&) {
+  SaveSCRIPTtoFile();
+  RefreshSCREEN();
+  return false;
+}
+
+bool interruptScript(const CommandRun&) {
+  RunScript = 0;
+  ScriptStopNote.clear();
+  for (Cmd c : kScriptRuns) FBMenu(c, 1);
+  DRAWTIMEDATE();
+  FBMenu(Cmd::InterruptScript, 2);
+  return false;
+}
+
+bool clearScript(const CommandRun&) {
+  ClearSCRIPT();
+  Rip();
+  RunScript = 0;
+  ScriptStopNote.clear();
+  FBMenu(Cmd::RecordScript, 1);
+  FBMenu(Cmd::InterruptScript, 1);
+  FBMenu(Cmd::SaveScript, 0);
+  for (Cmd c : kScriptRuns) FBMenu(c, 0);
+  DRAWTIMEDATE();
+  ScriptRunOnce = 0;
+  return false;
+}
+
+bool quietScriptRuns(const CommandRun&) {
+  TogglePrefs(48);
+  if (prefsArray[48]) {
+    FBMenu(Cmd::QuietScriptRuns, 2);
+  } else {
+    FBMenu(Cmd::QuietScriptRuns, 1);
+    wssst();
   }
   return false;
 }
 
-bool windowMenu(uint16_t item) {
+bool windowOfFile(const CommandRun& r) {
+  const uint16_t item = r.item;
   // Item n is the n-th open file in slot order; the count stops at the last file slot.
   const int16_t slot = SlotOfOpenFile(item);
   if (slot < 0) return false;
@@ -147,79 +152,86 @@ bool windowMenu(uint16_t item) {
   return false;
 }
 
-bool specialMenu(uint16_t item) {
-  if (qv::RunCalculator(item)) return false;
-  switch (item) {
-    case 3: HelpSubject = 204, ExpressionEvaluator(0); break;
-    case 17: HelpSubject = 244, ComputeThermoregulationCosts(); break;
-    default: break;
-  }
+bool expressionEvaluator(const CommandRun&) {
+  ExpressionEvaluator(0);
   return false;
 }
 
-bool applicationMenu(uint16_t item) {
-  if (item == kAboutItem) AboutQuorvelant();
+template <int16_t Mode>
+bool metabolism(const CommandRun&) {
+  METABOLISM(Mode);
   return false;
 }
 
-bool helpMenu(uint16_t item) {
-  // From the main loop each page becomes the subject: item 1 the book's first page.
-  if (item == 1) HelpSubject = 1;
-  else if (item == 2) HelpSubject = 266;
-  HelpMenuPick(int16_t(item));
+bool helpPick(const CommandRun& r) {
+  HelpMenuPick(int16_t(r.item));
   return false;
 }
+
+// clang-format off
+constexpr CommandBinding kBindings[] = {
+  {Cmd::RecordScript, recordScript},
+  {Cmd::HaltRecording, haltRecording},
+  {Cmd::LoadScript, loadScript},
+  {Cmd::ViewScript, call<VIEWSCRIPT>},
+  {Cmd::SaveScript, saveScript},
+  {Cmd::RunScriptAllFiles, runScript},
+  {Cmd::RunScriptFirstManual, runScript},
+  {Cmd::RunScriptOneFile, runScript},
+  {Cmd::InterruptScript, interruptScript},
+  {Cmd::ClearScript, clearScript},
+  {Cmd::QuietScriptRuns, quietScriptRuns},
+  {Cmd::WindowOfFile, windowOfFile},
+  {Cmd::SimpleMath, call<SIMPLECALC>},
+  {Cmd::SimpleRegression, call<SimpleRegression>},
+  {Cmd::ExpressionEvaluator, expressionEvaluator},
+  {Cmd::StpAdjustment, call<STPflowAdjust>},
+  {Cmd::AltitudePressure, call<ALTITUDE>},
+  {Cmd::AltitudeSimulation, call<AltitudeSimulation>},
+  {Cmd::PartialPressures, call<PO2CALC>},
+  {Cmd::DissolvedOxygen, call<DissolvedO2CALC>},
+  {Cmd::MetabolicAllometry, metabolism<0>},
+  {Cmd::MinimumFlowrates, metabolism<1>},
+  {Cmd::ChamberWashout, call<ChamberWashout>},
+  {Cmd::Q10Adjustment, call<Q10adjust>},
+  {Cmd::ClosedSystem, call<ClosedSystemRespirometry>},
+  {Cmd::Ventilation, call<VENTILATION>},
+  {Cmd::ThermoregulatoryCosts, call<ComputeThermoregulationCosts>},
+  {Cmd::DayOfTheYear, call<DayOfTheYear>},
+  {Cmd::Sunrise, call<Sunrise>},
+  {Cmd::UnitConversions, call<UnitCONVERSIONS>},
+  {Cmd::HelpBook, helpPick},
+  {Cmd::ToolbarKey, helpPick},
+  {Cmd::MakerWebsite, helpPick},
+  {Cmd::MailToMaker, helpPick},
+};
+// clang-format on
+
+}  // namespace
+
+std::span<const CommandBinding> otherBindings() { return kBindings; }
 
 }  // namespace qv::dispatch
 
 namespace qv {
 
-// A calculator opened over a tool window from the Special menu: the tool window's help subject
-// is left as it is.
-bool RunCalculatorOverTool(uint16_t item) {
-  switch (item) {
-    case 1: SIMPLECALC(); break;
-    case 2: SimpleRegression(); break;
-    case 5: STPflowAdjust(); break;
-    case 6: ALTITUDE(); break;
-    case 7: AltitudeSimulation(); break;
-    case 8: PO2CALC(); break;
-    case 9: DissolvedO2CALC(); break;
-    case 11: METABOLISM(0); break;
-    case 12: METABOLISM(1); break;
-    case 13: ChamberWashout(); break;
-    case 14: Q10adjust(); break;
-    case 15: ClosedSystemRespirometry(); break;
-    case 16: VENTILATION(); break;
-    case 19: DayOfTheYear(); break;
-    case 20: Sunrise(); break;
-    case 21: UnitCONVERSIONS(); break;
-    default: return false;
-  }
+namespace {
+
+// A calculator of the Special menu, with the help subject its row names or without.
+bool runCalculator(uint16_t item, bool withHelp) {
+  const CommandRow* r = commandAt(kSpecialMenu, item);
+  if (!r || !r->overTools) return false;
+  if (withHelp && r->help) HelpSubject = r->help;
+  RunCommandHandler(r->id);
   return true;
 }
 
-bool RunCalculator(uint16_t item) {
-  switch (item) {
-    case 1: HelpSubject = 204, SIMPLECALC(); break;
-    case 2: SimpleRegression(); break;
-    case 5: HelpSubject = 205, STPflowAdjust(); break;
-    case 6: HelpSubject = 206, ALTITUDE(); break;
-    case 7: HelpSubject = 206, AltitudeSimulation(); break;
-    case 8: HelpSubject = 248, PO2CALC(); break;
-    case 9: HelpSubject = 248, DissolvedO2CALC(); break;
-    case 11: HelpSubject = 237, METABOLISM(0); break;
-    case 12: HelpSubject = 237, METABOLISM(1); break;
-    case 13: ChamberWashout(); break;
-    case 14: HelpSubject = 249, Q10adjust(); break;
-    case 15: HelpSubject = 235, ClosedSystemRespirometry(); break;
-    case 16: HelpSubject = 236, VENTILATION(); break;
-    case 19: HelpSubject = 237, DayOfTheYear(); break;
-    case 20: HelpSubject = 247, Sunrise(); break;
-    case 21: HelpSubject = 237, UnitCONVERSIONS(); break;
-    default: return false;
-  }
-  return true;
-}
+}  // namespace
+
+// A calculator opened over a tool window from the Special menu: the tool window's help subject
+// is left as it is.
+bool RunCalculatorOverTool(uint16_t item) { return runCalculator(item, false); }
+
+bool RunCalculator(uint16_t item) { return runCalculator(item, true); }
 
 }  // namespace qv

@@ -1,4 +1,4 @@
-// The View menu with its submenus, and the plot window's channel popup (menu 5).
+// The commands of the View menu with its submenus, and the plot window's channel popup (menu 5).
 #include <algorithm>
 
 #include "core/colors.h"
@@ -146,113 +146,119 @@ void setScaleMode(int channel, int mode) {
   if (channel >= 1 && channel <= kMaxChannels) scalingFactorArray[channel][4] = float(mode);
 }
 
-}  // namespace
-
-bool viewMenu(uint16_t item) {
-  const int f = TheFileInUse;
-  switch (item) {
-    case 6: zoomIn(); return false;
-    case 7: zoomOut(); return false;
-    case 8:
-      RefreshSCREEN();
-      if (multiChannelView()) RefreshPLOTBLOCK(0);
-      return false;
-    case 9: OVERLAY(); return false;
-    case 10:
-      prefsArray[25] = 0;
-      RefreshSCREEN();
-      return false;
-    case 12:
-      MultiChannelDisplay(0);
-      if (printblock && rt::controlExists(1)) rt::setButtonState(1, 1);
-      return false;
-    case 13:
-      MultiChannelDisplay(1);
-      if (nChannels[f] >= 2) FBMenu(kViewMenu, 9, 1);
-      return false;
-    case 15: {
-      const int16_t changed = SETCOLORS();
-      if (hasBlock()) DrawBLOCK();
-      PlotForward();
-      if (changed) {
-        if (multiChannelView()) {
-          DrawALLCHANNELS(0);
-          RefreshPLOTBLOCK(0);
-        } else {
-          DrawPlot(0, 0, 0, 1);
-        }
-      }
-      ClearWINDOW41();
-      return false;
-    }
-    case 16:
-      PlotAsHistogram = PlotAsHistogram ? 0 : 1;
-      FBMenu(kViewMenu, 16, PlotAsHistogram ? 2 : 1);
-      redrawView();
-      return false;
-    case 18:
-      AllValues = AllValues ? 0 : 1;
-      if (AllValues) {
-        if (nCases[f] > 0) {
-          SetUpAllValuesDisplay();
-          DoALLVALUES(1);
-        }
-      } else {
-        CloseValFields();
-        RefreshSCREEN();
-      }
-      FBMenu(kViewMenu, 18, AllValues ? 2 : 1);
-      return false;
-    default: return false;
-  }
+bool zoomInCommand(const CommandRun&) {
+  zoomIn();
+  return false;
 }
 
-bool markersMenu(uint16_t item) {
-  switch (item) {
-    case 1: toggleShowMarkers(); break;
-    case 2: InsertMarker(); break;
-    case 3: RemoveMarkersFromBlock(); break;
-    case 4: removeInterpolationMarkers(); break;
-    case 5: PrintMarkersToFile(); break;
-    case 7: ShowNotes(); break;
-    default: break;
+bool zoomOutCommand(const CommandRun&) {
+  zoomOut();
+  return false;
+}
+
+bool redraw(const CommandRun&) {
+  RefreshSCREEN();
+  if (multiChannelView()) RefreshPLOTBLOCK(0);
+  return false;
+}
+
+bool removeOverlay(const CommandRun&) {
+  prefsArray[25] = 0;
+  RefreshSCREEN();
+  return false;
+}
+
+bool multipleChannels(const CommandRun&) {
+  MultiChannelDisplay(0);
+  if (printblock && rt::controlExists(1)) rt::setButtonState(1, 1);
+  return false;
+}
+
+bool singleChannel(const CommandRun&) {
+  MultiChannelDisplay(1);
+  if (nChannels[TheFileInUse] >= 2) FBMenu(Cmd::Overlay, 1);
+  return false;
+}
+
+bool plotStyles(const CommandRun&) {
+  const int16_t changed = SETCOLORS();
+  if (hasBlock()) DrawBLOCK();
+  PlotForward();
+  if (changed) {
+    if (multiChannelView()) {
+      DrawALLCHANNELS(0);
+      RefreshPLOTBLOCK(0);
+    } else {
+      DrawPlot(0, 0, 0, 1);
+    }
   }
+  ClearWINDOW41();
+  return false;
+}
+
+bool plotAsHistogram(const CommandRun&) {
+  PlotAsHistogram = PlotAsHistogram ? 0 : 1;
+  FBMenu(Cmd::PlotAsHistogram, PlotAsHistogram ? 2 : 1);
+  redrawView();
+  return false;
+}
+
+bool allChannelValues(const CommandRun&) {
+  const int f = TheFileInUse;
+  AllValues = AllValues ? 0 : 1;
+  if (AllValues) {
+    if (nCases[f] > 0) {
+      SetUpAllValuesDisplay();
+      DoALLVALUES(1);
+    }
+  } else {
+    CloseValFields();
+    RefreshSCREEN();
+  }
+  FBMenu(Cmd::AllChannelValues, AllValues ? 2 : 1);
+  return false;
+}
+
+// The Markers menu: the tool-bar's markers button follows a file left without markers.
+template <void (*F)()>
+bool markers(const CommandRun&) {
+  F();
   if (FileSHORTS[TheFileInUse][5] == 0) markersButton("Show Markers", false);
   return false;
 }
 
-bool gridsMenu(uint16_t item) {
+// Show Grid Lines and Show Zero Lines: each its preference.
+template <int16_t Index>
+bool gridOrZeroLines(const CommandRun& r) {
   playIfSoundsOn("longclick.mp3");
-  switch (item) {
-    case 1:
-    case 2: {
-      const int index = item == 1 ? 11 : 13;
-      TogglePrefs(int16_t(index));
-      RefreshSCREEN();
-      FBMenu(kGridsMenu, int16_t(item), prefsArray[index] ? 2 : 1);
-      break;
-    }
-    case 4:
-      TogglePrefs(12);
-      FBMenu(kGridsMenu, 4, prefsArray[12] ? 2 : 1);
-      if (prefsArray[12]) FBMenu(kGridsMenu, 5, 1);
-      RefreshSCREEN();
-      break;
-    case 5:
-      TogglePrefs(19);
-      FBMenu(kGridsMenu, 5, prefsArray[19] ? 2 : 1);
-      if (prefsArray[19]) FBMenu(kGridsMenu, 4, 1);
-      RefreshSCREEN();
-      break;
-    default: break;
-  }
+  TogglePrefs(Index);
+  RefreshSCREEN();
+  FBMenu(r.row.id, prefsArray[Index] ? 2 : 1);
   return false;
 }
 
-bool scalingActiveMenu(uint16_t item) {
-  if (item < 1 || item > 6) return false;
-  for (int16_t i = 1; i <= 6; ++i) FBMenu(kScalingActiveMenu, i, 1);
-  FBMenu(kScalingActiveMenu, int16_t(item), 2);
+// Screen segments and time segments: one leaves the other's item on.
+template <int16_t Index, Cmd Other>
+bool segments(const CommandRun& r) {
+  playIfSoundsOn("longclick.mp3");
+  TogglePrefs(Index);
+  FBMenu(r.row.id, prefsArray[Index] ? 2 : 1);
+  if (prefsArray[Index]) FBMenu(Other, 1);
+  RefreshSCREEN();
+  return false;
+}
+
+// The item chosen is checked, the other items of its menu are not.
+void checkOnly(const CommandRow& chosen) {
+  for (const CommandRow& r : commandRows())
+    if (r.menu == chosen.menu) FBMenu(r.id, 1);
+  FBMenu(chosen.id, 2);
+}
+
+// The scaling of the active channel: items 1 to 3 are the modes 0 to 2.
+bool scalingActive(const CommandRun& r) {
+  const uint16_t item = r.item;
+  checkOnly(r.row);
   if (item <= 3) {
     setScaleMode(ActiveChannel, item - 1);
     DrawAllScaleMode = int16_t(item - 1);
@@ -265,59 +271,51 @@ bool scalingActiveMenu(uint16_t item) {
   return false;
 }
 
-bool scalingAllMenu(uint16_t item) {
-  if (item < 1 || item > 3) return false;
-  for (int16_t i = 1; i <= 3; ++i) FBMenu(kScalingAllMenu, i, 1);
-  FBMenu(kScalingAllMenu, int16_t(item), 2);
+// The scaling of every channel: items 1 to 3 are the modes 0 to 2.
+bool scalingAll(const CommandRun& r) {
+  const uint16_t item = r.item;
+  checkOnly(r.row);
   for (int c = 1; c <= nChannels[TheFileInUse]; ++c) setScaleMode(c, item - 1);
   DrawAllScaleMode = int16_t(item - 1);
   ScaleChangeREDRAW(0);
   return false;
 }
 
-bool commentsBlocksMenu(uint16_t item) {
+// Show Comments and Show Block Instructions.
+template <int16_t Index>
+bool commentsOrBlocks(const CommandRun& r) {
   playIfSoundsOn("longclick.mp3");
-  if (item == 1) {
-    TogglePrefs(2);
-    if (prefsArray[2]) {
-      FBMenu(kCommentsBlocksMenu, 1, 1);
-      upvip();
-    } else {
-      FBMenu(kCommentsBlocksMenu, 1, 2);
-      downvip();
-    }
-  } else if (item == 2) {
-    TogglePrefs(20);
-    if (prefsArray[20]) {
-      FBMenu(kCommentsBlocksMenu, 2, 2);
-      upvip();
-    } else {
-      FBMenu(kCommentsBlocksMenu, 2, 1);
-      downvip();
-      rt::closeWindow(2002);
-    }
+  TogglePrefs(Index);
+  const bool comments = r.row.id == Cmd::ShowComments;
+  // Preference 2 hides the comments (their item is checked while they show); preference 20
+  // shows the block instructions.
+  if (prefsArray[Index]) {
+    FBMenu(r.row.id, comments ? 1 : 2);
+    upvip();
   } else {
-    return false;
+    FBMenu(r.row.id, comments ? 2 : 1);
+    downvip();
+    if (!comments) rt::closeWindow(2002);
   }
   OPENBLOCKWINDOW();
   if (hasBlock()) DrawBLOCK();
   DRAWCOMMENTS();
-  if (item == 1 && prefsArray[2]) rt::closeWindow(3);
+  if (comments && prefsArray[Index]) rt::closeWindow(3);
   PlotForward();
   return false;
 }
 
-bool significantDigitsMenu(uint16_t item) {
-  if (item < 1 || item > 5) return false;
+// Items 1 to 5 are four to eight digits.
+bool significantDigits(const CommandRun& r) {
   rt::playSound("click.mp3");
-  SignificantFigures = int16_t(item + 3);
+  SignificantFigures = int16_t(r.item + 3);
   rt::gFBFloatMaxDigits = SignificantFigures;
-  for (int16_t i = 1; i <= 5; ++i) FBMenu(kSignificantDigitsMenu, i, 1);
-  FBMenu(kSignificantDigitsMenu, int16_t(item), 2);
+  checkOnly(r.row);
   return false;
 }
 
-bool channelPopup(uint16_t item) {
+bool changeChannel(const CommandRun& r) {
+  const uint16_t item = r.item;
   const int f = TheFileInUse;
   old = ActiveChannel;
   const bool overlayPick = rt::optionKeyDown() || OverlayColor[0].red == 1;
@@ -325,7 +323,7 @@ bool channelPopup(uint16_t item) {
   if (!overlayPick) {
     if (item >= 1 && int(item) <= n) {
       ActiveChannel = int16_t(item);
-      RecordScriptStep(1, {float(item)});
+      RecordScriptStep(stepOf(Cmd::ChangeChannel), {float(item)});
       if (multiChannelView()) wssst();
     }
     if (multiChannelView()) MultiChannelIndicator();
@@ -345,5 +343,50 @@ bool channelPopup(uint16_t item) {
   PlotForward();
   return false;
 }
+
+// clang-format off
+constexpr CommandBinding kBindings[] = {
+  {Cmd::ShowMarkers, markers<toggleShowMarkers>},
+  {Cmd::InsertMarkers, markers<InsertMarker>},
+  {Cmd::RemoveMarkersInBlock, markers<RemoveMarkersFromBlock>},
+  {Cmd::RemoveInterpolationMarkers, markers<removeInterpolationMarkers>},
+  {Cmd::ExportMarkers, markers<PrintMarkersToFile>},
+  {Cmd::ShowNotes, markers<ShowNotes>},
+  {Cmd::GridLines, gridOrZeroLines<11>},
+  {Cmd::ZeroLines, gridOrZeroLines<13>},
+  {Cmd::ScreenSegments, segments<12, Cmd::TimeSegments>},
+  {Cmd::TimeSegments, segments<19, Cmd::ScreenSegments>},
+  {Cmd::ActiveHighResolution, scalingActive},
+  {Cmd::ActiveIncludeZero, scalingActive},
+  {Cmd::ActiveNormalScaling, scalingActive},
+  {Cmd::ActiveManualScaling, scalingActive},
+  {Cmd::ActiveInteractiveScaling, scalingActive},
+  {Cmd::AllHighResolution, scalingAll},
+  {Cmd::AllIncludeZero, scalingAll},
+  {Cmd::AllNormalScaling, scalingAll},
+  {Cmd::ZoomIn, zoomInCommand},
+  {Cmd::ZoomOut, zoomOutCommand},
+  {Cmd::Redraw, redraw},
+  {Cmd::Overlay, call<OVERLAY>},
+  {Cmd::RemoveOverlay, removeOverlay},
+  {Cmd::ShowComments, commentsOrBlocks<2>},
+  {Cmd::ShowBlockInstructions, commentsOrBlocks<20>},
+  {Cmd::MultipleChannels, multipleChannels},
+  {Cmd::SingleChannel, singleChannel},
+  {Cmd::PlotStyles, plotStyles},
+  {Cmd::PlotAsHistogram, plotAsHistogram},
+  {Cmd::AllChannelValues, allChannelValues},
+  {Cmd::DigitsFour, significantDigits},
+  {Cmd::DigitsFive, significantDigits},
+  {Cmd::DigitsSix, significantDigits},
+  {Cmd::DigitsSeven, significantDigits},
+  {Cmd::DigitsEight, significantDigits},
+  {Cmd::ChangeChannel, changeChannel},
+};
+// clang-format on
+
+}  // namespace
+
+std::span<const CommandBinding> viewBindings() { return kBindings; }
 
 }  // namespace qv::dispatch

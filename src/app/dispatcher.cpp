@@ -1,6 +1,10 @@
+// The command dispatcher: a menu choice or a queued pair runs the handler bound to its command's
+// row, and the last analysis runs again through the same handlers.
 #include "app/dispatcher.h"
 
+#include <array>
 #include <cstdio>
+#include <string>
 
 #include "core/channel_selection.h"
 #include "core/commands.h"
@@ -9,6 +13,8 @@
 #include "app/dispatch_internal.h"
 #include "core/event_state.h"
 #include "core/filetable.h"
+#include "core/help.h"
+#include "core/menu_gate.h"
 #include "app/menu_bar.h"
 #include "core/prefs.h"
 #include "plot/close_roads.h"
@@ -40,57 +46,57 @@ void switchFileInUse(int16_t slot) {
 
 namespace {
 
-// Commands that make sense while no file is open (at start-up, or after every file was closed).
-bool runsWithoutFile(int16_t menu, uint16_t item) {
-  switch (menu) {
-    case 0: return item == 11;
-    case kFileMenu: return item == 1 || item == 21 || item == 999;
-    case kImportMenu:
-    case kSpecialMenu:
-    case kAppMenu:
-    case kHelpMenu:
-    case kSignificantDigitsMenu: return true;
-    case kEditMenu: return item == 37;
-    case kScriptMenu: return item == 4 || item == 5;
-    default: return false;
-  }
+// The handler of every command, at the place of its row.
+struct Handlers {
+  std::array<CommandHandler, kCommandCount> of{};
+  std::string problems;
+};
+
+const Handlers& handlers() {
+  static const Handlers h = [] {
+    Handlers built;
+    std::array<int, kCommandCount> bound{};
+    for (auto bindings : {fileBindings(), editBindings(), analyzeBindings(), viewBindings(), otherBindings()})
+      for (const CommandBinding& b : bindings) {
+        built.of[size_t(b.command)] = b.run;
+        ++bound[size_t(b.command)];
+      }
+    for (const CommandRow& r : commandRows()) {
+      const int n = bound[size_t(r.id)];
+      if (n == 1) continue;
+      const std::string what = r.title ? r.title : "item " + std::to_string(r.item);
+      built.problems += "command " + std::to_string(size_t(r.id)) + " (menu " + std::to_string(r.menu) + ", " + what +
+                        (n == 0 ? ") has no handler\n" : ") has more than one handler\n");
+    }
+    return built;
+  }();
+  return h;
 }
 
-bool route(int16_t menu, uint16_t item) {
-  if (menu < 0) return menu == kHelpMenu && helpMenu(item);
-  switch (menu) {
-    case 0:
-      if (item == 11) quit(0);
-      return false;
-    case kFileMenu: return fileMenu(item);
-    case kEditMenu: return editMenu(item);
-    case kAnalyzeMenu: return analyzeMenu(item);
-    case kViewMenu: return viewMenu(item);
-    case kChannelPopupMenu: return channelPopup(item);
-    case kScriptMenu: return scriptMenu(item);
-    case kWindowMenu: return windowMenu(item);
-    case kSpecialMenu: return specialMenu(item);
-    case kGridsMenu: return gridsMenu(item);
-    case kScalingActiveMenu: return scalingActiveMenu(item);
-    case kChangeRemoveMenu: return changeRemoveMenu(item);
-    case kImportMenu: return importMenu(item);
-    case kAppendMenu: return appendMenu(item);
-    case kRespirometryMenu: return respirometryMenu(item);
-    case kAnalysisUtilitiesMenu: return analysisUtilitiesMenu(item);
-    case kScalingAllMenu: return scalingAllMenu(item);
-    case kSignificantDigitsMenu: return significantDigitsMenu(item);
-    case kSendResultsMenu: return sendResultsMenu(item);
-    case kCommentsBlocksMenu: return commentsBlocksMenu(item);
-    case kMarkersMenu: return markersMenu(item);
-    case kCompactMenu: return compactMenu(item);
-    case kTimeSeriesMenu: return timeSeriesMenu(item);
-    case kAppMenu: return applicationMenu(item);
-    default: return false;
-  }
+// Runs the command of the row with its help subject set first; true when the channel list
+// may have changed.
+bool run(const CommandRow& row, uint16_t item) {
+  const CommandHandler h = handlers().of[size_t(row.id)];
+  if (!h) return false;
+  if (row.help) HelpSubject = row.help;
+  return h(CommandRun{row, item});
 }
 
 }  // namespace
 }  // namespace dispatch
+
+std::string CommandBindingProblems() { return dispatch::handlers().problems; }
+
+bool RunCommandHandler(Cmd c) {
+  const CommandRow& row = commandRow(c);
+  const CommandHandler h = dispatch::handlers().of[size_t(c)];
+  return h && h(CommandRun{row, uint16_t(row.item)});
+}
+
+int16_t DoCommand(Cmd c, uint16_t item) {
+  const CommandRow& row = commandRow(c);
+  return DoMENU(row.menu, item != 0 ? item : uint16_t(row.item));
+}
 
 int16_t DoMENU(int16_t menu, uint16_t item) {
   struct Running {
@@ -101,7 +107,8 @@ int16_t DoMENU(int16_t menu, uint16_t item) {
   bool popup = false;
   // A pick may arrive before the first file is open (the start-up window) or after the last
   // one was closed: only the commands that need no file run then.
-  if (dispatch::fileInUse() || dispatch::runsWithoutFile(menu, item)) popup = dispatch::route(menu, item);
+  if (const CommandRow* row = commandAt(menu, item); row && (dispatch::fileInUse() || row->withoutFile))
+    popup = dispatch::run(*row, item);
   if (popup && dispatch::fileInUse()) MakeChannelSelectionsPopUp();
   if (rt::outputWindow()) rt::colorNumber(7);
   MenuIDENTIFIER = 0;
@@ -117,6 +124,12 @@ void HANDLEMENU() {
 }
 
 void StartupMenuHandler() { DoMENU(int16_t(rt::menuNumber()), uint16_t(rt::menuItemNumber())); }
+
+namespace {
+// No tool window waits while the main loop or start-up takes the picks.
+[[maybe_unused]] const bool kMainLoopKeeps = menuHandlerKeeps(HANDLEMENU, MenuKeeps::Everything);
+[[maybe_unused]] const bool kStartupKeeps = menuHandlerKeeps(StartupMenuHandler, MenuKeeps::Everything);
+}  // namespace
 
 std::string DurationText(double seconds) {
   double v = seconds;

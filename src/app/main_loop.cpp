@@ -193,7 +193,7 @@ void channelPopupPicked(int f) {
     rt::setControlTitle(333, (ScreenWidth >= 996 ? "Channel" : "Chan") + rt::PSstrLong(n));
     if (rt::windowExists(saved)) rt::setOutputWindow(saved);
   }
-  DoMENU(kChannelPopupMenu, uint16_t(n));
+  DoCommand(Cmd::ChangeChannel, uint16_t(n));
   action = eventID = 0;
   if (FileSHORTS[f][7]) MakeChannelSelectionsPopUp();
 }
@@ -211,7 +211,7 @@ void closeBoxes() {
     rt::closeWindow(w);
   } else if (w == kCommentsStripWindow && prefsArray[2] == 0) {
     // The strip's close box puts the comments away, as View > Comments, Blocks > Show Comments.
-    DoMENU(81, 1);
+    DoCommand(Cmd::ShowComments);
   } else if (w == 2002) {
     // A close box acts at once, also on a window the person had not clicked into first.
     closeBlockInstructions();
@@ -241,7 +241,7 @@ void resizesAndButtons(int f) {
   if (isNoteButton(eventID)) {
     ShowOnLineNOTE(int16_t(eventID - kFirstNoteButton + 1));
   } else if (eventID == 332) {
-    DoMENU(kMarkersMenu, 1);
+    DoCommand(Cmd::ShowMarkers);
   } else if (eventID == 444) {
     const int w = plotWindowOf(f);
     if (rt::controlExistsIn(w, 444)) {
@@ -267,7 +267,7 @@ void multiChannelSelector(int f) {
     RefreshSCREEN();
   } else if (c >= 1 && c <= nChannels[f]) {
     old = ActiveChannel;
-    DoMENU(kChannelPopupMenu, uint16_t(c));
+    DoCommand(Cmd::ChangeChannel, uint16_t(c));
     ActiveChannel = int16_t(c);
     ActiveChannelArray[f] = int16_t(c);
     PlotForward();
@@ -345,7 +345,7 @@ void passSteps() {
   prefsArray[64] = 0;
   FBMenu(kSpecialMenu, 17, 1);
   // Quit chosen while a tool window was up takes the Quit road now that the tool returned.
-  if (gQuitPending) DoMENU(kFileMenu, 21);
+  if (gQuitPending) DoCommand(Cmd::Quit);
   menuBarOnPlotWindows();
   const int f = TheFileInUse;
   const bool plotBuilt = f >= 0 && f < 20 && FileSHORTS[f][3] != 0;
@@ -429,7 +429,7 @@ void MainLoopPass() {
   passSteps();
   // A tool window run by a key, a button or a queued command later in the pass saw Quit:
   // it has returned, so the Quit road is taken now rather than after the user's next event.
-  if (gQuitPending) DoMENU(kFileMenu, 21);
+  if (gQuitPending) DoCommand(Cmd::Quit);
 }
 
 void MainProgramLoop() {

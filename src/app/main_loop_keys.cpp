@@ -76,7 +76,7 @@ void MainLoopKeys() {
   } else if ((code >= '0' && code <= '9') || isShiftedDigit(code)) {
     PUSHCHAN(0);
   } else if (code == '+') {
-    if (block) DoMENU(kViewMenu, 6);
+    if (block) DoCommand(Cmd::ZoomIn);
   } else if (code == '-') {
     if (FileSHORTS[f][6]) DoMENU(kViewMenu, 7);
   } else if (code == 128) {
@@ -91,10 +91,7 @@ void MainLoopKeys() {
     switch (letter) {
       case 'A': ALTITUDE(); break;
       case 'B':
-        if (block) {
-          AnalysisCode = 12;
-          AVERAGE();
-        }
+        if (block) AVERAGE();
         break;
       case 'C': SIMPLECALC(); break;
       case 'D':
@@ -107,10 +104,10 @@ void MainLoopKeys() {
       // N and Z choose Normal scaling and Include Zero for the active channel, unless it
       // already has that mode.
       case 'N':
-        if (activeScaleMode() != 2) DoMENU(kScalingActiveMenu, 3);
+        if (activeScaleMode() != 2) DoCommand(Cmd::ActiveNormalScaling);
         break;
       case 'Z':
-        if (activeScaleMode() != 1) DoMENU(kScalingActiveMenu, 2);
+        if (activeScaleMode() != 1) DoCommand(Cmd::ActiveIncludeZero);
         break;
       case 'O': PO2CALC(); break;
       case 'R': ClosedSystemRespirometry(); break;

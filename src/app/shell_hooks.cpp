@@ -1,10 +1,13 @@
 #include "app/shell_hooks.h"
 
+#include <string>
+
 #include "app/chooser.h"
 #include "app/dispatcher.h"
 #include "app/main_loop.h"
 #include "core/destinations.h"
 #include "core/event_state.h"
+#include "core/menu_gate.h"
 #include "core/shell_hooks.h"
 #include "datafiles/datafiles.h"
 #include "editing/commands.h"
@@ -12,6 +15,7 @@
 #include "plot/plot.h"
 #include "respirometry/commands.h"
 #include "scripts/commands.h"
+#include "runtime/app.h"
 #include "runtime/file_locks.h"
 #include "runtime/menus.h"
 #include "runtime/panels.h"
@@ -44,6 +48,11 @@ bool openRoadLoad() {
 }  // namespace
 
 void InstallShellHooks() {
+  // A command of the table without its handler (or with two) is a fault of this build.
+  if (const std::string problems = CommandBindingProblems(); !problems.empty()) {
+    rt::reportFatal("The command table and its handlers disagree:\n" + problems);
+    rt::exitProgram(70);
+  }
   rt::setPressTaker(loopTakesPresses);
   rt::setWaitingChain(waitingChain);
   rt::setMenuGate(toolTakesMenuChoice);

@@ -9,6 +9,7 @@
 #include "core/event_state.h"
 #include "core/filetable.h"
 #include "core/kit.h"
+#include "core/menu_gate.h"
 #include "core/menus.h"
 #include "core/text_format.h"
 #include "core/typed_number.h"
@@ -53,7 +54,7 @@ void calculatorMenuHandler() {
 
 namespace {
 // Help > Quorvelant Help presses "?"; the rest as the calculators' help handler.
-[[maybe_unused]] const bool kCalculatorMenuTakes = menuHandlerTakes(calculatorMenuHandler, calculatorHandlerTakes);
+[[maybe_unused]] const bool kCalculatorMenuTakes = menuHandlerKeeps(calculatorMenuHandler, MenuKeeps::Help);
 }  // namespace
 
 CalculatorFrame::CalculatorFrame(std::string_view title, int16_t left, int16_t top, int16_t right, int16_t bottom,

@@ -4,10 +4,12 @@
 #include <utility>
 #include <vector>
 
+#include "core/command_table.h"
 #include "core/filetable.h"
 #include "core/help.h"
 #include "core/kit.h"
 #include "core/menus.h"
+#include "core/menu_gate.h"
 #include "core/menu_state.h"
 #include "core/open_rules.h"
 #include "core/prefs.h"
@@ -157,13 +159,6 @@ void CALCCHECKRETURN() {
   }
 }
 
-namespace {
-
-// File > Quit, or the application menu's Quit.
-bool isQuitChoice(int menu, int item) { return (menu == kFileMenu && item == 21) || (menu == 0 && item == 11); }
-
-}  // namespace
-
 bool takeQuitChoice(int menu, int item) {
   if (!isQuitChoice(menu, item)) return false;
   // Quitting from inside a tool would skip the unsaved-changes check: remember the request;
@@ -178,49 +173,17 @@ void noMENU() {
   MenuIDENTIFIER = int16_t(menu);
   MenuItem = int16_t(item);
   if (takeQuitChoice(menu, item)) return;
-  if (menu == 1 || menu == 2) {
-    if (menu == 1 && item == 6) {
+  if (menu == kFileMenu || menu == kEditMenu) {
+    if (isCommand(menu, item, Cmd::Save)) {
       action = 1;
       eventID = -99;
-    } else if (menu == 2 && item == 37) {
+    } else if (isCommand(menu, item, Cmd::Preferences)) {
       prefsArray[64] = 3;
       rt::FlushEvents();
     }
     return;
   }
   rt::FlushEvents();
-}
-
-namespace {
-
-std::vector<std::pair<rt::Handler, MenuChoices>>& registeredHandlers() {
-  static std::vector<std::pair<rt::Handler, MenuChoices>> handlers;
-  return handlers;
-}
-
-}  // namespace
-
-bool menuHandlerTakes(rt::Handler handler, MenuChoices takes) {
-  registeredHandlers().emplace_back(handler, takes);
-  return true;
-}
-
-bool calculatorHandlerTakes(int menu, int item) { return isQuitChoice(menu, item) || menu == kHelpMenu; }
-
-bool helpHandlerTakes(int menu, int item) {
-  // The Expression Evaluator and the Thermoregulatory Costs are tools of their own, not
-  // calculators that open over a tool window. Script item 4 stops a script that runs.
-  return calculatorHandlerTakes(menu, item) || (menu == kSpecialMenu && item != 3 && item != 17) ||
-         (menu == kScriptMenu && item == 4 && RunScript != 0);
-}
-
-bool toolTakesMenuChoice(rt::Handler handler, int menu, int item) {
-  if (handler == noMENU) return isQuitChoice(menu, item) || (menu == kFileMenu && item == 6);
-  if (handler == ShowSpecificHelpWindow) return helpHandlerTakes(menu, item);
-  if (handler == KILLSCRIPT_for_Help) return calculatorHandlerTakes(menu, item);
-  for (const auto& [h, takes] : registeredHandlers())
-    if (h == handler) return takes(menu, item);
-  return true;
 }
 
 void noMOUSE() {
@@ -244,9 +207,36 @@ void set(int16_t menu, int16_t item) {
   MenuItem = item;
 }
 
-void blockOnly(int16_t menu, int16_t item) {
-  if (fileHasBlock()) set(menu, item);
+// Queues the command as its menu item would.
+void set(Cmd c) {
+  const CommandRow& r = commandRow(c);
+  set(r.menu, r.item);
 }
+
+// The commands the buttons of the tool bar queue; the analyses only while the file has a block.
+struct ButtonCommand {
+  int16_t button;
+  Cmd command;
+  bool blockOnly = false;
+};
+// clang-format off
+constexpr ButtonCommand kButtonCommands[] = {
+    // The edits and respirometry.
+    {551, Cmd::Baseline}, {552, Cmd::RemoveReferences}, {553, Cmd::LagTime}, {554, Cmd::Integrate},
+    {555, Cmd::Derivative}, {556, Cmd::Smoothing}, {557, Cmd::RemoveSpikes}, {558, Cmd::InteractiveSpikes},
+    {559, Cmd::VO2}, {560, Cmd::VCO2}, {561, Cmd::EWL}, {562, Cmd::StandardTransformations},
+    // The analyses.
+    {565, Cmd::DescriptiveStats, true}, {566, Cmd::Minimum, true}, {567, Cmd::Maximum, true},
+    {568, Cmd::IntegrateBlock, true}, {569, Cmd::SlopeVsTime, true}, {570, Cmd::Asymptote, true},
+    {571, Cmd::FitPolynomial, true}, {572, Cmd::Waveform, true}, {573, Cmd::BasicTimeSeries, true},
+    {574, Cmd::Regression, true}, {575, Cmd::TimeIntegration, true}, {576, Cmd::EventCounting, true},
+    // The view and the file.
+    {577, Cmd::ActiveNormalScaling}, {578, Cmd::ActiveIncludeZero}, {579, Cmd::ActiveInteractiveScaling},
+    {580, Cmd::Redraw}, {581, Cmd::Overlay}, {582, Cmd::MultipleChannels}, {583, Cmd::ShowComments},
+    {584, Cmd::BlockWidth}, {585, Cmd::SaveAs}, {586, Cmd::Save}, {587, Cmd::DuplicateChannel},
+    {589, Cmd::ZoomIn},
+};
+// clang-format on
 
 // The open, append and stack buttons ask for the file type first. Append and stack queue the
 // "Append or Stack" item of the type chosen: the File menu's Open would load the file into a
@@ -258,16 +248,16 @@ void chooseAndOpen(int16_t id) {
   hooks::call(hooks::selectFileType, 0, 120, int16_t(BottomOfPlotArea - 90), 0, 0);
   const int t = TypeOfFile;
   if (id == 563) {
-    if (t == kOpenOwnFile) set(1, 1);
-    else if (t == kOpenImportText) set(74, 2);
-    else if (t == kOpenSableOrOwnBinary) set(74, 3);
-    else if (t == kOpenAnyFile) set(74, 1);
+    if (t == kOpenOwnFile) set(Cmd::Open);
+    else if (t == kOpenImportText) set(Cmd::ImportText);
+    else if (t == kOpenSableOrOwnBinary) set(Cmd::ImportSable);
+    else if (t == kOpenAnyFile) set(Cmd::ImportOwnBinary);
     else set(0, 0);
     return;
   }
-  if (t == kOpenOwnFile) set(75, 1);
-  else if (t == kOpenSableOrOwnBinary) set(75, 2);
-  else if (id == 596 && t == kOpenAnyFile) set(75, 3);
+  if (t == kOpenOwnFile) set(Cmd::AppendOwn);
+  else if (t == kOpenSableOrOwnBinary) set(Cmd::AppendSableOrOwn);
+  else if (id == 596 && t == kOpenAnyFile) set(Cmd::StackAny);
   else {
     // Nothing chosen: no merge is under way, and the next one asks how to merge again.
     set(0, 0);
@@ -300,47 +290,13 @@ void toggleCompressedView() {
 
 void SetMenuButton(int16_t id) {
   if (prefsArray[7]) rt::playSound("click.mp3");
+  for (const ButtonCommand& b : kButtonCommands)
+    if (b.button == id && (!b.blockOnly || fileHasBlock())) set(b.command);
   switch (id) {
-    case 551: set(2, 11); break;
-    case 552: set(2, 18); break;
-    case 553: set(2, 12); break;
-    case 554: set(2, 13); break;
-    case 555: set(2, 14); break;
-    case 556: set(2, 16); break;
-    case 557: set(2, 17); break;
-    case 558: set(2, 38); break;
-    case 559: set(76, 1); break;
-    case 560: set(76, 2); break;
-    case 561: set(76, 5); break;
-    case 562: set(2, 22); break;
     case 563:
     case 564:
     case 596: chooseAndOpen(id); break;
-    case 565: blockOnly(3, 1); break;
-    case 566: blockOnly(3, 2); break;
-    case 567: blockOnly(3, 3); break;
-    case 568: blockOnly(3, 6); break;
-    case 569: blockOnly(3, 15); break;
-    case 570: blockOnly(3, 17); break;
-    case 571: blockOnly(3, 18); break;
-    case 572: blockOnly(3, 11); break;
-    case 573: blockOnly(103, 1); break;
-    case 574: blockOnly(3, 16); break;
-    case 575: blockOnly(3, 20); break;
-    case 576: blockOnly(3, 21); break;
-    case 577: set(71, 3); break;
-    case 578: set(71, 2); break;
-    case 579: set(71, 6); break;
-    case 580: set(4, 8); break;
-    case 581: set(4, 9); break;
-    case 582: set(4, 12); break;
-    case 583: set(81, 1); break;
-    case 584: set(77, 2); break;
-    case 585: set(1, 7); break;
-    case 586: set(1, 6); break;
-    case 587: set(2, 31); break;
     case 588: toggleCompressedView(); return;
-    case 589: set(4, 6); break;
     case 135:
       if (RunScript) BaseLineButton = 135;
       break;

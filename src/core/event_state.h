@@ -62,24 +62,6 @@ void HandleFileError();
 // Quit as the application menu sends it), which is then pending (gQuitPending).
 bool takeQuitChoice(int menu, int item);
 
-// While a tool window waits, the menus offer only the choices its menu handler takes, by the
-// mouse as by their Ctrl chords (the menus dim the rest, and a dimmed item's chord is a key of
-// the window that has the keyboard). A handler takes the choices named as it receives them
-// (menu, item). Every tool window's handler takes Quit; noMENU takes File > Save besides (the
-// window sees it as its button -99); the help handlers take the Help menu, and
-// ShowSpecificHelpWindow the calculators of the Special menu too. A handler not named here or
-// registered (the main loop's, the start-up's) takes every choice.
-using MenuChoices = bool (*)(int menu, int item);
-// Registers the choices a tool window's own menu handler takes; true, so that the handler's file
-// registers it where it defines it.
-bool menuHandlerTakes(rt::Handler handler, MenuChoices takes);
-// What ShowSpecificHelpWindow takes, for a handler that takes it and more.
-bool helpHandlerTakes(int menu, int item);
-// What KILLSCRIPT_for_Help takes (Quit and the Help menu), for a handler that hands on to it.
-bool calculatorHandlerTakes(int menu, int item);
-// The menus' gate (rt::setMenuGate): whether `handler` takes the choice.
-bool toolTakesMenuChoice(rt::Handler handler, int menu, int item);
-
 // Maps a tool-bar or tool-window button to a deferred menu command.
 void SetMenuButton(int16_t id);
 

@@ -6,6 +6,7 @@
 
 #include <map>
 
+#include "core/command_table.h"
 #include "core/event_state.h"
 #include "core/menus.h"
 #include "core/sounds.h"
@@ -218,17 +219,20 @@ int16_t LSLaunchURL(int16_t which) {
 }
 
 void HelpMenuPick(int16_t item) {
-  switch (item) {
-    case 1: OpenHelpBook(); break;
-    case 2: {
+  const CommandRow* r = commandAt(kHelpMenu, item);
+  if (!r) return;
+  switch (r->id) {
+    case Cmd::HelpBook: OpenHelpBook(); break;
+    case Cmd::ToolbarKey: {
+      // Its page, whatever the subject of the window it is asked from.
       const int16_t subject = HelpSubject;
-      HelpSubject = 266;
+      HelpSubject = r->help;
       OpenHelpBook();
       HelpSubject = subject;
       break;
     }
-    case 4: LSLaunchURL(2); break;
-    case 5: LSLaunchURL(3); break;
+    case Cmd::MakerWebsite: LSLaunchURL(2); break;
+    case Cmd::MailToMaker: LSLaunchURL(3); break;
     default: break;
   }
 }
@@ -262,9 +266,10 @@ void ShowSpecificHelpWindow() {
   } else if (menu == kHelpMenu) {
     HelpMenuPick(item);
     MenuIDENTIFIER = MenuItem = 0;
-  } else if (menu == kScriptMenu && item == 4) {
-    FBMenu(kScriptMenu, 8, 2);
-    FBMenu(kScriptMenu, 9, 1);
+  } else if (isCommand(menu, item, Cmd::LoadScript)) {
+    // Load Script stops the script that runs.
+    FBMenu(Cmd::RunScriptAllFiles, 2);
+    FBMenu(Cmd::RunScriptFirstManual, 1);
     RunScript = 0;
     EndBeep();
   } else if (!takeQuitChoice(menu, item)) {

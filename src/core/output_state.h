@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/command_table.h"
+
 namespace qv {
 
 // Code of the last analysis: the report the writer composes and the analysis the automatic
@@ -30,29 +32,30 @@ extern int16_t minutes;
 // Significant digits of numbers written as text (results, fields, reports); 5 at start.
 extern int16_t SignificantFigures;
 
-constexpr int16_t kCodeDescriptiveStats = 12;
-constexpr int16_t kCodeMeanMinimum = 13;
-constexpr int16_t kCodeMeanMaximum = 14;
-constexpr int16_t kCodeWaveform = 15;
-constexpr int16_t kCodeSlopeVsTime = 16;
-constexpr int16_t kCodeRegression = 17;
-constexpr int16_t kCodeMostLevel = 19;
-constexpr int16_t kCodeTimeSeries = 21;
-constexpr int16_t kCodeMostVariable = 22;
-constexpr int16_t kCodeTimeIntegration = 23;
-constexpr int16_t kCodeEventCounter = 24;
-constexpr int16_t kCodeAsymptote = 25;
-constexpr int16_t kCodePolynomialReplay = 26;
-constexpr int16_t kCodeSelectiveIntegration = 27;
-constexpr int16_t kCodeAreaIntegration = 28;
-constexpr int16_t kCodeTimeIntegrating = 36;
-constexpr int16_t kCodeEventCounting = 37;
-constexpr int16_t kCodePolynomial = 39;
-constexpr int16_t kCodeEffectiveVolume = 42;
-constexpr int16_t kCodeRunningAverage = 43;
-constexpr int16_t kCodePairDifferences = 44;
-constexpr int16_t kCodeMostVariablePointToPoint = 47;
-constexpr int16_t kCodeWaveformOpen = 99;
+// The results codes by name, as the command table declares them.
+constexpr int16_t kCodeDescriptiveStats = resultsCodeOf(Cmd::DescriptiveStats);
+constexpr int16_t kCodeMeanMinimum = resultsCodeOf(Cmd::Minimum);
+constexpr int16_t kCodeMeanMaximum = resultsCodeOf(Cmd::Maximum);
+constexpr int16_t kCodeWaveform = resultsCodeOf(Cmd::Waveform);
+constexpr int16_t kCodeSlopeVsTime = resultsCodeOf(Cmd::SlopeVsTime);
+constexpr int16_t kCodeRegression = resultsCodeOf(Cmd::Regression);
+constexpr int16_t kCodeMostLevel = resultsCodeOf(Cmd::MostLevel);
+constexpr int16_t kCodeTimeSeries = resultsCodeOf(Cmd::BasicTimeSeries);
+constexpr int16_t kCodeMostVariable = resultsCodeOf(Cmd::MostVariable);
+constexpr int16_t kCodeTimeIntegration = resultsCodeOf(Cmd::TimeIntegration);
+constexpr int16_t kCodeEventCounter = resultsCodeOf(Cmd::EventCounting);
+constexpr int16_t kCodeAsymptote = resultsCodeOf(Cmd::Asymptote);
+constexpr int16_t kCodePolynomialReplay = kPolynomialReplayed.code;
+constexpr int16_t kCodeSelectiveIntegration = resultsCodeOf(Cmd::SelectiveIntegration);
+constexpr int16_t kCodeAreaIntegration = resultsCodeOf(Cmd::IntegrateBlock);
+constexpr int16_t kCodeTimeIntegrating = kTimeIntegrating.code;
+constexpr int16_t kCodeEventCounting = kEventCounting.code;
+constexpr int16_t kCodePolynomial = resultsCodeOf(Cmd::FitPolynomial);
+constexpr int16_t kCodeEffectiveVolume = kEffectiveVolumeStored.code;
+constexpr int16_t kCodeRunningAverage = resultsCodeOf(Cmd::RunningAverage);
+constexpr int16_t kCodePairDifferences = resultsCodeOf(Cmd::PairsDifference);
+constexpr int16_t kCodeMostVariablePointToPoint = kMostVariablePointToPoint.code;
+constexpr int16_t kCodeWaveformOpen = kWaveformOpen.code;
 
 constexpr int16_t kRouteNone = 0;
 constexpr int16_t kRouteTextFile = 4;

@@ -5,11 +5,13 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "core/command_table.h"
+
 namespace qv {
 
 // Script codes of the steps the data-file roads record.
-constexpr int16_t kStepSaveAs = 20;
-constexpr int16_t kStepSaveFile = 34;
+constexpr int16_t kStepSaveAs = stepOf(Cmd::SaveAs);
+constexpr int16_t kStepSaveFile = stepOf(Cmd::Save);
 // A step that stays in place but does nothing when the script runs.
 constexpr int16_t kStepDeleted = 99;
 

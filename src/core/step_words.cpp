@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/command_table.h"
 #include "core/filetable.h"
 #include "runtime/checked_whole.h"
 #include "runtime/numtext.h"
@@ -33,25 +34,25 @@ constexpr int32_t kLongLo = std::numeric_limits<int32_t>::min(), kLongHi = std::
 
 constexpr Words kRules[] = {
     // Settings, channels and codes the operations keep as 16-bit numbers.
-    {3, kBaselineMethod, kShortLo, kShortHi},
-    {6, kSmoothing, kShortLo, kShortHi},  // size, cycles
-    {8, kGasExchange, kShortLo, kShortHi},
-    {9, kGasExchange, kShortLo, kShortHi},
-    {10, kGasExchange, kShortLo, kShortHi},
-    {11, kTransform, kShortLo, kShortHi},
-    {32, kWaterVO2, kShortLo, kShortHi},
-    {35, kSensorRH, kShortLo, kShortHi},
-    {40, kReferenceSwitches, kShortLo, kShortHi},
+    {stepOf(Cmd::Baseline), kBaselineMethod, kShortLo, kShortHi},
+    {stepOf(Cmd::Smoothing), kSmoothing, kShortLo, kShortHi},  // size, cycles
+    {stepOf(Cmd::VO2), kGasExchange, kShortLo, kShortHi},
+    {stepOf(Cmd::VCO2), kGasExchange, kShortLo, kShortHi},
+    {stepOf(Cmd::EWL), kGasExchange, kShortLo, kShortHi},
+    {stepOf(Cmd::StandardTransformations), kTransform, kShortLo, kShortHi},
+    {stepOf(Cmd::VO2InWater), kWaterVO2, kShortLo, kShortHi},
+    {stepOf(Cmd::SensorHumidity), kSensorRH, kShortLo, kShortHi},
+    {stepOf(Cmd::RemoveReferences), kReferenceSwitches, kShortLo, kShortHi},
     // Words with a range of their own.
-    {1, kWord2, 1, kMaxChannels},   // the channel changed to
-    {7, kWord9, 0, 4},              // spike action
-    {7, kWord10, kLongLo, kLongHi},  // spike direction
-    {16, kWord4, 0, 3, true},       // slope: time unit
-    {17, kWord6, 0, 3, true},       // regression: log mode
-    {38, kWord2, 6, 50, true},      // asymptote: iterations
-    {38, kWord3, 0, 3, true},       // asymptote: time unit
-    {40, kWord7, 0, kLongHi},       // reference removal: cases left out at the end
-    {40, kReferenceExtras, 0, 32767},
+    {stepOf(Cmd::ChangeChannel), kWord2, 1, kMaxChannels},        // the channel changed to
+    {stepOf(Cmd::RemoveSpikes), kWord9, 0, 4},                    // spike action
+    {stepOf(Cmd::RemoveSpikes), kWord10, kLongLo, kLongHi},       // spike direction
+    {stepOf(Cmd::SlopeVsTime), kWord4, 0, 3, true},               // slope: time unit
+    {stepOf(Cmd::Regression), kWord6, 0, 3, true},                // regression: log mode
+    {stepOf(Cmd::Asymptote), kWord2, 6, 50, true},                // asymptote: iterations
+    {stepOf(Cmd::Asymptote), kWord3, 0, 3, true},                 // asymptote: time unit
+    {stepOf(Cmd::RemoveReferences), kWord7, 0, kLongHi},          // reference removal: cases left out at the end
+    {stepOf(Cmd::RemoveReferences), kReferenceExtras, 0, 32767},
 };
 
 }  // namespace
@@ -62,7 +63,9 @@ std::vector<WholeWordRule> wholeWordRules(int code) {
     if (w.code == code)
       for (int word : w.words) rules.push_back({code, word, w.lo, w.hi, {}, w.onlyWhenRun});
   // Time integration, event counting, selective integration: the unit.
-  if (code == 36 || code == 37 || code == 45) rules.push_back({code, 6, 65, 228, kIntegrationUnits, true});
+  if (code == stepOf(Cmd::TimeIntegration) || code == stepOf(Cmd::EventCounting) ||
+      code == stepOf(Cmd::SelectiveIntegration))
+    rules.push_back({code, 6, 65, 228, kIntegrationUnits, true});
   return rules;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/change_mark.h"
+#include "core/command_table.h"
 #include "core/help.h"
 #include "core/splash.h"
 #include "core/colors.h"
@@ -34,7 +35,7 @@ namespace {
 
 constexpr int kEditWindow = 6;
 constexpr int kHelpButton = 336, kInfoButton = 335, kCommentsButton = 333, kDoneButton = 334;
-constexpr int16_t kStepEditFileData = 29;
+constexpr int16_t kStepEditFileData = stepOf(Cmd::EditFileData);
 
 // Field ids of FileInfoFLOATS words 1 to 6.
 constexpr int kInfoField[7] = {0, 230, 225, 226, 233, 237, 234};

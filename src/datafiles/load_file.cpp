@@ -3,6 +3,7 @@
 // new file with its menus, or the previous file back in front when nothing was loaded.
 #include "core/channel_selection.h"
 #include "core/colors.h"
+#include "core/command_table.h"
 #include "core/event_state.h"
 #include "core/filetable.h"
 #include "core/kit.h"
@@ -32,7 +33,7 @@ namespace qv {
 
 namespace {
 
-constexpr int16_t kOpenFileStep = 33;
+constexpr int16_t kOpenFileStep = stepOf(Cmd::Open);
 constexpr int kScriptStepField = 52;
 
 bool plotWindowOf(int f) { return rt::windowExists(1000 + f); }

@@ -6,11 +6,12 @@
 #include <cstdint>
 #include <span>
 
+#include "core/command_table.h"
 #include "editing/baseline_math.h"
 
 namespace qv {
 
-constexpr int16_t kBaselineStep = 3;
+constexpr int16_t kBaselineStep = stepOf(Cmd::Baseline);
 constexpr int32_t kBaselineRecords = 32302;
 
 // Method codes: the ids of the window's method buttons and the value of step word 4.

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "core/command_table.h"
 #include "core/event_state.h"
 #include "core/filetable.h"
 #include "core/kit.h"
@@ -29,7 +30,7 @@ namespace qv {
 
 namespace {
 
-constexpr int16_t kScaleStep = 41;
+constexpr int16_t kScaleStep = stepOf(Cmd::ScaleToBlock);
 constexpr int kScaleWindow = 4;
 constexpr int kUpperField = 1, kLowerField = 2, kLabelField = 3;
 constexpr int kUpperLeft = 53, kUpperHigh = 54, kUpperRight = 55, kLowerLeft = 56, kLowerLow = 57, kLowerRight = 58;

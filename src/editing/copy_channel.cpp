@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/change_mark.h"
+#include "core/command_table.h"
 #include "core/menus.h"
 #include "core/filetable.h"
 #include "core/popups.h"
@@ -23,7 +24,7 @@ int16_t DestinationChannel = 0;
 
 namespace {
 
-constexpr int16_t kCopyStep = 18;
+constexpr int16_t kCopyStep = stepOf(Cmd::DuplicateChannel);
 
 void redrawAfterCopy(int f) {
   if (!rt::windowExists(1000 + f)) return;

@@ -7,6 +7,7 @@
 #include "core/change_mark.h"
 #include "core/channel_list.h"
 #include "core/channel_roles.h"
+#include "core/command_table.h"
 #include "core/data_generation.h"
 #include "core/event_state.h"
 #include "core/filetable.h"
@@ -34,7 +35,7 @@ namespace qv {
 
 namespace {
 
-constexpr int16_t kIntegralStep = 4, kDerivativeStep = 5;
+constexpr int16_t kIntegralStep = stepOf(Cmd::Integrate), kDerivativeStep = stepOf(Cmd::Derivative);
 constexpr int kToolWindow = 4;
 constexpr int kNewChannelBox = 126, kLabelField = 101, kOKButton = 123, kHelpButton = 122;
 constexpr int16_t kHelpPage = 183;

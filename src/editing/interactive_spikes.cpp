@@ -18,6 +18,7 @@
 #include "core/filetable.h"
 #include "core/help.h"
 #include "core/kit.h"
+#include "core/menu_gate.h"
 #include "core/menu_state.h"
 #include "core/menus.h"
 #include "core/popups.h"
@@ -52,7 +53,7 @@ constexpr int kToolWindow = 4, kWarningWindow = 1166, kPageChange = -kPlotSlider
 // Channel radio buttons are 1..40.
 constexpr int kSpikeModeRadio = 41, kLinearModeRadio = 42, kMarkersBox = 43, kConserveBox = 44;
 constexpr int kPassPopup = 45, kDoneButton = 46, kHelpButton = 47, kCountField = 101;
-constexpr int kPassMenu = 60, kUndoItem = 1;
+constexpr int kPassMenu = 60;
 // The window asks for the DELETE key: Backspace or Delete, whichever the keyboard names so.
 constexpr int kDeleteKey = 8, kForwardDeleteKey = 127, kReturnKey = 13, kLeftKey = 28, kRightKey = 29, kUpKey = 30, kDownKey = 31;
 constexpr int16_t kHelpOfWindow = 182, kHelpOfButton = 258;
@@ -304,7 +305,7 @@ void SpikeKeys() {
 
 // Edit > Undo rejects the last repair as Delete does; the help and calculators stay at hand.
 void SpikeMenu() {
-  if (rt::menuNumber() == kEditMenu && rt::menuItemNumber() == kUndoItem) {
+  if (isCommand(rt::menuNumber(), rt::menuItemNumber(), Cmd::Undo)) {
     action = 16;
     eventID = kDeleteKey;
     return;
@@ -312,9 +313,7 @@ void SpikeMenu() {
   ShowSpecificHelpWindow();
 }
 
-[[maybe_unused]] const bool kSpikeMenuTakes = menuHandlerTakes(SpikeMenu, [](int menu, int item) {
-  return (menu == kEditMenu && item == kUndoItem) || helpHandlerTakes(menu, item);
-});
+[[maybe_unused]] const bool kSpikeMenuTakes = menuHandlerKeeps(SpikeMenu, MenuKeeps::HelpAndUndo);
 
 // The mode picture: a trace before and after the repair, the same every time.
 void SLANTICON() {

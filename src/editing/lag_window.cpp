@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 
+#include "core/command_table.h"
 #include "core/help.h"
 #include "core/event_state.h"
 #include "core/filetable.h"
@@ -26,7 +27,7 @@ namespace qv {
 
 namespace {
 
-constexpr int16_t kLagStep = 2;
+constexpr int16_t kLagStep = stepOf(Cmd::LagTime);
 constexpr int kToolWindow = 4;
 constexpr int kLagOK = 1, kLagHelp = 2, kLagCancel = 3, kBestFitButton = 5;
 constexpr const char* kTitle = "Lag Time Correction";

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/backup_cache.h"
+#include "core/command_table.h"
 #include "core/event_state.h"
 #include "core/filetable.h"
 #include "core/help.h"
@@ -39,7 +40,7 @@ namespace qv {
 
 namespace {
 
-constexpr int16_t kReferenceStep = 40;
+constexpr int16_t kReferenceStep = stepOf(Cmd::RemoveReferences);
 constexpr int kToolWindow = 4, kPlotWindowBase = 1000, kWarningWindow = 1166;
 constexpr int kDownRadio = 1, kUpRadio = 2, kInterpolateRadio = 3, kFixedRadio = 4, kMarkersBox = 5;
 constexpr int kCursorButton = 6, kBlockBox = 7, kUndoButton = 8, kDoneButton = 9, kFixButton = 10;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/command_table.h"
 #include "core/help.h"
 #include "core/event_state.h"
 #include "core/filetable.h"
@@ -40,7 +41,7 @@ int16_t nCycles = 1;
 
 namespace {
 
-constexpr int16_t kSmoothStep = 6;
+constexpr int16_t kSmoothStep = stepOf(Cmd::Smoothing);
 constexpr int kBlockWord = kSmoothBlockWord;
 constexpr int kToolWindow = 4, kQuietWindow = 44;
 constexpr int kSmoothAll = 1, kSmoothBlock = 2, kCopyButton = 3, kHelpButton = 4;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/command_table.h"
 #include "core/event_state.h"
 #include "core/filetable.h"
 #include "core/help.h"
@@ -43,7 +44,7 @@ namespace qv {
 
 namespace {
 
-constexpr int16_t kSpikeStep = 7;
+constexpr int16_t kSpikeStep = stepOf(Cmd::RemoveSpikes);
 constexpr int kToolWindow = 4, kPlotWindowBase = 1000, kWarningWindow = 1166;
 // Channel radio buttons are 1..40.
 constexpr int kSweepButton = 41, kSingleButton = 42, kAbsoluteButton = 43, kTrimButton = 44;

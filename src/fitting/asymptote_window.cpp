@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/colors.h"
+#include "core/command_table.h"
 #include "core/curve_fit_state.h"
 #include "core/event_state.h"
 #include "core/filetable.h"
@@ -49,7 +50,7 @@ constexpr int kWindow = 4, kPlotWindow = 250, kLabelStrip = 966;
 constexpr int kCalculate = 1, kDone = 2, kTimeUnit = 3, kPrint = 4, kShowRegression = 5, kShowResiduals = 6,
               kHelp = 10, kChangePopup = 50;
 constexpr int kIterations = 102, kAsymptote = 103, kBand = 104, kDetermination = 105, kRate = 106, kTime = 107;
-constexpr int16_t kChangeMenu = 1101, kAsymptoteHelp = 194, kStepCode = 38;
+constexpr int16_t kChangeMenu = 1101, kAsymptoteHelp = 194, kStepCode = stepOf(Cmd::Asymptote);
 constexpr const char* kTitle = "Asymptote Analysis";
 
 struct Run {

@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "core/command_table.h"
 #include "core/help.h"
 #include "core/channel_roles.h"
 #include "core/colors.h"
@@ -182,10 +183,10 @@ void REGRESSION() {
   const int f = TheFileInUse;
   if (f < 0 || f >= kMaxOpenFiles || nChannels[f] < 2 || nCases[f] < 1 || !scratchChannel(f)) return;
   SavedHandlers saved;
-  const float* replayed = replayedStep(kCodeRegression);
+  const float* replayed = replayedStep(stepOf(Cmd::Regression));
   // A replayed step's model (the log mode) is one of the four, or the step is damaged.
   if (replayed && !stepRuleWord(ScriptCOUNT, 6, "Cross-Channel Regression")) return;
-  const int16_t step = RecordScriptStep(kCodeRegression);
+  const int16_t step = RecordScriptStep(stepOf(Cmd::Regression));
   const int16_t keptCode = AnalysisCode;
   AnalysisCode = kCodeRegression;
   rt::closeWindow(50);

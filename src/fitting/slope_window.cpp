@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "core/command_table.h"
 #include "core/help.h"
 #include "core/colors.h"
 #include "core/event_state.h"
@@ -210,11 +211,11 @@ void TIMESLOPE() {
   HelpSubject = kSlopeHelp;
   Run r;
   r.f = f;
-  const float* replayed = replayedStep(kCodeSlopeVsTime);
+  const float* replayed = replayedStep(stepOf(Cmd::SlopeVsTime));
   // A replayed step's time unit is one of the four, or the step is damaged.
   std::optional<int> unit;
   if (replayed && !(unit = stepRuleWord(ScriptCOUNT, 4, "Slope Over Time"))) return;
-  r.step = RecordScriptStep(kCodeSlopeVsTime);
+  r.step = RecordScriptStep(stepOf(Cmd::SlopeVsTime));
   r.filters = PrepareCaseFilters(false, true);
   AnalysisCode = kCodeSlopeVsTime;
   ch = ActiveChannel >= 1 && ActiveChannel <= nChannels[f] ? ActiveChannel : 1;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/colors.h"
+#include "core/command_table.h"
 #include "core/event_state.h"
 #include "core/filetable.h"
 #include "core/help.h"
@@ -79,7 +80,9 @@ struct Run {
 int16_t codeOf(int16_t mode) {
   return mode == 1 ? kCodeEventCounter : mode == 2 ? kCodeSelectiveIntegration : kCodeTimeIntegration;
 }
-int16_t stepOf(int16_t mode) { return mode == 1 ? 37 : mode == 2 ? 45 : 36; }
+int16_t stepOfMode(int16_t mode) {
+  return stepOf(mode == 1 ? Cmd::EventCounting : mode == 2 ? Cmd::SelectiveIntegration : Cmd::TimeIntegration);
+}
 
 int32_t firstCase(const Run& r) { return int32_t(std::min<int64_t>(int64_t(BeginBlock[r.f]) + r.leftOffset, INT32_MAX)); }
 int32_t lastCase(const Run& r) {
@@ -576,7 +579,7 @@ void eventLoop(Run& r) {
 void completeStep(const Run& r) {
   if (r.step < 1 || r.step > kMostScriptSteps) return;
   float* w = ScriptSequenceArray[r.step];
-  w[1] = stepOf(r.mode);
+  w[1] = stepOfMode(r.mode);
   w[2] = 1.0f;
   w[4] = float(r.good101.value);
   w[5] = float(r.good103.value);
@@ -637,11 +640,11 @@ void TIMEINTEGRATE(int16_t mode) {
   r.mode = mode == 1 || mode == 2 ? mode : 0;
   HelpSubject = kEventHelp;
   prefsArray[71] = 1;
-  const float* replayed = replayedStep(stepOf(r.mode));
+  const float* replayed = replayedStep(stepOfMode(r.mode));
   // A replayed step's limits are numbers and its unit one of the four, or the step is damaged.
   const char* title = r.mode == 1 ? "Event Counting" : r.mode == 2 ? "Selective Integration" : "Time Integration";
   if (replayed && (!stepWordsAreNumbers(ScriptCOUNT, {4, 5, 9}, title) || !stepRuleWord(ScriptCOUNT, 6, title))) return;
-  r.step = RecordScriptStep(stepOf(r.mode));
+  r.step = RecordScriptStep(stepOfMode(r.mode));
   if (std::find(std::begin(kUnitButtons), std::end(kUnitButtons), IntegrationUnit) == std::end(kUnitButtons))
     IntegrationUnit = kUnitMinutes;
   ch = analysisStartChannel(f);

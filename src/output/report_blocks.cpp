@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/command_table.h"
 #include "core/output_state.h"
 #include "core/shown_case.h"
 #include "output/result_text.h"
@@ -12,7 +13,8 @@ namespace qv {
 namespace {
 
 bool clickedPoints(int16_t code) {
-  return code == kCodeRunningAverage || code == kCodePairDifferences;
+  const Report* r = reportOf(code);
+  return r && r->text == TextReport::ClickedPoints;
 }
 
 std::string clockAt(const ReportInputs& in, double kase) {

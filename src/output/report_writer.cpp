@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/command_table.h"
 #include "core/output_state.h"
 #include "core/shown_case.h"
 #include "output/report_blocks.h"
@@ -19,19 +20,15 @@ std::string limitsLine(const ReportInputs& in) {
          "   N = " + wholeNumber(int64_t(in.EndAverage) - in.BeginAverage + 1) + "\n";
 }
 
-const char* scanTitle(int16_t code) {
-  switch (code) {
-    case kCodeMeanMinimum: return "MEAN MINIMUM";
-    case kCodeMeanMaximum: return "MEAN MAXIMUM";
-    case kCodeMostLevel: return "MOST LEVEL";
-    case kCodeMostVariable: return "MOST VARIABLE (max. slope) ";
-    default: return "MOST VARIABLE (point-to-point) ";
-  }
+// The heading of a code's report, as the command table names it.
+const char* headingOf(int16_t code) {
+  const Report* r = reportOf(code);
+  return r && r->title ? r->title : "";
 }
 
 std::string scanReport(const ReportInputs& in) {
   const int d = in.significantFigures;
-  std::string s = PrintHeading(in, true, scanTitle(in.AnalysisCode));
+  std::string s = PrintHeading(in, true, headingOf(in.AnalysisCode));
   s += " at cases" + wholeNumber(shownCase(in.MMLBegin)) + " to" +
        wholeNumber(shownCase(int64_t(in.MMLBegin) + in.MMLpoints - 1)) + " (" +
        reportNumber(in.interval * (double(in.MMLpoints) - 1.0), d) + " sec )  \n";
@@ -42,7 +39,7 @@ std::string scanReport(const ReportInputs& in) {
 
 std::string waveformReport(const ReportInputs& in) {
   const int d = in.significantFigures;
-  std::string s = PrintHeading(in, true, "WAVEFORM ANALYSIS") + "\n";
+  std::string s = PrintHeading(in, true, headingOf(in.AnalysisCode)) + "\n";
   s += "   PERIOD [" + wholeNumber(int64_t(in.nPeaks) - 1) + " cycles ]: " + reportNumber(in.P, d) +
        " " + std::string(kPlusMinus) + reportNumber(in.StandardDeviation, d) + " sec\n";
   s += "       = " + reportNumber(1.0 / in.P, d) + " Hz or" + reportNumber(60.0 / in.P, d) +
@@ -99,10 +96,7 @@ std::string percentText(double percent) {
 std::string limitsReport(const ReportInputs& in) {
   const int d = in.significantFigures;
   const int16_t code = in.AnalysisCode;
-  const char* title = code == kCodeTimeIntegration ? "TIME INTEGRATION (within limits)"
-                      : code == kCodeEventCounter  ? "EVENT COUNTER (within limits)"
-                                                   : "SELECTIVE INTEGRATION (within limits)";
-  std::string s = PrintHeading(in, true, title) + "\n";
+  std::string s = PrintHeading(in, true, headingOf(code)) + "\n";
   s += "       upper limit: " + reportNumber(in.ma, d) + "       lower limit: " +
        reportNumber(in.mi, d) + "\n";
   if (code == kCodeTimeIntegration) {
@@ -130,7 +124,7 @@ std::string limitsReport(const ReportInputs& in) {
 
 std::string asymptoteReport(const ReportInputs& in) {
   const int d = in.significantFigures;
-  std::string s = PrintHeading(in, true, "ASYMPTOTE") + "\n";
+  std::string s = PrintHeading(in, true, headingOf(in.AnalysisCode)) + "\n";
   s += "    1st order approximation = " + reportNumber(in.sumy2, d) + "\n";
   s += "    C.D. (" + blankedNumber(in.nrPoints) + " iterations ) = " + reportNumber(in.meanValue, d) +
        "%\n";
@@ -151,7 +145,7 @@ std::string asymptoteReport(const ReportInputs& in) {
 std::string polynomialReport(const ReportInputs& in) {
   if (in.polyCoefficients.empty()) return PRINTLINE();
   const int d = in.significantFigures;
-  std::string s = PrintHeading(in, true, "POLYNOMIAL REGRESSION") + "\n";
+  std::string s = PrintHeading(in, true, headingOf(in.AnalysisCode)) + "\n";
   s += "    'X ' Channel: " + in.label(in.MainDataChannel) + "\n";
   s += "    'Y ' Channel: " + in.label(in.SecondChannel) + "\n";
   s += "   r-squared = " + reportNumber(in.polyR2, d) + "\n";
@@ -192,80 +186,44 @@ std::string areaReport(const ReportInputs& in) {
 }  // namespace
 
 std::string reportTitle(int16_t code) {
-  switch (code) {
-    case kCodeDescriptiveStats: return "BASIC STATS";
-    case kCodeMeanMinimum:
-    case kCodeMeanMaximum:
-    case kCodeMostLevel:
-    case kCodeMostVariable:
-    case kCodeMostVariablePointToPoint: {
-      std::string t = scanTitle(code);
-      while (!t.empty() && t.back() == ' ') t.pop_back();
-      return t;
-    }
-    case kCodeWaveform: return "WAVEFORM ANALYSIS";
-    case kCodeSlopeVsTime: return "SLOPE VERSUS TIME";
-    case kCodeRegression: return "REGRESSION";
-    case kCodeTimeSeries: return "TIME SERIES";
-    case kCodeTimeIntegration:
-    case kCodeTimeIntegrating: return "TIME INTEGRATION (within limits)";
-    case kCodeEventCounter:
-    case kCodeEventCounting: return "EVENT COUNTER (within limits)";
-    case kCodeAsymptote: return "ASYMPTOTE";
-    case kCodePolynomial:
-    case kCodePolynomialReplay: return "POLYNOMIAL REGRESSION";
-    case kCodeSelectiveIntegration: return "SELECTIVE INTEGRATION (within limits)";
-    case kCodeAreaIntegration: return "INTEGRATION";
-    case kCodeEffectiveVolume: return "EFFECTIVE VOLUME";
-    case kCodeRunningAverage: return "RUNNING AVERAGE";
-    case kCodePairDifferences: return "AVERAGE PAIR DIFFERENCES";
-    default: return "analysis " + std::to_string(code);
-  }
+  const Report* r = reportOf(code);
+  if (!r || !r->title) return "analysis " + std::to_string(code);
+  std::string t = r->title;
+  while (!t.empty() && t.back() == ' ') t.pop_back();
+  return t;
 }
 
-bool hasReport(int16_t code) { return code >= kCodeDescriptiveStats && code != kCodeWaveformOpen; }
+bool hasReport(int16_t code) {
+  if (code < kCodeDescriptiveStats) return false;
+  const Report* r = reportOf(code);
+  return !r || r->text != TextReport::None;
+}
 
 bool reportsStatistics(int16_t code) {
-  switch (code) {
-    case kCodeDescriptiveStats:
-    case kCodeMeanMinimum:
-    case kCodeMeanMaximum:
-    case kCodeMostLevel:
-    case kCodeMostVariable:
-    case kCodeMostVariablePointToPoint:
-    case kCodeRunningAverage:
-    case kCodePairDifferences: return true;
-    default: return false;
-  }
+  const Report* r = reportOf(code);
+  return r && r->statistics;
 }
 
 std::string textReport(const ReportInputs& in) {
   const int16_t code = in.AnalysisCode;
   if (!hasReport(code)) return "";
-  switch (code) {
-    case kCodeDescriptiveStats:
-      return PrintHeading(in, true, "BASIC STATS") + limitsLine(in) + PRINTbSTATS(in) + PRINTLINE();
-    case kCodeMeanMinimum:
-    case kCodeMeanMaximum:
-    case kCodeMostLevel:
-    case kCodeMostVariable:
-    case kCodeMostVariablePointToPoint: return scanReport(in);
-    case kCodeWaveform: return waveformReport(in);
-    case kCodeSlopeVsTime:
-    case kCodeRegression: return regressionReport(in);
-    case kCodeTimeIntegration:
-    case kCodeEventCounter:
-    case kCodeSelectiveIntegration: return limitsReport(in);
-    case kCodeAsymptote: return asymptoteReport(in);
-    case kCodePolynomial:
-    case kCodePolynomialReplay: return polynomialReport(in);
-    case kCodeAreaIntegration: return areaReport(in);
-    case kCodeRunningAverage:
-      return PrintHeading(in, true, "RUNNING AVERAGE") + PRINTbSTATS(in) + PRINTLINE();
-    case kCodePairDifferences:
-      return PrintHeading(in, true, "AVERAGE PAIR DIFFERENCES") + PRINTbSTATS(in) + PRINTLINE();
-    default: return PRINTLINE();
+  const Report* r = reportOf(code);
+  // A code of 12 or more that no command declares: the closing rule alone.
+  switch (r ? r->text : TextReport::RuleOnly) {
+    case TextReport::BlockStatistics:
+      return PrintHeading(in, true, headingOf(code)) + limitsLine(in) + PRINTbSTATS(in) + PRINTLINE();
+    case TextReport::Scan: return scanReport(in);
+    case TextReport::Waveform: return waveformReport(in);
+    case TextReport::Regression: return regressionReport(in);
+    case TextReport::WithinLimits: return limitsReport(in);
+    case TextReport::Asymptote: return asymptoteReport(in);
+    case TextReport::Polynomial: return polynomialReport(in);
+    case TextReport::Area: return areaReport(in);
+    case TextReport::ClickedPoints: return PrintHeading(in, true, headingOf(code)) + PRINTbSTATS(in) + PRINTLINE();
+    case TextReport::None:
+    case TextReport::RuleOnly: break;
   }
+  return PRINTLINE();
 }
 
 ResultCount countResult(int16_t Nresults, bool written, bool lineComplete, int16_t screenWidth,
@@ -310,7 +268,8 @@ DraftPrintOutcome draftPrint(const ReportInputs& in, int16_t route, std::string_
     case kRouteTextFile:
     case kRoutePrinter: {
       out.text = textReport(in);
-      const bool polynomial = in.AnalysisCode == kCodePolynomialReplay || in.AnalysisCode == kCodePolynomial;
+      const Report* r = reportOf(in.AnalysisCode);
+      const bool polynomial = r && r->text == TextReport::Polynomial;
       if (!polynomial) out.icon = route == kRouteTextFile ? ReportIcon::Disk : ReportIcon::Page;
       break;
     }

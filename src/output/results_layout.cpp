@@ -85,11 +85,13 @@ ResultsHeader resultsHeader(int channel, const std::string& label, int32_t begin
 }
 
 bool headerMarksChannel(int16_t code) {
-  return code != 13 && code != 14 && code != 19 && code != 22 && code != 99;
+  return code != kCodeMeanMinimum && code != kCodeMeanMaximum && code != kCodeMostLevel &&
+         code != kCodeMostVariable && code != kCodeWaveformOpen;
 }
 
 bool showsHistogramButtons(int16_t code) {
-  return code == 12 || code == 13 || code == 14 || code == 19 || code == 22;
+  return code == kCodeDescriptiveStats || code == kCodeMeanMinimum || code == kCodeMeanMaximum ||
+         code == kCodeMostLevel || code == kCodeMostVariable;
 }
 
 int analysisKeyChannel(int key, int channels) {

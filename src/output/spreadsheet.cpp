@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/case_time.h"
+#include "core/command_table.h"
 #include "core/output_state.h"
 #include "core/shown_case.h"
 #include "formats/calendar.h"
@@ -25,9 +26,17 @@ int16_t flip(int16_t v) { return v != 0 ? 0 : 1; }
 
 bool firstNoteOn(const SpreadsheetOptions& o) { return on(o.Note_1) || on(o.Note_2); }
 
+// The spreadsheet row of a code; a code of 12 or more that no command declares writes the
+// statistics.
+SheetRow sheetRowOf(int16_t code) {
+  if (code < kCodeDescriptiveStats) return SheetRow::None;
+  const Report* r = reportOf(code);
+  return r ? r->sheet : SheetRow::Statistics;
+}
+
 bool isScan(int16_t code) {
-  return code == kCodeMeanMinimum || code == kCodeMeanMaximum || code == kCodeMostLevel ||
-         code == kCodeMostVariable || code == kCodeMostVariablePointToPoint;
+  const Report* r = reportOf(code);
+  return r && r->text == TextReport::Scan;
 }
 
 int16_t resultsPerLine(const SpreadsheetLine& line) {
@@ -280,6 +289,20 @@ RowValues waveformRow(const RowContext& r, bool firstRow) {
   return v;
 }
 
+// The values of one row of the report, as its code's spreadsheet row lays them out.
+RowValues rowValues(const RowContext& r, SheetRow sheet, bool firstRow) {
+  switch (sheet) {
+    case SheetRow::Waveform:
+    case SheetRow::PairDifferences: return waveformRow(r, firstRow);
+    case SheetRow::Events: return eventsRow(r, firstRow);
+    case SheetRow::Asymptote: return asymptoteRow(r);
+    case SheetRow::WithinLimits: return withinLimitsRow(r);
+    case SheetRow::None:
+    case SheetRow::Statistics: break;
+  }
+  return statisticsRow(r);
+}
+
 bool selectorIs(std::string_view selector, char letter) {
   return selector.size() == 1 && (selector[0] == letter || selector[0] == letter + ('a' - 'A'));
 }
@@ -370,40 +393,12 @@ std::string spreadsheetHeader(const SpreadsheetOptions& o, int16_t NMultipleResu
   return join(c, sep) + "\n";
 }
 
-bool spreadsheetWritesRow(int16_t code) {
-  if (code < kCodeDescriptiveStats || code == kCodeWaveformOpen) return false;
-  switch (code) {
-    case kCodeSlopeVsTime:
-    case kCodeRegression:
-    case kCodeTimeSeries:
-    case kCodePolynomialReplay:
-    case kCodeTimeIntegrating:
-    case kCodeEventCounting:
-    case kCodePolynomial: return false;
-    default: return true;
-  }
-}
+bool spreadsheetWritesRow(int16_t code) { return sheetRowOf(code) != SheetRow::None; }
 
 std::string analysisName(int16_t code, int row) {
-  switch (code) {
-    case kCodeDescriptiveStats: return "Basic stats";
-    case kCodeMeanMinimum: return "mean minimum";
-    case kCodeMeanMaximum: return "mean maximum";
-    case kCodeMostLevel: return "most level";
-    case kCodeMostVariable: return "most variable";
-    case kCodeMostVariablePointToPoint: return "most variable (point-to-point)";
-    case kCodeAreaIntegration: return "integral";
-    case kCodeEffectiveVolume: return "eff.vol.(mL) ";
-    case kCodeRunningAverage: return "run.average";
-    case kCodeWaveform: return row == 1 ? "frequency/min" : "amplitude";
-    case kCodePairDifferences: return row == 1 ? "time (seconds; P.D.) " : "amplitude (P.D.) ";
-    case kCodeTimeIntegration: return "time within limits";
-    case kCodeSelectiveIntegration: return "sum within limits";
-    case kCodeEventCounter:
-      return row == 1 ? "events above upper limit (durations, sec)" : "events below lower limit (durations, sec)";
-    case kCodeAsymptote: return "asymptote";
-    default: return "";
-  }
+  const Report* r = reportOf(code);
+  if (!r) return "";
+  return row != 1 && *r->sheetName2 ? r->sheetName2 : r->sheetName;
 }
 
 bool spreadsheetRowWantsNotes(int16_t code, const SpreadsheetOptions& o, const SpreadsheetLine& line) {
@@ -421,8 +416,8 @@ SpreadsheetRow PRINTTABFILE(const ReportInputs& in, const SpreadsheetOptions& o,
 
   // The rows of the report: two for the waveform, the pair differences and the event count
   // (the selector "A" keeps the second only, "F" the first only), one for the others.
-  const int16_t code = in.AnalysisCode;
-  const bool twoRows = code == kCodeWaveform || code == kCodePairDifferences || code == kCodeEventCounter;
+  const SheetRow sheet = sheetRowOf(in.AnalysisCode);
+  const bool twoRows = sheet == SheetRow::Waveform || sheet == SheetRow::PairDifferences || sheet == SheetRow::Events;
   std::vector<bool> rows;  // true: the first row
   if (!twoRows) rows = {true};
   else {
@@ -443,13 +438,7 @@ SpreadsheetRow PRINTTABFILE(const ReportInputs& in, const SpreadsheetOptions& o,
     }
     const RowContext r{in, o, spreadsheetSeparator(o), multiple, place == 1, place == perLine};
     if (r.firstOfLine && firstNoteOn(o)) t += TabFileCommentsText(o, notes);
-    const RowValues v = code == kCodeWaveform || code == kCodePairDifferences ? waveformRow(r, first)
-                        : code == kCodeEventCounter                             ? eventsRow(r, first)
-                        : code == kCodeAsymptote                                ? asymptoteRow(r)
-                        : code == kCodeTimeIntegration || code == kCodeSelectiveIntegration
-                            ? withinLimitsRow(r)
-                            : statisticsRow(r);
-    t += groupText(r, v);
+    t += groupText(r, rowValues(r, sheet, first));
     row.lineComplete = !multiple || r.lastOfLine;
   }
   row.written = true;

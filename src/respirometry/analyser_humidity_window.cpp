@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/channel_roles.h"
+#include "core/command_table.h"
 #include "core/event_state.h"
 #include "core/filetable.h"
 #include "core/help.h"
@@ -38,7 +39,7 @@ namespace qv {
 
 namespace {
 
-constexpr int16_t kOpCode = 35;
+constexpr int16_t kOpCode = stepOf(Cmd::SensorHumidity);
 constexpr int kWindow = 4;
 constexpr int kNewChannelBox = 1, kSelectChannel = 2, kDeflection = 3, kAbsolute = 4, kHelpButton = 5;
 constexpr int16_t kHelpSubject = 278;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/change_mark.h"
+#include "core/command_table.h"
 #include "core/colors.h"
 #include "core/event_state.h"
 #include "core/filetable.h"
@@ -214,6 +215,8 @@ void finish(int f) {
 }  // namespace
 
 void EFFECTIVEVOLUME() {
+  // The command's own code stands until the tool runs: nothing to report, nothing to repeat.
+  AnalysisCode = resultsCodeOf(Cmd::EffectiveVolume);
   const int f = TheFileInUse;
   if (!slotIsOpen(f) || ActiveChannel < 1 || ActiveChannel > nChannels[f]) return;
   HelpSubject = kHelpSubject;

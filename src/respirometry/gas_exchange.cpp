@@ -2,6 +2,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/command_table.h"
 #include "core/help.h"
 #include "core/menus.h"
 #include "respirometry/water_vapour.h"
@@ -276,7 +277,7 @@ void GASEXCHANGE(int16_t step) {
         (w[kMarkWord] == kCompanionSignStep && !stepWordsAreNumbers(step, {kCompanionSignWord}, "Gas exchange")))
       return;
   }
-  EditRun run(int16_t(7 + GasType));
+  EditRun run(stepOf(GasType == 1 ? Cmd::VO2 : GasType == 2 ? Cmd::VCO2 : Cmd::EWL));
   const int16_t wordStep = run.step() >= 1 ? run.step() : step;
   HelpSubject = 199;
   MakeNewChan = 0;

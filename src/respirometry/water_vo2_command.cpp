@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/channel_roles.h"
+#include "core/command_table.h"
 #include "core/filetable.h"
 #include "core/help.h"
 #include "core/kit.h"
@@ -29,7 +30,7 @@ namespace qv {
 
 namespace {
 
-constexpr int16_t kOpCode = 32;
+constexpr int16_t kOpCode = stepOf(Cmd::VO2InWater);
 constexpr const char* kTitle = "VO\u2082 in Water";
 // Word 3 marks a step that holds all the pass needs: 2 as this build writes it, 1 as builds wrote
 // it whose factor read a ppm as a mg per litre.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/command_table.h"
 #include "core/event_state.h"
 #include "core/filetable.h"
 #include "core/help.h"
@@ -62,7 +63,7 @@ enum class Leave { Detect, Cancel, CloseBox, Menu };
 // The script step of a run, recorded first and taken back unless the detection ran.
 class WaveformStep {
  public:
-  WaveformStep() : step_(RecordScriptStep(kCodeWaveform)) {}
+  WaveformStep() : step_(RecordScriptStep(stepOf(Cmd::Waveform))) {}
   ~WaveformStep() {
     if (!ran_) WithdrawScriptStep(step_);
   }

@@ -1,5 +1,6 @@
 // The channel keys of the plot window: the arrows step through the channels, the digits and
 // shifted digits choose one; each change is a script step.
+#include "core/command_table.h"
 #include "core/event_state.h"
 #include "core/filetable.h"
 #include "core/popups.h"
@@ -41,7 +42,7 @@ void PUSHCHAN(uint16_t mode) {
   if (!slotIsOpen(f)) return;
   const int16_t channel = pushedChannel(mode, ActiveChannel, nChannels[f], eventID);
   if (channel == 0) return;
-  RecordScriptStep(1, {float(channel)});
+  RecordScriptStep(stepOf(Cmd::ChangeChannel), {float(channel)});
   const bool multi = FileSHORTS[f][7] != 0;
   if (multi) wssst();
   old = ActiveChannel;

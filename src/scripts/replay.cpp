@@ -1,4 +1,5 @@
 // Replaying the script on the file just opened, and on each file its steps open after it.
+#include "core/command_table.h"
 #include "core/menus.h"
 #include "core/colors.h"
 #include "core/event_state.h"
@@ -26,7 +27,7 @@ namespace {
 
 constexpr int kPauseButton = 135;
 constexpr int16_t kModeAllFiles = 1, kModeFirstManual = 0, kModeOneFile = 100;
-constexpr int kOpenFileStep = 33;
+constexpr int kOpenFileStep = stepOf(Cmd::Open);
 
 bool gReplaying = false;
 

@@ -1,5 +1,6 @@
 #include "scripts/replay_walk.h"
 
+#include "core/command_table.h"
 #include "core/event_state.h"
 #include "datafiles/open_road.h"
 #include "formats/open_requests.h"
@@ -18,10 +19,15 @@ namespace qv {
 
 namespace {
 
-constexpr int kChannelStep = 1;
-constexpr int kOpenStep = 33;
-constexpr int kEndStep = 25;
-constexpr int kSmoothStep = 6;
+constexpr int kChannelStep = stepOf(Cmd::ChangeChannel);
+constexpr int kOpenStep = stepOf(Cmd::Open);
+constexpr int kEndStep = kEndOfScript.code;
+constexpr int kSmoothStep = stepOf(Cmd::Smoothing);
+
+// The gas of a gas-exchange step (GasType: 1 O2, 2 CO2, 3 water), 0 for any other step.
+int16_t gasOfStep(int code) {
+  return code == stepOf(Cmd::VO2) ? 1 : code == stepOf(Cmd::VCO2) ? 2 : code == stepOf(Cmd::EWL) ? 3 : 0;
+}
 
 std::string notBuiltText(int code) {
   const std::string label = ScriptLabel(code);
@@ -94,8 +100,9 @@ WalkResult walkSteps(ReplayHost& host) {
       r.why = lost;
       break;
     }
-    if (code >= 8 && code <= 10) GasType = int16_t(code - 7);
-    if (code == 4 || code == 5) derive = int16_t(code - 4);
+    if (const int16_t gas = gasOfStep(code)) GasType = gas;
+    if (code == stepOf(Cmd::Integrate) || code == stepOf(Cmd::Derivative))
+      derive = code == stepOf(Cmd::Derivative) ? 1 : 0;
     ScriptStepFailed = 0;
     ScriptFailureText.clear();
     bool ok = true;

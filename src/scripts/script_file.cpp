@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/command_table.h"
 #include "core/step_words.h"
 #include "formats/open_requests.h"
 #include "runtime/checked_whole.h"
@@ -21,7 +22,7 @@ bool wholeCode(float code) {
 
 std::string stepText(int step) { return "Step" + rt::PSstrLong(step); }
 
-constexpr float kOpenFileStep = 33.0f;
+constexpr float kOpenFileStep = float(stepOf(Cmd::Open));
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "core/command_table.h"
 #include "core/filetable.h"
 #include "runtime/numtext.h"
 #include "core/script_recorder.h"
@@ -42,8 +43,8 @@ std::vector<std::string> baselineTexts(std::span<const float> w) {
 // of its rate or of its concentration (word 23 says which, word 24 names the channel).
 std::string companionText(int code, std::span<const float> w) {
   const int use = truncated(w[23]);
-  if (code == 10 || (use != 1 && use != 2)) return "RQ:" + num(w[15]);
-  const char* gas = code == 8 ? (use == 1 ? "VCO2" : "%CO2") : (use == 1 ? "VO2" : "%O2");
+  if (code == stepOf(Cmd::EWL) || (use != 1 && use != 2)) return "RQ:" + num(w[15]);
+  const char* gas = code == stepOf(Cmd::VO2) ? (use == 1 ? "VCO2" : "%CO2") : (use == 1 ? "VO2" : "%O2");
   return std::string(gas) + ": ch" + rt::PSstrLong(truncated(w[24]));
 }
 
@@ -52,30 +53,34 @@ std::string companionText(int code, std::span<const float> w) {
 // marks its layout in word 3; an older one holds none). 0 when the step keeps none.
 int stepChannel(int code, std::span<const float> w) {
   int c = 0;
-  if (code == 8 || code == 9 || code == 10 || code == 35) c = truncated(w[22]);
-  else if (code == 11) c = truncated(w[11]);
-  else if (code == 32 && (w[3] == 1.0f || w[3] == 2.0f)) c = truncated(w[4]);
+  if (code == stepOf(Cmd::VO2) || code == stepOf(Cmd::VCO2) || code == stepOf(Cmd::EWL) ||
+      code == stepOf(Cmd::SensorHumidity))
+    c = truncated(w[22]);
+  else if (code == stepOf(Cmd::StandardTransformations)) c = truncated(w[11]);
+  else if (code == stepOf(Cmd::VO2InWater) && (w[3] == 1.0f || w[3] == 2.0f)) c = truncated(w[4]);
   return c >= 1 && c <= kMaxChannels ? c : 0;
 }
 
 std::vector<std::string> parameterTexts(int code, std::span<const float> w) {
   switch (code) {
-    case 3: return baselineTexts(w);
-    case 6: return {"cases: " + rt::PSstrLong(smoothingWidth(truncated(w[4]))), "cycles: " + num(w[5])};
-    case 7: return {"threshold: " + num(w[4]), "max: " + num(w[5]), "min:" + num(w[6])};
-    case 8:
-    case 9:
-    case 10: {
+    case stepOf(Cmd::Baseline): return baselineTexts(w);
+    case stepOf(Cmd::Smoothing):
+      return {"cases: " + rt::PSstrLong(smoothingWidth(truncated(w[4]))), "cycles: " + num(w[5])};
+    case stepOf(Cmd::RemoveSpikes): return {"threshold: " + num(w[4]), "max: " + num(w[5]), "min:" + num(w[6])};
+    case stepOf(Cmd::VO2):
+    case stepOf(Cmd::VCO2):
+    case stepOf(Cmd::EWL): {
       std::vector<std::string> t{"mode " + num(w[9]), "flow: " + num(w[5]), companionText(code, w)};
       if (w[8] != 0.0f) t.push_back("instantaneous");
       return t;
     }
-    case 11: return {transformName(truncated(w[4]))};
-    case 32: return {"mode: " + num(w[11]), "units: " + num(w[8]), "mass unit: " + num(w[7]), "salinity: " + num(w[17])};
-    case 40:
+    case stepOf(Cmd::StandardTransformations): return {transformName(truncated(w[4]))};
+    case stepOf(Cmd::VO2InWater):
+      return {"mode: " + num(w[11]), "units: " + num(w[8]), "mass unit: " + num(w[7]), "salinity: " + num(w[17])};
+    case stepOf(Cmd::RemoveReferences):
       return {"downgoing? " + num(w[4]), "cutoff: " + num(w[6]), "sidepoints: " + num(w[7]),
               w[5] == 0.0f ? "fixed: " + num(w[8]) : std::string("interpolate")};
-    case 41: return {"0-100? " + num(w[5]), "max: " + num(w[6]), "min: " + num(w[7])};
+    case stepOf(Cmd::ScaleToBlock): return {"0-100? " + num(w[5]), "max: " + num(w[6]), "min: " + num(w[7])};
     default: return {};
   }
 }
@@ -124,7 +129,9 @@ ScriptRow scriptRow(std::span<const float> w) {
     row.label = kDeletedStepText;
     return row;
   }
-  if (code == 1 || code == 2 || code == 13 || code == 14 || code == 19 || code == 30) {
+  // The steps whose word 2 is their main value: the channel, the lag, the scans' duration.
+  if (code == stepOf(Cmd::ChangeChannel) || code == stepOf(Cmd::LagTime) || code == stepOf(Cmd::Minimum) ||
+      code == stepOf(Cmd::Maximum) || code == stepOf(Cmd::MostLevel) || code == stepOf(Cmd::MostVariable)) {
     row.main = w[2];
     row.mainValue = num(w[2]);
   } else if (const int c = stepChannel(code, w)) {
@@ -132,7 +139,7 @@ ScriptRow scriptRow(std::span<const float> w) {
     row.mainValue = rt::PSstrLong(c);
   }
   row.texts = parameterTexts(code, w);
-  if (code == 11) {
+  if (code == stepOf(Cmd::StandardTransformations)) {
     row.transformValues = true;
     row.a = w[8], row.b = w[9], row.exponent = w[10];
   }

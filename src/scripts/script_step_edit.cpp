@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "core/command_table.h"
 #include "core/event_state.h"
 #include "core/filetable.h"
 #include "core/kit.h"
@@ -79,7 +80,7 @@ ShownWords shownWords(int16_t step) {
 // The typed values go into the step only when every one of them is good.
 bool acceptTypedValues(int16_t step, ShownWords& shown) {
   float* words = ScriptSequenceArray[step];
-  if (stepCode(step) == 1) {
+  if (stepCode(step) == stepOf(Cmd::ChangeChannel)) {
     if (shown.untouched(kMainValueField + step)) return true;
     const auto c = shown.value(kMainValueField + step);
     const auto channel = c ? rt::wholeIn<int>(*c, 1, kMaxChannels) : std::nullopt;
@@ -90,7 +91,7 @@ bool acceptTypedValues(int16_t step, ShownWords& shown) {
       return false;
     }
     words[2] = *c;
-  } else if (stepCode(step) == 11) {
+  } else if (stepCode(step) == stepOf(Cmd::StandardTransformations)) {
     const auto a = shown.value(kValueAField + step), b = shown.value(kValueBField + step),
                e = shown.value(kExponentField + step);
     if (!a || !b || !e) {

@@ -1,10 +1,10 @@
 #include "scripts/script_steps.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <string_view>
 
+#include "core/command_table.h"
 #include "core/script_state.h"
 #include "core/script_recorder.h"
 #include "scripts/replay_words.h"
@@ -13,64 +13,12 @@ namespace qv {
 
 namespace {
 
-constexpr std::array<const char*, 46> kLabels{
-    "",
-    "CHANGE CHANNEL to:",
-    "LAG in seconds:",
-    "BASELINE",
-    "INTEGRATE",
-    "take DERIVATIVE",
-    "SMOOTHING",
-    "remove SPIKES",
-    "O2 CONSUMPTION",
-    "CO2 PRODUCTION",
-    "WATER Loss",
-    "TRANSFORMATIONS",
-    "BASIC STATS",
-    "MINIMUM; total seconds:",
-    "MAXIMUM; total seconds:",
-    "WAVEFORM",
-    "SLOPE vs. TIME",
-    "REGRESS channels",
-    "COPY CHANNEL",
-    "most LEVEL; total seconds:",
-    "SAVE AS",
-    "",
-    "",
-    "",
-    "",
-    " * END SCRIPT *",
-    "",
-    "",
-    "INTEGRATE BLOCK",
-    "EDIT FILE DATA",
-    "most VARIABLE; total seconds:",
-    "",
-    "VO2 in water",
-    "OPEN FILE",
-    "SAVE FILE",
-    "SENSOR RH FIX",
-    "TIME INTEGRATION",
-    "EVENT COUNTING",
-    "find ASYMPTOTE",
-    "fit POLYNOMIAL",
-    "remove REFERENCES",
-    "SCALE to BLOCK",
-    "",
-    "",
-    "",
-    "selective INTEGRATE",
-};
-
 // The shifted digits of a US keyboard, channels 11 to 20.
 constexpr std::string_view kShiftedDigits = "!@#$%^&*()";
 
 }  // namespace
 
-std::string ScriptLabel(int code) {
-  if (code < 1 || code >= int(kLabels.size())) return {};
-  return kLabels[size_t(code)];
-}
+std::string ScriptLabel(int code) { return std::string(stepLabelOf(code)); }
 
 int stepCode(int step) { return stepWord(step, 1); }
 

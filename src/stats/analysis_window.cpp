@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/help.h"
+#include "core/menu_gate.h"
 #include "core/menus.h"
 #include "core/event_state.h"
 #include "core/filetable.h"
@@ -20,7 +21,6 @@ namespace qv {
 
 namespace {
 constexpr int kResultsWindow = 4;
-constexpr int kScaleResultsItem = 3;  // Analysis Utilities "Scale Results..."
 }  // namespace
 
 void toAnalysisResults() {
@@ -95,12 +95,11 @@ TakenAction waitForAnalysisEvent() {
 void ScaleResultsOrHelpMenu() { ShowSpecificHelpWindow(); }
 
 namespace {
-[[maybe_unused]] const bool kScaleResultsTaken = menuHandlerTakes(ScaleResultsOrHelpMenu, [](int menu, int item) {
-  return helpHandlerTakes(menu, item) || (menu == kAnalysisUtilitiesMenu && item == kScaleResultsItem);
-});
+// Scale Results waits for the window, which takes the pick when it can.
+[[maybe_unused]] const bool kScaleResultsTaken = menuHandlerKeeps(ScaleResultsOrHelpMenu, MenuKeeps::HelpAndScaleResults);
 }  // namespace
 
-bool scaleResultsPicked() { return menuidx == kAnalysisUtilitiesMenu && menuitemx == kScaleResultsItem; }
+bool scaleResultsPicked() { return isCommand(menuidx, menuitemx, Cmd::ScaleResults); }
 
 void takeScaleResultsPick() {
   MENU_or_ToolBar_PICKED = 0;

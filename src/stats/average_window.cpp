@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/backup_cache.h"
+#include "core/command_table.h"
 #include "core/event_state.h"
 #include "core/filetable.h"
 #include "core/help.h"
@@ -326,15 +327,16 @@ void DoAVERAGE(int16_t mode, int32_t begin, int32_t end) {
 }
 
 void AVERAGE() {
+  // The command's code stands from the start, with a block or without.
+  AnalysisCode = kCodeDescriptiveStats;
   const int f = TheFileInUse;
   // The command is offered only while a block is set.
   if (!analysisBlockSet(f)) return;
   SavedHandlers savedHandlers;
   clearAnalysisScratchCase(f);
   HelpSubject = kStatsHelp;
-  RecordScriptStep(12);
+  RecordScriptStep(stepOf(Cmd::DescriptiveStats));
   gInterpolation = PrepareCaseFilters(false, true);
-  AnalysisCode = kCodeDescriptiveStats;
   if (IntegrationUnit != kUnitSeconds && IntegrationUnit != kUnitMinutes && IntegrationUnit != kUnitHours)
     IntegrationUnit = kUnitMinutes;
   OpenResultsWindow(0, 1, kTitle, 0);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/command_table.h"
 #include "core/help.h"
 #include "core/menus.h"
 #include "core/colors.h"
@@ -60,9 +61,9 @@ struct Run {
 
 const char* titleOf(int16_t code) {
   switch (code) {
-    case 22: return "Most Variable Segment";
-    case 19: return "Most Level Segment";
-    case 13: return "Minimum Continuous Mean";
+    case kCodeMostVariable: return "Most Variable Segment";
+    case kCodeMostLevel: return "Most Level Segment";
+    case kCodeMeanMinimum: return "Minimum Continuous Mean";
     default: return "Maximum Continuous Mean";
   }
 }
@@ -328,7 +329,8 @@ bool open(Run& r, int16_t code) {
   r.f = f;
   r.code = code;
   if (RecordSCRIPT == 1) {
-    r.step = RecordScriptStep(code == kCodeMostVariable ? 30 : code);
+    const std::optional<Cmd> command = commandOfResults(code);
+    r.step = RecordScriptStep(command ? stepOf(*command) : code);
     if (r.step) ConstScan = 0;
   }
   r.interpolation = PrepareCaseFilters(false, true);

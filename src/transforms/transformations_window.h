@@ -6,11 +6,12 @@
 #include <optional>
 #include <string>
 
+#include "core/command_table.h"
 #include "core/shown_number.h"
 
 namespace qv {
 
-constexpr int16_t kTransformStep = 11;
+constexpr int16_t kTransformStep = stepOf(Cmd::StandardTransformations);
 // Base line of the captions in the parameter area.
 constexpr int kParameterCaptionBase = 96;
 

@@ -4,6 +4,7 @@
 
 #include "core/kit.h"
 #include "core/help.h"
+#include "core/menu_gate.h"
 #include "core/output_state.h"
 #include "app/menu_bar.h"
 #include "menus_fixture.h"
@@ -27,6 +28,8 @@ void recordPick() {
   gPickMenu = rt::menuNumber();
   gPickItem = rt::menuItemNumber();
 }
+// The picks reach it as they reach the main loop's handler.
+[[maybe_unused]] const bool kRecordPickKeeps = menuHandlerKeeps(recordPick, MenuKeeps::Everything);
 
 }  // namespace
 

@@ -29,9 +29,11 @@
 #include "app/main_loop.h"
 #include "calculators/world_map.h"
 #include "core/backup_cache.h"
+#include "core/command_table.h"
 #include "core/event_state.h"
 #include "core/filetable.h"
 #include "core/help.h"
+#include "core/menu_gate.h"
 #include "core/menus.h"
 #include "core/prefs.h"
 #include "core/script_state.h"
@@ -72,11 +74,26 @@ std::string expanded(std::string line, const std::string& dir) {
   return line;
 }
 
+// How a row brings its window up: a command of the table picked from its menu as the menu bar
+// gives it to the dispatcher (after setting up what it needs), or a call of the program's own.
+struct Opening {
+  std::optional<Cmd> command;
+  std::function<void()> run;
+
+  Opening(Cmd c, void (*before)() = nullptr) : command(c), run([c, before] {
+    if (before) before();
+    DoMENU(commandRow(c).menu, int16_t(commandRow(c).item));
+  }) {}
+  template <class F>
+  Opening(F f) : run(std::move(f)) {}
+  void operator()() const { run(); }
+};
+
 // One modal window: the command that leads to it, the records that bring it up within the
 // command, records that act in it and leave it up, and the records that end the command.
 struct ModalWindow {
   const char* name;
-  std::function<void()> open;
+  Opening open;
   Records reach, act, end;
   // What the file holds for the window, before the command (none: the file as start-up leaves it).
   void (*data)() = nullptr;
@@ -88,204 +105,195 @@ void risingToTen() {
     PutDatum(TheFileInUse, 1, k, 10.0f - 8.0f * std::exp(-float(k) / 300.0f));
 }
 
-// The menu command (menu, item), as the menu bar gives it to the dispatcher.
-std::function<void()> menu(int16_t m, uint16_t item) {
-  return [m, item] { DoMENU(m, item); };
-}
 
 // clang-format off
 const ModalWindow kWindows[] = {
   // Analyze
-  {"polynomial fit: channels", menu(3, 18), {}, {"click 2", "click 1"}, {"click 5", "click 155", "click 1"}},
-  {"polynomial fit", menu(3, 18), {"click 1", "click 5", "click 155"}, {"click 3", "popup 40 2"}, {"click 1"}},
-  {"polynomial fit: Y from X", menu(3, 18), {"click 1", "click 5", "click 155", "click 7"},
+  {"polynomial fit: channels", Cmd::FitPolynomial, {}, {"click 2", "click 1"}, {"click 5", "click 155", "click 1"}},
+  {"polynomial fit", Cmd::FitPolynomial, {"click 1", "click 5", "click 155"}, {"click 3", "popup 40 2"}, {"click 1"}},
+  {"polynomial fit: Y from X", Cmd::FitPolynomial, {"click 1", "click 5", "click 155", "click 7"},
    {"type 2 3", "click 10", "type 2 4"}, {"click 11", "click 1"}},
-  {"regression: type", menu(3, 16), {"click 1", "click 5", "click 155"}, {"click 2", "click 1"},
+  {"regression: type", Cmd::Regression, {"click 1", "click 5", "click 155"}, {"click 2", "click 1"},
    {"click 6", "click 15"}},
-  {"regression", menu(3, 16), {"click 1", "click 5", "click 155", "click 6"}, {"click 9"}, {"click 15"}},
-  {"regression: residuals", menu(3, 16), {"click 1", "click 5", "click 155", "click 6", "click 21"},
+  {"regression", Cmd::Regression, {"click 1", "click 5", "click 155", "click 6"}, {"click 9"}, {"click 15"}},
+  {"regression: residuals", Cmd::Regression, {"click 1", "click 5", "click 155", "click 6", "click 21"},
    {"click 1", "save cancel"}, {"click 2", "click 15"}},
-  {"regression: predict", menu(3, 16), {"click 1", "click 5", "click 155", "click 6", "click 20"},
+  {"regression: predict", Cmd::Regression, {"click 1", "click 5", "click 155", "click 6", "click 20"},
    {"type 112 3", "click 9", "type 111 2", "click 8"}, {"click 10", "click 15"}},
-  {"FFT", menu(3, 13), {},
+  {"FFT", Cmd::FFT, {},
    {"click 9", "mouse down 300 200 1000", "mouse up 300 200 1000", "mouse drag 5 5 4", "click 25", "click 20"},
    {"click 26"}},
-  {"descriptive statistics", menu(3, 1), {}, {"click 2", "click 1"}, {"dialog 4 4"}},
-  {"scan: interval", menu(3, 2), {}, {"click 156", "click 156"}, {"type 101 20", "click 124", "dialog 4 4"}},
-  {"scan: results", menu(3, 2), {"type 101 20", "click 124"}, {"click 2"}, {"dialog 4 4"}},
-  {"scan: most variable", menu(3, 5), {"type 101 20", "click 124"}, {}, {"click 120", "dialog 4 4"}},
-  {"integrate block", menu(3, 6), {}, {"click 140", "click 2"}, {"dialog 4 4"}},
-  {"running average", menu(3, 8), {}, {"key 8"}, {"key 13"}},
-  {"pair differences", menu(3, 9), {}, {"key 8"}, {"key 13"}},
-  {"waveform: triggers", menu(3, 11), {}, {"click 9", "click 8"}, {"click 5"}},
-  {"waveform: results", menu(3, 11), {"click 1"}, {}, {"click 11"}},
-  {"slope vs time: time units", menu(3, 15), {}, {"click 15", "click 15"}, {"click 12", "dialog 4 4"}},
-  {"slope vs time", menu(3, 15), {"click 11"}, {"click 154", "click 2"}, {"dialog 4 4"}},
-  {"asymptote", menu(3, 17), {}, {"click 1"}, {"click 2"}},
-  {"asymptote: found", menu(3, 17), {}, {"click 1"}, {"click 2"}, risingToTen},
-  {"asymptote: a step replayed", [] {
+  {"descriptive statistics", Cmd::DescriptiveStats, {}, {"click 2", "click 1"}, {"dialog 4 4"}},
+  {"scan: interval", Cmd::Minimum, {}, {"click 156", "click 156"}, {"type 101 20", "click 124", "dialog 4 4"}},
+  {"scan: results", Cmd::Minimum, {"type 101 20", "click 124"}, {"click 2"}, {"dialog 4 4"}},
+  {"scan: most variable", Cmd::MostVariable, {"type 101 20", "click 124"}, {}, {"click 120", "dialog 4 4"}},
+  {"integrate block", Cmd::IntegrateBlock, {}, {"click 140", "click 2"}, {"dialog 4 4"}},
+  {"running average", Cmd::RunningAverage, {}, {"key 8"}, {"key 13"}},
+  {"pair differences", Cmd::PairsDifference, {}, {"key 8"}, {"key 13"}},
+  {"waveform: triggers", Cmd::Waveform, {}, {"click 9", "click 8"}, {"click 5"}},
+  {"waveform: results", Cmd::Waveform, {"click 1"}, {}, {"click 11"}},
+  {"slope vs time: time units", Cmd::SlopeVsTime, {}, {"click 15", "click 15"}, {"click 12", "dialog 4 4"}},
+  {"slope vs time", Cmd::SlopeVsTime, {"click 11"}, {"click 154", "click 2"}, {"dialog 4 4"}},
+  {"asymptote", Cmd::Asymptote, {}, {"click 1"}, {"click 2"}},
+  {"asymptote: found", Cmd::Asymptote, {}, {"click 1"}, {"click 2"}, risingToTen},
+  {"asymptote: a step replayed", {Cmd::Asymptote, [] {
      RunScript = 1;
      ScriptCOUNT = 1;
      ScriptSequenceArray[1][1] = 38, ScriptSequenceArray[1][2] = 12, ScriptSequenceArray[1][3] = 1;
      ScriptSequenceArray[1][4] = std::log(0.5f), ScriptSequenceArray[1][5] = 6;
-     DoMENU(3, 17);
-   }, {}, {"click 1"}, {"click 2"}, risingToTen},
-  {"time integration", menu(3, 20), {}, {"click 245"}, {"dialog 4 4"}},
-  {"event counting", menu(3, 21), {}, {"click 245"}, {"dialog 4 4"}},
-  {"cross-channel subset", menu(3, 24), {}, {"click 119", "click 2"}, {"click 120"}},
-  {"block shift rules", menu(3, 29), {}, {"click 1", "click 2"}, {"click 3"}},
-  {"large histogram", menu(3, 1), {"click 332"}, {"click 3", "click 3"}, {"click 5", "dialog 4 4"}},
-  {"slope vs time: residuals", menu(3, 15), {"click 11", "click 119"}, {"click 1", "save cancel"},
+   }}, {}, {"click 1"}, {"click 2"}, risingToTen},
+  {"time integration", Cmd::TimeIntegration, {}, {"click 245"}, {"dialog 4 4"}},
+  {"event counting", Cmd::EventCounting, {}, {"click 245"}, {"dialog 4 4"}},
+  {"cross-channel subset", Cmd::CrossChannelSubset, {}, {"click 119", "click 2"}, {"click 120"}},
+  {"block shift rules", Cmd::ShiftRules, {}, {"click 1", "click 2"}, {"click 3"}},
+  {"large histogram", Cmd::DescriptiveStats, {"click 332"}, {"click 3", "click 3"}, {"click 5", "dialog 4 4"}},
+  {"slope vs time: residuals", Cmd::SlopeVsTime, {"click 11", "click 119"}, {"click 1", "save cancel"},
    {"click 2", "dialog 4 4"}},
-  {"slope vs time: predict", menu(3, 15), {"click 11", "click 120"}, {"type 112 3", "click 9", "type 111 2"},
+  {"slope vs time: predict", Cmd::SlopeVsTime, {"click 11", "click 120"}, {"type 112 3", "click 9", "type 111 2"},
    {"click 10", "dialog 4 4"}},
   // Time series
-  {"periodicity: parameters", menu(103, 1), {"click 6"}, {"click 2"}, {"click 30", "click 3"}},
-  {"stepped sampling: scatter channels", menu(103, 2), {"click 144"}, {"click 1", "click 5"},
+  {"periodicity: parameters", Cmd::BasicTimeSeries, {"click 6"}, {"click 2"}, {"click 30", "click 3"}},
+  {"stepped sampling: scatter channels", Cmd::SteppedSampling, {"click 144"}, {"click 1", "click 5"},
    {"dialog 4 6", "click 142"}},
-  {"periodicity: screening", menu(103, 1), {"click 6", "click 31"}, {}, {"click 14", "click 3"}},
-  {"basic time series", menu(103, 1), {}, {"type 101 3", "click 1"}, {"click 3"}},
-  {"stepped sampling", menu(103, 2), {}, {"click 1"}, {"click 142"}},
+  {"periodicity: screening", Cmd::BasicTimeSeries, {"click 6", "click 31"}, {}, {"click 14", "click 3"}},
+  {"basic time series", Cmd::BasicTimeSeries, {}, {"type 101 3", "click 1"}, {"click 3"}},
+  {"stepped sampling", Cmd::SteppedSampling, {}, {"click 1"}, {"click 142"}},
   // Analysis utilities
-  {"automatic block width", menu(77, 2), {}, {"click 60", "click 59"}, {"click 112"}},
-  {"scale results", menu(77, 3), {}, {"click 1", "click 234"}, {"click 233"}},
+  {"automatic block width", Cmd::BlockWidth, {}, {"click 60", "click 59"}, {"click 112"}},
+  {"scale results", Cmd::ScaleResults, {}, {"click 1", "click 234"}, {"click 233"}},
   // Edit
-  {"edit file data", menu(2, 9), {}, {}, {"click 334"}},
-  {"baseline", menu(2, 11), {}, {"click 19"}, {"click 18"}},
-  {"lag time", menu(2, 12), {}, {"click 2"}, {"click 3"}},
-  {"integrate", menu(2, 13), {}, {"click 2", "click 126", "click 126"}, {"dialog 4 4"}},
-  {"derivative", menu(2, 14), {}, {"click 2"}, {"dialog 4 4"}},
-  {"smoothing", menu(2, 16), {}, {"click 12", "click 32"}, {"dialog 4 4"}},
-  {"remove spikes", menu(2, 17), {}, {"click 2", "click 41"}, {"dialog 4 4"}},
-  {"remove references", menu(2, 18), {}, {"click 2", "click 1"}, {"click 9"}},
-  {"transformations", menu(2, 22), {}, {"click 2"}, {"dialog 4 4"}},
-  {"custom transformations", menu(2, 23), {}, {}, {"click 53"}},
-  {"custom transformations: deletion", menu(2, 23), {"click 51"}, {}, {"click 51", "click 53"}},
-  {"polynomial transformation", menu(2, 22), {"popup 144 2"}, {"popup 43 2"}, {"click 11", "dialog 4 4"}},
-  {"breakpoint transformation", menu(2, 22), {"popup 144 20"}, {"click 52", "click 51"},
+  {"edit file data", Cmd::EditFileData, {}, {}, {"click 334"}},
+  {"baseline", Cmd::Baseline, {}, {"click 19"}, {"click 18"}},
+  {"lag time", Cmd::LagTime, {}, {"click 2"}, {"click 3"}},
+  {"integrate", Cmd::Integrate, {}, {"click 2", "click 126", "click 126"}, {"dialog 4 4"}},
+  {"derivative", Cmd::Derivative, {}, {"click 2"}, {"dialog 4 4"}},
+  {"smoothing", Cmd::Smoothing, {}, {"click 12", "click 32"}, {"dialog 4 4"}},
+  {"remove spikes", Cmd::RemoveSpikes, {}, {"click 2", "click 41"}, {"dialog 4 4"}},
+  {"remove references", Cmd::RemoveReferences, {}, {"click 2", "click 1"}, {"click 9"}},
+  {"transformations", Cmd::StandardTransformations, {}, {"click 2"}, {"dialog 4 4"}},
+  {"custom transformations", Cmd::CustomTransforms, {}, {}, {"click 53"}},
+  {"custom transformations: deletion", Cmd::CustomTransforms, {"click 51"}, {}, {"click 51", "click 53"}},
+  {"polynomial transformation", Cmd::StandardTransformations, {"popup 144 2"}, {"popup 43 2"}, {"click 11", "dialog 4 4"}},
+  {"breakpoint transformation", Cmd::StandardTransformations, {"popup 144 20"}, {"click 52", "click 51"},
    {"dialog 4 19", "dialog 4 4"}},
-  {"expression transforms", menu(2, 24), {}, {}, {"click 250"}},
-  {"scale to block", menu(2, 25), {}, {"click 52", "click 111"}, {"click 112"}},
-  {"crop file", menu(2, 30), {}, {}, {"dialog 4 9"}},
-  {"re-arrange channels", menu(2, 32), {}, {"click 2", "click 228"}, {"click 229"}},
-  {"interactive spikes", menu(2, 38), {}, {"key 8", "key 28"}, {"key 13"}},
-  {"preferences", menu(2, 37), {}, {"popup 500 2", "popup 500 1"}, {"click 333"}},
-  {"baseline: typed values", menu(2, 11), {"click 4"}, {}, {"click 18"}},
-  {"baseline: block with the cursor", menu(2, 11), {"click 3"}, {"key 32", "key 32"}, {"key 27", "click 18"}},
-  {"baseline: periodic", menu(2, 11), {"click 8"}, {"click 15", "click 15"}, {"dialog 4 5"}},
-  {"edit file data: comments", menu(2, 9), {"click 333"}, {}, {"dialog 4 515", "click 334"}},
-  {"edit file data: information", menu(2, 9), {"click 335"}, {}, {"dialog 4 444", "click 334"}},
-  {"lag time: best lag", menu(2, 12), {"click 5"}, {}, {"click 2", "click 3"}},
-  {"lag time: comparison channel", menu(2, 12), {"click 5", "click 1"}, {"click 2", "click 3"},
+  {"expression transforms", Cmd::ExpressionTransforms, {}, {}, {"click 250"}},
+  {"scale to block", Cmd::ScaleToBlock, {}, {"click 52", "click 111"}, {"click 112"}},
+  {"crop file", Cmd::CropFile, {}, {}, {"dialog 4 9"}},
+  {"re-arrange channels", Cmd::RearrangeChannels, {}, {"click 2", "click 228"}, {"click 229"}},
+  {"interactive spikes", Cmd::InteractiveSpikes, {}, {"key 8", "key 28"}, {"key 13"}},
+  {"preferences", Cmd::Preferences, {}, {"popup 500 2", "popup 500 1"}, {"click 333"}},
+  {"baseline: typed values", Cmd::Baseline, {"click 4"}, {}, {"click 18"}},
+  {"baseline: block with the cursor", Cmd::Baseline, {"click 3"}, {"key 32", "key 32"}, {"key 27", "click 18"}},
+  {"baseline: periodic", Cmd::Baseline, {"click 8"}, {"click 15", "click 15"}, {"dialog 4 5"}},
+  {"edit file data: comments", Cmd::EditFileData, {"click 333"}, {}, {"dialog 4 515", "click 334"}},
+  {"edit file data: information", Cmd::EditFileData, {"click 335"}, {}, {"dialog 4 444", "click 334"}},
+  {"lag time: best lag", Cmd::LagTime, {"click 5"}, {}, {"click 2", "click 3"}},
+  {"lag time: comparison channel", Cmd::LagTime, {"click 5", "click 1"}, {"click 2", "click 3"},
    {"dialog 4 10", "click 2", "click 3"}},
   // Change and remove
-  {"set blocks: picking", menu(73, 1), {}, {"key 32"}, {"dialog 4 9"}},
-  {"set blocks", menu(73, 1), {"dialog 3 9"}, {}, {"dialog 4 9"}},
-  {"cut block", menu(73, 2), {}, {"click 1", "click 2"}, {"dialog 4 9"}},
-  {"delete channels", menu(73, 4), {}, {"click 2", "click 2"}, {"dialog 4 10"}},
+  {"set blocks: picking", Cmd::ChangeBlocks, {}, {"key 32"}, {"dialog 4 9"}},
+  {"set blocks", Cmd::ChangeBlocks, {"dialog 3 9"}, {}, {"dialog 4 9"}},
+  {"cut block", Cmd::SelectiveBlockRemoval, {}, {"click 1", "click 2"}, {"dialog 4 9"}},
+  {"delete channels", Cmd::RemoveChannel, {}, {"click 2", "click 2"}, {"dialog 4 10"}},
   // Markers
-  {"insert marker", menu(82, 2), {}, {"click 10", "click 11"}, {"dialog 4 4"}},
-  {"insert marker: placing", menu(82, 2), {"click 1"}, {"key 28"}, {"click 2"}},
-  {"notes", menu(82, 7), {}, {}, {"click 2"}},
+  {"insert marker", Cmd::InsertMarkers, {}, {"click 10", "click 11"}, {"dialog 4 4"}},
+  {"insert marker: placing", Cmd::InsertMarkers, {"click 1"}, {"key 28"}, {"click 2"}},
+  {"notes", Cmd::ShowNotes, {}, {}, {"click 2"}},
   // Respirometry
-  {"heat equivalence", menu(76, 9), {}, {"click 2", "click 1"}, {"dialog 4 44"}},
-  {"effective volume", menu(76, 12), {}, {}, {"dialog 4 44"}},
-  {"gas exchange", menu(76, 1), {}, {"click 1", "click 1"}, {"dialog 4 4"}},
-  {"gas exchange: channels", menu(76, 1), {"click 3"}, {"click 2", "click 1"}, {"dialog 4 6"}},
-  {"gas exchange: flow configuration", menu(76, 1), {"click 3", "click 1", "click 135"}, {"click 2", "click 1"},
+  {"heat equivalence", Cmd::O2HeatEquivalence, {}, {"click 2", "click 1"}, {"dialog 4 44"}},
+  {"effective volume", Cmd::EffectiveVolume, {}, {}, {"dialog 4 44"}},
+  {"gas exchange", Cmd::VO2, {}, {"click 1", "click 1"}, {"dialog 4 4"}},
+  {"gas exchange: channels", Cmd::VO2, {"click 3"}, {"click 2", "click 1"}, {"dialog 4 6"}},
+  {"gas exchange: flow configuration", Cmd::VO2, {"click 3", "click 1", "click 135"}, {"click 2", "click 1"},
    {"dialog 4 6"}},
-  {"gas exchange: second window", menu(76, 1), {"click 3", "click 1", "click 135", "click 6"}, {"click 31", "click 30"},
+  {"gas exchange: second window", Cmd::VO2, {"click 3", "click 1", "click 135", "click 6"}, {"click 31", "click 30"},
    {"dialog 4 4"}},
-  {"analyser humidity", menu(76, 3), {}, {"click 1", "click 1"}, {"dialog 4 4"}},
-  {"VO2 in water", menu(76, 7), {}, {"click 2", "click 1"}, {"dialog 4 4"}},
-  {"humidity: units", menu(76, 3), {"click 2", "click 1", "click 135"}, {},
+  {"analyser humidity", Cmd::SensorHumidity, {}, {"click 1", "click 1"}, {"dialog 4 4"}},
+  {"VO2 in water", Cmd::VO2InWater, {}, {"click 2", "click 1"}, {"dialog 4 4"}},
+  {"humidity: units", Cmd::SensorHumidity, {"click 2", "click 1", "click 135"}, {},
    {"click 202", "type 101 760", "click 1", "click 123", "type 101 50", "click 124", "click 123", "type 101 20",
     "click 124"}},
-  {"humidity: pressure", menu(76, 3), {"click 2", "click 1", "click 135", "click 202"}, {"type 101 755"},
+  {"humidity: pressure", Cmd::SensorHumidity, {"click 2", "click 1", "click 135", "click 202"}, {"type 101 755"},
    {"click 1", "click 123", "type 101 50", "click 124", "click 123", "type 101 20", "click 124"}},
-  {"humidity: source", menu(76, 3), {"click 2", "click 1", "click 135", "click 202", "type 101 760", "click 1"},
+  {"humidity: source", Cmd::SensorHumidity, {"click 2", "click 1", "click 135", "click 202", "type 101 760", "click 1"},
    {"click 1", "click 123"}, {"type 101 50", "click 124", "click 123", "type 101 20", "click 124"}},
-  {"humidity: sensor temperature", menu(76, 3),
+  {"humidity: sensor temperature", Cmd::SensorHumidity,
    {"click 2", "click 1", "click 135", "click 202", "type 101 760", "click 1", "click 123", "type 101 50",
     "click 124"}, {"click 1", "click 123"}, {"type 101 20", "click 124"}},
   // Special
-  {"simple math", menu(8, 1), {}, {"key 13", "key 9", "key 13"}, {"dialog 4 8"}},
-  {"simple regression", menu(8, 2), {}, {"key 13", "key 9", "key 13"}, {"dialog 4 8"}},
-  {"STP flow", menu(8, 5), {}, {"key 13", "key 9", "key 13"}, {"dialog 4 8"}},
-  {"altitude", menu(8, 6), {}, {"key 13", "key 9", "key 13"}, {"dialog 4 8"}},
-  {"altitude simulation", menu(8, 7), {}, {"key 13", "key 9", "key 13"}, {"dialog 4 8"}},
-  {"partial pressures", menu(8, 8), {}, {"key 13", "key 9", "key 13"}, {"dialog 4 8"}},
-  {"dissolved oxygen", menu(8, 9), {}, {"key 13", "key 9", "key 13"}, {"dialog 4 8"}},
-  {"metabolism", menu(8, 11), {}, {"key 13", "key 9", "key 13"}, {"dialog 4 8"}},
-  {"metabolism: mass", menu(8, 12), {}, {"key 13", "key 9", "key 13"}, {"dialog 4 8"}},
-  {"chamber washout", menu(8, 13), {}, {"key 13", "key 9", "key 13"}, {"dialog 4 8"}},
-  {"Q10", menu(8, 14), {}, {"key 13", "key 9", "key 13"}, {"dialog 4 8"}},
-  {"closed system", menu(8, 15), {}, {"key 13", "key 9", "key 13"}, {"dialog 4 8"}},
-  {"ventilation", menu(8, 16), {}, {"key 13", "key 9", "key 13"}, {"dialog 4 8"}},
-  {"day of the year", menu(8, 19), {}, {"key 13", "key 9", "key 13"}, {"dialog 4 8"}},
-  {"sun cycle", menu(8, 20), {}, {"key 13", "key 9", "key 13"}, {"dialog 4 8"}},
-  {"unit conversions", menu(8, 21), {}, {"key 13", "key 9", "key 13"}, {"dialog 4 8"}},
-  {"expression evaluator", menu(8, 3), {}, {}, {"click 250"}},
-  {"thermoregulation costs", menu(8, 17), {}, {"click 1"}, {"dialog 4 4"}},
-  {"thermoregulation options", menu(8, 17), {"click 258"}, {"click 1", "click 1"}, {"dialog 4 99", "dialog 4 4"}},
-  {"thermoregulation: location", menu(8, 17), {"click 258", "click 700", "click 701"}, {},
+  {"simple math", Cmd::SimpleMath, {}, {"key 13", "key 9", "key 13"}, {"dialog 4 8"}},
+  {"simple regression", Cmd::SimpleRegression, {}, {"key 13", "key 9", "key 13"}, {"dialog 4 8"}},
+  {"STP flow", Cmd::StpAdjustment, {}, {"key 13", "key 9", "key 13"}, {"dialog 4 8"}},
+  {"altitude", Cmd::AltitudePressure, {}, {"key 13", "key 9", "key 13"}, {"dialog 4 8"}},
+  {"altitude simulation", Cmd::AltitudeSimulation, {}, {"key 13", "key 9", "key 13"}, {"dialog 4 8"}},
+  {"partial pressures", Cmd::PartialPressures, {}, {"key 13", "key 9", "key 13"}, {"dialog 4 8"}},
+  {"dissolved oxygen", Cmd::DissolvedOxygen, {}, {"key 13", "key 9", "key 13"}, {"dialog 4 8"}},
+  {"metabolism", Cmd::MetabolicAllometry, {}, {"key 13", "key 9", "key 13"}, {"dialog 4 8"}},
+  {"metabolism: mass", Cmd::MinimumFlowrates, {}, {"key 13", "key 9", "key 13"}, {"dialog 4 8"}},
+  {"chamber washout", Cmd::ChamberWashout, {}, {"key 13", "key 9", "key 13"}, {"dialog 4 8"}},
+  {"Q10", Cmd::Q10Adjustment, {}, {"key 13", "key 9", "key 13"}, {"dialog 4 8"}},
+  {"closed system", Cmd::ClosedSystem, {}, {"key 13", "key 9", "key 13"}, {"dialog 4 8"}},
+  {"ventilation", Cmd::Ventilation, {}, {"key 13", "key 9", "key 13"}, {"dialog 4 8"}},
+  {"day of the year", Cmd::DayOfTheYear, {}, {"key 13", "key 9", "key 13"}, {"dialog 4 8"}},
+  {"sun cycle", Cmd::Sunrise, {}, {"key 13", "key 9", "key 13"}, {"dialog 4 8"}},
+  {"unit conversions", Cmd::UnitConversions, {}, {"key 13", "key 9", "key 13"}, {"dialog 4 8"}},
+  {"expression evaluator", Cmd::ExpressionEvaluator, {}, {}, {"click 250"}},
+  {"thermoregulation costs", Cmd::ThermoregulatoryCosts, {}, {"click 1"}, {"dialog 4 4"}},
+  {"thermoregulation options", Cmd::ThermoregulatoryCosts, {"click 258"}, {"click 1", "click 1"}, {"dialog 4 99", "dialog 4 4"}},
+  {"thermoregulation: location", Cmd::ThermoregulatoryCosts, {"click 258", "click 700", "click 701"}, {},
    {"dialog 4 190", "click 700", "dialog 4 99", "dialog 4 4"}},
-  {"thermoregulation: convection", menu(8, 17), {"click 258", "click 25"}, {"click 52", "click 53"},
+  {"thermoregulation: convection", Cmd::ThermoregulatoryCosts, {"click 258", "click 25"}, {"click 52", "click 53"},
    {"dialog 4 1201", "dialog 4 99", "dialog 4 4"}},
-  {"thermoregulation: rejection", menu(8, 17), {"click 258", "click 888"}, {"click 1", "click 1"},
+  {"thermoregulation: rejection", Cmd::ThermoregulatoryCosts, {"click 258", "click 888"}, {"click 1", "click 1"},
    {"click 10", "dialog 4 99", "dialog 4 4"}},
   // View and scaling
-  {"overlay: channels", menu(4, 9), {}, {"click 2", "click 2"}, {"dialog 4 10"}},
-  {"multiple channels", menu(4, 12), {}, {"click 6", "click 7"}, {"dialog 4 6"}},
-  {"plot colours", menu(4, 15), {}, {"click 127"}, {"click 134"}},
-  {"all values: channels", menu(4, 18), {}, {"click 2", "click 2"}, {"click 50", "click 1"}},
-  {"all values: placement", menu(4, 18), {"click 50"}, {}, {"click 1"}},
-  {"scale: typed limits", menu(71, 5), {}, {"type 101 0"}, {"click 3"}},
-  {"scale: interactively", menu(71, 6), {}, {}, {"dialog 4 11"}},
-  {"overlay options", menu(4, 9), {"click 133"}, {"click 3", "click 3"}, {"click 5"}},
-  {"multiple channels: channels", menu(4, 12), {"click 1"}, {"click 2", "click 2"}, {"dialog 4 10", "click 23"}},
-  {"multiple channels: scaling mode", menu(4, 12), {"click 1", "dialog 4 10"}, {"click 2", "click 1"}, {"click 23"}},
+  {"overlay: channels", Cmd::Overlay, {}, {"click 2", "click 2"}, {"dialog 4 10"}},
+  {"multiple channels", Cmd::MultipleChannels, {}, {"click 6", "click 7"}, {"dialog 4 6"}},
+  {"plot colours", Cmd::PlotStyles, {}, {"click 127"}, {"click 134"}},
+  {"all values: channels", Cmd::AllChannelValues, {}, {"click 2", "click 2"}, {"click 50", "click 1"}},
+  {"all values: placement", Cmd::AllChannelValues, {"click 50"}, {}, {"click 1"}},
+  {"scale: typed limits", Cmd::ActiveManualScaling, {}, {"type 101 0"}, {"click 3"}},
+  {"scale: interactively", Cmd::ActiveInteractiveScaling, {}, {}, {"dialog 4 11"}},
+  {"overlay options", Cmd::Overlay, {"click 133"}, {"click 3", "click 3"}, {"click 5"}},
+  {"multiple channels: channels", Cmd::MultipleChannels, {"click 1"}, {"click 2", "click 2"}, {"dialog 4 10", "click 23"}},
+  {"multiple channels: scaling mode", Cmd::MultipleChannels, {"click 1", "dialog 4 10"}, {"click 2", "click 1"}, {"click 23"}},
   // Compact
-  {"compact by cases", menu(83, 1), {}, {"click 14", "click 15"}, {"dialog 4 4"}},
-  {"compact by time", menu(83, 2), {}, {"click 1"}, {"dialog 4 4"}},
+  {"compact by cases", Cmd::SampleAveraging, {}, {"click 14", "click 15"}, {"dialog 4 4"}},
+  {"compact by time", Cmd::TimeAveraging, {}, {"click 1"}, {"dialog 4 4"}},
   // File, import, append, results, application
-  {"save as: channels", menu(1, 7), {}, {"click 2", "click 2"}, {"dialog 4 10"}},
-  {"save as: format", menu(1, 7), {"key 13"}, {"click 2", "click 1"}, {"click 7", "save cancel"}},
-  {"save as: conditional", menu(1, 7), {"key 13", "click 4", "click 10", "click 7"}, {"click 2", "click 1"},
+  {"save as: channels", Cmd::SaveAs, {}, {"click 2", "click 2"}, {"dialog 4 10"}},
+  {"save as: format", Cmd::SaveAs, {"key 13"}, {"click 2", "click 1"}, {"click 7", "save cancel"}},
+  {"save as: conditional", Cmd::SaveAs, {"key 13", "click 4", "click 10", "click 7"}, {"click 2", "click 1"},
    {"click 125", "type 100 5", "click 30", "save cancel"}},
-  {"file information", menu(1, 13), {}, {}, {"dialog 4 444"}},
-  {"close files", menu(1, 11), {}, {"click 28"}, {"click 26"}},
-  {"closing the last file", menu(1, 10), {}, {}, {"click 3"}},
-  {"about", menu(254, 1), {}, {}, {"click 22"}},
-  {"about: more", menu(254, 1), {"click 20"}, {}, {"click 1", "click 22"}},
-  {"time scale", menu(75, 5), {}, {}, {"dialog 4 20"}},
-  {"spreadsheet options", menu(80, 2), {}, {"click 1", "click 1"}, {"dialog 4 9"}},
-  {"screen image options", menu(1, 15), {}, {"click 1", "click 1"}, {"dialog 4 200"}},
-  {"import: delimited text", menu(74, 2), {"open %csv%"}, {"click 21", "click 21"}, {"click 20"}},
-  {"append: merge or stack", menu(75, 1), {"open %example%"}, {}, {"click 3"}},
-  {"append: channels", menu(75, 1), {"open %example%", "click 1"}, {"click 245", "click 246"}, {"click 352"}},
-  {"stack: channels", menu(75, 1), {"open %example%", "click 2"}, {"click 247", "click 247"}, {"click 352"}},
+  {"file information", Cmd::FileInfo, {}, {}, {"dialog 4 444"}},
+  {"close files", Cmd::CloseSeveral, {}, {"click 28"}, {"click 26"}},
+  {"closing the last file", Cmd::CloseFile, {}, {}, {"click 3"}},
+  {"about", Cmd::About, {}, {}, {"click 22"}},
+  {"about: more", Cmd::About, {"click 20"}, {}, {"click 1", "click 22"}},
+  {"time scale", Cmd::AdjustTimeScale, {}, {}, {"dialog 4 20"}},
+  {"spreadsheet options", Cmd::ResultsToSpreadsheet, {}, {"click 1", "click 1"}, {"dialog 4 9"}},
+  {"screen image options", Cmd::PrintImage, {}, {"click 1", "click 1"}, {"dialog 4 200"}},
+  {"import: delimited text", Cmd::ImportText, {"open %csv%"}, {"click 21", "click 21"}, {"click 20"}},
+  {"append: merge or stack", Cmd::AppendOwn, {"open %example%"}, {}, {"click 3"}},
+  {"append: channels", Cmd::AppendOwn, {"open %example%", "click 1"}, {"click 245", "click 246"}, {"click 352"}},
+  {"stack: channels", Cmd::AppendOwn, {"open %example%", "click 2"}, {"click 247", "click 247"}, {"click 352"}},
   // Scripts
-  {"script view", menu(6, 5), {}, {"click 247", "click 247"}, {"click 246"}},
-  {"script: recording over a script", [] {
+  {"script view", Cmd::ViewScript, {}, {"click 247", "click 247"}, {"click 246"}},
+  {"script: recording over a script", {Cmd::RecordScript, [] {
      ScriptSequenceArray[1][1] = 16;
-     DoMENU(6, 1);
-   }, {}, {}, {"click 2"}},
-  {"script: a step", [] {
+   }}, {}, {}, {"click 2"}},
+  {"script: a step", {Cmd::ViewScript, [] {
      ScriptSequenceArray[1][1] = 16;
-     DoMENU(6, 5);
-   }, {"click 1"}, {"click 3", "click 3"}, {"click 1", "click 246"}},
+   }}, {"click 1"}, {"click 3", "click 3"}, {"click 1", "click 246"}},
   // Windows that commands and loads put up on their way
-  {"unsaved changes", [] {
+  {"unsaved changes", {Cmd::CloseFile, [] {
      FileSHORTS[0][10] = 1;
      prefsArray[16] = 1;
-     DoMENU(1, 10);
-   }, {}, {}, {"click 3"}},
+   }}, {}, {}, {"click 3"}},
   {"file-type chooser", [] { SelectFileTYPE(0, 120, 200, 0, 0); }, {}, {"click 7"}, {"click 5"}},
-  {"warning", [] {
+  {"warning", {Cmd::EffectiveVolume, [] {
      FileSHORTS[0][2] = 0;
-     DoMENU(76, 12);
-   }, {}, {}, {"click 1"}},
+   }}, {}, {}, {"click 1"}},
   {"sample interval", [] {
      FileInfoFLOATS[0][1] = 0;
      CheckSampleInterval();
@@ -301,6 +309,28 @@ const ModalWindow kWindows[] = {
   {"world map", [] { GetMapCoordinates(0); }, {}, {"click 142", "click 21"}, {"click 20"}},
 };
 // clang-format on
+
+// Every command that opens a tool window of its own (its row says what the window keeps of the
+// menus) has a row above, or shows the window of a command that has one.
+TEST(ModalWindowTable, EveryCommandsWindowHasARow) {
+  // Commands that show another command's window, for another gas, file kind, limit or scan.
+  const std::map<Cmd, Cmd> kSameWindow{
+      {Cmd::Maximum, Cmd::Minimum},          {Cmd::MostLevel, Cmd::Minimum},
+      {Cmd::SelectiveIntegration, Cmd::TimeIntegration}, {Cmd::VCO2, Cmd::VO2},
+      {Cmd::EWL, Cmd::VO2},                  {Cmd::CO2HeatEquivalence, Cmd::O2HeatEquivalence},
+      {Cmd::AppendSableOrOwn, Cmd::AppendOwn}, {Cmd::StackAny, Cmd::AppendOwn},
+      {Cmd::BlockScale100, Cmd::ScaleToBlock},
+  };
+  std::set<Cmd> shown;
+  for (const ModalWindow& w : kWindows)
+    if (w.open.command) shown.insert(*w.open.command);
+  for (const CommandRow& r : commandRows()) {
+    if (r.keeps == MenuKeeps::None) continue;
+    const auto same = kSameWindow.find(r.id);
+    EXPECT_TRUE(shown.count(same == kSameWindow.end() ? r.id : same->second))
+        << "command " << int(r.id) << " \"" << (r.title ? r.title : "") << "\" opens a window no row shows";
+  }
+}
 
 class ModalWindows : public menutest::MenusTest {
  protected:
@@ -960,6 +990,8 @@ TEST_F(ModalWindows, TheMenuChoicesAWaitingWindowKeepsStillWork) {
       }
       if (!waiting) {
         waiting = waitingWindow();
+        const rt::Handler handler = rt::handler(rt::Vector::Menu);
+        EXPECT_TRUE(!handler || keepsOfHandler(handler)) << "the menus' gate does not know the window's handler";
         QAction* help = menuItem("Quorvelant Help");
         ASSERT_NE(help, nullptr);
         EXPECT_EQ(help->isEnabled(), toolTakesMenuChoice(rt::handler(rt::Vector::Menu), kHelpMenu, 1));

@@ -1,6 +1,9 @@
 // Recording: the step cap, the channel keys, the Script Exists question and the menu states.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+
 #include "app/chooser.h"
 #include "app/dispatcher.h"
 #include "core/change_mark.h"
@@ -12,6 +15,7 @@
 #include "runtime/windows.h"
 #include "script_fixture.h"
 #include "core/script_recorder.h"
+#include "scripts/replay_table.h"
 #include "scripts/script_steps.h"
 #include "scripts/script_view.h"
 
@@ -29,6 +33,23 @@ TEST(ScriptSteps, LabelsOfTheCodes) {
                {30, "most VARIABLE; total seconds:"}, {33, "OPEN FILE"}, {41, "SCALE to BLOCK"}, {44, ""},
                {45, "selective INTEGRATE"}, {46, ""}, {99, ""}};
   for (const auto& c : cases) EXPECT_EQ(ScriptLabel(c.code), c.label) << c.code;
+}
+
+// What the replay does with each operation code a stored script may hold.
+TEST(ScriptSteps, WhatTheWalkDoesWithEachCode) {
+  const std::map<int, int16_t> blocks{{12, 12}, {13, 13}, {14, 14}, {15, 15}, {16, 16}, {17, 17}, {19, 19}, {21, 21},
+                                      {28, 28}, {30, 22}, {36, 23}, {37, 24}, {38, 25}, {39, 26}, {45, 27}};
+  const std::set<int> calls{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 18, 20, 29, 32, 33, 34, 35, 40};
+  for (int code = -1; code <= 100; ++code) {
+    const StepAction a = stepAction(code);
+    const StepKind kind = blocks.count(code) ? StepKind::Block
+                          : calls.count(code) ? StepKind::Call
+                          : code == 25        ? StepKind::End
+                          : code == 41        ? StepKind::BlockThenCall
+                                              : StepKind::PassedOver;
+    EXPECT_EQ(a.kind, kind) << code;
+    EXPECT_EQ(a.analysisCode, blocks.count(code) ? blocks.at(code) : 0) << code;
+  }
 }
 
 TEST(ScriptSteps, ChannelKeys) {
