@@ -41,14 +41,14 @@ void widenPlot(int slot) {
 void loadStripFile() {
   commitDataFile(qvbench::makeFullSizeFile(), kStripSlot);
   FileName[kStripSlot] = "strips.KXdata";
-  FileInfoFLOATS[kStripSlot][1] = 0.1f;
+  recording(kStripSlot).info.interval = 0.1f;
   TheFileInUse = kStripSlot;
   ActiveChannel = 1;
-  FileSHORTS[kStripSlot][1] = 1;
-  FileSHORTS[kStripSlot][8] = 1;
+  FileSHORTS[kStripSlot][kPageWord] = 1;
+  FileSHORTS[kStripSlot][kInUseWord] = 1;
   DrawMAINWINDOW(0, 0);
   widenPlot(kStripSlot);
-  FileSHORTS[kStripSlot][4] = 1;
+  FileSHORTS[kStripSlot][kCompressedWord] = 1;
   FileSHORTS[kStripSlot][kViewModeWord] = 1;
   for (int c = 1; c <= qvbench::kChannels; ++c) overlayFlag(kStripSlot, 1, c) = 1;
 }
@@ -64,16 +64,16 @@ void loadFile() {
   for (int32_t k = 1; k <= kCases; ++k) a[k] = 20.9f - 0.4f * float(std::sin(k * 2e-5)) + noise(rng);
   f.channels[1] = std::move(a);
   f.meta.name = "bench.KXdata";
-  f.meta.info[1] = 0.1f;
+  f.meta.info.interval = 0.1f;
   f.meta.startTime = "09:15:00";
   commitDataFile(std::move(f), 0);
   TheFileInUse = 0;
   ActiveChannel = 1;
-  FileSHORTS[0][1] = 1;
-  FileSHORTS[0][8] = 1;
+  FileSHORTS[0][kPageWord] = 1;
+  FileSHORTS[0][kInUseWord] = 1;
   DrawMAINWINDOW(0, 0);
   widenPlot(0);
-  FileSHORTS[0][4] = 1;
+  FileSHORTS[0][kCompressedWord] = 1;
   for (int w : {10, 11, 13, 19, 21}) prefsArray[w] = 1;
 }
 

@@ -37,7 +37,7 @@ int gLastPlotWindowSeen = 0;
 
 bool isPlotWindow(int w) { return w >= kFirstPlotWindow && w <= kLastPlotWindow; }
 int plotWindowOf(int slot) { return kFirstPlotWindow + slot; }
-bool blockSet(int f) { return FileSHORTS[f][2] == 2; }
+bool blockSet(int f) { return FileSHORTS[f][kBlockStateWord] == 2; }
 
 // Plot windows show the menu bar, whoever built them.
 void menuBarOnPlotWindows() {
@@ -138,7 +138,7 @@ void plotWindowClicked(int w) {
   if (blockSet(slot)) DrawBLOCK();
   redrawToolBarIfLocked();
   DRAWCOMMENTS();
-  if (FileSHORTS[slot][7]) MultiChannelChanSelectWindow(1);
+  if (FileSHORTS[slot][kViewModeWord]) MultiChannelChanSelectWindow(1);
   SETMENU(1);
 }
 
@@ -195,7 +195,7 @@ void channelPopupPicked(int f) {
   }
   DoMENU(kChannelPopupMenu, uint16_t(n));
   action = eventID = 0;
-  if (FileSHORTS[f][7]) MakeChannelSelectionsPopUp();
+  if (FileSHORTS[f][kViewModeWord]) MakeChannelSelectionsPopUp();
 }
 
 // Step 10: close boxes of the program's windows.
@@ -260,7 +260,7 @@ void multiChannelSelector(int f) {
   const int c = MultiChanSelectorButtonClicked - 600;
   MultiChanSelectorButtonClicked = 0;
   if (c == ActiveChannel) {
-    FileSHORTS[f][7] = 0;
+    FileSHORTS[f][kViewModeWord] = 0;
     rt::closeWindow(kChannelPickerWindow);
     clearOverlayFlags(f);
     LastBottom = BottomOfPlotArea;
@@ -291,7 +291,7 @@ bool firstKeys(int f) {
   switch (eventID) {
     case 13:
     case 32:
-      if (FileSHORTS[f][6]) DoMENU(kViewMenu, 7);
+      if (FileSHORTS[f][kZoomedWord]) DoMENU(kViewMenu, 7);
       popresult = 0;
       PlotDialogMode = 2;
       HandlePlotDIALOG();
@@ -324,7 +324,7 @@ void FollowFrontPlotWindow() {
   if (nCases[slot] <= 0 || nChannels[slot] <= 0) return;
   dispatch::switchFileInUse(slot);
   WindowsMenuCheckmark(int16_t(front - 999));
-  chanB = FileSHORTS[slot][14] >= 1 ? FileSHORTS[slot][14] : 1;
+  chanB = FileSHORTS[slot][kBlockChannelWord] >= 1 ? FileSHORTS[slot][kBlockChannelWord] : 1;
   ActiveChannel = dispatch::rememberedChannel(slot);
   ComputePlotFactors(0);
   if (blockSet(slot)) DrawBLOCK();
@@ -348,7 +348,7 @@ void passSteps() {
   if (gQuitPending) DoMENU(kFileMenu, 21);
   menuBarOnPlotWindows();
   const int f = TheFileInUse;
-  const bool plotBuilt = f >= 0 && f < 20 && FileSHORTS[f][3] != 0;
+  const bool plotBuilt = f >= 0 && f < 20 && FileSHORTS[f][kPlotWindowWord] != 0;
   if (plotBuilt) {
     // 3. Front-window follow.
     FollowFrontPlotWindow();
@@ -376,7 +376,7 @@ void passSteps() {
     FileJustLoaded = 0;
     DOSCRIPT();
   }
-  if (g >= 0 && g < 20 && FileSHORTS[g][7] != 2 && rt::windowExists(plotWindowOf(g))) rt::setOutputWindow(plotWindowOf(g));
+  if (g >= 0 && g < 20 && FileSHORTS[g][kViewModeWord] != 2 && rt::windowExists(plotWindowOf(g))) rt::setOutputWindow(plotWindowOf(g));
   // 9. The dialog handler.
   rt::setHandler(rt::Vector::Dialog, DoDIALOG);
   if (g < 0 || g >= 20) {

@@ -99,7 +99,7 @@ void plotStyles() {
   const int16_t changed = SETCOLORS();
   if (changed && openPlotWindow()) {
     const int f = TheFileInUse;
-    if (FileSHORTS[f][2] == 2) DrawBLOCK();
+    if (FileSHORTS[f][kBlockStateWord] == 2) DrawBLOCK();
     PlotForward();
     if (FileSHORTS[f][kViewModeWord] != 0) {
       DrawALLCHANNELS(0);
@@ -154,7 +154,7 @@ void applyMarkersDefault() {
   if (prefsArray[10] == 1) {
     if (w) {
       PlotForward();
-      if (FileSHORTS[TheFileInUse][5] > 0) DRAWMARKERS(0, 1);
+      if (FileSHORTS[TheFileInUse][kMarkerCountWord] > 0) DRAWMARKERS(0, 1);
     }
   } else if (w) {
     RefreshSCREEN();

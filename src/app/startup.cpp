@@ -237,8 +237,8 @@ void firstFileMenus() {
   FIxWINDOWSmenu();
   FBMenu(kFileMenu, 17, 1);
   for (int16_t i = 1; i <= 14; ++i) FBMenu(kScriptMenu, i, 1);
-  if (FileSHORTS[f][5] == 0) FBMenu(kMarkersMenu, 1, 0);
-  if (FileSHORTS[f][7]) FBMenu(kViewMenu, 12, 1);
+  if (FileSHORTS[f][kMarkerCountWord] == 0) FBMenu(kMarkersMenu, 1, 0);
+  if (FileSHORTS[f][kViewModeWord]) FBMenu(kViewMenu, 12, 1);
   if (nChannels[f] == 1) {
     FBMenu(kViewMenu, 9, 0);
     FBMenu(kViewMenu, 12, 4, "Full screen");
@@ -264,7 +264,7 @@ void firstFileMenus() {
   FBMenu(kSpecialMenu, 3, 1);
   // Documents handed over while the first ones were opened are left to the main loop.
   FileIconWasClicked = FileHasBeenClicked = DocumentsWaiting() ? 1 : 0;
-  if (FileSHORTS[f][5] > 500) prefsArray[10] = 0;
+  if (FileSHORTS[f][kMarkerCountWord] > 500) prefsArray[10] = 0;
 }
 
 // A save that never ended (the program killed, the power cut) leaves its temporary beside the
@@ -299,7 +299,7 @@ void GiveDefaults() {
   prefsDefaults();
   ToolBarBackgroundColor = ToolBarBlueGray;
   settingDefaults();
-  FileSHORTS[0][3] = FileSHORTS[0][4] = 0;
+  FileSHORTS[0][kPlotWindowWord] = FileSHORTS[0][kCompressedWord] = 0;
   TheFileInUse = -1;
   LastBaselineMarker = LastInsertedMarker = 83;
   LastBaselineShift = 0;
@@ -316,7 +316,7 @@ void GiveDefaults() {
   ch = ActiveChannel = chanB = 1;
   ChannelSelectControlFlag = 1;
   startsize = 0;
-  FileSHORTS[0][1] = 1;
+  FileSHORTS[0][kPageWord] = 1;
   RunScript = 0;
   FileJustLoaded = 0;
   InstallShellHooks();

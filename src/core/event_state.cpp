@@ -110,7 +110,7 @@ void DoDIALOG() {
       ResizeBlockWIndow = ResizeMainWindow = ToolBarHasBeenResized = 0;
       if (TheFileInUse < 0) TheFileInUse = 0;
       if (id == 1000 + TheFileInUse) ResizeMainWindow = WindowHasBeenResized = 1;
-      if (id == 2 && FileSHORTS[TheFileInUse][2] == 2) WindowHasBeenResized = ResizeBlockWIndow = 1;
+      if (id == 2 && FileSHORTS[TheFileInUse][kBlockStateWord] == 2) WindowHasBeenResized = ResizeBlockWIndow = 1;
       if (id == kToolBarWindow) WindowHasBeenResized = ToolBarHasBeenResized = 1;
       action = eventID = 0;
       WindowHasMoved = 0;
@@ -237,7 +237,7 @@ void HandleFileError() { rt::setFileError(0); }
 
 namespace {
 
-bool fileHasBlock() { return TheFileInUse >= 0 && FileSHORTS[TheFileInUse][2] == 2; }
+bool fileHasBlock() { return TheFileInUse >= 0 && FileSHORTS[TheFileInUse][kBlockStateWord] == 2; }
 
 void set(int16_t menu, int16_t item) {
   MenuIDENTIFIER = menu;
@@ -278,20 +278,20 @@ void chooseAndOpen(int16_t id) {
 void toggleCompressedView() {
   const int f = TheFileInUse;
   if (f < 0) return;
-  if (FileSHORTS[f][6]) {
-    FileSHORTS[f][6] = 0;
-    FileSHORTS[f][4] = 0;
+  if (FileSHORTS[f][kZoomedWord]) {
+    FileSHORTS[f][kZoomedWord] = 0;
+    FileSHORTS[f][kCompressedWord] = 0;
     hooks::call(hooks::drawPlot, 0, 0, 0, 0);
     return;
   }
   if (nCases[f] <= ScreenWidth) return;
-  if (FileSHORTS[f][4]) {
-    FileSHORTS[f][4] = 0;
+  if (FileSHORTS[f][kCompressedWord]) {
+    FileSHORTS[f][kCompressedWord] = 0;
     hooks::call(hooks::drawPlot, 0, 0, 0, 0);
     BaseLineButton = 1;
   } else {
-    FileSHORTS[f][4] = 1;
-    if (FileSHORTS[f][7]) hooks::call(hooks::drawAllChannels, 0);
+    FileSHORTS[f][kCompressedWord] = 1;
+    if (FileSHORTS[f][kViewModeWord]) hooks::call(hooks::drawAllChannels, 0);
     else hooks::call(hooks::drawPlot, 0, 0, 0, 0);
   }
 }

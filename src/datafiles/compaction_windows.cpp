@@ -103,7 +103,7 @@ void leave(int f) {
 
 void showFactor(int f, int32_t n) {
   rt::setEditTextIn(kWindow, kFactorField, rt::PSstrLong(n));
-  rt::setEditTextIn(kWindow, kDurationField, rt::PSstr(double(n) * FileInfoFLOATS[f][1]));
+  rt::setEditTextIn(kWindow, kDurationField, rt::PSstr(double(n) * recording(f).info.interval));
   rt::setButtonStateIn(kWindow, 17, n > 1 ? 1 : 0);
   rt::setButtonStateIn(kWindow, 15, n > 10 ? 1 : 0);
   rt::setButtonStateIn(kWindow, 16, n == 100 || (n == 50 && nCases[f] <= 999) ? 0 : 1);
@@ -181,7 +181,7 @@ void BadParseInterval(bool tooLong) {
 
 // Shows the desired interval's factor, its 'true' interval and the count; false when refused.
 bool RealTimeParseInterval(int f, bool warn, double value, int unit) {
-  const TimeCompaction t = timeCompaction(value, unit, FileInfoFLOATS[f][1], nCases[f]);
+  const TimeCompaction t = timeCompaction(value, unit, recording(f).info.interval, nCases[f]);
   rt::setOutputWindow(kWindow);
   rt::setEditTextIn(kWindow, kDurationField, rt::PSstrLong(t.factor));
   rt::setEditTextIn(kWindow, kFactorField, rt::PSstr(t.achieved));
@@ -212,7 +212,7 @@ void PARSEbyTIME() {
   buildef(0, kFactorField, "", 70, 98, 150, 114, 7, 0);
   buildef(0, kDurationField, "", 80, 122, 150, 138, 7, 0);
   buildef(0, kCountField, "", 230, 122, 300, 138, 7, 0);
-  int unit = initialTimeUnit(FileInfoFLOATS[f][1], nCases[f]);
+  int unit = initialTimeUnit(recording(f).info.interval, nCases[f]);
   TimeAveragingPopup(kUnitPopup);
   rt::FBAppearanceButton(kUnitPopup, 1, unit, kUnitPopup, 0, "", {185, 60, 320, 80}, rt::kControlPopupButton);
   static constexpr const char* kPresets[] = {"1", "2", "5", "10", "15", "20", "30", "40", "50", "100"};

@@ -114,7 +114,7 @@ void PrintMarkersToFile() {
   const std::optional<std::string> path = chooseExportFile(f, ".csv file for markers data:", name, seen);
   if (!path) return;
   const FileMeta meta = metaOfSlot(f);
-  const std::string text = markerListText(meta.markers, FileInfoFLOATS[f][1], FileInfoFLOATS[f][8], separator,
+  const std::string text = markerListText(meta.markers, recording(f).info.interval, recording(f).info.start, separator,
                                           rt::gFBFloatMaxDigits);
   rt::AtomicFileWriter out(*path);
   out.expectTarget(seen);

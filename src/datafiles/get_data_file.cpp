@@ -90,7 +90,7 @@ void clearSlotState(int slot) {
 void commitLoadedFile(DataFile&& f, std::unique_ptr<SamplesInFlight> comingIn, int slot, const std::string& path,
                       const rt::FileIdentity& seen) {
   f.meta.name = ThisFileName;
-  f.meta.info[8] = startTimeOfDayMinutes(f.meta.startTime);
+  f.meta.info.start = startTimeOfDayMinutes(f.meta.startTime);
   clearSlotState(slot);
   commitDataFile(std::move(f), slot);
   if (comingIn) putSamplesInFlight(slot, std::move(comingIn));

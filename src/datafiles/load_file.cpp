@@ -234,7 +234,7 @@ int16_t LoadIntoNewSlot(int16_t fromFinder) {
   const LoadRunning running;
   const BeforeOpen before = BeforeOpen::now();
   const int16_t previous = before.previous;
-  if (slotIsOpen(previous)) originalSinterval = FileInfoFLOATS[previous][1];
+  if (slotIsOpen(previous)) originalSinterval = recording(previous).info.interval;
   const int16_t result = GETDATAFILE(fromFinder);
   if (result == kFileAlreadyOpen) return result;
   if (result != 0 || TypeOfFile == kTypeRefused) {

@@ -168,7 +168,7 @@ std::string writeCompacted(int16_t f, const SaveJob& job, const std::string& pat
   CompactedRows rows;
   rows.factor = CompactedChannel[f];
   rows.nCases = nCases[f];
-  rows.interval = FileInfoFLOATS[f][1];
+  rows.interval = recording(f).info.interval;
   rows.timeUnits = TimeUnits;
   for (int16_t c : job.channels) {
     rows.labels.push_back(rt::fitChars(RetrieveLabelOf(f, c), kLabelWidth));

@@ -211,7 +211,7 @@ Form periodFromMinutes(int32_t start) {
     return Form::None;
   }
   SteppedBaselineInterval = float(*minutes);
-  const int32_t period = periodOfMinutes(*minutes, FileInfoFLOATS[f][1]);
+  const int32_t period = periodOfMinutes(*minutes, recording(f).info.interval);
   if (!periodFits(start, period)) return Form::None;
   FileSHORTS[f][kBlockStateWord] = 0;
   if (!correctAtPoints(periodPointCases(start, period, nCases[f]), 0)) return Form::None;

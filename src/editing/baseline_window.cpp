@@ -87,11 +87,11 @@ void removeOverlayButton(int f) {
 // The line is drawn on the single plot of the whole file, so zoom and the multi-channel view
 // give way while the window is open.
 KeptView keepAndShowSinglePlot(int f) {
-  KeptView k{FileSHORTS[f][2], FileSHORTS[f][4], FileSHORTS[f][6], FileSHORTS[f][7] == 1,
+  KeptView k{FileSHORTS[f][kBlockStateWord], FileSHORTS[f][kCompressedWord], FileSHORTS[f][kZoomedWord], FileSHORTS[f][kViewModeWord] == 1,
              BeginBlock[f],    EndBlock[f],      prefsArray[36],    ABu};
-  if (FileSHORTS[f][6] == 1 || k.multiChannel) {
-    FileSHORTS[f][6] = 0;
-    if (k.multiChannel) FileSHORTS[f][7] = 0;
+  if (FileSHORTS[f][kZoomedWord] == 1 || k.multiChannel) {
+    FileSHORTS[f][kZoomedWord] = 0;
+    if (k.multiChannel) FileSHORTS[f][kViewModeWord] = 0;
     removeOverlayButton(f);
     if (rt::windowExists(1000 + f)) {
       plot::takeActiveChannelScale();
@@ -102,12 +102,12 @@ KeptView keepAndShowSinglePlot(int f) {
 }
 
 void restoreBlock(int f, const KeptView& k) {
-  FileSHORTS[f][2] = k.blockState;
+  FileSHORTS[f][kBlockStateWord] = k.blockState;
   BeginBlock[f] = k.begin;
   EndBlock[f] = k.end;
   const plot::BlockView v = plot::blockViewOfSlot(f);
-  if (k.begin > 0) FileSHORTS[f][11] = plot::pixelWord(double(k.begin) - double(v.pageStart()));
-  if (k.end > 0) FileSHORTS[f][12] = plot::pixelWord(double(k.end) - double(v.pageStart()));
+  if (k.begin > 0) FileSHORTS[f][kBlockLeftWord] = plot::pixelWord(double(k.begin) - double(v.pageStart()));
+  if (k.end > 0) FileSHORTS[f][kBlockRightWord] = plot::pixelWord(double(k.end) - double(v.pageStart()));
 }
 
 // `offered` is a replayed step shown in the window: its method button is the default one, and
@@ -324,9 +324,9 @@ Outcome replay(int16_t step) {
 
 void closeAndRestore(int f, const KeptView& k, bool subtracted) {
   const bool drawn = BaselineWasDrawn != 0;
-  const bool viewChanged = FileSHORTS[f][4] != k.wholeFile || FileSHORTS[f][6] != k.zoom || k.multiChannel;
-  FileSHORTS[f][4] = k.wholeFile;
-  FileSHORTS[f][6] = k.zoom;
+  const bool viewChanged = FileSHORTS[f][kCompressedWord] != k.wholeFile || FileSHORTS[f][kZoomedWord] != k.zoom || k.multiChannel;
+  FileSHORTS[f][kCompressedWord] = k.wholeFile;
+  FileSHORTS[f][kZoomedWord] = k.zoom;
   BASELINE = 0;
   restoreBlock(f, k);
   if (drawn) LastChan = ActiveChannel;
@@ -334,7 +334,7 @@ void closeAndRestore(int f, const KeptView& k, bool subtracted) {
   rt::closeWindow(kBaselineWindow);
   float& scaleMode = scalingFactorArray[std::clamp<int>(ActiveChannel, 0, kMaxChannels)][4];
   if (scaleMode < 0) scaleMode = 0;
-  if (k.multiChannel) FileSHORTS[f][7] = 1;
+  if (k.multiChannel) FileSHORTS[f][kViewModeWord] = 1;
   if (subtracted) finishEdit(ActiveChannel);
   if (k.multiChannel) {
     ChangedChan = ActiveChannel;

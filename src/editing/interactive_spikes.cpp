@@ -216,7 +216,7 @@ void showReadout(int f, int x) {
   if (!rt::controlExistsIn(win, kReadoutField)) return;
   const int64_t c = std::clamp<int64_t>(rawCaseAt(f, x), 1, nCases[f]);
   rt::setEditTextIn(win, kReadoutField,
-                    " #" + rt::PSstrLong(c) + ";  " + rt::PSstr(double(c) * FileInfoFLOATS[f][1]) + " s");
+                    " #" + rt::PSstrLong(c) + ";  " + rt::PSstr(double(c) * recording(f).info.interval) + " s");
 }
 
 void bandTo(int f, int from, int to) {

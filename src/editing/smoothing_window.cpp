@@ -65,7 +65,7 @@ bool sizeButtonValid(double b) { return std::trunc(b) >= 1 && std::trunc(b) <= 1
 
 std::string intervalText(int button) {
   const int f = TheFileInUse;
-  return rt::PSstr(double(smoothingWidth(button) - 1) * FileInfoFLOATS[f][1]) + " sec";
+  return rt::PSstr(double(smoothingWidth(button) - 1) * recording(f).info.interval) + " sec";
 }
 
 void showHeader() {

@@ -72,7 +72,7 @@ void showRate(int f) {
     rt::setEditText(kTime, "");
     return;
   }
-  const AsymptoteRate r = asymptoteRate(a.b, FileInfoFLOATS[f][1], TimeUnits, AsymptoteLnRemaining);
+  const AsymptoteRate r = asymptoteRate(a.b, recording(f).info.interval, TimeUnits, AsymptoteLnRemaining);
   const std::string rate = !std::isfinite(r.rate) ? std::string("**") : r.rate < 0.99999 ? shown(r.rate) : " > .99999";
   rt::setEditText(kRate, rate + rateSuffix(TimeUnits));
   rt::setEditText(kTime, shown(r.time) + durationSuffix(TimeUnits));

@@ -46,7 +46,7 @@ void SaveEventCountDetails(float lower, float upper, int32_t first, int32_t last
   facts.nCases = nCases[f];
   facts.nChannels = nChannels[f];
   facts.today = rt::localClockText("%m/%d/%y");
-  facts.interval = FileInfoFLOATS[f][1];
+  facts.interval = recording(f).info.interval;
   facts.channel = ch;
   facts.label = rt::trimRight(RetrieveLabel(ch));
   facts.first = first;

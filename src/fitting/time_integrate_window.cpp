@@ -320,7 +320,7 @@ void compute(Run& r, float f101, float f103) {
   a.last = lastCase(r);
   a.mode = r.mode;
   a.useMinimum = !r.countAll && r.minimumBox;
-  a.interval = FileInfoFLOATS[r.f][1];
+  a.interval = recording(r.f).info.interval;
   a.unit = IntegrationUnit;
   if (r.mode == 1) {
     if (const auto m = fieldNumber(115, r.good115, "minimum duration")) a.minimumSeconds = *m;
@@ -612,7 +612,7 @@ void startLimits(Run& r, const float* replayed) {
   }
   if (LastPosSelectiveLimit != 0.0f) r.good101 = ShownNumber(LastPosSelectiveLimit);
   if (LastNegSelectiveLimit != 0.0f) r.good103 = ShownNumber(LastNegSelectiveLimit);
-  r.good115 = ShownNumber(FileInfoFLOATS[r.f][1]);
+  r.good115 = ShownNumber(recording(r.f).info.interval);
   if (replayed) {
     r.good101 = ShownNumber(replayed[4]);
     r.good103 = ShownNumber(replayed[5]);

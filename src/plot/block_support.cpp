@@ -10,12 +10,12 @@
 namespace qv::plot {
 
 BlockView blockViewOfSlot(int f) {
-  const bool multi = f >= 0 && f < kSlots && FileSHORTS[f][7] != 0;
+  const bool multi = f >= 0 && f < kSlots && FileSHORTS[f][kViewModeWord] != 0;
   return blockViewOf(viewOfSlot(f), multi);
 }
 
 int highlightBottom(int f) {
-  if (f >= 0 && f < kSlots && FileSHORTS[f][7] != 0) return LastBottom;
+  if (f >= 0 && f < kSlots && FileSHORTS[f][kViewModeWord] != 0) return LastBottom;
   return BottomOfPlotArea - 3;
 }
 

@@ -154,7 +154,7 @@ void OPENBLOCKWINDOW() {
   const int f = TheFileInUse;
   KeepFront keep;
   rt::closeWindow(plot::kBlockWindow);
-  if (slotIsOpen(f) && FileSHORTS[f][2] == 2 && blockInFile(f) &&
+  if (slotIsOpen(f) && FileSHORTS[f][kBlockStateWord] == 2 && blockInFile(f) &&
       rt::windowExists(plot::kPlotWindowBase + f)) {
     const int ch = chanB >= 1 && chanB <= nChannels[f] ? chanB : 1;
     openBlockWindow(f, plot::blockWindowTitle(ch, trimmedLabel(ch), BeginBlock[f], EndBlock[f], true));
@@ -199,7 +199,7 @@ void DrawBLOCK() {
   BlockMaxY = s.maxY;
   BlockXscale = s.xScale;
   if (BlockMaxY > 0 && BlockMinY < 0) DrawBlockZero();
-  FileSHORTS[f][14] = chanB;
+  FileSHORTS[f][kBlockChannelWord] = chanB;
   const int16_t keepHistogram = PlotAsHistogram;
   PlotAsHistogram = 0;
   if (samples) drawTrace(samples, begin, end, s);
@@ -226,7 +226,7 @@ void DrawBlockZero() {
 void BLOCKMARKERS() {
   const int f = TheFileInUse;
   if (!slotIsOpen(f)) return;
-  const int count = std::clamp<int>(FileSHORTS[f][5], 0, kMaxMarkers);
+  const int count = std::clamp<int>(FileSHORTS[f][kMarkerCountWord], 0, kMaxMarkers);
   if (count == 0) return;
   const int32_t begin = BeginBlock[f], end = EndBlock[f];
   std::vector<int> inside;

@@ -48,7 +48,7 @@ bool viewToggleKey() {
 class PickSession {
  public:
   explicit PickSession(int f) : savedPref28_(prefsArray[28]) {
-    FileSHORTS[f][2] = 1;
+    FileSHORTS[f][kBlockStateWord] = 1;
     prefsArray[28] = 0;
     PlotDialogMode = 99;
     rt::setOutputWindow(plot::kPlotWindowBase + f);
@@ -83,15 +83,15 @@ class CursorBox {
  public:
   explicit CursorBox(int f) : f_(f) {}
   void moveTo(int x, int width) {
-    if (x_ != kNone && FileSHORTS[f_][1] == page_) frame();
+    if (x_ != kNone && FileSHORTS[f_][kPageWord] == page_) frame();
     x_ = x;
     width_ = width;
-    page_ = FileSHORTS[f_][1];
+    page_ = FileSHORTS[f_][kPageWord];
     frame();
   }
   void forget() { x_ = kNone; }
   void erase() {
-    if (x_ != kNone && FileSHORTS[f_][1] == page_) frame();
+    if (x_ != kNone && FileSHORTS[f_][kPageWord] == page_) frame();
     x_ = kNone;
   }
 
@@ -108,7 +108,7 @@ class CursorBox {
 };
 
 int boxWidth(int f, int plotWidth) {
-  if (FileSHORTS[f][4] && nCases[f] > 0) {
+  if (FileSHORTS[f][kCompressedWord] && nCases[f] > 0) {
     const double q = double(plotWidth) / nCases[f];
     return std::max(int(ABu * q + 1), 2);
   }
@@ -116,7 +116,7 @@ int boxWidth(int f, int plotWidth) {
 }
 
 void toggleWholeView(int f) {
-  FileSHORTS[f][4] = FileSHORTS[f][4] ? 0 : 1;
+  FileSHORTS[f][kCompressedWord] = FileSHORTS[f][kCompressedWord] ? 0 : 1;
   DrawPlot(0, 0, 0, 0);
   for (int id : {kEndButton, kCancelButton})
     if (rt::controlExistsIn(kBaselineWindow, id)) rt::setButtonStateIn(kBaselineWindow, id, 1);
@@ -142,9 +142,9 @@ void completeFromEdge(int f) {
     EndBlock[f] = c;
   }
   const plot::BlockView v = plot::blockViewOfSlot(f);
-  FileSHORTS[f][11] = plot::caseColumn(v, BeginBlock[f]);
-  FileSHORTS[f][12] = plot::caseColumn(v, EndBlock[f]);
-  FileSHORTS[f][2] = 2;
+  FileSHORTS[f][kBlockLeftWord] = plot::caseColumn(v, BeginBlock[f]);
+  FileSHORTS[f][kBlockRightWord] = plot::caseColumn(v, EndBlock[f]);
+  FileSHORTS[f][kBlockStateWord] = 2;
   if (prefsArray[22] == 10) DrawBLOCK();
   else RefreshPLOTBLOCK(0);
 }
@@ -221,8 +221,8 @@ bool GetBlocksWithCursor(int16_t allowViewToggle, std::initializer_list<int> too
       // Clicks off the plot region select nothing.
       rt::setHandler(rt::Vector::Mouse, p.inside ? HandleMOUSE : noMOUSE);
       if (prefsArray[22] == 10 && p.inside) box.moveTo(p.x, boxWidth(f, rt::windowContentRect(win).width()));
-      if (FileSHORTS[f][2] == 3) completeFromEdge(f);
-      ended = FileSHORTS[f][2] == 2 || BaseLineButton > 130;
+      if (FileSHORTS[f][kBlockStateWord] == 3) completeFromEdge(f);
+      ended = FileSHORTS[f][kBlockStateWord] == 2 || BaseLineButton > 130;
       rt::backColor(kWhite);
       return ended;
     };
@@ -238,7 +238,7 @@ bool GetBlocksWithCursor(int16_t allowViewToggle, std::initializer_list<int> too
     rt::penSize(1, 1);
   }
   if (left) leaveAction(*left);
-  return FileSHORTS[f][2] == 2 && BaseLineButton <= 130;
+  return FileSHORTS[f][kBlockStateWord] == 2 && BaseLineButton <= 130;
 }
 
 }  // namespace qv

@@ -159,7 +159,7 @@ void DrawPlot(int16_t noOverlay, int32_t xOffset, int16_t commentsA, int16_t com
   rt::setOutputWindow(win);
 
   // 2. Title.
-  const bool zoomed = FileSHORTS[f][6] != 0;
+  const bool zoomed = FileSHORTS[f][kZoomedWord] != 0;
   const int32_t visible = zoomed ? zoomright[f] - zoomleft[f] : n;
   rt::setWindowTitle(win, plot::singleViewTitle(f, visible));
 
@@ -174,7 +174,7 @@ void DrawPlot(int16_t noOverlay, int32_t xOffset, int16_t commentsA, int16_t com
     for (int id = 201; id <= 200 + nChannels[f]; ++id) rt::removeControl(id);
 
   // 4.
-  if (FileSHORTS[f][4]) wsst();
+  if (FileSHORTS[f][kCompressedWord]) wsst();
   else wssst();
 
   // 5. Frame and data area; what lies under the plot is cleared for the time axis.
@@ -191,9 +191,9 @@ void DrawPlot(int16_t noOverlay, int32_t xOffset, int16_t commentsA, int16_t com
   rt::frameRect({0, 30, ScreenWidth, BottomOfPlotArea - 2});
 
   // 6. Pixels per case, and the end of the data on a last, partial page.
-  Xstep = int16_t(plot::xstepFor(n, ScreenWidth, FileSHORTS[f][1], Xstep));
-  const int page = std::max<int>(FileSHORTS[f][1], 1);
-  if (!zoomed && !FileSHORTS[f][4] && n > ScreenWidth && int64_t(n) < int64_t(page) * ScreenWidth) {
+  Xstep = int16_t(plot::xstepFor(n, ScreenWidth, FileSHORTS[f][kPageWord], Xstep));
+  const int page = std::max<int>(FileSHORTS[f][kPageWord], 1);
+  if (!zoomed && !FileSHORTS[f][kCompressedWord] && n > ScreenWidth && int64_t(n) < int64_t(page) * ScreenWidth) {
     const int64_t x = int64_t(Xstep) * n - int64_t(page - 1) * ScreenWidth;
     if (x >= 0 && x <= ScreenWidth) rt::paintRect({int(x), 31, int(x) + 1, BottomOfPlotArea - 2});
   }
@@ -203,8 +203,8 @@ void DrawPlot(int16_t noOverlay, int32_t xOffset, int16_t commentsA, int16_t com
   rt::textSize(10);
   if (n > ScreenWidth / 2) Xstep = 1;
   rt::foreColor(PlotDataLineColor);
-  if (!FileSHORTS[f][4] && n <= ScreenWidth) FileSHORTS[f][1] = 1;
-  FileSHORTS[f][1] = int16_t(plot::clampedPage(plot::viewOfSlot(f)));
+  if (!FileSHORTS[f][kCompressedWord] && n <= ScreenWidth) FileSHORTS[f][kPageWord] = 1;
+  FileSHORTS[f][kPageWord] = int16_t(plot::clampedPage(plot::viewOfSlot(f)));
   ActiveChannelArray[f] = ActiveChannel;
 
   // 8. The trace.
@@ -243,20 +243,20 @@ void DrawPlot(int16_t noOverlay, int32_t xOffset, int16_t commentsA, int16_t com
   }
 
   // 15-18. Markers, notes, time axis, comments.
-  if (prefsArray[10] == 1 && FileSHORTS[f][5] > 0) {
+  if (prefsArray[10] == 1 && FileSHORTS[f][kMarkerCountWord] > 0) {
     DRAWMARKERS(0, 1);
   } else {
     rt::eraseRect({0, 19, ScreenWidth, 29});
   }
   rt::setOutputWindow(win);
   if (NumberOfNotes[f] > 0) NOTEMARKERS();
-  if (FileInfoFLOATS[f][1] > 0)
+  if (recording(f).info.interval > 0)
     DrawTimeIndex(0, int16_t(BottomOfPlotArea - 3), int16_t(prefsArray[21] != 0 ? 1 : 0));
   if (commentsA && commentsB) DRAWCOMMENTS();
   rt::setOutputWindow(win);
 
   // 19. Block highlight, once on the fresh picture.
-  if (EndBlock.inUse() != 0 || FileSHORTS[f][2] == 3) RefreshPLOTBLOCK(0);
+  if (EndBlock.inUse() != 0 || FileSHORTS[f][kBlockStateWord] == 3) RefreshPLOTBLOCK(0);
   rt::setOutputWindow(win);
 
   // 20-21.

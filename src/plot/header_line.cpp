@@ -50,7 +50,7 @@ void DRAWTIMEDATE() {
   } else {
     rt::removeControl(52);
     const std::string text = StartDate[f] + "@" + StartTime[f] + ";  interval" +
-                             StringFormatter(FileInfoFLOATS[f][1]) + " sec";
+                             StringFormatter(recording(f).info.interval) + " sec";
     plot::staticField(53, text, {358, 1, 635, 17}, kBlack, LightGray, 1, 11, 0);
   }
   // The cursor readouts of the data bar start empty.
@@ -63,7 +63,7 @@ void DRAWTIMEDATE() {
   // foot row of a narrow window.
   const HeaderPlaces places = headerPlacesOf(f);
   const std::string block =
-      FileSHORTS[f][2] != 0 && rt::controlExists(17) ? rt::editText(17) : std::string("      none");
+      FileSHORTS[f][kBlockStateWord] != 0 && rt::controlExists(17) ? rt::editText(17) : std::string("      none");
   plot::staticField(97, "block:", places.blockCaption, kBlack, gray, 1, 12, 0);
   plot::staticField(17, block, places.blockReadout, kBlack, LightGray, 3, 11, 0);
   rt::removeControl(332);
@@ -105,8 +105,8 @@ void DRAWLABELSTUFF() {
     caption = "Channel" + rt::PSstrLong(ActiveChannel) + " of" + rt::PSstrLong(nChannels[f]) + "    " +
               RetrieveLabel(ActiveChannel);
   }
-  if (!FileSHORTS[f][4] && !FileSHORTS[f][6] && nCases[f] > ScreenWidth)
-    caption += "      Screen" + rt::PSstrLong(FileSHORTS[f][1]) + " of" +
+  if (!FileSHORTS[f][kCompressedWord] && !FileSHORTS[f][kZoomedWord] && nCases[f] > ScreenWidth)
+    caption += "      Screen" + rt::PSstrLong(FileSHORTS[f][kPageWord]) + " of" +
                rt::PSstrLong(plot::pageCount(nCases[f], ScreenWidth));
   switch (PortForResultsOutput) {
     case 4: caption += "    Results to file  '" + ResultsFileName; break;

@@ -40,7 +40,7 @@ void DRAWMARKERS(int16_t stripMode, int16_t showLabels) {
   rt::eraseRect({0, 19, ScreenWidth, 30});
   rt::textFont(KestrixFont);
   rt::textSize(10);
-  const int count = std::clamp<int>(FileSHORTS[f][5], 0, kMaxMarkers);
+  const int count = std::clamp<int>(FileSHORTS[f][kMarkerCountWord], 0, kMaxMarkers);
   if (count == 0) {
     endMarkers();
     return;
@@ -100,7 +100,7 @@ void ALLCHANMARKS(int16_t bottom, int16_t x, int32_t code) {
 
 void MultiChannelIndicator() {
   const int f = TheFileInUse;
-  if (!slotIsOpen(f) || FileSHORTS[f][7] == 0) return;
+  if (!slotIsOpen(f) || FileSHORTS[f][kViewModeWord] == 0) return;
   auto shown = [&](int c) { return c >= 1 && c <= kMaxChannels && overlayFlag(f, 1, c) != 0; };
   if (rt::windowExists(kChannelPickerWindow)) {
     if (shown(old)) rt::setButtonStateIn(kChannelPickerWindow, 600 + old, 1);

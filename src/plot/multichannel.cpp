@@ -101,7 +101,7 @@ void stripGridAndZero(int f, int ch, const plot::StripEdges& e, const plot::Draw
 // The line where the data end on a last, partial page of the paged view.
 void stripEndOfData(int f, const plot::StripEdges& e) {
   const int32_t n = nCases[f];
-  if (printblock || FileSHORTS[f][6] || FileSHORTS[f][4] || n <= ScreenWidth) return;
+  if (printblock || FileSHORTS[f][kZoomedWord] || FileSHORTS[f][kCompressedWord] || n <= ScreenWidth) return;
   const int64_t page = plot::clampedPage(plot::viewOfSlot(f));
   if (int64_t(n) >= page * ScreenWidth) return;
   const int64_t x = int64_t(Xstep) * n - (page - 1) * ScreenWidth;
@@ -237,7 +237,7 @@ void DrawALLCHANNELS(int16_t channel) {
   if (whole) {
     DrawSCREENWIDTHS();
     if (prefsArray[10] == 1 && FileSHORTS[f][kMarkerCountWord] > 0) DRAWMARKERS(0, 1);
-    if (prefsArray[21] && FileInfoFLOATS[f][1] > 0) DrawTimeIndex(0, int16_t(lastBottom), 1);
+    if (prefsArray[21] && recording(f).info.interval > 0) DrawTimeIndex(0, int16_t(lastBottom), 1);
   } else if (overlayFlag(f, 1, channel) != 0) {
     ActiveChannel = channel;
     if (prefsArray[10] == 1 && FileSHORTS[f][kMarkerCountWord] > 0) DRAWMARKERS(1, 0);
@@ -262,7 +262,7 @@ void DrawONEmultichan() {
   plot::drawStrip(f, ch, ScaleMode);
   const plot::StripEdges e = plot::stripOfChannel(f, ch);
   if (prefsArray[10] == 1 && FileSHORTS[f][kMarkerCountWord] > 0) DRAWMARKERS(1, 0);
-  if (prefsArray[21] && FileInfoFLOATS[f][1] > 0) DrawTimeIndex(1, int16_t(e.bottom), 0);
+  if (prefsArray[21] && recording(f).info.interval > 0) DrawTimeIndex(1, int16_t(e.bottom), 0);
   RefreshPLOTBLOCK(int16_t(ch));
   rt::setOutputWindow(1000 + f);
 }

@@ -35,7 +35,7 @@ enum class Outcome { Cancel, Next };
 
 struct Choice {
   int radio = kAdjust;  // kSameView, kAdjust or kOneChannel
-  int16_t mode = 1;     // word 7 afterwards
+  int16_t mode = 1;     // kViewModeWord afterwards
 };
 
 void setRadios(const Choice& c, bool viewOn) {

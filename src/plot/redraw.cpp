@@ -1,5 +1,5 @@
 // The redraw entry points that commands call after they changed data or the view. Each
-// redraws whichever view the file in use shows (FileSHORTS word 7): the single-channel plot
+// redraws whichever view the file in use shows (kViewModeWord): the single-channel plot
 // through DrawPlot, which also draws the block highlight once on the fresh picture, or the
 // strips of the multi-channel view.
 #include <algorithm>

@@ -67,7 +67,7 @@ void drawSegments(const std::vector<plot::Segment>& segs) {
 // multi-channel view, else the plot area.
 void clipLimits(int16_t channel, bool quickDraw, double& top, double& bottom) {
   const int f = TheFileInUse;
-  const int mode = (f >= 0 && f < kSlots) ? FileSHORTS[f][7] : 0;
+  const int mode = (f >= 0 && f < kSlots) ? FileSHORTS[f][kViewModeWord] : 0;
   if (mode != 0 && channel >= 0 && channel <= kMaxChannels) {
     const plot::StripEdges e = plot::stripOfChannel(f, channel);
     double b = e.bottom, t = e.top;
@@ -161,7 +161,7 @@ void DrawPlotUsingCoreGraphics(uint16_t forceQuickDraw, uint16_t colourMode, uin
                         channel, x0, pixelsPerCase, clip);
     return;
   }
-  if (FileSHORTS[f][6]) {
+  if (FileSHORTS[f][kZoomedWord]) {
     first = zoomleft[f];
     last = zoomright[f];
   }

@@ -23,7 +23,7 @@ constexpr int kMarkersButton = 332, kWidthField = 17, kControl100 = 100;
 void blockDurationField(int f) {
   if (!rt::controlExists(kWidthField)) return;
   const bool hasBlock = FileSHORTS[f][kBlockStateWord] == 2;
-  const double seconds = (double(EndBlock[f]) - double(BeginBlock[f])) * FileInfoFLOATS[f][1];
+  const double seconds = (double(EndBlock[f]) - double(BeginBlock[f])) * recording(f).info.interval;
   rt::setEditText(kWidthField, plot::blockDurationText(hasBlock, seconds));
 }
 

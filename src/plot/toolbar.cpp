@@ -80,7 +80,7 @@ std::string barTitle() {
   return "Toolbar:    Click close button to change toolbar location   (left" + arrow + "bottom" + arrow + "top) ";
 }
 
-bool fileHasBlock(int f) { return f >= 0 && f < kMaxOpenFiles && FileSHORTS[f][2] == 2; }
+bool fileHasBlock(int f) { return f >= 0 && f < kMaxOpenFiles && FileSHORTS[f][kBlockStateWord] == 2; }
 
 void toolbutton(const plot::PlacedTool& t) {
   const int id = std::abs(t.id);
@@ -125,8 +125,8 @@ void DRAWTOOLS() {
   for (const plot::PlacedTool& t : plot::layoutTools(barWidth, verticalBar())) toolbutton(t);
   const int f = TheFileInUse;
   if (f >= 0 && f < kMaxOpenFiles) {
-    if (FileSHORTS[f][7] == 1) rt::setControlShown(581, false);
-    if (FileSHORTS[f][6]) showTool(590, 1);
+    if (FileSHORTS[f][kViewModeWord] == 1) rt::setControlShown(581, false);
+    if (FileSHORTS[f][kZoomedWord]) showTool(590, 1);
     if (fileHasBlock(f)) {
       for (int id : {589, 591, 592, 593, 595}) showTool(id, 1);
       for (int id = 565; id <= 576; ++id) showTool(id, id == 574 && nChannels[f] < 2 ? 0 : 1);

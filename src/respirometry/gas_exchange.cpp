@@ -121,9 +121,9 @@ GasRunChoice choiceOf(int f, const Fractions& fr) {
   c.instantaneous = prefsArray[38] != 0;
   c.O = fr.O, c.C = fr.C, c.RQ = RQ, c.realBP = realBP;
   c.sensorTemperature = RHtemperature;
-  c.typedFlow = FileInfoFLOATS[f][2], c.mass = FileInfoFLOATS[f][6], c.filePressure = FileInfoFLOATS[f][4];
-  c.flowTemperature = FileInfoFLOATS[f][3], c.effectiveVolume = FileInfoFLOATS[f][5];
-  c.sampleInterval = FileInfoFLOATS[f][1];
+  c.typedFlow = recording(f).info.flow, c.mass = recording(f).info.bodyMass, c.filePressure = recording(f).info.pressure;
+  c.flowTemperature = recording(f).info.flowTemperature, c.effectiveVolume = recording(f).info.effectiveVolume;
+  c.sampleInterval = recording(f).info.interval;
   return c;
 }
 
@@ -139,10 +139,10 @@ GasKernelSettings kernelSettings(int f, const Fractions& fr) {
   s.dryAir = DryAir != 0, s.absorbCO2 = AbsorbCO2upstream != 0;
   s.positive = prefsArray[18] != 0, s.instantaneous = prefsArray[38] != 0, s.litres = prefsArray[53] != 0;
   s.companionPositive = fr.companionPositive;
-  s.flow = FileInfoFLOATS[f][2], s.sampleInterval = FileInfoFLOATS[f][1], s.effectiveVolume = FileInfoFLOATS[f][5];
+  s.flow = recording(f).info.flow, s.sampleInterval = recording(f).info.interval, s.effectiveVolume = recording(f).info.effectiveVolume;
   s.flowcon = flowcon, s.waterFactor = VH2OUnitFactor;
   s.humidityUnits = HumidityUnits, s.compRH = compRH, s.RHtemperature = RHtemperature;
-  s.realBP = realBP, s.filePressure = FileInfoFLOATS[f][4];
+  s.realBP = realBP, s.filePressure = recording(f).info.pressure;
   s.ewlCompensation = EWLO2CO2compensation, s.constantFeO2 = constantFeO2, s.FiH2O = FiH2O;
   return s;
 }
@@ -188,7 +188,7 @@ bool computeRun(int16_t step, const Fractions& fr, bool replay) {
     return false;
   }
   const CompanionUnit companionUnit = GasType != 3 && UseVCO2 == 1
-                                          ? companionUnitOf(RetrieveLabelOf(f, VCO2channel), FileInfoFLOATS[f][6])
+                                          ? companionUnitOf(RetrieveLabelOf(f, VCO2channel), recording(f).info.bodyMass)
                                           : CompanionUnit{};
   if (!companionUnit.refusal.empty()) {
     const std::string text = "The companion channel" + rt::PSstrLong(VCO2channel) + " " + companionUnit.refusal;
@@ -214,7 +214,7 @@ bool computeRun(int16_t step, const Fractions& fr, bool replay) {
   rt::setCursor(rt::Cursor::Wait);
   const std::span<float> out(channelData(f, DestinationChannel), size_t(nCases[f]) + 1);
   GasKernelSettings settings = kernelSettings(f, fr);
-  setUnitAtSTP(settings, GasType == 3 ? VH2OUnitFactor : flowcon, FileInfoFLOATS[f][4], FileInfoFLOATS[f][3]);
+  setUnitAtSTP(settings, GasType == 3 ? VH2OUnitFactor : flowcon, recording(f).info.pressure, recording(f).info.flowTemperature);
   if (GasType != 3) flowcon = settings.flowcon;
   settings.companionUnit = companionUnit.mlPerMin;
   const int32_t undiluted = computeGasExchange(settings, kernelInputs(f), out);
@@ -226,7 +226,7 @@ bool computeRun(int16_t step, const Fractions& fr, bool replay) {
   if (undiluted > 0) words += "; " + std::to_string(undiluted) + " cases without the humidity correction";
   logEdit(0, DestinationChannel, words);
   finishEdit(DestinationChannel);
-  if (FileSHORTS[f][7] != 0) DrawALLCHANNELS(0);
+  if (FileSHORTS[f][kViewModeWord] != 0) DrawALLCHANNELS(0);
   MakeChannelSelectionsPopUp();
   if (undiluted > 0 && !replay)
     Warn(1166, "Gas exchange: ",

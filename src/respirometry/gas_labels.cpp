@@ -164,7 +164,7 @@ void GASLABELS(std::string_view) {
   if (!slotIsOpen(f)) return;
   const float keptRHFactor = RHFactor;
   const GasUnit u =
-      gasUnit(prefsArray[54], GasType, FileInfoFLOATS[f][6], flowcon, latent, RetrieveLabelOf(f, MainDataChannel));
+      gasUnit(prefsArray[54], GasType, recording(f).info.bodyMass, flowcon, latent, RetrieveLabelOf(f, MainDataChannel));
   if (u.known) (GasType == 3 ? VH2OUnitFactor : flowcon) = u.factor;
   GasResultLabel = u.label.substr(0, 52);
   RHFactor = keptRHFactor;

@@ -161,7 +161,7 @@ bool askPressure(int16_t flag) {
   const int f = fileInUse();
   // The file's own barometric pressure, the one its recording was made at; a replayed step
   // shown in the windows offers the pressure it was made with.
-  const float filePressure = FileInfoFLOATS[f][4];
+  const float filePressure = recording(f).info.pressure;
   const bool fromFile = !gOfferedPressure && std::isfinite(filePressure) && filePressure > 0.0f;
   const ShownNumber shown(fromFile ? filePressure : realBP != 0.0f ? realBP : filePressure);
   fieldScreenLayout(flag, "First, enter the REAL ambient barometric pressure (NOT corrected to STP) ",
@@ -566,7 +566,7 @@ int16_t EstimateFiH2O() {
     y += 30;
   }
   PrintAt(10, y, "Barometric pressure (torr):");
-  const ShownNumber shownBP(FileInfoFLOATS[fileInUse()][4]);
+  const ShownNumber shownBP(recording(fileInUse()).info.pressure);
   buildef(1, kPressureField, shownBP.text, 240, int16_t(y - 14), 350, int16_t(y + 4), 3, 2);
   y += 30;
   PrintAt(10, y, "FiH2O:");

@@ -402,7 +402,7 @@ WaveformResult detect(int f, const Triggers& t, int32_t skip) {
   WaveformInput in;
   in.x = {channelData(f, ActiveChannel), size_t(nCases[f]) + 1};
   in.first = BeginBlock.inUse(), in.last = EndBlock.inUse();
-  in.dt = FileInfoFLOATS[f][1];
+  in.dt = recording(f).info.interval;
   in.peakTrigger = t.peak, in.valleyTrigger = t.valley;
   in.skip = skip;
   in.method = prefsArray[75] ? WaveMethod::Normal : WaveMethod::HighestLowest5;

@@ -50,14 +50,14 @@ class PlotHost : public ReplayHost {
     plot::staticField(53, replayProgressText(step, ordinal_, total_, bound_.name), {358, 1, 635, 17}, RGBblack,
                       LightGray, 1, 11, 0);
   }
-  bool blockSelected() override { return slotIsOpen(TheFileInUse) && FileSHORTS[TheFileInUse][2] == 2; }
+  bool blockSelected() override { return slotIsOpen(TheFileInUse) && FileSHORTS[TheFileInUse][kBlockStateWord] == 2; }
   int16_t channelCount() override { return slotIsOpen(TheFileInUse) ? nChannels[TheFileInUse] : 0; }
   void requestBlock() override { REQUEST_BLOCK(); }
   void pauseButton(int16_t next, int16_t step) override { SCRIPT_BUTTONS(next, step); }
   void waitForUser(bool waitForButton) override { SCRIPTLOOP(waitForButton ? 1 : 0); }
   void endBlockStep(bool clearBlock) override {
     if (clearBlock && slotIsOpen(TheFileInUse)) {
-      FileSHORTS[TheFileInUse][2] = 0;
+      FileSHORTS[TheFileInUse][kBlockStateWord] = 0;
       REFRESHBLOCK();
     }
     if (!plotShown()) return;
@@ -103,7 +103,7 @@ void tellStop(const WalkResult& r, const std::string& file) {
 // goes on to a file that a step opened; `ordinal` counts the files of the run.
 bool runOnFileInUse(int& ordinal) {
   if (plotShown()) rt::bringWindowForward(plotWindow());
-  if (slotIsOpen(TheFileInUse) && FileSHORTS[TheFileInUse][2] != 0) CLEARBLOCK();
+  if (slotIsOpen(TheFileInUse) && FileSHORTS[TheFileInUse][kBlockStateWord] != 0) CLEARBLOCK();
   if (!channelsAgreed()) RunScript = 0;
   PlotHost host(ordinal, ScriptRunOnce == kModeOneFile ? 1 : 0);
   const WalkResult r = walkSteps(host);

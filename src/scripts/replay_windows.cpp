@@ -29,7 +29,7 @@ constexpr int kPauseButton = 135;
 
 int plotWindow() { return 1000 + TheFileInUse; }
 
-bool blockSelected() { return slotIsOpen(TheFileInUse) && FileSHORTS[TheFileInUse][2] == 2; }
+bool blockSelected() { return slotIsOpen(TheFileInUse) && FileSHORTS[TheFileInUse][kBlockStateWord] == 2; }
 
 void buildWarningWindow(int16_t channels) {
   BuildWINDOW(kWarningWindow, "Problematic file", 50, 100, 421, 286, 262);

@@ -123,7 +123,7 @@ void showIntegral(const AreaIntegral& s) {
   if (rt::controlExists(kIntegralField)) rt::setEditText(kIntegralField, text);
   // The span the integral covers, each sample's own interval: one interval more than the
   // duration of the title line, which runs from the first case to the last.
-  const std::string span = s.valid() ? integratedSpanText(s.n, FileInfoFLOATS[TheFileInUse][1], IntegrationUnit) : "";
+  const std::string span = s.valid() ? integratedSpanText(s.n, recording(TheFileInUse).info.interval, IntegrationUnit) : "";
   if (rt::controlExists(kSpanField)) rt::setEditText(kSpanField, span.empty() ? "" : "over " + span);
 }
 
@@ -457,7 +457,7 @@ int16_t DoAREA(int16_t eraseOld, int32_t a, int32_t b, bool rightSet) {
   EndAverage = range.end;
   const double user = IntegrationMode == kBaselineUser ? typedBaseline() : gUserBaseline;
   const CaseFilters filters = UseCrossChanIndex ? PrepareCaseFilters(true, false) : CaseFilters{};
-  const double interval = FileInfoFLOATS[f][1];
+  const double interval = recording(f).info.interval;
   const AreaIntegral s = integrateArea(x, range, IntegrationMode, user, IntegrationUnit, interval, filters);
   if (s.badInterval) intervalWarning(interval);
   ibase = s.baseAtBegin;

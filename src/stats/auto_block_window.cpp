@@ -48,7 +48,7 @@ bool takeDuration(int f) {
   double seconds = 0;
   const std::string text = rt::editTextIn(kResults, kDuration);
   const bool number = rt::PSvalStrict(text, seconds);
-  const double interval = FileInfoFLOATS[f][1];
+  const double interval = recording(f).info.interval;
   plot::HalfWidth h = plot::blockHalfWidth(number ? seconds : NAN, interval, nCases[f]);
   if (!h.error.empty()) {
     Warn(1166, "Block width: ", {"\"" + text + "\" cannot be the duration of a block.", h.error,
@@ -68,7 +68,7 @@ void showWidth(int f) {
   const int win = plot::kPlotWindowBase + f;
   if (!prefsArray[36] || !rt::controlExistsIn(win, kWidthField)) return;
   rt::setOutputWindow(win);
-  rt::setEditText(kWidthField, plot::fixedWidthText(ABunit, FileInfoFLOATS[f][1]));
+  rt::setEditText(kWidthField, plot::fixedWidthText(ABunit, recording(f).info.interval));
   rt::setEditColors(kWidthField, {0, 0, 0}, rgbyellow);
 }
 
@@ -79,7 +79,7 @@ void AUTOBLOCK() {
   if (!slotIsOpen(f)) return;
   SavedHandlers savedHandlers;
   ch = ActiveChannel;
-  startsize = float(plot::offeredBlockSeconds(FileInfoFLOATS[f][1]));
+  startsize = float(plot::offeredBlockSeconds(recording(f).info.interval));
   buildWindow(startsize);
   installModalHandlers();
   for (bool done = false; !done;) {

@@ -119,7 +119,7 @@ void INTPLOT(int32_t a, int32_t b, bool rightSet) {
   const AreaRange range = areaRange(BeginBlock[f], EndBlock[f], a, b, rightSet, nCases[f]);
   const CaseFilters filters = UseCrossChanIndex ? PrepareCaseFilters(true, false) : CaseFilters{};
   const AreaBaseline base = areaBaseline(samples, range, IntegrationMode, ibase);
-  const std::optional<double> divisor = areaUnitDivisor(IntegrationUnit, FileInfoFLOATS[f][1]);
+  const std::optional<double> divisor = areaUnitDivisor(IntegrationUnit, recording(f).info.interval);
 
   const std::string title = plotTitle(ch);
   if (rt::windowExists(kCumulativeIntegralWindow)) {

@@ -175,13 +175,13 @@ void SWITCHBLOCKS() {
   BeginBlock[f] = MMLBegin;
   EndBlock[f] = MMLBegin + MMLpoints - 1;
   const plot::BlockView v = plot::blockViewOfSlot(f);
-  FileSHORTS[f][11] = plot::caseColumn(v, BeginBlock[f]);
-  FileSHORTS[f][12] = plot::caseColumn(v, EndBlock[f]);
-  FileSHORTS[f][2] = 2;
+  FileSHORTS[f][kBlockLeftWord] = plot::caseColumn(v, BeginBlock[f]);
+  FileSHORTS[f][kBlockRightWord] = plot::caseColumn(v, EndBlock[f]);
+  FileSHORTS[f][kBlockStateWord] = 2;
   const int win = 1000 + f;
   if (rt::windowExists(win) && rt::controlExistsIn(win, kPlotWidthField)) {
     rt::setOutputWindow(win);
-    rt::setEditText(kPlotWidthField, plot::blockWidthText(double(MMLpoints - 1) * FileInfoFLOATS[f][1]));
+    rt::setEditText(kPlotWidthField, plot::blockWidthText(double(MMLpoints - 1) * recording(f).info.interval));
   }
   RefreshPLOTBLOCK(0);
   DrawBLOCK();

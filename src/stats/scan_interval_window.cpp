@@ -46,7 +46,7 @@ ValueRange blockRange() {
   return blockValueRange(analysisSamples(TheFileInUse, ch), BeginBlock.inUse(), EndBlock.inUse());
 }
 
-double sampleInterval() { return analysisSlotInUse(TheFileInUse) ? FileInfoFLOATS[TheFileInUse][1] : 0.0; }
+double sampleInterval() { return analysisSlotInUse(TheFileInUse) ? recording(TheFileInUse).info.interval : 0.0; }
 
 // Below the plot area, beside the results window, and always on the screen.
 void openScanWindow(int height) {

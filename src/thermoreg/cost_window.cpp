@@ -194,7 +194,7 @@ bool inputsOk(const CostWindow& w, TregAnimal& a) {
   need(ChannelforDaytime, "time of day");
   if (ComputeDawnAndDusk) need(ChannelforJulianDay, "day of the year");
   if (prefsArray[56]) need(prefsArray[55], "wind speed");
-  const double interval = FileInfoFLOATS[w.f][1];
+  const double interval = recording(w.f).info.interval;
   if (!(std::isfinite(interval) && interval > 0)) why.push_back("The sample interval of the file is not above 0.");
   auto number = [&](int id, const char* what, bool above0) -> float {
     const std::optional<double> v = typedNumber(rt::editTextIn(kCostWindow, id));
@@ -223,7 +223,7 @@ void showNumberOfCases(const TregResult& r, int f) {
   BuildWINDOW(kTotalsWindow, "Calculation totals", 450, 400, 680, int16_t(notes ? 506 : 470), 5);
   SetTextStyle(KestrixFont, 12, 0);
   staticText(1, "Accepted cases: " + rt::PSstrLong(r.cases), 10, 8, 220);
-  staticText(2, "equivalent to " + StringFormatter(float(FileInfoFLOATS[f][1] * double(r.cases) / 86400.0)) + " days",
+  staticText(2, "equivalent to " + StringFormatter(float(recording(f).info.interval * double(r.cases) / 86400.0)) + " days",
              10, 28, 220);
   if (r.cases == 0) staticText(3, "No case was accepted: no means.", 10, 48, 220);
   else if (r.outOfRange > 0)
@@ -244,7 +244,7 @@ void CostWindow::compute() {
   BodyTemperature = a.tb;
   buffer.assign(size_t(cases) + 1, 0.0f);
   const TregSettings s = currentTregSettings();
-  const TregResult r = tregRun(ch, cases, FileInfoFLOATS[f][1], a, s, buffer, SunCycleArray);
+  const TregResult r = tregRun(ch, cases, recording(f).info.interval, a, s, buffer, SunCycleArray);
   publishTregResult(r);
   // Channel 0 is the analyses' work column: it holds the costs too.
   if (!gPointersToFileData[f][0]) gPointersToFileData[f][0] = allocateSamples(cases);

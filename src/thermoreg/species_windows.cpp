@@ -252,7 +252,7 @@ bool climateChannelsOk(int shade, int sun) {
   const int f = TheFileInUse, n = nChannels[f];
   auto ok = [n](int c) { return c >= 1 && c <= n; };
   const bool good = ok(shade) && ok(sun) && ok(ChannelforDaytime) && (!ComputeDawnAndDusk || ok(ChannelforJulianDay)) &&
-                    (!prefsArray[56] || ok(prefsArray[55])) && FileInfoFLOATS[f][1] > 0;
+                    (!prefsArray[56] || ok(prefsArray[55])) && recording(f).info.interval > 0;
   if (!good)
     Warn(1166, "Thermoregulatory Costs: ",
          {"Choose the shade, sun and time-of-day channels (and the day and wind channels your options use)",
@@ -269,7 +269,7 @@ std::vector<RowCells> runRows(int shade, int sun, std::vector<float>& costs, Tre
   if (ComputeDawnAndDusk) annualSunTable(latitude, longitude);
   const TregChannels ch = climateChannels(shade, sun);
   const TregSettings base = currentTregSettings();
-  const TregCases cases = tregPrepare(ch, n, FileInfoFLOATS[f][1], base, SunCycleArray);
+  const TregCases cases = tregPrepare(ch, n, recording(f).info.interval, base, SunCycleArray);
   const int16_t keptTorpor = UseTorpor, keptDay = dayActive, keptShelter = prefsArray[57];
   const float keptMin = MinimumTorporTb;
   std::vector<RowCells> cells(gTable->rows.size());

@@ -159,7 +159,7 @@ void keepResult(TransformWindow& w, bool done) {
     w.status = 0;
     w.keptAny = true;
     w.pendingNewChannel = false;
-    if (w.pendingMass) FileInfoFLOATS[f][6] = *w.pendingMass;
+    if (w.pendingMass) recording(f).info.bodyMass = *w.pendingMass;
     w.pendingMass.reset();
     MarkFileChanged(f, DestinationChannel);
     raiseDataGeneration(f);

@@ -277,34 +277,34 @@ TEST_F(Dispatcher, WithNoFileOnlyTheCommandsThatNeedNoneRun) {
   EXPECT_TRUE(calls.empty());
   // Slot 0 is the file in use at start-up, before a file is open.
   TheFileInUse = 0;
-  FileSHORTS[0][2] = 0;
+  FileSHORTS[0][kBlockStateWord] = 0;
   BeginBlock.inUse() = EndBlock.inUse() = 0;
   DoMENU(2, 8);
-  EXPECT_EQ(FileSHORTS[0][2], 0);
+  EXPECT_EQ(FileSHORTS[0][kBlockStateWord], 0);
   EXPECT_EQ(EndBlock.inUse(), 0);
 }
 
 TEST_F(Dispatcher, SelectAllMakesTheWholeFileTheBlock) {
-  FileSHORTS[0][2] = 0;
+  FileSHORTS[0][kBlockStateWord] = 0;
   DoMENU(2, 8);
   EXPECT_EQ(BeginBlock.inUse(), 1);
   EXPECT_EQ(EndBlock.inUse(), 500);
-  EXPECT_EQ(FileSHORTS[0][2], 2);
+  EXPECT_EQ(FileSHORTS[0][kBlockStateWord], 2);
   EXPECT_EQ(rt::menuItemState(3, 1), 1);  // the block analyses are offered
 }
 
 TEST_F(Dispatcher, ResetLastBlockOnlyWhenTheRememberedBlockFits) {
-  FileSHORTS[0][2] = 0;
+  FileSHORTS[0][kBlockStateWord] = 0;
   // A cleared block keeps its cases, which Reset Last Block brings back when they fit.
   BeginBlock.inUse() = 10, EndBlock.inUse() = 600;  // past the end of the file
   DoMENU(2, 2);
-  EXPECT_EQ(FileSHORTS[0][2], 0);
+  EXPECT_EQ(FileSHORTS[0][kBlockStateWord], 0);
   BeginBlock.inUse() = 50, EndBlock.inUse() = 40;
   DoMENU(2, 2);
-  EXPECT_EQ(FileSHORTS[0][2], 0);
+  EXPECT_EQ(FileSHORTS[0][kBlockStateWord], 0);
   BeginBlock.inUse() = 10, EndBlock.inUse() = 60;
   DoMENU(2, 2);
-  EXPECT_EQ(FileSHORTS[0][2], 2);
+  EXPECT_EQ(FileSHORTS[0][kBlockStateWord], 2);
   EXPECT_EQ(BeginBlock.inUse(), 10);
   EXPECT_EQ(EndBlock.inUse(), 60);
   EXPECT_EQ(rt::menuItemState(2, 2), 0);
@@ -312,18 +312,18 @@ TEST_F(Dispatcher, ResetLastBlockOnlyWhenTheRememberedBlockFits) {
 
 TEST_F(Dispatcher, ZoomInToTheBlockAndOutAgain) {
   DoMENU(4, 6);
-  EXPECT_EQ(FileSHORTS[0][6], 1);
+  EXPECT_EQ(FileSHORTS[0][kZoomedWord], 1);
   EXPECT_EQ(zoomleft[0], 100);
   EXPECT_EQ(zoomright[0], 200);
-  EXPECT_EQ(FileSHORTS[0][2], 0);
+  EXPECT_EQ(FileSHORTS[0][kBlockStateWord], 0);
   EXPECT_EQ(rt::menuItemState(4, 7), 1);
   DoMENU(4, 7);
-  EXPECT_EQ(FileSHORTS[0][6], 0);
+  EXPECT_EQ(FileSHORTS[0][kZoomedWord], 0);
   EXPECT_EQ(rt::menuItemState(4, 7), 0);
   // Without a block there is nothing to zoom to.
-  FileSHORTS[0][2] = 0;
+  FileSHORTS[0][kBlockStateWord] = 0;
   DoMENU(4, 6);
-  EXPECT_EQ(FileSHORTS[0][6], 0);
+  EXPECT_EQ(FileSHORTS[0][kZoomedWord], 0);
 }
 
 TEST_F(Dispatcher, SwitchesAndTheirMarks) {
@@ -372,7 +372,7 @@ TEST_F(Dispatcher, SwitchesAndTheirMarks) {
 TEST_F(Dispatcher, RemovingInterpolationMarkersMarksTheFileChanged) {
   const int32_t marks[][2] = {{10, 200}, {20, 'A'}, {30, 199}};
   for (int k = 1; k <= 3; ++k) MarkersArray[0][k][1] = marks[k - 1][0], MarkersArray[0][k][2] = marks[k - 1][1];
-  FileSHORTS[0][5] = 3;
+  FileSHORTS[0][kMarkerCountWord] = 3;
   FileSHORTS[0][kChangeMarkWord] = 0;
   prefsArray[10] = 0;
   qvtest::script({"click 2"});

@@ -200,12 +200,12 @@ TEST_F(MainLoop, OptionOneClearsEveryOverlayFlag) {
 TEST_F(MainLoop, ZoomKeys) {
   useFile(0);
   key('+');
-  EXPECT_EQ(FileSHORTS[0][6], 0);  // no block: nothing to zoom to
+  EXPECT_EQ(FileSHORTS[0][kZoomedWord], 0);  // no block: nothing to zoom to
   setBlock(50, 150);
   key('+');
-  EXPECT_EQ(FileSHORTS[0][6], 1);
+  EXPECT_EQ(FileSHORTS[0][kZoomedWord], 1);
   key('-');
-  EXPECT_EQ(FileSHORTS[0][6], 0);
+  EXPECT_EQ(FileSHORTS[0][kZoomedWord], 0);
 }
 
 TEST_F(MainLoop, AQueuedButtonCommandRuns) {
@@ -225,7 +225,7 @@ TEST_F(MainLoop, QuitChosenInAToolWindowTakesTheQuitRoadOnTheNextPass) {
   rt::FBHandleEvents();
   EXPECT_TRUE(gQuitPending);
   prefsArray[16] = 1;
-  FileSHORTS[1][10] = 1;
+  FileSHORTS[1][kChangeMarkWord] = 1;
   qvtest::script({kIdle, "click 2"});
   EXPECT_EQ(qvtest::exitStatusOf([] { MainLoopPass(); }), 0);
 }

@@ -169,7 +169,7 @@ TEST_F(PrefsDialog, SoundLevels) {
 TEST_F(PrefsDialog, MarkersDefaultOnLeaving) {
   openFile(0, 2, 100);
   // The plot shows the button only for a file with markers.
-  FileSHORTS[0][5] = 1;
+  FileSHORTS[0][kMarkerCountWord] = 1;
   MarkersArray[0][1][1] = 10;
   MarkersArray[0][1][2] = 'A';
   rt::setOutputWindow(1000);

@@ -37,7 +37,7 @@ class DelimitedWindows : public savetest::SaveTest {
     openFile(0, channels, cases, "run.KXdata", false);
     for (int c = 1; c <= channels; ++c)
       for (int32_t k = 0; k <= cases; ++k) PutDatum(0, c, k, float(k));
-    FileInfoFLOATS[0][1] = interval;
+    recording(0).info.interval = interval;
   }
 
   std::vector<std::string> linesOf(const std::string& path) {
@@ -131,7 +131,7 @@ TEST_F(DelimitedWindows, TheBlockExportWritesTheBlockAndTheFileKeepsItsName) {
   EXPECT_EQ(l[101].substr(l[101].rfind(",")), ", 3200");
   EXPECT_EQ(FileName[0], "run.KXdata");
   EXPECT_EQ(CFURLarrayMain[0], dir + "/run.KXdata");
-  EXPECT_EQ(FileSHORTS[0][10], 1);
+  EXPECT_EQ(FileSHORTS[0][kChangeMarkWord], 1);
 
   // A cancelled panel writes nothing.
   records({"save cancel", "click 233"});
@@ -165,7 +165,7 @@ TEST_F(DelimitedWindows, TheBlockExportAsksForChannelsInItsOwnDialog) {
 
 TEST_F(DelimitedWindows, TheMarkerListIsWrittenWhereTheUserSays) {
   openFile(0, 2, 300, "run.KXdata");  // markers at cases 1, 150 and 300
-  FileInfoFLOATS[0][8] = 23.0f * 60.0f + 59.0f;  // starts 23:59, so the last marker is past midnight
+  recording(0).info.start = 23.0f * 60.0f + 59.0f;  // starts 23:59, so the last marker is past midnight
   const std::string path = dir + "/Markers from run.KXdata.csv";
   records({"save " + path});
   PrintMarkersToFile();

@@ -80,7 +80,7 @@ class SaveTest : public ::testing::Test {
       f.meta.labels[size_t(c)] = "chan " + std::to_string(c);
       f.meta.variables[c][2] = 1.5f;
     }
-    f.meta.info[1] = 0.5f;
+    f.meta.info.interval = 0.5f;
     f.meta.name = name;
     f.meta.startDate = "05-14-2024";
     f.meta.startTime = "09:12:00";

@@ -91,9 +91,9 @@ class BaselineWindow : public ::testing::Test {
       f.meta.labels[c + 1] = "chan " + std::to_string(c + 1);
     }
     f.meta.name = "run.KXdata";
-    f.meta.info[1] = 1;
+    f.meta.info.interval = 1;
     commitDataFile(std::move(f), 0);
-    FileSHORTS[0][1] = 1;
+    FileSHORTS[0][kPageWord] = 1;
     TheFileInUse = 0;
     ActiveChannel = chanB = 1;
     Xstep = 1;
@@ -106,7 +106,7 @@ class BaselineWindow : public ::testing::Test {
     ScreenWidth = 1200;
     BottomOfPlotArea = 462;
     PlotHeight = 422;
-    FileSHORTS[0][4] = 0;  // the paged view
+    FileSHORTS[0][kCompressedWord] = 0;  // the paged view
     DrawPlot(0, 0, 0, 0);
   }
 
@@ -141,7 +141,7 @@ TEST_F(BaselineWindow, ReturnRunsTheAutomaticMethodAndReturnAcceptsIt) {
   recording(3000, {drift, wave});
   const auto before = samples(1);
   const auto other = samples(2);
-  FileSHORTS[0][2] = 2;
+  FileSHORTS[0][kBlockStateWord] = 2;
   BeginBlock[0] = 100;
   EndBlock[0] = 200;
   script({"key 13", "key 13"});
@@ -157,8 +157,8 @@ TEST_F(BaselineWindow, ReturnRunsTheAutomaticMethodAndReturnAcceptsIt) {
   EXPECT_EQ(ScriptSequenceArray[1][7], 15.0f);
   EXPECT_EQ(CommentContainer[0], "\r   \u2206  Channel 1, chan 1:  automatic baseline");
   EXPECT_FALSE(rt::windowExists(4));
-  EXPECT_EQ(FileSHORTS[0][4], 0) << "the whole-file view the line needed is put back";
-  EXPECT_EQ(FileSHORTS[0][2], 2);
+  EXPECT_EQ(FileSHORTS[0][kCompressedWord], 0) << "the whole-file view the line needed is put back";
+  EXPECT_EQ(FileSHORTS[0][kBlockStateWord], 2);
   EXPECT_EQ(int32_t(BeginBlock[0]), 100);
   EXPECT_EQ(int32_t(EndBlock[0]), 200);
   EXPECT_EQ(FileSHORTS[0][kChangeMarkWord], 1);
@@ -305,15 +305,15 @@ TEST_F(BaselineWindow, ZoomAndTheMultiChannelViewComeBackAfterTheWindow) {
   recording(3000, {drift, wave});
   zoomleft[0] = 100;
   zoomright[0] = 400;
-  FileSHORTS[0][6] = 1;
-  FileSHORTS[0][7] = 1;
+  FileSHORTS[0][kZoomedWord] = 1;
+  FileSHORTS[0][kViewModeWord] = 1;
   scalingFactorArray[1][4] = -1;
   script({"key 13", "key 13"});
   FixTheBASELINE(0);
   EXPECT_NEAR(GetDatum(0, 1, 2000), 0.0, 1e-4);
-  EXPECT_EQ(FileSHORTS[0][6], 1);
-  EXPECT_EQ(FileSHORTS[0][7], 1);
-  EXPECT_EQ(FileSHORTS[0][4], 0);
+  EXPECT_EQ(FileSHORTS[0][kZoomedWord], 1);
+  EXPECT_EQ(FileSHORTS[0][kViewModeWord], 1);
+  EXPECT_EQ(FileSHORTS[0][kCompressedWord], 0);
   EXPECT_EQ(scalingFactorArray[1][4], 0.0f) << "fixed limits would no longer fit the corrected channel";
   EXPECT_EQ(ChangedChan, 1);
 }
@@ -498,7 +498,7 @@ TEST_F(BaselineWindow, PeriodicBaselinesFromMarkersAPeriodOrMinutes) {
 
   // 0.1 minutes at 10 s is no period: refused at once, the window kept.
   recording(1000, {drift});
-  FileInfoFLOATS[0][1] = 10;
+  qv::recording(0).info.interval = 10;
   const auto flat = samples(1);
   script(join({{"click 8", "click 3"}, pickAt(100), {"type 113 0.1", "click 4", "click 1", "dialog 4 5"}}));
   FixTheBASELINE(0);
@@ -585,7 +585,7 @@ TEST_F(BlockEdits, ChangeBlocksSetsTheSelectedAndPickedBlocksOnce) {
   const auto before = samples(1);
   prefsArray[22] = 1;
   prefsArray[7] = 26;
-  FileSHORTS[0][2] = 2;
+  FileSHORTS[0][kBlockStateWord] = 2;
   BeginBlock[0] = 120;
   EndBlock[0] = 340;
   script({"dialog 3 9", shot("set.png"), "shot 9 " + dir + "/setwin.png", "type 101 5", "click 1"});
@@ -593,7 +593,7 @@ TEST_F(BlockEdits, ChangeBlocksSetsTheSelectedAndPickedBlocksOnce) {
   for (int32_t i = 1; i <= 1000; ++i)
     ASSERT_EQ(GetDatum(0, 1, i), i >= 120 && i <= 340 ? 5.0f : before[size_t(i)]) << i;
   EXPECT_EQ(CommentContainer[0], "\r   \u2206  Channel 1, chan 1:  block from 121 to 341 changed to 5");
-  EXPECT_EQ(FileSHORTS[0][2], 2);
+  EXPECT_EQ(FileSHORTS[0][kBlockStateWord], 2);
   EXPECT_EQ(BeginBlock[0], 120);
   EXPECT_EQ(EndBlock[0], 340);
   EXPECT_EQ(blockvalue, 5.0f);
@@ -602,7 +602,7 @@ TEST_F(BlockEdits, ChangeBlocksSetsTheSelectedAndPickedBlocksOnce) {
 
   // Two picked blocks, one undo copy; 2.5 is offered back as it was typed.
   recording(1000, {drift});
-  FileSHORTS[0][2] = 0;
+  FileSHORTS[0][kBlockStateWord] = 0;
   prefsArray[22] = 1;
   CommentContainer[0].clear();
   script({"mouse down 100 200 1000", "mouse up 200 200 1000", "mouse down 500 200 1000", "mouse up 520 200 1000",
@@ -615,7 +615,7 @@ TEST_F(BlockEdits, ChangeBlocksSetsTheSelectedAndPickedBlocksOnce) {
   EXPECT_EQ(samples(1), before);
 
   blockvalue = 2.5f;
-  FileSHORTS[0][2] = 2;
+  FileSHORTS[0][kBlockStateWord] = 2;
   script({"dialog 3 9", "type 101 abc", "click 1", "click 1", "click 2"});
   BLOCKSET();
   EXPECT_EQ(samples(1), before) << "a letter refused, then Cancel";
@@ -631,7 +631,7 @@ TEST_F(BlockEdits, EscapeOrTheCloseBoxWhilePickingEndsChangeBlocksWithNothingCha
     recording(1000, {drift});
     const auto before = samples(1);
     prefsArray[22] = 1;
-    FileSHORTS[0][2] = 2;
+    FileSHORTS[0][kBlockStateWord] = 2;
     BeginBlock[0] = 120;
     EndBlock[0] = 340;
     script({"mouse down 500 200 1000", "mouse up 520 200 1000", way});
@@ -640,7 +640,7 @@ TEST_F(BlockEdits, EscapeOrTheCloseBoxWhilePickingEndsChangeBlocksWithNothingCha
     EXPECT_FALSE(rt::windowExists(9));
     EXPECT_EQ(samples(1), before);
     EXPECT_EQ(FileSHORTS[0][kChangeMarkWord], 0);
-    EXPECT_EQ(FileSHORTS[0][2], 2);
+    EXPECT_EQ(FileSHORTS[0][kBlockStateWord], 2);
     EXPECT_EQ(BeginBlock[0], 120);
     EXPECT_EQ(EndBlock[0], 340);
     rt::script::clear();
@@ -668,7 +668,7 @@ TEST_F(BlockEdits, ChangeBlocksAppliesByReturnOrItsButtonWhileBlocksArePicked) {
     recording(1000, {drift});
     const auto before = samples(1);
     prefsArray[22] = 1;
-    FileSHORTS[0][2] = 2;
+    FileSHORTS[0][kBlockStateWord] = 2;
     BeginBlock[0] = 120;
     EndBlock[0] = 340;
     script({"mouse down 500 200 1000", "mouse up 520 200 1000"});
@@ -710,7 +710,7 @@ TEST_F(BlockEdits, ScaleToBlockMapsTheActiveChannelsBlockRange) {
   const auto ramp = [](int32_t i) { return i == 1 ? 10.0f : i >= 101 && i <= 105 ? float(i - 99) : 4.0f; };
   recording(1000, {ramp, [](int32_t i) { return float(i); }});
   const auto before = samples(1);
-  FileSHORTS[0][2] = 2;
+  FileSHORTS[0][kBlockStateWord] = 2;
   BeginBlock[0] = 101;
   EndBlock[0] = 105;
   chanB = 2;  // the block window shows another channel: its range must not be used
@@ -726,7 +726,7 @@ TEST_F(BlockEdits, ScaleToBlockMapsTheActiveChannelsBlockRange) {
 
   // The whole file, 10 and 5; the close box undoes it and nothing is logged.
   recording(1000, {ramp});
-  FileSHORTS[0][2] = 2;
+  FileSHORTS[0][kBlockStateWord] = 2;
   BeginBlock[0] = 101;
   EndBlock[0] = 105;
   CommentContainer[0].clear();
@@ -734,7 +734,7 @@ TEST_F(BlockEdits, ScaleToBlockMapsTheActiveChannelsBlockRange) {
   BLOCKSCALE(0, 0);
   EXPECT_EQ(samples(1), before);
   EXPECT_EQ(CommentContainer[0].find("Block scale"), std::string::npos);
-  FileSHORTS[0][2] = 2;
+  FileSHORTS[0][kBlockStateWord] = 2;
   BeginBlock[0] = 101;
   EndBlock[0] = 105;
   script({"type 1 100", "type 2 0", "click 111", "click 112"});
@@ -744,12 +744,12 @@ TEST_F(BlockEdits, ScaleToBlockMapsTheActiveChannelsBlockRange) {
   // A flat block and no block are refused.
   recording(1000, {[](int32_t) { return 3.0f; }});
   const auto flat = samples(1);
-  FileSHORTS[0][2] = 2;
+  FileSHORTS[0][kBlockStateWord] = 2;
   BeginBlock[0] = 1;
   EndBlock[0] = 50;
   script({"click 1"});  // each refusal is said in a warning
   BLOCKSCALE(1, 0);
-  FileSHORTS[0][2] = 0;
+  FileSHORTS[0][kBlockStateWord] = 0;
   script({"click 1"});
   BLOCKSCALE(1, 0);
   EXPECT_EQ(samples(1), flat);
@@ -760,7 +760,7 @@ TEST_F(BlockEdits, ScaleToBlockMapsTheActiveChannelsBlockRange) {
 TEST_F(BlockEdits, ScaleToBlockRecordsTheScalingItApplied) {
   const auto ramp = [](int32_t i) { return i == 1 ? 10.0f : i >= 101 && i <= 105 ? float(i - 99) : 4.0f; };
   recording(1000, {ramp});
-  FileSHORTS[0][2] = 2;
+  FileSHORTS[0][kBlockStateWord] = 2;
   BeginBlock[0] = 101;
   EndBlock[0] = 105;
   script({"type 1 100", "type 2 0", "click 113", "click 111", "type 1 abc", "key 13", "click 1", "type 1 50",
@@ -783,7 +783,7 @@ TEST_F(BlockEdits, AReplayedScalingRunsAtOnceOverTheBlockOrTheFile) {
   float* step = ScriptSequenceArray[2];
   for (auto [mode, onlyBlock, caseOne] : {std::tuple{0, 1, 10.0f}, {0, 0, 200.0f}, {1, 0, 10.0f}}) {
     recording(1000, {ramp});
-    FileSHORTS[0][2] = 2;
+    FileSHORTS[0][kBlockStateWord] = 2;
     BeginBlock[0] = 101;
     EndBlock[0] = 105;
     step[1] = 41;

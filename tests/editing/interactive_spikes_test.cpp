@@ -119,13 +119,13 @@ TEST_F(InteractiveSpikes, ClicksRepairInsideTheFileAndDeleteRejectsOnce) {
 // the data bar.
 TEST_F(InteractiveSpikes, TheDataBarNamesTheBlockAgainAfterwards) {
   BeginBlock[0] = 100, EndBlock[0] = 300;
-  FileSHORTS[0][2] = 0;
+  FileSHORTS[0][kBlockStateWord] = 0;
   ResetLastBlock();
-  ASSERT_EQ(FileSHORTS[0][2], 2);
+  ASSERT_EQ(FileSHORTS[0][kBlockStateWord], 2);
   const std::string width = rt::editTextIn(1000, 17);
   ASSERT_EQ(width.find("none"), std::string::npos);
   run({"key 13"});
-  EXPECT_EQ(FileSHORTS[0][2], 2);
+  EXPECT_EQ(FileSHORTS[0][kBlockStateWord], 2);
   EXPECT_EQ(rt::editTextIn(1000, 17), width);
 }
 

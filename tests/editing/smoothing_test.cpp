@@ -174,7 +174,7 @@ class SmoothingWindow : public ::testing::Test {
     coretest::makeFile(0, 3, 5000);
     TheFileInUse = 0;
     ActiveChannel = 2;
-    FileInfoFLOATS[0][1] = 0.5f;
+    recording(0).info.interval = 0.5f;
     FileSHORTS[0][kBlockStateWord] = 0;
     for (int32_t i = 0; i <= 5000; ++i) PutDatum(0, 2, i, i == 50 ? 9.0f : 0.0f);
     prefsArray[3] = 0;

@@ -38,7 +38,7 @@ struct CurveWindows : ::testing::Test {
                                      return float(1 + 2 * x + 3 * x * x);
                                    }},
                                   1, 100);
-    FileInfoFLOATS[0][1] = 1;
+    recording(0).info.interval = 1;
     ActiveChannel = 1;
     RecordSCRIPT = RunScript = 0;
     ScriptCOUNT = 0;

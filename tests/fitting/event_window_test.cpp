@@ -34,7 +34,7 @@ struct EventWindow : statstest::WindowTest {
   void open(int32_t cases, float (*value)(int32_t), double interval) {
     dir = qvtest::tempDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
     statstest::recordingWithBlock(cases, {value}, 1, cases);
-    FileInfoFLOATS[0][1] = float(interval);
+    recording(0).info.interval = float(interval);
     LastPosSelectiveLimit = LastNegSelectiveLimit = 0.0f;
     RecordSCRIPT = RunScript = 0;
     ScriptCOUNT = 0;

@@ -69,7 +69,7 @@ TEST(Picking, ABaselineBlockStaysInsideTheFile) {
 
 TEST(Picking, GETPointPicksInTheWholeFileViewAndCanBeLeft) {
   drawSinePlot(10800, 1287);
-  FileSHORTS[0][4] = 1;
+  FileSHORTS[0][kCompressedWord] = 1;
   DrawPlot(0, 0, 0, 1);
   click(600);
   ASSERT_TRUE(GETPoint());
@@ -98,7 +98,7 @@ TEST(Picking, GetBlocksWithCursorInPointsAndBlocksMode) {
   ASSERT_TRUE(GetBlocksWithCursor(1));
   EXPECT_EQ(BeginBlock[0], 250);
   EXPECT_EQ(EndBlock[0], 250);
-  EXPECT_EQ(FileSHORTS[0][2], 2);
+  EXPECT_EQ(FileSHORTS[0][kBlockStateWord], 2);
 
   prefsArray[22] = 10;
   NpointsInBaselineBlock = 10;
@@ -118,10 +118,10 @@ TEST(Picking, ReturnTogglesTheWholeFileViewAndEscapeCancels) {
   drawSinePlot(5000, 1000);
   prefsArray[22] = 0;
   BaseLineButton = 0;
-  const int16_t wholeFile = FileSHORTS[0][4];
+  const int16_t wholeFile = FileSHORTS[0][kCompressedWord];
   qvtest::script({"key 13", "key 27"});
   EXPECT_FALSE(GetBlocksWithCursor(1));
-  EXPECT_EQ(FileSHORTS[0][4], wholeFile ? 0 : 1);
+  EXPECT_EQ(FileSHORTS[0][kCompressedWord], wholeFile ? 0 : 1);
   EXPECT_EQ(BaseLineButton, 132);
   BaseLineButton = 0;
   qvtest::script({"dialog 3 9"});

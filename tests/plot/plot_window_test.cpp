@@ -55,12 +55,12 @@ TEST(PlotWindow, LayoutIsReadBackFromTheWindow) {
   EXPECT_EQ(PlotHeight, 351);
   EXPECT_EQ(RightLim, 966);
   EXPECT_EQ(BlockWindowRight, 1290);
-  EXPECT_EQ(FileSHORTS[0][3], 1);
-  EXPECT_EQ(FileSHORTS[0][4], 1);  // longer than the width: whole file squeezed in
+  EXPECT_EQ(FileSHORTS[0][kPlotWindowWord], 1);
+  EXPECT_EQ(FileSHORTS[0][kCompressedWord], 1);  // longer than the width: whole file squeezed in
   resetPlotState();
   openPlot(makeFile(1000, {wave}), 3);
   EXPECT_TRUE(rt::windowExists(1003));
-  EXPECT_EQ(FileSHORTS[3][4], 0);
+  EXPECT_EQ(FileSHORTS[3][kCompressedWord], 0);
 }
 
 TEST(PlotWindow, TitleCountsChannelsAndCompression) {
@@ -81,8 +81,8 @@ TEST(PlotWindow, TitleCountsChannelsAndCompression) {
 TEST(PlotWindow, ScaleOfTheVisibleRangeOrOfTheBlock) {
   resetPlotState();
   openPlot(makeFile(5000, {[](int32_t k) { return float(k); }}), 0);
-  FileSHORTS[0][4] = 0;
-  FileSHORTS[0][1] = 2;
+  FileSHORTS[0][kCompressedWord] = 0;
+  FileSHORTS[0][kPageWord] = 2;
   ScaleMode = 0;
   FindMinMax();  // page 2 at 1,287 pixels: cases 1,288..2,574
   EXPECT_NEAR(minimumValue, 1288 - 0.05 * 1286, 1e-2);
@@ -201,10 +201,10 @@ TEST(PlotWindow, HourTicksUnderThePlot) {
   resetPlotState();
   prefsArray[21] = 1;
   PlotFile f = makeFile(5000, {wave});
-  f.meta.info[1] = 10;
+  f.meta.info.interval = 10;
   f.meta.startTime = "23:30:00";
   openPlot(std::move(f), 0);
-  FileSHORTS[0][4] = 0;  // paged
+  FileSHORTS[0][kCompressedWord] = 0;  // paged
   DrawPlot(0, 0, 0, 1);
   const int axis = BottomOfPlotArea - 3;
   for (int x : {181, 541, 901}) EXPECT_TRUE(near(rt::canvasPixel(1000, x, axis + 2), plotForeColor, 300)) << x;
@@ -242,7 +242,7 @@ TEST(PlotWindow, OverlayOfTenTimesTheRangeSpansTheSameHeight) {
 TEST(PlotWindow, ZoomRangeAndCompactedDataBelongToTheirFile) {
   resetPlotState();
   openPlot(makeFile(200000, {wave}), 0);
-  FileSHORTS[0][6] = 1;
+  FileSHORTS[0][kZoomedWord] = 1;
   zoomleft[0] = 1;
   zoomright[0] = 190000;
   CompactedChannel[0] = 10;
@@ -257,7 +257,7 @@ TEST(PlotWindow, ZoomRangeAndCompactedDataBelongToTheirFile) {
   CompactedChannel[1] = 10;
   DrawPlot(0, 0, 0, 1);
   EXPECT_EQ(windowImage(1001), plain);
-  FileSHORTS[1][6] = 1;
+  FileSHORTS[1][kZoomedWord] = 1;
   zoomleft[1] = 10;
   zoomright[1] = 500;
   DrawPlot(0, 0, 0, 1);
@@ -268,8 +268,8 @@ TEST(PlotWindow, ZoomAnimationLeavesNothingBehind) {
   resetPlotState();
   openPlot(makeFile(1000, {wave}), 0);
   DrawPlot(0, 0, 0, 1);
-  FileSHORTS[0][11] = 300;
-  FileSHORTS[0][12] = 500;
+  FileSHORTS[0][kBlockLeftWord] = 300;
+  FileSHORTS[0][kBlockRightWord] = 500;
   const std::string before = windowImage(1000);
   ZoomEffect();
   EXPECT_EQ(windowImage(1000), before);
@@ -298,7 +298,7 @@ TEST(PlotWindow, HeaderLineFollowsTheWidth) {
   for (int width : {780, 1000}) {
     SCOPED_TRACE(width);
     setPlotSize(0, width, 429);
-    FileSHORTS[0][4] = 0;  // the paged view, which has the slider
+    FileSHORTS[0][kCompressedWord] = 0;  // the paged view, which has the slider
     DrawPlot(0, 0, 0, 1);
     MakeChannelSelectionsPopUp();
     MakeSlider();
@@ -327,7 +327,7 @@ TEST(PlotWindow, PageLinesZeroLineAndHistogram) {
   prefsArray[12] = 1;
   prefsArray[13] = 1;
   openPlot(makeFile(5000, {[](int32_t k) { return std::sin(k * 0.01f); }}), 0);
-  ASSERT_EQ(FileSHORTS[0][4], 1);
+  ASSERT_EQ(FileSHORTS[0][kCompressedWord], 1);
   DrawPlot(0, 0, 0, 1);
   // Page boundaries of the paged view, at trunc(k x 1287 x 1287 / 5000 + 2).
   const rt::RGB inverted{uint16_t(65535 - plotBackColor.red), uint16_t(65535 - plotBackColor.green),

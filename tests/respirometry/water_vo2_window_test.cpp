@@ -58,8 +58,8 @@ class WaterWindow : public ::testing::Test {
     }
     SetChannelLabel(0, 1, "O2 sat");
     SetChannelLabel(0, 2, "flow");
-    const float info[] = {0, interval, 100, 20, 760, 1000, 20};
-    for (int w = 1; w <= 6; ++w) FileInfoFLOATS[0][w] = info[w];
+    recording(0).info = {
+        .interval = interval, .flow = 100, .flowTemperature = 20, .pressure = 760, .effectiveVolume = 1000, .bodyMass = 20};
   }
   static std::vector<float> channel(int c) {
     const float* p = channelData(0, c);
@@ -154,7 +154,7 @@ TEST_F(WaterWindow, RefusalsChangeNothing) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
     makeWaterFile(2, 1.0f);
-    FileInfoFLOATS[0][6] = 0;
+    recording(0).info.bodyMass = 0;
     const std::vector<float> one = channel(1), two = channel(2);
     std::vector<std::string> lines = {"click 2", "click 3", "click 5", "click 1", "click 4", "click 153"};
     for (const char* e : k.events) lines.push_back(e);
@@ -166,7 +166,7 @@ TEST_F(WaterWindow, RefusalsChangeNothing) {
     EXPECT_EQ(channel(1), one);
     EXPECT_EQ(channel(2), two);
     EXPECT_EQ(FileSHORTS[0][kChangeMarkWord], 0);
-    EXPECT_EQ(FileInfoFLOATS[0][2], 100.0f);
+    EXPECT_EQ(recording(0).info.flow, 100.0f);
     EXPECT_EQ(WaterSystem, 0);
     EXPECT_EQ(salinity, 2.0f);
     EXPECT_EQ(prefsArray[17], 0);

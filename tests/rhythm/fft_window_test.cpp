@@ -86,8 +86,8 @@ class FftWindow : public ::testing::Test {
       f.meta.labels[size_t(c)] = "chan " + std::to_string(c);
     }
     f.meta.name = "run.KXdata";
-    f.meta.info[1] = 0.5f;
-    f.meta.info[8] = 600;
+    f.meta.info.interval = 0.5f;
+    f.meta.info.start = 600;
     f.meta.startDate = "05/14/2024";
     f.meta.startTime = "10:00:00";
     commitDataFile(std::move(f), 0);

@@ -29,7 +29,7 @@ struct WaveformWindows : ::testing::Test {
     statstest::recordingWithBlock(
         300, {[](int32_t k) { return float((1.0 + 0.1 * (k / 20)) * std::sin(2.0 * 3.14159265358979 * k / 20.0)); }},
         1, 200);
-    FileInfoFLOATS[0][1] = 0.5f;
+    recording(0).info.interval = 0.5f;
     RecordSCRIPT = RunScript = 0;
     ScriptCOUNT = 0;
     FrequencyUnit = 6;

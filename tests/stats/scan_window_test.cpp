@@ -76,7 +76,7 @@ TEST_F(ScanWindowTest, MinimumFindsItsWindowAndSetBlockMakesItTheBlock) {
   EXPECT_EQ(rt::editTextIn(4, 999), "Minimum for channel 1 at cases 102 to 161");
   EXPECT_EQ(BeginBlock.inUse(), 101);
   EXPECT_EQ(EndBlock.inUse(), 160);
-  EXPECT_EQ(FileSHORTS[0][2], 2);
+  EXPECT_EQ(FileSHORTS[0][kBlockStateWord], 2);
   EXPECT_EQ(rt::script::pendingCount(), 0u);
 }
 

@@ -165,7 +165,7 @@ TEST_F(Perform, BlockRangeMassAndBoundedDegree) {
   mass.code = 69;
   mass.field201 = "20";
   EXPECT_EQ(PerformTransforms(mass), 1);
-  EXPECT_EQ(FileInfoFLOATS[0][6], 0.0f);  // the window stores it with a kept result
+  EXPECT_EQ(recording(0).info.bodyMass, 0.0f);  // the window stores it with a kept result
   EXPECT_EQ(work(1), 1001.0f * 1000.0f / 20.0f);
 
   armReplay(4, 2, 1, 0, 0);

@@ -173,12 +173,12 @@ TEST_F(Window, OnlyFactorConversionsRenameTheUnitInTheLabel) {
 }
 
 TEST_F(Window, MassIsStoredOnlyWithAKeptResult) {
-  FileInfoFLOATS[0][6] = 70;
+  recording(0).info.bodyMass = 70;
   run({"click 136", "popup 146 29", "type 201 250", "click 156", "click 162"});
-  EXPECT_EQ(FileInfoFLOATS[0][6], 70.0f);
+  EXPECT_EQ(recording(0).info.bodyMass, 70.0f);
   EXPECT_EQ(channel(2)[2], 9.0f);
   run({"click 136", "popup 146 30", "type 201 250", "click 156", "click 159"});
-  EXPECT_EQ(FileInfoFLOATS[0][6], 250.0f);
+  EXPECT_EQ(recording(0).info.bodyMass, 250.0f);
   EXPECT_EQ(channel(2)[2], 9.0f * 4);
 }
 

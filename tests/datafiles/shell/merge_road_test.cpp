@@ -107,7 +107,7 @@ TEST_F(MergeRoad, ASixthChannelOfThirtyFivePlusEightIsRefusedAndStaysUnchecked) 
 TEST_F(MergeRoad, EveryCancelAndFailedAllocationLeavesTheFileAsItWas) {
   openThroughMenu(writeRecording("a.KXdata", 60, 3, {}, 4));
   CommentContainer[0] = "notes of the first file\r";
-  FileInfoFLOATS[0][7] = 5;  // a device code, which a load in progress clears
+  recording(0).info.device = 5;  // a device code, which a load in progress clears
   BeginBlock[0] = 10, EndBlock[0] = 20;
   const std::string second = "open " + writeRecording("b.KXdata", 40, 2, {}, 2, 2.0f);
   const std::string zero = "open " + writeRecording("zero.KXdata", 40, 2, {}, 0, 0.0f);
@@ -136,7 +136,7 @@ TEST_F(MergeRoad, EveryCancelAndFailedAllocationLeavesTheFileAsItWas) {
     setMergeAllocator(nullptr);
     EXPECT_EQ(rt::script::pendingCount(), 0u);
     EXPECT_TRUE(pictureOfTable() == before);
-    EXPECT_EQ(FileInfoFLOATS[0][7], 5);
+    EXPECT_EQ(recording(0).info.device, 5);
     EXPECT_EQ(CommentContainer[0], comment);
     EXPECT_EQ(BeginBlock[0], 10);
     EXPECT_EQ(EndBlock[0], 20);
@@ -194,7 +194,7 @@ TEST_F(MergeRoad, WindowTwoHundredOnlyWhenTheIntervalsDifferAndProceedAppliesThe
     EXPECT_EQ(mergeThroughMenu(lines), -1);
     EXPECT_EQ(rt::script::pendingCount(), 0u);
     EXPECT_FALSE(rt::windowExists(200));
-    EXPECT_EQ(FileInfoFLOATS[f][1], c.interval);
+    EXPECT_EQ(recording(f).info.interval, c.interval);
     EXPECT_EQ(nCases[f], c.cases);
     EXPECT_EQ(nChannels[f], 2);
     TearDown();
@@ -215,7 +215,7 @@ TEST_F(MergeRoad, TimeScaleAdjustmentLogsMarksAndGivesUpUndoAndBlock) {
     DoMENU(kAppendMenu, 5);
     EXPECT_EQ(rt::script::pendingCount(), 0u);
     EXPECT_EQ(nCases[f], 60);
-    EXPECT_EQ(FileInfoFLOATS[f][1], 0.5f);
+    EXPECT_EQ(recording(f).info.interval, 0.5f);
     EXPECT_EQ(CommentContainer[f], log ? "notes\r\r   *** Time scale adjustment ***\r            old sample interval 1 sec;  "
                                          "new sample interval 0.5 sec\r"
                                        : "notes\r");

@@ -100,7 +100,7 @@ TEST_F(OpenRoad, AnIntervalThatIsNoLengthOfTimeIsAskedForAsZeroIs) {
     qvtest::script({answer.c_str(), "click 1"});  // window 99: "Continue..." with 9.999
     DoMENU(1, 1);
     EXPECT_EQ(rt::script::pendingCount(), 0u) << "the interval window asked";
-    EXPECT_FLOAT_EQ(FileInfoFLOATS[TheFileInUse][1], 9.999f);
+    EXPECT_FLOAT_EQ(recording(TheFileInUse).info.interval, 9.999f);
   }
 }
 

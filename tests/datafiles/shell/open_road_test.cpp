@@ -89,7 +89,7 @@ TEST_F(OpenRoad, TheExampleOpensIntoSlotZeroWithItsPlot) {
   EXPECT_TRUE(UndoAvailable()) << "channel 1 is the undo copy";
   EXPECT_EQ(prefsArray[10], 1) << "at most 100 markers: drawn";
   EXPECT_EQ(rt::menuItemState(kMarkersMenu, 1), 2);
-  EXPECT_EQ(FileInfoFLOATS[0][8], 9 * 60 + 12) << "the start time of day in minutes";
+  EXPECT_EQ(recording(0).info.start, 9 * 60 + 12) << "the start time of day in minutes";
   EXPECT_NE(std::find(sounds.begin(), sounds.end(), "setup.mp3"), sounds.end());
 }
 
@@ -451,12 +451,12 @@ TEST_F(OpenRoad, AZeroSampleIntervalIsAskedFor) {
   const std::string answer = "open " + writeRecording("zero.KXdata", 50, 1, {}, 0, 0.0f);
   qvtest::script({answer.c_str(), "type 101 2.5", "click 1"});
   DoMENU(1, 1);
-  EXPECT_EQ(FileInfoFLOATS[0][1], 2.5f);
+  EXPECT_EQ(recording(0).info.interval, 2.5f);
   const std::string another = "open " + writeRecording("zero too.KXdata", 50, 1, {}, 0, 0.0f);
   qvtest::script({another.c_str(), "type 101 abc", "key 13"});
   DoMENU(1, 1);
   EXPECT_EQ(TheFileInUse, 1);
-  EXPECT_EQ(FileInfoFLOATS[1][1], 9.999f) << "not a number: the replacement stays";
+  EXPECT_EQ(recording(1).info.interval, 9.999f) << "not a number: the replacement stays";
 }
 
 // Every repair of a file just read says what it replaced, in one Load Warning, whether the

@@ -263,7 +263,7 @@ std::vector<uint8_t> recording(int channels, int32_t cases) {
     f.meta.labels[size_t(c)] = "channel " + std::to_string(c);
     list.push_back(int16_t(c));
   }
-  f.meta.info[1] = 1.0f;
+  f.meta.info.interval = 1.0f;
   const BinarySaveResult r = saveFPBinary(viewOf(f), 0, cases, list, "05/14/2024", "09:15:00");
   EXPECT_TRUE(r.ok()) << r.error;
   return r.bytes;

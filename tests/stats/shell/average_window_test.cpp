@@ -157,7 +157,7 @@ TEST_F(AverageWindowTest, NoValidCasesReportsNothingAndKeepsTheAnalysis) {
   // Every case of the block lies in an interpolated span, and interpolated data are left out.
   MarkersArray[0][1][1] = 50, MarkersArray[0][1][2] = 200;
   MarkersArray[0][2][1] = 500, MarkersArray[0][2][2] = 199;
-  FileSHORTS[0][5] = 2;
+  FileSHORTS[0][kMarkerCountWord] = 2;
   AvoidInterpolation = 1;
   const std::string path = openTextRoute();
   script({"key 80", "click 232", "click 332", "click 3", "click 5", "dialog 3 1000"});

@@ -72,7 +72,7 @@ class CostWindow : public ::testing::Test {
     nChannels[0] = int16_t(channels);
     FileSHORTS[0][kInUseWord] = 1;
     FileSHORTS[0][kChangeMarkWord] = 0;
-    FileInfoFLOATS[0][1] = float(c.interval);
+    recording(0).info.interval = float(c.interval);
     for (int s = 1; s <= 5; ++s) LabelStrings[0][s].assign(240, ' ');
     const std::vector<float>* src[] = {&c.shade, &c.sun, &c.time, &c.day};
     for (int ch = 1; ch <= channels; ++ch) {
