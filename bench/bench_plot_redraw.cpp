@@ -74,7 +74,7 @@ void loadFile() {
   DrawMAINWINDOW(0, 0);
   widenPlot(0);
   FileSHORTS[0][kCompressedWord] = 1;
-  for (int w : {10, 11, 13, 19, 21}) prefsArray[w] = 1;
+  for (int w : {kPrefShowMarkers, kPrefGridLines, kPrefZeroLines, kPrefTimeSegments, kPrefTimeScale}) prefsArray[w] = 1;
 }
 
 void useSlot(int slot) {
@@ -90,9 +90,9 @@ void ReadChannelOnce(benchmark::State& state) {
 
 void WholeFileRedraw(benchmark::State& state) {
   useSlot(0);
-  prefsArray[74] = int16_t(state.range(0));  // 1: anti-aliased renderer beyond 2,000,000 cases
+  prefsArray[kPrefQuartzOnly] = int16_t(state.range(0));  // 1: anti-aliased renderer beyond 2,000,000 cases
   for (auto _ : state) DrawPlot(0, 0, 0, 1);
-  prefsArray[74] = 0;
+  prefsArray[kPrefQuartzOnly] = 0;
 }
 
 double readAllStripChannels() {

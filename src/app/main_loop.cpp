@@ -50,7 +50,7 @@ void clearOverlayFlags(int f) {
 }
 
 void redrawToolBarIfLocked() {
-  if (prefsArray[30] && prefsArray[33] > 0) ToolBar();
+  if (prefsArray[kPrefToolBarLocked] && prefsArray[kPrefToolBarPosition] > 0) ToolBar();
 }
 
 // Polls until the plot window of the file in use is clicked (or `alsoEnds`, reading the event
@@ -78,7 +78,7 @@ void backToPlot(int f) {
 // The instructions' close box: they stay closed until Show Block Instructions.
 void closeBlockInstructions() {
   rt::closeWindow(2002);
-  prefsArray[20] = 0;
+  prefsArray[kPrefBlockInstructions] = 0;
   FBMenu(kCommentsBlocksMenu, 2, 1);
 }
 
@@ -205,11 +205,12 @@ void closeBoxes() {
   if (action != 4) return;
   const int w = eventID;
   if (w == kToolBarWindow) {
-    prefsArray[33] = int16_t(prefsArray[33] >= 2 ? 0 : prefsArray[33] + 1);
+    prefsArray[kPrefToolBarPosition] =
+        int16_t(prefsArray[kPrefToolBarPosition] >= 2 ? 0 : prefsArray[kPrefToolBarPosition] + 1);
     ToolBar();
   } else if (w == 1202 || w == 515 || w == 4 || w == 6 || w == 444 || w == 2) {
     rt::closeWindow(w);
-  } else if (w == kCommentsStripWindow && prefsArray[2] == 0) {
+  } else if (w == kCommentsStripWindow && prefsArray[kPrefShowComments] == 0) {
     // The strip's close box puts the comments away, as View > Comments, Blocks > Show Comments.
     DoMENU(81, 1);
   } else if (w == 2002) {
@@ -230,8 +231,10 @@ void resizesAndButtons(int f) {
       RestoreTheToolBar();
       const rt::Rect r = rt::windowContentRect(kToolBarWindow);
       // A bar made taller than wide is the vertical bar; a wide one keeps its place below or above.
-      if (r.height() > r.width()) prefsArray[33] = 0;
-      else if (prefsArray[33] == 0) prefsArray[33] = 1;
+      if (r.height() > r.width())
+        prefsArray[kPrefToolBarPosition] = 0;
+      else if (prefsArray[kPrefToolBarPosition] == 0)
+        prefsArray[kPrefToolBarPosition] = 1;
       DRAWTOOLS();
     }
     ResizeBlockWIndow = WindowHasBeenResized = ResizeMainWindow = ToolBarHasBeenResized = 0;
@@ -342,7 +345,7 @@ void passSteps() {
   else rt::FBHandleEvents();
   // Preferences chosen in a tool window is a request that only the file-type chooser acts on;
   // back here no chooser waits for it, and a later chooser must not find it.
-  prefsArray[64] = 0;
+  prefsArray[kPrefStartupAsksPrefs] = 0;
   FBMenu(kSpecialMenu, 17, 1);
   // Quit chosen while a tool window was up takes the Quit road now that the tool returned.
   if (gQuitPending) DoMENU(kFileMenu, 21);
@@ -356,7 +359,7 @@ void passSteps() {
     // 4. Channel popup; 5. block window closed; 6. window events.
     if (action == 1 && eventID == 333) channelPopupPicked(g);
     if (action == 4 && eventID == 2) {
-      prefsArray[20] = 1;
+      prefsArray[kPrefBlockInstructions] = 1;
       FBMenu(kCommentsBlocksMenu, 2, 1);
       rt::closeWindow(2);
     }

@@ -65,7 +65,7 @@ void TrackPointer() {
     WithinThePlotRegion = 0;
     rt::setHandler(rt::Vector::Mouse, noMOUSE);
     rt::backColor(gray);
-    if (prefsArray[36] && IntBoxLeft != -10) {
+    if (prefsArray[kPrefAutoBlockWidth] && IntBoxLeft != -10) {
       rt::setOutputWindow(w);
       frameOutlineBox(IntBoxLeft, IntBoxRight);
       IntBoxLeft = -10;
@@ -83,7 +83,7 @@ void TrackPointer() {
   if (p.x != LastHorizPosition) {
     LastHorizPosition = int16_t(p.x);
     rt::setOutputWindow(w);
-    if (prefsArray[36]) {
+    if (prefsArray[kPrefAutoBlockWidth]) {
       if (IntBoxLeft != -10) frameOutlineBox(IntBoxLeft, IntBoxRight);
       IntBoxLeft = int16_t(std::clamp<int64_t>(p.x - c.halfWidth, -32000, 32000));
       IntBoxRight = int16_t(std::clamp<int64_t>(p.x + c.halfWidth, -32000, 32000));

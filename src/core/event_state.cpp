@@ -95,7 +95,7 @@ void DoDIALOG() {
       if (id >= 51 && id <= 66) action = eventID = 0;
       break;
     case 21:
-      prefsArray[79] = int16_t(id);
+      prefsArray[kPrefButtonUnderPointer] = int16_t(id);
       action = eventID = 0;
       break;
     case 22:
@@ -103,7 +103,7 @@ void DoDIALOG() {
       action = eventID = 0;
       break;
     case 29:
-      prefsArray[79] = -99;
+      prefsArray[kPrefButtonUnderPointer] = -99;
       action = eventID = 0;
       break;
     case 30:
@@ -183,7 +183,7 @@ void noMENU() {
       action = 1;
       eventID = -99;
     } else if (menu == 2 && item == 37) {
-      prefsArray[64] = 3;
+      prefsArray[kPrefStartupAsksPrefs] = 3;
       rt::FlushEvents();
     }
     return;
@@ -299,7 +299,7 @@ void toggleCompressedView() {
 }  // namespace
 
 void SetMenuButton(int16_t id) {
-  if (prefsArray[7]) rt::playSound("click.mp3");
+  if (prefsArray[kPrefSoundLevel]) rt::playSound("click.mp3");
   switch (id) {
     case 551: set(2, 11); break;
     case 552: set(2, 18); break;

@@ -229,14 +229,14 @@ void EmbossPrint(uint16_t colorFlag, std::string_view text, int16_t size, int16_
     default: tryFont("Lucida Grande"); break;
   }
   rt::textFont(font);
-  const bool blue = (prefsArray[32] & colorFlag) != 0;
-  if (WindowTitleFont == 0 || prefsArray[31] == 0) rt::foreColor(RGBblack);
+  const bool blue = (prefsArray[kPrefAquaLabels] & colorFlag) != 0;
+  if (WindowTitleFont == 0 || prefsArray[kPrefEmbossedLabels] == 0) rt::foreColor(RGBblack);
   else if (blue) rt::colorNumber(4);
   else rt::foreColor(VeryDarkGray);
   rt::textSize(size);
   rt::moveTo(x, y);
   rt::drawString(text);
-  if (prefsArray[31]) {
+  if (prefsArray[kPrefEmbossedLabels]) {
     rt::foreColor(blue ? rt::RGB{0, 55700, 65535} : RGBwhite);
     rt::moveTo(x - 2, y - 2);
     rt::drawString(text);

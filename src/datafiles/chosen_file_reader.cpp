@@ -89,7 +89,7 @@ bool intervalAccepted(int slot, DataFile& f, bool zeroInFile) {
 
 // The repairs every file read on this road gets: its aberrant ends, and its spikes when the
 // preferences ask for the check.
-LoadRepairs roadRepairs() { return {true, prefsArray[46] != 0}; }
+LoadRepairs roadRepairs() { return {true, prefsArray[kPrefFilterNewFiles] != 0}; }
 
 // The channels of a file whose arrays are still coming in, for the slot it is read into. What
 // the reader found, and what the repairs changed as the arrays came in, is said once they are

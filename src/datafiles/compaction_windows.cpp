@@ -68,7 +68,7 @@ void normalPlot(int f) {
 
 void commonButtons(const char* save, const char* doIt, const char* sd, const char* dots) {
   // One check box a row: "Highlight Interval Means" needs the window's width.
-  rt::FBButton(kShowSD, prefsArray[47] ? 2 : 1, sd, {10, 220, 310, 238}, 2);
+  rt::FBButton(kShowSD, prefsArray[kPrefCompactionSD] ? 2 : 1, sd, {10, 220, 310, 238}, 2);
   rt::FBButton(kShowDots, ShowDot ? 2 : 1, dots, {10, 240, 310, 258}, 2);
   rt::FBButton(kDo, 1, doIt, {10, 266, 150, 288}, 4);
   rt::FBButton(kNormal, 1, "Normal Plot", {160, 266, 280, 288}, 1);
@@ -79,7 +79,9 @@ void commonButtons(const char* save, const char* doIt, const char* sd, const cha
 
 // Check boxes, help, save and the end shared by both tools; true when the event was one.
 bool commonClick(int f, int16_t id, bool& done) {
-  if (id == kShowSD) prefsArray[47] = prefsArray[47] ? 0 : 1, rt::setButtonStateIn(kWindow, id, prefsArray[47] ? 2 : 1);
+  if (id == kShowSD)
+    prefsArray[kPrefCompactionSD] = prefsArray[kPrefCompactionSD] ? 0 : 1,
+    rt::setButtonStateIn(kWindow, id, prefsArray[kPrefCompactionSD] ? 2 : 1);
   else if (id == kShowDots) ShowDot = ShowDot ? 0 : 1, rt::setButtonStateIn(kWindow, id, ShowDot ? 2 : 1);
   else if (id == kHelp) HelpSubject = kHelpSubject, OpenHelpBook(), rt::bringWindowForward(kWindow);
   else if (id == kSave) {

@@ -95,7 +95,7 @@ void ExportBlockData() {
   r.counterHours = timecountervalue;
   r.interpolation = showinterpolationstatus != 0;
   if (r.interpolation && MakeInterpolationRecord()) r.interpolationFlags = BackupCacheRow(kInterpolationRow);
-  r.markerColumn = prefsArray[80] != 0;
+  r.markerColumn = prefsArray[kPrefExportInterpolation] != 0;
   // The block export writes every case of the block: no window of its own asks for a
   // condition, and one chosen for a Save As is that save's alone.
   r.channels = channels;

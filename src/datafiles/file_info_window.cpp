@@ -118,7 +118,7 @@ void fileFacts(int f, int extra) {
   rt::textFace(0);
   rt::drawString(d.value + d.unit);
   caption(640, y0, "flow rate ");
-  rt::drawString(rt::PSstr(info.flow) + (prefsArray[53] ? " L/min" : " ml/min"));
+  rt::drawString(rt::PSstr(info.flow) + (prefsArray[kPrefFlowLitres] ? " L/min" : " ml/min"));
   caption(5, y1, " B.P. ");
   rt::drawString(rt::PSstr(info.pressure) + " torr ");
   caption(140, y1, "Ta ");

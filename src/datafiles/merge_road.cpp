@@ -68,7 +68,7 @@ void commitMerged(DataFile&& joint, int f) {
   for (int s = 1; s <= 5; ++s) OldLabelStrings[f][s] = LabelStrings[f][s];
   raiseDataGeneration(f);
   FileJustLoaded = 1;
-  prefsArray[10] = FileSHORTS[f][kMarkerCountWord] > kMostMarkersDrawn ? 0 : 1;
+  prefsArray[kPrefShowMarkers] = FileSHORTS[f][kMarkerCountWord] > kMostMarkersDrawn ? 0 : 1;
 }
 
 // The second file, read (and repaired) on its own; the slot's words the readers used while

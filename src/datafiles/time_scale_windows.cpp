@@ -50,7 +50,7 @@ void buildIntervalWindow(float original, float second) {
 void buildTimeScaleWindow(float interval) {
   BuildWINDOW(kTimeScaleWindow, "Time Scale Adjustment", 200, 120, 680, 440, 6);
   WARNINGSTRIPES(1, 10, 33, 6);
-  if (!prefsArray[48]) PlaySound("bzot.mp3");
+  if (!prefsArray[kPrefQuietScripts]) PlaySound("bzot.mp3");
   DrawIcon(129, 20, 60);
   SetTextStyle(KestrixFont, 16, rt::kBold);
   rt::foreColor(RGBred);
@@ -75,7 +75,7 @@ void buildTimeScaleWindow(float interval) {
 }
 
 void logAdjustment(int f, float oldInterval, float newInterval) {
-  if (prefsArray[44] == 0) return;
+  if (prefsArray[kPrefRecordEdits] == 0) return;
   EditRecord = "\r   *** Time scale adjustment ***\r";
   CommentContainer[f] += EditRecord + "            old sample interval" + rt::PSstr(oldInterval) + " sec;  " +
                          "new sample interval" + rt::PSstr(newInterval) + " sec\r";

@@ -103,7 +103,7 @@ void drawPlot(int f, int mode) {
   rt::clearWindow();
   for (int id : {99, 101, 102, 103, 104}) rt::removeControl(id);
   // The box is coloured by the plot colour preference (word 82), as the plot window is.
-  const int scheme = prefsArray[82];
+  const int scheme = prefsArray[kPrefSubplotColors];
   const rt::Rect box{118, 6, 416, H - 67};
   rt::foreColor(schemeBackground(scheme));
   rt::paintRect(box);

@@ -335,7 +335,7 @@ void compute(Run& r, float f101, float f103) {
   x1float = float(a.first);
   SecondXvalue = float(a.last);
   rt::setCursor(rt::Cursor::Arrow);
-  if (prefsArray[7]) EndBeep();
+  if (prefsArray[kPrefSoundLevel]) EndBeep();
   toAnalysisResults();
 }
 
@@ -457,7 +457,7 @@ void switchMode(Run& r) {
   keepText(101, r.good101);
   keepText(103, r.good103);
   r.mode = r.mode == 0 ? 2 : 0;
-  if (prefsArray[7]) upvip();
+  if (prefsArray[kPrefSoundLevel]) upvip();
   build(r);
   recalculate(r);
 }
@@ -596,7 +596,7 @@ void leave(const Run& r) {
   }
   rt::FlushEvents();
   if (rt::windowExists(1000 + r.f)) rt::bringWindowForward(1000 + r.f);
-  prefsArray[71] = 0;
+  prefsArray[kPrefIntegrating] = 0;
   bup();
   clearAnalysisScratchCase(r.f);
 }
@@ -636,7 +636,7 @@ void TIMEINTEGRATE(int16_t mode) {
   r.f = f;
   r.mode = mode == 1 || mode == 2 ? mode : 0;
   HelpSubject = kEventHelp;
-  prefsArray[71] = 1;
+  prefsArray[kPrefIntegrating] = 1;
   const float* replayed = replayedStep(stepOf(r.mode));
   // A replayed step's limits are numbers and its unit one of the four, or the step is damaged.
   const char* title = r.mode == 1 ? "Event Counting" : r.mode == 2 ? "Selective Integration" : "Time Integration";

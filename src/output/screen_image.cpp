@@ -273,7 +273,7 @@ void SCREENIMAGE(int16_t) {
   RestoreTheToolBar();
   PlotForward();
   MakeSlider();
-  prefsArray[25] = 0;
+  prefsArray[kPrefOverlay] = 0;
 }
 
 }  // namespace qv

@@ -43,7 +43,7 @@ void RefreshPLOTBLOCK(int16_t strip) {
   if (!slotIsOpen(f) || !rt::windowExists(plot::kPlotWindowBase + f)) return;
   const int16_t state = FileSHORTS[f][kBlockStateWord];
   if (state != 2 && state != 3) return;
-  if (state == 3 && prefsArray[22] == 10) return;  // block picking draws no edge lines
+  if (state == 3 && prefsArray[kPrefBlockCursor] == 10) return;  // block picking draws no edge lines
 
   int top = kTop, bottom = plot::highlightBottom(f);
   if (strip > 0 && strip <= kMaxChannels) {
@@ -114,7 +114,7 @@ void REFRESHBLOCK() {
   const int f = TheFileInUse;
   if (!slotIsOpen(f)) return;
   const bool set = FileSHORTS[f][kBlockStateWord] == 2;
-  if (!set && !prefsArray[20]) return;
+  if (!set && !prefsArray[kPrefBlockInstructions]) return;
   if (rt::windowExists(plot::kBlockWindow)) rt::setOutputWindow(plot::kBlockWindow);
   if (set) DrawBLOCK();
 }

@@ -31,7 +31,7 @@ constexpr int kTop = 31;
 constexpr rt::RGB kBlack{0, 0, 0};
 constexpr rt::RGB kBlue{0, 0, 65535};
 
-bool blockPicking() { return prefsArray[22] == 10; }
+bool blockPicking() { return prefsArray[kPrefBlockCursor] == 10; }
 
 // The band from the press to the pointer, drawn and removed in exclusive-or mode.
 void xorBand(int f, int a, int b) {
@@ -129,18 +129,18 @@ void HandleMOUSE() {
   const int16_t h = HorizPosition;
   int released = h;
   if (rt::Button()) {
-    if (prefsArray[7] && FileSHORTS[f][kBlockStateWord] != 3) lobeep();
+    if (prefsArray[kPrefSoundLevel] && FileSHORTS[f][kBlockStateWord] != 3) lobeep();
     removeOld();
     released = trackDrag(f, v);
   }
 
   bool complete = true;
   if (released != h) {
-    if (prefsArray[29]) PlaySound("upvip.mp3");
+    if (prefsArray[kPrefBlockSounds]) PlaySound("upvip.mp3");
     if (FileSHORTS[f][kBlockStateWord] == 3) RefreshPLOTBLOCK(0);
     setBlock(f, plot::dragBlock(v, h, released));
     RefreshPLOTBLOCK(0);
-  } else if (prefsArray[36]) {
+  } else if (prefsArray[kPrefAutoBlockWidth]) {
     removeOld();
     if (FileSHORTS[f][kBlockStateWord] == 3) RefreshPLOTBLOCK(0);
     setBlock(f, plot::fixedWidthBlock(v, h, ABunit, automaticBlockPixels(ABunit, Xstep, ScreenWidth, nCases[f])));
@@ -166,7 +166,8 @@ void HandleMOUSE() {
     rt::penNormal();
     if (FileSHORTS[f][kBlockStateWord] == 2 && FileSHORTS[f][kViewModeWord] != 2) DrawBLOCK();
     // A pick for another tool (PlotDialogMode 99) must not open the last analysis inside it.
-    if (FileSHORTS[f][kBlockStateWord] == 2 && AnalysisCode > 0 && prefsArray[14] && PlotDialogMode != 99) AUTO_REPEAT();
+    if (FileSHORTS[f][kBlockStateWord] == 2 && AnalysisCode > 0 && prefsArray[kPrefAutorepeat] && PlotDialogMode != 99)
+      AUTO_REPEAT();
   }
   rt::penNormal();
   SETMENU(1);

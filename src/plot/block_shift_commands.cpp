@@ -18,7 +18,8 @@ void shiftBlock(int direction) {
   // Only a block that is shown can be shifted: with no highlight on the plot there is
   // nothing to move, and a pending first edge has no width yet.
   if (!slotIsOpen(f) || FileSHORTS[f][kBlockStateWord] != 2) return;
-  const auto moved = plot::shiftedBlock(BeginBlock[f], EndBlock[f], nCases[f], prefsArray[39] == 1, direction);
+  const auto moved =
+      plot::shiftedBlock(BeginBlock[f], EndBlock[f], nCases[f], prefsArray[kPrefBlockShiftOverlap] == 1, direction);
   if (!moved) return;
   RefreshPLOTBLOCK(0);  // the old highlight goes, wherever it was drawn
   BeginBlock[f] = moved->begin;
@@ -31,7 +32,7 @@ void shiftBlock(int direction) {
   DrawBLOCK();
   // A shifted block is a new block, as one selected with the mouse: the last analysis runs
   // on it again when automatic repeat is on.
-  if (AnalysisCode > 0 && prefsArray[14]) AUTO_REPEAT();
+  if (AnalysisCode > 0 && prefsArray[kPrefAutorepeat]) AUTO_REPEAT();
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ void closeHistograms() {
 
 rt::Point blockWindowOrigin(int f) {
   const rt::Rect plot = rt::windowContentRect(kPlotWindowBase + f);
-  return {plot.left + 331, plot.top + BottomOfPlotArea + (prefsArray[2] ? 99 : 170)};
+  return {plot.left + 331, plot.top + BottomOfPlotArea + (prefsArray[kPrefShowComments] ? 99 : 170)};
 }
 
 void setMenuItem(int menu, int item, int state) {

@@ -205,7 +205,7 @@ void DrawBLOCK() {
   if (samples) drawTrace(samples, begin, end, s);
   PlotAsHistogram = keepHistogram;
   drawLabels(width, height);
-  if (prefsArray[10] == 1) BLOCKMARKERS();
+  if (prefsArray[kPrefShowMarkers] == 1) BLOCKMARKERS();
   OldBeginBlock = begin;
   OldEndBlock = end;
   rt::penNormal();
@@ -249,13 +249,14 @@ void BLOCKMARKERS() {
 
 void BlockInstructionsWindow() {
   const int f = TheFileInUse;
-  const bool show = (!rt::windowExists(plot::kBlockInstructions) && prefsArray[20] == 1) || prefsArray[66] == 1;
-  prefsArray[66] = 0;
+  const bool show = (!rt::windowExists(plot::kBlockInstructions) && prefsArray[kPrefBlockInstructions] == 1) ||
+                    prefsArray[kPrefBlockInstructionsState] == 1;
+  prefsArray[kPrefBlockInstructionsState] = 0;
   if (!show || !slotIsOpen(f) || !rt::windowExists(plot::kPlotWindowBase + f)) return;
   KeepFront keep;
   const rt::Point at = plot::blockWindowOrigin(f);
   const rt::Rect screen = rt::screenRect();
-  if (prefsArray[52]) {
+  if (prefsArray[kPrefBlockInstructionsOption]) {
     rt::openWindow(plot::kBlockInstructions, kInstructionsTitle, {at.x, at.y, at.x + 320, at.y + 40},
                    rt::kDocumentWindowClass, rt::kAttrCloseBox | rt::kAttrBeside);
     rt::FBButton(kShowInstructionsButton, 1, "Show Instructions", {90, 10, 230, 30}, 1);
@@ -293,11 +294,11 @@ void SWITCHtoWINDOW2() {
     for (;;) {
       const auto [a, id] = takeAction(plot::kBlockWindow);
       if (a == 1 && id == kShowInstructionsButton) {
-        TogglePrefs(52);
-        prefsArray[66] = 1;
+        TogglePrefs(kPrefBlockInstructionsOption);
+        prefsArray[kPrefBlockInstructionsState] = 1;
         OPENBLOCKWINDOW();
       } else if (a == 4 && id == plot::kBlockWindow) {
-        prefsArray[20] = 0;
+        prefsArray[kPrefBlockInstructions] = 0;
         plot::setMenuItem(kCommentsBlocksMenu, 2, 1);
         rt::closeWindow(plot::kBlockWindow);
         BlockWindowIsOpen = 0;

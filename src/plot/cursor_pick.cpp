@@ -43,13 +43,13 @@ bool viewToggleKey() {
   return eventID == kReturn || eventID == kSpace || rt::editKeyCode() == kReturn;
 }
 
-// What every pick sets up and puts back: block state 1, prefsArray[28] off, the plot's
+// What every pick sets up and puts back: block state 1, prefsArray[kPrefCursorOption] off, the plot's
 // buttons held off (PlotDialogMode 99), the menus ignored, the caller's handlers.
 class PickSession {
  public:
-  explicit PickSession(int f) : savedPref28_(prefsArray[28]) {
+  explicit PickSession(int f) : savedPref28_(prefsArray[kPrefCursorOption]) {
     FileSHORTS[f][kBlockStateWord] = 1;
-    prefsArray[28] = 0;
+    prefsArray[kPrefCursorOption] = 0;
     PlotDialogMode = 99;
     rt::setOutputWindow(plot::kPlotWindowBase + f);
     rt::setHandler(rt::Vector::Menu, noMENU);
@@ -61,7 +61,7 @@ class PickSession {
   ~PickSession() {
     rt::penNormal();
     rt::setCursor(rt::Cursor::Arrow);
-    prefsArray[28] = savedPref28_;
+    prefsArray[kPrefCursorOption] = savedPref28_;
     PlotDialogMode = 0;
     WithinThePlotRegion = 0;
     action = eventID = 0;
@@ -134,7 +134,7 @@ void pageWithPlotButtons(bool key) {
 void completeFromEdge(int f) {
   RefreshPLOTBLOCK(0);  // removes the pending edge's line
   const int32_t c = BeginBlock[f];
-  if (prefsArray[22] == 10) {
+  if (prefsArray[kPrefBlockCursor] == 10) {
     const pick::CaseSpan s = pick::blockAround(c, NpointsInBaselineBlock, nCases[f]);
     BeginBlock[f] = s.begin;
     EndBlock[f] = s.end;
@@ -145,7 +145,8 @@ void completeFromEdge(int f) {
   FileSHORTS[f][kBlockLeftWord] = plot::caseColumn(v, BeginBlock[f]);
   FileSHORTS[f][kBlockRightWord] = plot::caseColumn(v, EndBlock[f]);
   FileSHORTS[f][kBlockStateWord] = 2;
-  if (prefsArray[22] == 10) DrawBLOCK();
+  if (prefsArray[kPrefBlockCursor] == 10)
+    DrawBLOCK();
   else RefreshPLOTBLOCK(0);
 }
 
@@ -220,7 +221,8 @@ bool GetBlocksWithCursor(int16_t allowViewToggle, std::initializer_list<int> too
       const pick::PlotPointer p = pick::followPointer(f, lastX);
       // Clicks off the plot region select nothing.
       rt::setHandler(rt::Vector::Mouse, p.inside ? HandleMOUSE : noMOUSE);
-      if (prefsArray[22] == 10 && p.inside) box.moveTo(p.x, boxWidth(f, rt::windowContentRect(win).width()));
+      if (prefsArray[kPrefBlockCursor] == 10 && p.inside)
+        box.moveTo(p.x, boxWidth(f, rt::windowContentRect(win).width()));
       if (FileSHORTS[f][kBlockStateWord] == 3) completeFromEdge(f);
       ended = FileSHORTS[f][kBlockStateWord] == 2 || BaseLineButton > 130;
       rt::backColor(kWhite);

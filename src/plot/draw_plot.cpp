@@ -71,7 +71,7 @@ void drawCompacted(int f, int ch, const plot::PlotView& v, int32_t xOffset, doub
     else rt::moveTo(x, y);
     have = true;
     if (ShowDot) rt::frameOval({x - 3, y - 3, x + 3, y + 3});
-    if (prefsArray[47] && size_t(k) < sd.size() && std::isfinite(sd[size_t(k)])) {
+    if (prefsArray[kPrefCompactionSD] && size_t(k) < sd.size() && std::isfinite(sd[size_t(k)])) {
       const double h = std::min(std::fabs(double(sd[size_t(k)]) * yScale), 30000.0);
       const int a = int(std::max(y - h, double(sdTop))), b = int(std::min(y + h, double(bottom)));
       rt::moveTo(x, a);
@@ -98,7 +98,7 @@ void scaleLabels(const plot::DrawScale& ds) {
   if (ScaleMode != plot::kIncludeZero && ScaleMode != plot::kNormalScale) return;
   const int lines = std::max<int>(PlotLines, 1);
   rt::foreColor(plotForeColor);
-  const int size = prefsArray[45] > 0 ? prefsArray[45] : 10;
+  const int size = prefsArray[kPrefLabelTextSize] > 0 ? prefsArray[kPrefLabelTextSize] : 10;
   rt::textSize(size);
   for (int i = 1; i <= lines; ++i) {
     const int y = int(std::trunc(double(i) * PlotHeight / lines + 33));
@@ -119,7 +119,7 @@ void scaleLabels(const plot::DrawScale& ds) {
 }
 
 void gridLines() {
-  if (!prefsArray[11]) return;
+  if (!prefsArray[kPrefGridLines]) return;
   const int lines = std::max<int>(PlotLines, 1);
   rt::foreColor(plotForeColor);
   for (int i = 1; i < lines; ++i)
@@ -127,7 +127,7 @@ void gridLines() {
 }
 
 void zeroLine(const plot::DrawScale& ds) {
-  if (!(ds.high > 0 && ds.low < 0 && prefsArray[13])) return;
+  if (!(ds.high > 0 && ds.low < 0 && prefsArray[kPrefZeroLines])) return;
   const int y = int(std::trunc(PlotHeight * ds.high / ds.range() + 34));
   rt::foreColor(Pwhite);
   for (int k = 1; k <= ScreenWidth / 20; ++k) {
@@ -220,10 +220,10 @@ void DrawPlot(int16_t noOverlay, int32_t xOffset, int16_t commentsA, int16_t com
   if (compacted && (!zoomed || (!v.wholeFile && Xstep >= 2))) drawCompacted(f, ch, v, xOffset, yScale);
   else DrawPlotUsingCoreGraphics(0, 0, 1, m.first, m.last, baseY, yScale, int16_t(ch), m.x0, m.pixelsPerCase, clip);
   rt::penNormal();
-  if (prefsArray[72] == 1) zoomNote(v, m.pixelsPerCase);
+  if (prefsArray[kPrefShowZoomFactor] == 1) zoomNote(v, m.pixelsPerCase);
 
   // 9-12. Scale labels, grid, caption, zero line.
-  prefsArray[45] = prefsArray[49] ? 12 : 10;
+  prefsArray[kPrefLabelTextSize] = prefsArray[kPrefLargeLabels] ? 12 : 10;
   scaleLabels(ds);
   gridLines();
   DRAWLABELSTUFF();
@@ -233,7 +233,7 @@ void DrawPlot(int16_t noOverlay, int32_t xOffset, int16_t commentsA, int16_t com
   if (!zoomed) DrawSCREENWIDTHS();
 
   // 14. Overlay; the active channel's scale is put back afterwards.
-  if (noOverlay == 0 && prefsArray[25]) {
+  if (noOverlay == 0 && prefsArray[kPrefOverlay]) {
     const int16_t keepMode = ScaleMode, keepLines = PlotLines;
     const float keepMin = minimumValue, keepMax = maximumValue, keepRange = range, keepSpan = span;
     DrawOVERLAY();
@@ -243,7 +243,7 @@ void DrawPlot(int16_t noOverlay, int32_t xOffset, int16_t commentsA, int16_t com
   }
 
   // 15-18. Markers, notes, time axis, comments.
-  if (prefsArray[10] == 1 && FileSHORTS[f][kMarkerCountWord] > 0) {
+  if (prefsArray[kPrefShowMarkers] == 1 && FileSHORTS[f][kMarkerCountWord] > 0) {
     DRAWMARKERS(0, 1);
   } else {
     rt::eraseRect({0, 19, ScreenWidth, 29});
@@ -251,7 +251,7 @@ void DrawPlot(int16_t noOverlay, int32_t xOffset, int16_t commentsA, int16_t com
   rt::setOutputWindow(win);
   if (NumberOfNotes[f] > 0) NOTEMARKERS();
   if (recording(f).info.interval > 0)
-    DrawTimeIndex(0, int16_t(BottomOfPlotArea - 3), int16_t(prefsArray[21] != 0 ? 1 : 0));
+    DrawTimeIndex(0, int16_t(BottomOfPlotArea - 3), int16_t(prefsArray[kPrefTimeScale] != 0 ? 1 : 0));
   if (commentsA && commentsB) DRAWCOMMENTS();
   rt::setOutputWindow(win);
 

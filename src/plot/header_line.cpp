@@ -68,7 +68,7 @@ void DRAWTIMEDATE() {
   plot::staticField(17, block, places.blockReadout, kBlack, LightGray, 3, 11, 0);
   rt::removeControl(332);
   if (places.markers.width() > 0)
-    rt::FBButton(332, 1, prefsArray[10] == 1 ? "Hide Markers" : "Show Markers", places.markers, 1);
+    rt::FBButton(332, 1, prefsArray[kPrefShowMarkers] == 1 ? "Hide Markers" : "Show Markers", places.markers, 1);
   const bool hadOverlayButton = rt::controlExists(444);
   rt::removeControl(444);
   const bool overlayButton = places.overlay.width() > 0;
@@ -81,8 +81,8 @@ void DRAWLABELSTUFF() {
   const int f = TheFileInUse;
   if (!slotIsOpen(f) || !rt::windowExists(1000 + f)) return;
   rt::setOutputWindow(1000 + f);
-  const int size = prefsArray[49] ? 12 : 10;
-  prefsArray[45] = int16_t(size);
+  const int size = prefsArray[kPrefLargeLabels] ? 12 : 10;
+  prefsArray[kPrefLabelTextSize] = int16_t(size);
   rt::backColor(plotBackColor);
   rt::foreColor(plotForeColor);
   rt::textFont(KestrixFont);

@@ -77,7 +77,7 @@ void NOTEMARKERS() {
     const double c = k < int(fileRemarks[f].size()) ? rt::PSval(fileRemarks[f][size_t(k)].caseText) : 0.0;
     cases.push_back(int32_t(std::clamp(std::isfinite(c) ? c : 0.0, -2e9, 2e9)));
   }
-  const int y = prefsArray[34] ? 18 : BottomOfPlotArea - 14;
+  const int y = prefsArray[kPrefNoteButtonsTop] ? 18 : BottomOfPlotArea - 14;
   // A note at the very start keeps its whole button inside the window.
   for (const plot::NoteButton& b : plot::layoutNotes(plot::viewOfSlot(f), cases)) {
     const int left = std::max(0, b.x - 5);

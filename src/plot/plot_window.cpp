@@ -39,7 +39,8 @@ void DrawMAINWINDOW(int16_t, int16_t) {
   const int f = TheFileInUse;
   if (f < 0 || f >= kMaxOpenFiles) return;
   const rt::Rect screen = rt::screenRect();
-  const plot::WindowLayout l = plot::layoutFromScreen(screen.width(), screen.height(), prefsArray[33]);
+  const plot::WindowLayout l =
+      plot::layoutFromScreen(screen.width(), screen.height(), prefsArray[kPrefToolBarPosition]);
   ScreenHeight = int16_t(l.screenHeight);
   BlockWindowBottom = int16_t(l.screenHeight);
   BlockWindowRight = int16_t(l.w);

@@ -136,7 +136,7 @@ LineStyle SetOVERLAYCGLineColorFromRGB(int16_t channel) {
   LineStyle s;
   s.color = (channel >= 0 && channel <= 40) ? OverlayColor[channel] : rt::RGB{};
   s.width = 0.75;
-  s.dashed = prefsArray[15] != 0;
+  s.dashed = prefsArray[kPrefDashedOverlay] != 0;
   return s;
 }
 
@@ -156,7 +156,7 @@ void DrawPlotUsingCoreGraphics(uint16_t forceQuickDraw, uint16_t colourMode, uin
                                double pixelsPerCase, uint16_t clip) {
   const int f = TheFileInUse;
   if (f < 0 || f >= kSlots) return;
-  if (forceQuickDraw || (int64_t(last) - first >= kQuartzCaseLimit && prefsArray[74] == 0)) {
+  if (forceQuickDraw || (int64_t(last) - first >= kQuartzCaseLimit && prefsArray[kPrefQuartzOnly] == 0)) {
     DrawPlotInQuickDraw(allowSlider, first, last, int32_t(std::clamp(std::trunc(baseY), -1e9, 1e9)), yScale,
                         channel, x0, pixelsPerCase, clip);
     return;

@@ -18,7 +18,9 @@ void DrawSCREENWIDTHS() {
   const int f = TheFileInUse;
   if (!slotIsOpen(f) || !rt::windowExists(1000 + f)) return;
   const int32_t n = nCases[f];
-  if (!prefsArray[12] || FileSHORTS[f][kZoomedWord] || !FileSHORTS[f][kCompressedWord] || n <= ScreenWidth) return;
+  if (!prefsArray[kPrefScreenSegments] || FileSHORTS[f][kZoomedWord] || !FileSHORTS[f][kCompressedWord] ||
+      n <= ScreenWidth)
+    return;
   rt::setOutputWindow(1000 + f);
   XpositionStep = float(double(ScreenWidth) / n);
   rt::penMode(rt::kPatXor);
@@ -55,7 +57,7 @@ void DrawTimeIndex(int16_t stripMode, int16_t axisY, int16_t labels) {
     gridBottom = e.bottom;
     gridTop = e.top;
   }
-  bool grid = prefsArray[19] != 0;
+  bool grid = prefsArray[kPrefTimeSegments] != 0;
   if (axis.daysOfWholeFile && TimeGridLimit == 1) {
     const double days = std::trunc(double(in.nCases) * in.interval) / 86400;
     grid = grid && ScreenWidth / days >= 10;

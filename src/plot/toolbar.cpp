@@ -20,7 +20,7 @@ namespace {
 
 constexpr int kVerticalHeight = 666, kLowScreenVerticalHeight = 400;
 
-bool verticalBar() { return prefsArray[33] == 0; }
+bool verticalBar() { return prefsArray[kPrefToolBarPosition] == 0; }
 
 int plotWindowOfFileInUse() {
   const int f = TheFileInUse;
@@ -36,7 +36,7 @@ rt::Rect barFrame(int plotWin) {
   const rt::Margins bm = rt::frameMargins(rt::kFloatingWindowClass);
   rt::Rect p = rt::windowContentRect(plotWin);
   rt::Rect po = rt::windowFrameRect(plotWin);
-  const int place = prefsArray[33];
+  const int place = prefsArray[kPrefToolBarPosition];
   if (place == 0) {
     // A screen too low for the column of buttons (a laptop's at a large scale) gets two columns.
     const int room = std::max(screen.bottom - 40 - bm.bottom, 100);

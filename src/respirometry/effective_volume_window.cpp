@@ -37,7 +37,7 @@ constexpr int16_t kHelpSubject = 198;
 constexpr const char* kTitle = "Effective Volume";
 
 int windowTop(int offset, int height) {
-  const int d = prefsArray[33] ? -20 : 5;
+  const int d = prefsArray[kPrefToolBarPosition] ? -20 : 5;
   return std::clamp(BottomOfPlotArea + offset + d, 40, 900 - height - 10);
 }
 

@@ -29,7 +29,7 @@ bool numberIn(const std::string& text, float& out) {
   return true;
 }
 
-std::string flowLabel() { return prefsArray[53] ? "flow (L/min):" : "flow (ml/min):"; }
+std::string flowLabel() { return prefsArray[kPrefFlowLitres] ? "flow (L/min):" : "flow (ml/min):"; }
 
 int rowTop(int row) { return 13 + 32 * row; }
 

@@ -114,7 +114,7 @@ WaterPass readWords(int16_t step) {
 void keepSettings(const WaterPass& p) {
   WaterSystem = p.c.open ? 1 : 0;
   WaterFlowRateChannelannel = p.c.flowFromChannel ? 1 : 0;
-  prefsArray[17] = p.c.negative ? 1 : 0;
+  prefsArray[kPrefAquaticNegative] = p.c.negative ? 1 : 0;
   WaterUnits = p.c.inputUnits;
   WOUTunits = p.c.outputUnits;
   if (!p.c.open) oH2O = p.c.kind;

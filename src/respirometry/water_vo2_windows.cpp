@@ -296,7 +296,7 @@ WaterSetup waterSetupFromSettings() {
   WaterSetup s;
   s.c.open = WaterSystem == 1;
   s.c.flowFromChannel = WaterFlowRateChannelannel == 1;
-  s.c.negative = prefsArray[17] == 1;
+  s.c.negative = prefsArray[kPrefAquaticNegative] == 1;
   s.c.inputUnits = clampTo(WaterUnits, 1, 4);
   s.c.kind = s.c.open ? 3 : clampTo(oH2O, 1, 3);
   s.c.outputUnits = clampTo(WOUTunits, 1, rates(s) ? 9 : 4);
@@ -310,7 +310,7 @@ WaterSetup waterSetupFromSettings() {
   s.fields.gasO2 = 20.95f;
   s.fields.saturation = 100.0f;
   s.fields.solutes = salinity;
-  s.newChannel = prefsArray[6] != 0 && nChannels[f] < kMaxChannels;
+  s.newChannel = prefsArray[kPrefGasNewChannel] != 0 && nChannels[f] < kMaxChannels;
   return s;
 }
 
@@ -318,7 +318,7 @@ bool waterFirstWindow(WaterSetup& s) {
   SavedHandlers saved;
   HelpSubject = kHelpSubject;
   drawFirstWindow(s);
-  if (prefsArray[29]) playIfSoundsOn("bub3.mp3");
+  if (prefsArray[kPrefBlockSounds]) playIfSoundsOn("bub3.mp3");
   installModalHandlers();
   for (;;) {
     const auto [a, id] = takeAction(kToolWindow);

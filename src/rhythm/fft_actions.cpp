@@ -171,10 +171,10 @@ void zoom(FftSession& s, bool out) {
     s.shown = std::max(s.shown / 2, 3);
   }
   showSpectrum(s);
-  const int16_t sound = prefsArray[7];
-  prefsArray[7] = 0;
+  const int16_t sound = prefsArray[kPrefSoundLevel];
+  prefsArray[kPrefSoundLevel] = 0;
   FFTplot(s.shown);
-  prefsArray[7] = sound;
+  prefsArray[kPrefSoundLevel] = sound;
   zoomButtons(s, !out);
   s.lastX = -32768;
 }

@@ -120,14 +120,14 @@ bool runOnFileInUse(int& ordinal) {
 void epilogue(int16_t soundLevel, int16_t autoRepeat) {
   ScriptCOUNT = 0;
   ScriptRunOnce = kModeAllFiles;
-  prefsArray[14] = autoRepeat;
+  prefsArray[kPrefAutorepeat] = autoRepeat;
   FileJustLoaded = 0;
   downvip();
   rt::backColor(plotBackColor);
   DRAWTIMEDATE();
   FBMenu(kAnalyzeMenu, 16, 1);
   for (int16_t i = 8; i <= 10; ++i) FBMenu(kScriptMenu, i, RunScript && i == 8 ? 2 : 1);
-  prefsArray[7] = soundLevel;
+  prefsArray[kPrefSoundLevel] = soundLevel;
 }
 
 }  // namespace
@@ -140,8 +140,8 @@ void DOSCRIPT() {
     Running() { gReplaying = true; }
     ~Running() { gReplaying = false; }
   } running;
-  const int16_t soundLevel = prefsArray[7], autoRepeat = prefsArray[14];
-  if (prefsArray[48]) prefsArray[7] = 0;
+  const int16_t soundLevel = prefsArray[kPrefSoundLevel], autoRepeat = prefsArray[kPrefAutorepeat];
+  if (prefsArray[kPrefQuietScripts]) prefsArray[kPrefSoundLevel] = 0;
   // Each file a step opens is replayed in turn here: a loop, so that a long chain of files
   // does not nest one replay inside another.
   int ordinal = 1;

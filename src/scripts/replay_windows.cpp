@@ -68,7 +68,7 @@ int16_t ScriptWarning() {
   const int savedOutput = rt::outputWindow();
   buildWarningWindow(slotIsOpen(TheFileInUse) ? nChannels[TheFileInUse] : 0);
   bzot();
-  if (prefsArray[7] >= 26) scream();
+  if (prefsArray[kPrefSoundLevel] >= 26) scream();
   installModalHandlers();
   int choice = 0;
   while (choice == 0) {

@@ -82,7 +82,7 @@ void frontAgain() {
   toAnalysisResults();
 }
 
-bool plotOn() { return prefsArray[24] != 0; }
+bool plotOn() { return prefsArray[kPrefAreaPlot] != 0; }
 
 // The typed baseline: the number in field 111, or (text that is not one) a message and the
 // last number back in the field.
@@ -254,7 +254,7 @@ void toggleSubset(Run& r) {
 }
 
 void togglePlot(Run& r) {
-  TogglePrefs(24);
+  TogglePrefs(kPrefAreaPlot);
   setAnalysisButton(kPlot, plotOn() ? 2 : 1);
   if (plotOn()) redrawPlot(r);
   else rt::closeWindow(kCumulativeIntegralWindow);
@@ -301,7 +301,7 @@ void accumulate(Run& r, int sign) {
       bzot();
     } else {
       r.accumulator += sign * gShown.value;
-      if (prefsArray[7]) PlaySound(sign > 0 ? "lobeep.mp3" : "endbeep.mp3");
+      if (prefsArray[kPrefSoundLevel]) PlaySound(sign > 0 ? "lobeep.mp3" : "endbeep.mp3");
     }
   } else {
     r.accumulator = 0.0;
@@ -394,12 +394,12 @@ bool handle(Run& r, int a, int id) {
       }
       if (id != 1) rt::closeWindow(id);
       if (id == kCumulativeIntegralWindow && plotOn()) {
-        prefsArray[24] = 0;
+        prefsArray[kPrefAreaPlot] = 0;
         setAnalysisButton(kPlot, 1);
       }
       return true;
     case 55:
-      prefsArray[24] = 0;
+      prefsArray[kPrefAreaPlot] = 0;
       setAnalysisButton(kPlot, 1);
       if (rt::windowExists(1000 + r.f)) rt::bringWindowForward(1000 + r.f);
       if (rt::windowExists(kResultsWindow)) rt::bringWindowForward(kResultsWindow);

@@ -57,7 +57,7 @@ bool takeDuration(int f) {
     rt::setEditText(kDuration, rt::PSstr(startsize));
     return false;
   }
-  prefsArray[36] = 1;
+  prefsArray[kPrefAutoBlockWidth] = 1;
   ABunit = h.cases;
   bup();
   ABu = automaticBlockPixels(ABunit, Xstep, ScreenWidth, nCases[f]);
@@ -66,7 +66,7 @@ bool takeDuration(int f) {
 
 void showWidth(int f) {
   const int win = plot::kPlotWindowBase + f;
-  if (!prefsArray[36] || !rt::controlExistsIn(win, kWidthField)) return;
+  if (!prefsArray[kPrefAutoBlockWidth] || !rt::controlExistsIn(win, kWidthField)) return;
   rt::setOutputWindow(win);
   rt::setEditText(kWidthField, plot::fixedWidthText(ABunit, recording(f).info.interval));
   rt::setEditColors(kWidthField, {0, 0, 0}, rgbyellow);
@@ -88,7 +88,7 @@ void AUTOBLOCK() {
       HelpSubject = 139;
       OpenHelpBook();
     } else if (a == 1 && id == kNormal) {
-      prefsArray[36] = 0;
+      prefsArray[kPrefAutoBlockWidth] = 0;
       done = true;
     } else if (a == 1 && id == kFixedOK) {
       done = takeDuration(f);

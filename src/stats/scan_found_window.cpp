@@ -108,7 +108,7 @@ void ScanFailureWindow() {
 
 void FlashTheSelectedArea(int16_t count, int16_t right) {
   if (!rt::windowExists(kBlockWindow)) return;
-  if (prefsArray[7] != 0 && count >= 2) PlaySound("brrrp.mp3", "DIduzodu");
+  if (prefsArray[kPrefSoundLevel] != 0 && count >= 2) PlaySound("brrrp.mp3", "DIduzodu");
   const int saved = rt::outputWindow();
   for (int k = 0; k < count; ++k) {
     rt::setOutputWindow(kBlockWindow);
@@ -145,7 +145,8 @@ int16_t ComputeMinMaxLevel(int16_t code, const std::optional<ScanWinner>& found,
     return stINT = 0;
   }
   const ValueRange block = blockValueRange(x, BeginBlock.inUse(), EndBlock.inUse());
-  const ScanLimits limits = scanLimits(prefsArray[69], LowerScanLimit, prefsArray[70], UpperScanLimit, block);
+  const ScanLimits limits =
+      scanLimits(prefsArray[kPrefExcludeBelow], LowerScanLimit, prefsArray[kPrefExcludeAbove], UpperScanLimit, block);
   LowerScanLimit = limits.lower;
   UpperScanLimit = limits.upper;
   CaseFilters filters;

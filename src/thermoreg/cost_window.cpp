@@ -193,7 +193,7 @@ bool inputsOk(const CostWindow& w, TregAnimal& a) {
   need(w.sun, "sun Ta");
   need(ChannelforDaytime, "time of day");
   if (ComputeDawnAndDusk) need(ChannelforJulianDay, "day of the year");
-  if (prefsArray[56]) need(prefsArray[55], "wind speed");
+  if (prefsArray[kPrefWindUsed]) need(prefsArray[kPrefWindChannel], "wind speed");
   const double interval = recording(w.f).info.interval;
   if (!(std::isfinite(interval) && interval > 0)) why.push_back("The sample interval of the file is not above 0.");
   auto number = [&](int id, const char* what, bool above0) -> float {
@@ -209,7 +209,7 @@ bool inputsOk(const CostWindow& w, TregAnimal& a) {
   a.tb = number(kTb, "body temperature", false);
   a.c = number(kC, "conductance C", true);
   a.lct = number(kLCT, "LCT", false);
-  a.mass = prefsArray[56] ? number(kMass, "mass", true) : 0.0f;
+  a.mass = prefsArray[kPrefWindUsed] ? number(kMass, "mass", true) : 0.0f;
   a.sunAccess = true;
   if (why.empty()) return true;
   why.push_back("Nothing was computed.");
@@ -255,7 +255,7 @@ void CostWindow::compute() {
   rt::setButtonStateIn(kCostWindow, kDone, 1);
   storable = true;
   rt::setButtonStateIn(kCostWindow, kStore, nChannels[f] < kMaxChannels ? 1 : 0);
-  if (prefsArray[58] > 0) TimingWarning(0);
+  if (prefsArray[kPrefTimingErrors] > 0) TimingWarning(0);
   showNumberOfCases(r, f);
   computed = true;
 }

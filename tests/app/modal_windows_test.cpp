@@ -278,7 +278,7 @@ const ModalWindow kWindows[] = {
   // Windows that commands and loads put up on their way
   {"unsaved changes", [] {
      FileSHORTS[0][kChangeMarkWord] = 1;
-     prefsArray[16] = 1;
+     prefsArray[kPrefWarnBeforeClosing] = 1;
      DoMENU(1, 10);
    }, {}, {}, {"click 3"}},
   {"file-type chooser", [] { SelectFileTYPE(0, 120, 200, 0, 0); }, {}, {"click 7"}, {"click 5"}},
@@ -316,12 +316,12 @@ class ModalWindows : public menutest::MenusTest {
     ResetMainLoop();
     openFile(0, 3, 2000);
     setBlock(100, 600);
-    prefsArray[14] = 0;  // no automatic repeat after edits
+    prefsArray[kPrefAutorepeat] = 0;  // no automatic repeat after edits
     AllValues = 0;
     RecordSCRIPT = RunScript = 0;
     ScriptCOUNT = 0;
     std::memset(ScriptSequenceArray, 0, sizeof ScriptSequenceArray);
-    prefsArray[7] = 20;  // sounds on: every click is heard
+    prefsArray[kPrefSoundLevel] = 20;  // sounds on: every click is heard
     click = 1;
     FileSHORTS[0][kChangeMarkWord] = 0;
     rt::setHandler(rt::Vector::Dialog, DoDIALOG);
@@ -415,7 +415,7 @@ TEST_F(ModalWindows, QuitEndsTheWindowAtOnceAndQuitsThroughTheUnsavedChangesQues
   for (const ModalWindow& w : kWindows) {
     SCOPED_TRACE(w.name);
     prepare(w);
-    prefsArray[16] = 1;
+    prefsArray[kPrefWarnBeforeClosing] = 1;
     FileSHORTS[0][kChangeMarkWord] = 1;
     gQuitPending = false;
     Records lines = w.reach;
@@ -944,7 +944,7 @@ TEST_F(ModalWindows, TheMenuChoicesAWaitingWindowKeepsStillWork) {
     SCOPED_TRACE(w.name);
     prepare();
     plotShowsTheMenuBar();
-    prefsArray[16] = 1;
+    prefsArray[kPrefWarnBeforeClosing] = 1;
     FileSHORTS[0][kChangeMarkWord] = 1;
     push(w.reach);
     int tries = 0, waiting = 0, passesAfterQuit = 0;

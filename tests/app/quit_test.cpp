@@ -14,7 +14,7 @@ class Quit : public menutest::MenusTest {
  protected:
   void SetUp() override {
     MenusTest::SetUp();
-    prefsArray[16] = 1;
+    prefsArray[kPrefWarnBeforeClosing] = 1;
     openFile(0, 2, 100);
     openFile(1, 2, 100);
     openFile(3, 2, 100);

@@ -61,13 +61,13 @@ class Startup : public menutest::MenusTest {
 TEST_F(Startup, Defaults) {
   realBP = 700;
   ScaleMode = 0;
-  prefsArray[25] = 0;
+  prefsArray[kPrefOverlay] = 0;
   GiveDefaults();
-  EXPECT_EQ(prefsArray[7], 60);
-  EXPECT_EQ(prefsArray[8], 14);
-  EXPECT_EQ(prefsArray[25], 1);
-  EXPECT_EQ(prefsArray[33], 0);
-  EXPECT_EQ(prefsArray[67], rt::systemVersionNumber());
+  EXPECT_EQ(prefsArray[kPrefSoundLevel], 60);
+  EXPECT_EQ(prefsArray[kPrefBaselineMode], 14);
+  EXPECT_EQ(prefsArray[kPrefOverlay], 1);
+  EXPECT_EQ(prefsArray[kPrefToolBarPosition], 0);
+  EXPECT_EQ(prefsArray[kPrefSystemVersion], rt::systemVersionNumber());
   EXPECT_EQ(realBP, 760.0f);
   EXPECT_EQ(FiO2, 20.95f);
   EXPECT_EQ(ScaleMode, 2);
@@ -160,5 +160,5 @@ TEST_F(Startup, AFileWithManyMarkersStartsWithMarkersHidden) {
   qvtest::script({"click 1", open.c_str()});
   StartupSequence();
   EXPECT_EQ(FileSHORTS[0][kMarkerCountWord], 501);
-  EXPECT_EQ(prefsArray[10], 0);
+  EXPECT_EQ(prefsArray[kPrefShowMarkers], 0);
 }

@@ -17,18 +17,18 @@ class DelimitedWindows : public savetest::SaveTest {
  protected:
   void SetUp() override {
     SaveTest::SetUp();
-    prefsArray[80] = 0;
+    prefsArray[kPrefExportInterpolation] = 0;
     eightcharacters = timecounter = showinterpolationstatus = 0;
     UseExcelFormat = 0;
     TimeUnits = 0;
     ShowDot = 0;
-    prefsArray[47] = 0;
+    prefsArray[kPrefCompactionSD] = 0;
   }
   void TearDown() override {
     for (auto& row : ParseArray[0]) std::vector<float>().swap(row);
     CompactedChannel[0] = 0;
     parse = 0;
-    prefsArray[26] = prefsArray[27] = 0;
+    prefsArray[kPrefExportFilterChannel] = prefsArray[kPrefExportFilterTest] = 0;
     SaveTest::TearDown();
   }
 
@@ -187,14 +187,14 @@ TEST_F(DelimitedWindows, TheMarkerListIsWrittenWhereTheUserSays) {
 TEST_F(DelimitedWindows, TheConditionIsAskedForCsvOnlyAndNeedsATest) {
   openFile(0, 3, 300, "run.KXdata");
   // A condition set from an earlier csv save: the own text format saves every row unasked.
-  prefsArray[26] = 2, prefsArray[27] = 126;
+  prefsArray[kPrefExportFilterChannel] = 2, prefsArray[kPrefExportFilterTest] = 126;
   records({"click 233", "click 2", "click 7", "save " + dir + "/run.txt"});
   EXPECT_EQ(SAVEDATAFILE(1, 0, 0), SaveResult::Saved);
   EXPECT_EQ(rt::script::pendingCount(), 0u);
   EXPECT_FALSE(rt::windowExists(6));
 
   // csv with the box ticked and no test chosen yet: the window stays until one is.
-  prefsArray[26] = prefsArray[27] = 0;
+  prefsArray[kPrefExportFilterChannel] = prefsArray[kPrefExportFilterTest] = 0;
   const std::string path = dir + "/run data.csv";
   records({"click 233", "click 4", "click 10", "click 7",
            "click 30", "click 1",                          // no test: told, the window stays

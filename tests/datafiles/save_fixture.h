@@ -42,9 +42,10 @@ class SaveTest : public ::testing::Test {
     qvtest::resetRuntime();
     for (int s = 0; s < qv::kSlots; ++s) qv::FreeFileSlot(s);
     dir = qvtest::tempDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
-    qv::prefsArray[7] = 25;
-    qv::prefsArray[16] = 1;
-    qv::prefsArray[26] = qv::prefsArray[27] = qv::prefsArray[48] = 0;
+    qv::prefsArray[qv::kPrefSoundLevel] = 25;
+    qv::prefsArray[qv::kPrefWarnBeforeClosing] = 1;
+    qv::prefsArray[qv::kPrefExportFilterChannel] = qv::prefsArray[qv::kPrefExportFilterTest] =
+        qv::prefsArray[qv::kPrefQuietScripts] = 0;
     qv::RunScript = qv::RecordSCRIPT = qv::ScriptCOUNT = 0;
     std::memset(qv::ScriptSequenceArray, 0, sizeof qv::ScriptSequenceArray);
     qv::ChannelSelectControlFlag = 1;

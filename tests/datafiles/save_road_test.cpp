@@ -374,8 +374,8 @@ TEST_F(SaveRoad, ConditionalSaveIsAskedWhenSetAndKeptForTheCsvWriter) {
            "save cancel"});
   EXPECT_EQ(SAVEDATAFILE(1, 0, 0), SaveResult::Cancelled);
   EXPECT_EQ(rt::script::pendingCount(), 0u);
-  EXPECT_EQ(prefsArray[26], 3);
-  EXPECT_EQ(prefsArray[27], 128);
+  EXPECT_EQ(prefsArray[kPrefExportFilterChannel], 3);
+  EXPECT_EQ(prefsArray[kPrefExportFilterTest], 128);
   EXPECT_EQ(selectionvalue, 12.5f);
 }
 
@@ -388,7 +388,7 @@ TEST_F(SaveRoad, TheFormatWindowOffersTheCsvOptionsOnlyForCsv) {
   for (int id : csvOptions) EXPECT_NE(rt::buttonStateIn(6, id), 0) << id;
   EXPECT_EQ(rt::buttonStateIn(6, 4), 2);
   EXPECT_EQ(rt::buttonStateIn(6, 1), 1);
-  EXPECT_EQ(prefsArray[26], -1);
+  EXPECT_EQ(prefsArray[kPrefExportFilterChannel], -1);
   for (int id : {10, 14, 16, 5}) EXPECT_EQ(rt::buttonStateIn(6, id), 2) << id;
   EXPECT_EQ(rt::buttonStateIn(6, 17), 1);
   EXPECT_EQ(rt::buttonStateIn(6, 6), 1);
@@ -413,19 +413,19 @@ TEST_F(SaveRoad, TheFormatWindowOffersTheCsvOptionsOnlyForCsv) {
   EXPECT_EQ(rt::script::pendingCount(), 0u);
   EXPECT_EQ(timecountervalue, 3.0f);
   timecounter = 0;
-  prefsArray[26] = 0;
+  prefsArray[kPrefExportFilterChannel] = 0;
 }
 
 TEST_F(SaveRoad, TheConditionalWindowStartsOnTheFirstSavedChannel) {
   openFile(0, 3, 100, "run.KXdata");
-  prefsArray[27] = 126;
+  prefsArray[kPrefExportFilterTest] = 126;
   EXPECT_EQ(qvtest::exitStatusOf([] { ConditionalSaveWindow(2); }), 3);
   EXPECT_EQ(rt::windowContentRect(6).height(), 265 - 75);
   EXPECT_EQ(rt::buttonStateIn(6, 2), 2);
   EXPECT_EQ(rt::buttonStateIn(6, 1), 1);
   EXPECT_EQ(rt::buttonStateIn(6, 126), 2);
-  EXPECT_EQ(prefsArray[26], 2);
-  prefsArray[26] = prefsArray[27] = 0;
+  EXPECT_EQ(prefsArray[kPrefExportFilterChannel], 2);
+  prefsArray[kPrefExportFilterChannel] = prefsArray[kPrefExportFilterTest] = 0;
 }
 
 TEST_F(SaveRoad, NoChannelTickedSavesNothing) {

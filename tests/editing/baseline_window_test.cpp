@@ -54,8 +54,8 @@ class BaselineWindow : public ::testing::Test {
     dir = qvtest::tempDir("baseline_window");
     setNotBuiltRecorder([this](const std::string& call) { notices.push_back(call); });
     std::memset(prefsArray, 0, sizeof prefsArray);
-    prefsArray[8] = 14;
-    prefsArray[44] = 1;
+    prefsArray[kPrefBaselineMode] = 14;
+    prefsArray[kPrefRecordEdits] = 1;
     std::memset(ScriptSequenceArray, 0, sizeof ScriptSequenceArray);
     RecordSCRIPT = 1;
     ScriptCOUNT = 0;
@@ -204,14 +204,14 @@ TEST_F(BaselineWindow, TheWindowLeavesTheTracesEndsInView) {
 
 TEST_F(BaselineWindow, TheLineIsDrawnInGreenAndSelectAgainErasesIt) {
   recording(3000, {drift});
-  prefsArray[22] = 10;
+  prefsArray[kPrefBlockCursor] = 10;
   script({"key 13", shot("line.png"), "click 9", shot("again.png"), "click 2",
           shot("second.png"), "click 18"});
   FixTheBASELINE(0);
   EXPECT_GT(greenPixels("line.png"), 600) << "a line across the whole plot";
   EXPECT_EQ(greenPixels("again.png"), 0);
   EXPECT_GT(greenPixels("second.png"), 600);
-  EXPECT_EQ(prefsArray[22], 0);
+  EXPECT_EQ(prefsArray[kPrefBlockCursor], 0);
 }
 
 TEST_F(BaselineWindow, CancelWithdrawsTheFortiethStepAndLeavesTheData) {
@@ -371,15 +371,15 @@ TEST_F(BaselineWindow, TypedLinesTakeTheFieldsOnTheirButtonOrReturn) {
 
 TEST_F(BaselineWindow, CursorPicksGiveAMeanOrTheLineThroughThemInCaseOrder) {
   recording(1000, {drift});
-  prefsArray[22] = 0;
-  prefsArray[8] = 14;
+  prefsArray[kPrefBlockCursor] = 0;
+  prefsArray[kPrefBaselineMode] = 14;
   script(join({{"click 3"}, pickAt(700), pickAt(100), {"key 13"}}));
   FixTheBASELINE(0);
   for (int32_t i = 1; i <= 1000; ++i) ASSERT_NEAR(GetDatum(0, 1, i), 0.0, 1e-4) << i;
 
   recording(1000, {drift});
-  prefsArray[22] = 0;
-  prefsArray[8] = 13;
+  prefsArray[kPrefBlockCursor] = 0;
+  prefsArray[kPrefBaselineMode] = 13;
   script(join({{"click 3"}, pickAt(100), pickAt(700), {"key 13"}}));
   FixTheBASELINE(0);
   EXPECT_NEAR(GetDatum(0, 1, 700), 0.0, 1e-5) << "the second pick's mean";
@@ -387,7 +387,7 @@ TEST_F(BaselineWindow, CursorPicksGiveAMeanOrTheLineThroughThemInCaseOrder) {
   // A cancelled pick ends the method with no line; the window goes on.
   recording(1000, {drift});
   const auto before = samples(1);
-  prefsArray[22] = 0;
+  prefsArray[kPrefBlockCursor] = 0;
   script({"click 7", "key 27", "click 18"});
   FixTheBASELINE(0);
   EXPECT_EQ(samples(1), before);
@@ -414,7 +414,7 @@ TEST_F(BaselineWindow, TheLogSaysWhichMethodMadeTheLine) {
     SCOPED_TRACE(c.name);
     recording(1000, {drift});
     CommentContainer[0].clear();
-    prefsArray[22] = 0;
+    prefsArray[kPrefBlockCursor] = 0;
     script(c.lines);
     FixTheBASELINE(0);
     EXPECT_EQ(rt::script::pendingCount(), 0u);
@@ -426,7 +426,7 @@ TEST_F(BaselineWindow, MultiplePointsFollowABentBaselineFromLeftToRight) {
   const auto bent = [](int32_t i) { return i <= 400 ? 3.0f + 0.01f * float(i) : 7.0f - 0.005f * float(i - 400); };
   recording(1000, {bent});
   const float entry0 = GetDatum(0, 1, 0);
-  prefsArray[22] = 0;
+  prefsArray[kPrefBlockCursor] = 0;
   script(join({{"click 6"}, pickAt(100), pickAt(400), pickAt(300), pickAt(700), {shot("multi.png"), "click 131"}}));
   FixTheBASELINE(0);
   EXPECT_EQ(GetDatum(0, 1, 0), entry0);
@@ -438,7 +438,7 @@ TEST_F(BaselineWindow, MultiplePointsFollowABentBaselineFromLeftToRight) {
   // With two picks OK cannot be pressed; Cancel Baseline leaves the window for another method.
   recording(1000, {bent});
   const auto before = samples(1);
-  prefsArray[22] = 0;
+  prefsArray[kPrefBlockCursor] = 0;
   script(join({{"click 6"}, pickAt(100), pickAt(400), {"click 132", "click 18"}}));
   FixTheBASELINE(0);
   EXPECT_EQ(samples(1), before);
@@ -583,8 +583,8 @@ using BlockEdits = BaselineWindow;
 TEST_F(BlockEdits, ChangeBlocksSetsTheSelectedAndPickedBlocksOnce) {
   recording(1000, {drift});
   const auto before = samples(1);
-  prefsArray[22] = 1;
-  prefsArray[7] = 26;
+  prefsArray[kPrefBlockCursor] = 1;
+  prefsArray[kPrefSoundLevel] = 26;
   FileSHORTS[0][kBlockStateWord] = 2;
   BeginBlock[0] = 120;
   EndBlock[0] = 340;
@@ -603,7 +603,7 @@ TEST_F(BlockEdits, ChangeBlocksSetsTheSelectedAndPickedBlocksOnce) {
   // Two picked blocks, one undo copy; 2.5 is offered back as it was typed.
   recording(1000, {drift});
   FileSHORTS[0][kBlockStateWord] = 0;
-  prefsArray[22] = 1;
+  prefsArray[kPrefBlockCursor] = 1;
   CommentContainer[0].clear();
   script({"mouse down 100 200 1000", "mouse up 200 200 1000", "mouse down 500 200 1000", "mouse up 520 200 1000",
           "dialog 3 9", "type 101 -1", "click 1"});
@@ -630,7 +630,7 @@ TEST_F(BlockEdits, EscapeOrTheCloseBoxWhilePickingEndsChangeBlocksWithNothingCha
     SCOPED_TRACE(way);
     recording(1000, {drift});
     const auto before = samples(1);
-    prefsArray[22] = 1;
+    prefsArray[kPrefBlockCursor] = 1;
     FileSHORTS[0][kBlockStateWord] = 2;
     BeginBlock[0] = 120;
     EndBlock[0] = 340;
@@ -667,7 +667,7 @@ TEST_F(BlockEdits, ChangeBlocksAppliesByReturnOrItsButtonWhileBlocksArePicked) {
     SCOPED_TRACE(hand);
     recording(1000, {drift});
     const auto before = samples(1);
-    prefsArray[22] = 1;
+    prefsArray[kPrefBlockCursor] = 1;
     FileSHORTS[0][kBlockStateWord] = 2;
     BeginBlock[0] = 120;
     EndBlock[0] = 340;

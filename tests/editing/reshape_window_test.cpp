@@ -41,7 +41,7 @@ class ReshapeWindows : public ::testing::Test {
     BuildSpecialCharacters();
     for (int s = 0; s < kSlots; ++s) FreeFileSlot(s);
     file(3, 100);
-    prefsArray[65] = 1;
+    prefsArray[kPrefWarnBeforeCut] = 1;
     edittest::startScript(false);
     dataDir_ = qvtest::tempDir("reshape_data");
     setenv("XDG_DATA_HOME", dataDir_.c_str(), 1);
@@ -172,7 +172,7 @@ TEST_F(ReshapeWindows, CuttingOneChannelOrTheWholeFile) {
   EXPECT_EQ(FileSHORTS[0][kBlockStateWord], 0);
 
   // Without the window: one case, then the start of the file moving the start time.
-  prefsArray[65] = 0;
+  prefsArray[kPrefWarnBeforeCut] = 0;
   block(50, 50);
   CUTBLOCK(1);
   EXPECT_EQ(nCases[0], 89);

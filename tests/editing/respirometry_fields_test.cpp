@@ -73,7 +73,7 @@ TEST(FlowFields, TheChecksOfATypedBlock) {
 TEST_F(Respirometry, ReadFlowStoresAllOrNothing) {
   rt::openWindow(4, "", {10, 500, 400, 700}, rt::kDocumentWindowClass, 0);
   rt::setOutputWindow(4);
-  prefsArray[53] = 1;  // litres per minute
+  prefsArray[kPrefFlowLitres] = 1;  // litres per minute
   FLOWSTUFF();
   EXPECT_EQ(FieldX, 225);
   rt::setEditText(221, "2");

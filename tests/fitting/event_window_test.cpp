@@ -39,7 +39,7 @@ struct EventWindow : statstest::WindowTest {
     RecordSCRIPT = RunScript = 0;
     ScriptCOUNT = 0;
     std::memset(ScriptSequenceArray, 0, sizeof ScriptSequenceArray);
-    prefsArray[7] = 1;
+    prefsArray[kPrefSoundLevel] = 1;
     rt::setSoundObserver([this](const std::string& s) { sounds.push_back(s); });
   }
   void TearDown() override {

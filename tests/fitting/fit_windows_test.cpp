@@ -204,7 +204,7 @@ TEST_F(FitWindows, ALongBlockShowsTheLotsNoticeWhileTheScatterIsDrawn) {
                                    [](int32_t) { return 3.0f; }},
                                   1, cases);
     recording(0).info.interval = 1;
-    prefsArray[7] = 1;  // sounds on
+    prefsArray[kPrefSoundLevel] = 1;  // sounds on
     bool noticeUp = false;
     rt::setSoundObserver([&](const std::string& name) {
       if (name == "brrrp.mp3") noticeUp = rt::windowExists(997) && rt::windowTitle(997) == "plot time warning";

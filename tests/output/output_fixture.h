@@ -58,7 +58,7 @@ inline void resetRoute() {
   PortForResultsOutput = kRouteNone;
   AnalysisCode = 0;
   Nresults = 0;
-  prefsArray[7] = 0;
+  prefsArray[kPrefSoundLevel] = 0;
 }
 
 }  // namespace outtest

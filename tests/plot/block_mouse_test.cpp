@@ -165,7 +165,7 @@ TEST(BlockMouse, ClicksPastTheEndAndTinyDragsGiveAValidBlockOrNone) {
   DrawPlot(0, 0, 0, 1);
   clickAt(0);
   EXPECT_EQ(BeginBlock[0], 1);
-  prefsArray[36] = 1;
+  prefsArray[kPrefAutoBlockWidth] = 1;
   ABunit = 50;
   clickAt(10);
   EXPECT_EQ(FileSHORTS[0][kBlockStateWord], 2);
@@ -245,7 +245,7 @@ TEST(BlockWindow, TitleAsOpenedAndAsRedrawn) {
   EXPECT_EQ(rt::windowContentRect(2).width(), 500);
 
   // No block: the instructions take the window's place when they are asked for.
-  prefsArray[20] = 1;
+  prefsArray[kPrefBlockInstructions] = 1;
   FileSHORTS[0][kBlockStateWord] = 0;
   OPENBLOCKWINDOW();
   EXPECT_FALSE(rt::windowExists(2));
@@ -298,7 +298,7 @@ TEST(BlockWindow, FlatOneCaseAndNonFiniteBlocksDraw) {
 
 TEST(BlockWindow, PicturesOfABlock) {
   plotOf(3000);
-  for (int w : {10, 11, 13, 19, 21}) prefsArray[w] = 1;
+  for (int w : {kPrefShowMarkers, kPrefGridLines, kPrefZeroLines, kPrefTimeSegments, kPrefTimeScale}) prefsArray[w] = 1;
   FileSHORTS[0][kCompressedWord] = 0;
   recording(0).info.start = 555;
   FileSHORTS[0][kMarkerCountWord] = 3;
@@ -322,7 +322,7 @@ TEST(BlockWindow, TheFocusStaysInTheBlockWindowUntilItClosesOrAnotherWindowIsCli
   EndBlock.inUse() = 200;
   FileSHORTS[0][kBlockStateWord] = 2;
   DrawBLOCK();
-  prefsArray[20] = 1;
+  prefsArray[kPrefBlockInstructions] = 1;
   rt::menuCreate(1, "File");
   rt::setHandler(rt::Vector::Mouse, HandleMOUSE);
   qvtest::script({"dialog 3 1000"});
@@ -336,7 +336,7 @@ TEST(BlockWindow, TheFocusStaysInTheBlockWindowUntilItClosesOrAnotherWindowIsCli
   SWITCHtoWINDOW2();
   EXPECT_FALSE(rt::windowExists(2));
   EXPECT_EQ(BlockWindowIsOpen, 0);
-  EXPECT_EQ(prefsArray[20], 0);
+  EXPECT_EQ(prefsArray[kPrefBlockInstructions], 0);
 }
 
 TEST(BlockMouse, NoSelectionWhileOnlyTheBlockIsPrinted) {

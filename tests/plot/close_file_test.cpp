@@ -33,7 +33,7 @@ class ClosePlot : public ::testing::Test {
  protected:
   void SetUp() override {
     resetPlotState();
-    prefsArray[16] = 1;  // ask before closing a changed file
+    prefsArray[kPrefWarnBeforeClosing] = 1;  // ask before closing a changed file
     dir = qvtest::tempDir("close-plot");
     plot::setSaveRoad([this] {
       ++seen.calls;

@@ -77,7 +77,7 @@ std::string shotPath(const std::string& name) {
 
 TEST(PlotPicture, RespirometryRunReadsAsAPlot) {
   resetPlotState();
-  for (int w : {10, 11, 13, 19, 21}) prefsArray[w] = 1;
+  for (int w : {kPrefShowMarkers, kPrefGridLines, kPrefZeroLines, kPrefTimeSegments, kPrefTimeScale}) prefsArray[w] = 1;
   openPlot(respirometryRun(), 0);
   DrawPlot(0, 0, 1, 1);
   ASSERT_TRUE(rt::saveWindowImage(1000, shotPath("respirometry-whole-file.png")));
@@ -89,7 +89,7 @@ TEST(PlotPicture, RespirometryRunReadsAsAPlot) {
   FileSHORTS[0][kCompressedWord] = 0;
   FileSHORTS[0][kPageWord] = 2;
   ActiveChannel = 2;
-  prefsArray[25] = 1;
+  prefsArray[kPrefOverlay] = 1;
   overlayFlag(0, 1, 1) = 1;
   overlayFlag(0, 1, 2) = 1;
   DrawPlot(0, 0, 0, 1);

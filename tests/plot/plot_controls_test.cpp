@@ -55,7 +55,7 @@ TEST(PlotControls, AShiftMovesTheHighlightWithTheCases) {
   plotOf(300, 1, 1287);
   ASSERT_EQ(Xstep, 4);
   const auto bare = row(100, 1287);
-  prefsArray[39] = 0;
+  prefsArray[kPrefBlockShiftOverlap] = 0;
   setBlock(10, 20);
   const auto before = row(100, 1287);
   EXPECT_NE(before[60], bare[60]);
@@ -120,7 +120,7 @@ TEST(PlotControls, BlockButtonsFollowTheBlockWithoutARebuild) {
 TEST(PlotControls, EveryToolBarPlaceHoldsAllItsButtons) {
   plotOf(5000, 2, 1000);
   for (int place : {0, 1, 2, 0}) {
-    prefsArray[33] = int16_t(place);
+    prefsArray[kPrefToolBarPosition] = int16_t(place);
     ToolBar();
     const rt::Rect bar = rt::windowContentRect(kToolBar);
     const rt::Rect screen = rt::screenRect();

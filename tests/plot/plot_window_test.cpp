@@ -155,7 +155,7 @@ TEST(PlotWindow, NonFiniteSamplesAndEmptyChannelsDrawSafely) {
 
 TEST(PlotWindow, MarkerLabelsAndCrowding) {
   resetPlotState();
-  prefsArray[10] = 1;
+  prefsArray[kPrefShowMarkers] = 1;
   PlotFile f = makeFile(1000, {wave});
   f.meta.markers = {{100, 65}, {400, 203}, {700, 200}};
   openPlot(std::move(f), 0);
@@ -169,7 +169,7 @@ TEST(PlotWindow, MarkerLabelsAndCrowding) {
 
   // 150 markers in 1,287 pixels: lines without labels.
   resetPlotState();
-  prefsArray[10] = 1;
+  prefsArray[kPrefShowMarkers] = 1;
   PlotFile g = makeFile(1000, {wave});
   for (int k = 0; k < 150; ++k) g.meta.markers.push_back({3 + 6 * k, 65});
   openPlot(std::move(g), 0);
@@ -177,7 +177,7 @@ TEST(PlotWindow, MarkerLabelsAndCrowding) {
   EXPECT_FALSE(colorIn(1000, {0, 19, 1000, 29}, black, 20000));
   EXPECT_TRUE(colorIn(1000, {9, 40, 10, 300}, Pwhite, 0));
 
-  prefsArray[10] = 0;  // markers hidden
+  prefsArray[kPrefShowMarkers] = 0;  // markers hidden
   DrawPlot(0, 0, 0, 1);
   EXPECT_FALSE(colorIn(1000, {9, 40, 10, 300}, Pwhite, 0));
 }
@@ -199,7 +199,7 @@ TEST(PlotWindow, AllThreeHundredNoteButtonsComeAndGo) {
 
 TEST(PlotWindow, HourTicksUnderThePlot) {
   resetPlotState();
-  prefsArray[21] = 1;
+  prefsArray[kPrefTimeScale] = 1;
   PlotFile f = makeFile(5000, {wave});
   f.meta.info.interval = 10;
   f.meta.startTime = "23:30:00";
@@ -217,7 +217,7 @@ TEST(PlotWindow, OverlayOfTenTimesTheRangeSpansTheSameHeight) {
   plotBackColor = kWhite;
   PlotDataLineColor = kRed;
   OverlayColor[2] = kGreen;
-  prefsArray[25] = 1;
+  prefsArray[kPrefOverlay] = 1;
   openPlot(makeFile(1000, {wave, [](int32_t k) { return 10 * wave(k); }}), 0);
   overlayFlag(0, 1, 1) = 1;
   overlayFlag(0, 1, 2) = 1;
@@ -277,7 +277,7 @@ TEST(PlotWindow, ZoomAnimationLeavesNothingBehind) {
 
 TEST(PlotWindow, HeaderLineFollowsTheWidth) {
   resetPlotState();
-  prefsArray[10] = 1;
+  prefsArray[kPrefShowMarkers] = 1;
   PlotFile f = makeFile(3000, {wave, wave, wave});
   f.meta.markers = {{100, 65}};
   openPlot(std::move(f), 0);
@@ -324,8 +324,8 @@ TEST(PlotWindow, HeaderLineFollowsTheWidth) {
 
 TEST(PlotWindow, PageLinesZeroLineAndHistogram) {
   resetPlotState();
-  prefsArray[12] = 1;
-  prefsArray[13] = 1;
+  prefsArray[kPrefScreenSegments] = 1;
+  prefsArray[kPrefZeroLines] = 1;
   openPlot(makeFile(5000, {[](int32_t k) { return std::sin(k * 0.01f); }}), 0);
   ASSERT_EQ(FileSHORTS[0][kCompressedWord], 1);
   DrawPlot(0, 0, 0, 1);

@@ -109,7 +109,7 @@ class GasBalance : public ::testing::Test {
     qvtest::resetRuntime();
     setNotBuiltRecorder([](const std::string&) {});
     ResetGasExchangeSettings();
-    prefsArray[6] = 0, prefsArray[44] = 0, prefsArray[53] = 0;
+    prefsArray[kPrefGasNewChannel] = 0, prefsArray[kPrefRecordEdits] = 0, prefsArray[kPrefFlowLitres] = 0;
     RecordSCRIPT = RunScript = 0;
     ScriptCOUNT = 0;
     std::memset(ScriptSequenceArray, 0, sizeof ScriptSequenceArray);

@@ -35,11 +35,11 @@ class GasWindow : public ::testing::Test {
     qvtest::resetRuntime();
     setNotBuiltRecorder([](const std::string&) {});
     makeO2File(2);
-    prefsArray[6] = 1;
-    prefsArray[18] = 1;
-    prefsArray[38] = 0;
-    prefsArray[44] = 1;
-    prefsArray[53] = 0;
+    prefsArray[kPrefGasNewChannel] = 1;
+    prefsArray[kPrefPositiveDeflections] = 1;
+    prefsArray[kPrefGasInstantaneous] = 0;
+    prefsArray[kPrefRecordEdits] = 1;
+    prefsArray[kPrefFlowLitres] = 0;
     GetFlowRateFromChannel = 0;
     FiO2 = 20.95f, FiCO2 = 0.038f, RQ = 0.85f;
     FlowMode = 1, DryAir = 1, AbsorbCO2upstream = 1, GasType = 1;
@@ -143,7 +143,7 @@ TEST_F(GasWindow, VO2AndVCO2InTurnKeepEachGasesAnswerAndTheSetUp) {
     EXPECT_EQ(rt::script::pendingCount(), 0u);
     ASSERT_EQ(nChannels[0], before + 1);
     EXPECT_EQ(FlowMode, run.mode);
-    EXPECT_EQ(prefsArray[18], run.answer);
+    EXPECT_EQ(prefsArray[kPrefPositiveDeflections], run.answer);
     EXPECT_EQ(UseVCO2, 2);
     const double want = run.gas == 1 ? VO2 : RQ * VO2;
     EXPECT_NEAR(GetDatum(0, nChannels[0], 1), want, 1e-5 * want);
@@ -176,7 +176,7 @@ TEST_F(GasWindow, TheSecondWindowIsTitledByItsGas) {
 }
 
 TEST_F(GasWindow, OverwriteThenUndoRestoresSamplesAndLabel) {
-  prefsArray[6] = 0;
+  prefsArray[kPrefGasNewChannel] = 0;
   for (int32_t k = 0; k <= 50; ++k) PutDatum(0, 1, k, 1.0f + 0.001f * float(k));
   const std::vector<float> before = channel(1);
   const std::string labelBefore = RetrieveLabelOf(0, 1);
@@ -200,7 +200,7 @@ TEST_F(GasWindow, RecordedStepReplaysToTheSameChannel) {
   RecordSCRIPT = 1;
   runFromMenu();  // no new-channel box while recording: the gas channel is overwritten
   ASSERT_EQ(ScriptCOUNT, 1);
-  EXPECT_EQ(prefsArray[6], 1) << "the saved choice is kept";
+  EXPECT_EQ(prefsArray[kPrefGasNewChannel], 1) << "the saved choice is kept";
   EXPECT_EQ(nChannels[0], 2);
   const std::vector<float> recorded = channel(1);
   EXPECT_EQ(ScriptSequenceArray[1][1], 8.0f);
@@ -208,7 +208,7 @@ TEST_F(GasWindow, RecordedStepReplaysToTheSameChannel) {
   RecordSCRIPT = 0;
 
   makeO2File(2);
-  FiO2 = 15, RQ = 0.7f, FlowMode = 3, prefsArray[18] = 0;
+  FiO2 = 15, RQ = 0.7f, FlowMode = 3, prefsArray[kPrefPositiveDeflections] = 0;
   ResetGasExchangeSettings();
   autoscript = ScriptRunOnce = 1;
   GASEXCHANGE(1);

@@ -31,9 +31,9 @@ class WaterWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     qvtest::resetRuntime();
-    prefsArray[6] = 1;
-    prefsArray[17] = 0;
-    prefsArray[44] = 1;
+    prefsArray[kPrefGasNewChannel] = 1;
+    prefsArray[kPrefAquaticNegative] = 0;
+    prefsArray[kPrefRecordEdits] = 1;
     WaterSystem = 0, WaterFlowRateChannelannel = 0, WaterUnits = 0, WOUTunits = 1, oH2O = 1;
     AbsoluteUnits = 0, MassUnit = 0, salinity = 2.0f;
     RecordSCRIPT = RunScript = autoscript = ScriptRunOnce = 0;
@@ -126,7 +126,7 @@ TEST_F(WaterWindow, ClosedSystemRateFromTheFirstCase) {
 }
 
 TEST_F(WaterWindow, OverwriteThenUndoRestoresTheChannelBitForBit) {
-  prefsArray[6] = 0;
+  prefsArray[kPrefGasNewChannel] = 0;
   for (int32_t k = 0; k <= kCases; ++k) PutDatum(0, 1, k, 10.0f + 0.37f * float(k));
   const std::vector<float> before = channel(1);
   const std::string label = RetrieveLabelOf(0, 1);
@@ -169,7 +169,7 @@ TEST_F(WaterWindow, RefusalsChangeNothing) {
     EXPECT_EQ(recording(0).info.flow, 100.0f);
     EXPECT_EQ(WaterSystem, 0);
     EXPECT_EQ(salinity, 2.0f);
-    EXPECT_EQ(prefsArray[17], 0);
+    EXPECT_EQ(prefsArray[kPrefAquaticNegative], 0);
   }
   // A closed "VO2" on a file without a sample interval.
   makeWaterFile(2, 0.0f, true);

@@ -338,8 +338,8 @@ TEST_F(FftWindow, AClickIntoThePlotWhileTheCueFlashesPlacesTheIntervalOnce) {
   for (const bool exitPressed : {false, true}) {
     SCOPED_TRACE(exitPressed ? "then Exit" : "then the close box");
     recording(1000, 600, [](int32_t k) { return std::sin(k * 0.21); });
-    prefsArray[7] = 1;   // the cue's sound: the flash has begun
-    prefsArray[29] = 1;  // the end beep: an interval placed
+    prefsArray[kPrefSoundLevel] = 1;   // the cue's sound: the flash has begun
+    prefsArray[kPrefBlockSounds] = 1;  // the end beep: an interval placed
     const auto widgetOf = [](const std::string& title, const std::function<bool(QWidget*)>& is) -> QWidget* {
       for (QWidget* top : QApplication::topLevelWidgets())
         if (top->isVisible() && top->windowTitle().toStdString() == title)

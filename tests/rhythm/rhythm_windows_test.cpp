@@ -54,7 +54,7 @@ struct RhythmWindows : statstest::WindowTest {
 TEST_F(RhythmWindows, ATestLongerThanTheBlockAllowsIsShortenedWithACaution) {
   statstest::recordingWithBlock(60, {noisy, [](int32_t) { return 3.0f; }}, 1, 40);
   recording(0).info.interval = 1;
-  prefsArray[7] = 25;
+  prefsArray[kPrefSoundLevel] = 25;
   UseExcelFormat = 0;
   const std::string path = dir + "/series.csv";
   // Lag typed as text and step as 0 act as 1; K 39 becomes 36.
@@ -102,7 +102,7 @@ TEST_F(RhythmWindows, ReturnEndsThePeriodicityResults) {
 TEST_F(RhythmWindows, AFlatBlockAndLagsPastTheBlockEndCleanly) {
   statstest::recordingWithBlock(120, {[](int32_t) { return 2.0f; }}, 1, 100);
   recording(0).info.interval = 1;
-  prefsArray[7] = 25;
+  prefsArray[kPrefSoundLevel] = 25;
   const std::string path = dir + "/flat.csv";
   script({"click 1", "click 6", "click 31", "click 2", "save " + path, "click 14",
           // A lag past the block: empty panels, and the test refused with a message.
@@ -131,7 +131,7 @@ TEST_F(RhythmWindows, SteppedSamplingRefusesANegativeSkipAndExportsTenChannels) 
   statstest::recordingWithBlock(2000, channels, 1, 2000);
   FileSHORTS[0][kBlockStateWord] = 0;  // no block: the whole file, start at its middle
   recording(0).info.interval = 1;
-  prefsArray[7] = 25;
+  prefsArray[kPrefSoundLevel] = 25;
   UseExcelFormat = 0;
   // One interpolated stretch, cases 300..310.
   MarkersArray[0][1][1] = 300, MarkersArray[0][1][2] = 200;

@@ -36,7 +36,7 @@ struct AreaWindowTest : statstest::WindowTest {
     closeRouteAndFiles();
     RecordSCRIPT = 0;
     ScriptCOUNT = 0;
-    prefsArray[24] = 0;
+    prefsArray[kPrefAreaPlot] = 0;
   }
   // One run of the window: the clicks, then a click in the plot window that leaves it.
   static std::string integralAfter(const std::vector<std::string>& clicks) {
@@ -227,7 +227,7 @@ TEST_F(AreaWindowTest, RightLimitAtTheBlocksFirstCaseIsARangeOfOneCase) {
 
 TEST_F(AreaWindowTest, CumulativePlotWritesChannelZeroAndFits) {
   recording(0).info.interval = 1.0f;
-  prefsArray[24] = 1;
+  prefsArray[kPrefAreaPlot] = 1;
   script({"click 225", "click 120", "dialog 3 1000"});
   GETAREA();
   // Values 1..4 against their own line: every partial sum is 0 (a flat curve).
@@ -235,7 +235,7 @@ TEST_F(AreaWindowTest, CumulativePlotWritesChannelZeroAndFits) {
   // The plot was closed on leaving; on again, it stands while the window runs.
   script({"click 122", "click 122", "dialog 3 1000"});
   GETAREA();
-  EXPECT_TRUE(prefsArray[24]);
+  EXPECT_TRUE(prefsArray[kPrefAreaPlot]);
   script({"click 154"});
   EXPECT_EQ(qvtest::exitStatusOf([] { GETAREA(); }), 3);
   ASSERT_TRUE(rt::windowExists(kCumulativeIntegralWindow));

@@ -138,7 +138,7 @@ TEST_F(ClickedPointsTest, ViewsAreGivenBack) {
 TEST_F(ClickedPointsTest, TheToolsWindowsStayInFrontOfThePlot) {
   std::vector<std::pair<int, int>> seen;  // the front and the person's window at each beep
   rt::setSoundObserver([&](const std::string&) { seen.push_back({rt::frontWindow(), rt::userWindow()}); });
-  prefsArray[29] = 1;  // a beep at each point of a pair
+  prefsArray[kPrefBlockSounds] = 1;  // a beep at each point of a pair
   script(clicks({100, 150, 400, 300}) + std::vector<std::string>{"key 13"});
   PairsDIFFERENCE();
   rt::setSoundObserver(nullptr);

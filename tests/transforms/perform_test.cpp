@@ -132,7 +132,7 @@ TEST_F(Perform, RefusalsLeaveTheCopyAndSayWhy) {
 // sample, change mark, undo copy or log line changes.
 TEST_F(Perform, ABadReplayedStepChangesNothing) {
   FileSHORTS[0][kChangeMarkWord] = 0;
-  prefsArray[44] = 1;
+  prefsArray[kPrefRecordEdits] = 1;
   CommentContainer[0].clear();
   InvalidateUndo(UndoLoss::NothingSaved);
   for (auto [c, a] : {std::pair<int16_t, float>{7, std::nanf("")}, {999, 1.0f}}) {

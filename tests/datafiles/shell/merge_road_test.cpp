@@ -60,8 +60,8 @@ TEST_F(MergeRoad, WindowEighteenOffersOnlyWhatFits) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SetUp();
-    prefsArray[7] = 26;  // the refusal's sound tells it is shown
-    prefsArray[62] = 0;  // equal channel counts still show the append window
+    prefsArray[kPrefSoundLevel] = 26;  // the refusal's sound tells it is shown
+    prefsArray[kPrefAppendAsksNothing] = 0;  // equal channel counts still show the append window
     openThroughMenu(writeRecording("a.KXdata", c.casesA, c.channelsA));
     const std::string second = "open " + writeRecording("b.KXdata", c.casesB, 1);
     const opentest::TablePicture before = pictureOfTable();
@@ -85,7 +85,7 @@ TEST_F(MergeRoad, WindowEighteenOffersOnlyWhatFits) {
 }
 
 TEST_F(MergeRoad, ASixthChannelOfThirtyFivePlusEightIsRefusedAndStaysUnchecked) {
-  prefsArray[7] = 26;
+  prefsArray[kPrefSoundLevel] = 26;
   const int f = openThroughMenu(writeRecording("a.KXdata", 20, 35));
   const std::string second =
       "open " + writeRecording("b.KXdata", 20, 8, [](int c, int32_t k) { return float(1000 * c + k); });
@@ -147,7 +147,7 @@ TEST_F(MergeRoad, EveryCancelAndFailedAllocationLeavesTheFileAsItWas) {
 }
 
 TEST_F(MergeRoad, PreferenceSixtyTwoAppendsEqualChannelCountsWithoutAsking) {
-  prefsArray[62] = 1;
+  prefsArray[kPrefAppendAsksNothing] = 1;
   const int f = openThroughMenu(writeRecording("a.KXdata", 3, 2));
   SetChannelLabel(f, 1, "old first");
   CommentContainer[f] = "old notes\r";
@@ -205,7 +205,7 @@ TEST_F(MergeRoad, TimeScaleAdjustmentLogsMarksAndGivesUpUndoAndBlock) {
   for (int16_t log : {1, 0}) {
     SCOPED_TRACE(log);
     SetUp();
-    prefsArray[44] = log;
+    prefsArray[kPrefRecordEdits] = log;
     const int f = openThroughMenu(writeRecording("a.KXdata", 30, 2));
     CommentContainer[f] = "notes\r";
     BeginBlock[f] = 5, EndBlock[f] = 25;

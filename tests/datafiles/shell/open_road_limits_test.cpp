@@ -128,7 +128,7 @@ TEST_F(OpenRoad, DroppedMarkersAreToldInACautionThatWaitsForTheUser) {
 }
 
 TEST_F(OpenRoad, ARefusedTextFileNamesTypeNine) {
-  prefsArray[7] = 26;  // the refusal sounds, and the sound tells when it is up
+  prefsArray[kPrefSoundLevel] = 26;  // the refusal sounds, and the sound tells when it is up
   std::vector<int16_t> typeWhileRefused;
   rt::setSoundObserver([&](const std::string& s) {
     if (s == "bzot.mp3") typeWhileRefused.push_back(TypeOfFile);

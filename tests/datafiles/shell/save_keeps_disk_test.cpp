@@ -715,7 +715,7 @@ void SaveKeepsDisk::runData(const Row& row, const Paths& p) {
   const int f = openChanged(p.opened);
   ASSERT_TRUE(slotIsOpen(f)) << p.opened;
   if (row.road == Road::AppendThenSave) {
-    prefsArray[62] = 1;
+    prefsArray[kPrefAppendAsksNothing] = 1;
     pending = {"open " + p.second, "click 1"};
     EXPECT_EQ(qvtest::exitStatusOf([] { DoMENU(kAppendMenu, 1); }), -1);
     ASSERT_EQ(nCases[f], 150);

@@ -37,7 +37,7 @@ class SaveQuestions : public menutest::MenusTest {
     MenusTest::SetUp();
     dir = qvtest::tempDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
     ResetMainLoop();
-    prefsArray[16] = 1;
+    prefsArray[kPrefWarnBeforeClosing] = 1;
     onDisk(0, 2, 100, "zero.KXdata");
     onDisk(1, 3, 100, "one.KXdata");
     FIxWINDOWSmenu();

@@ -59,10 +59,10 @@ TEST(Redraw, EachViewCommandLeavesTheFreshPictureOfItsNewState) {
       {"zero lines", [] { ActiveChannel = 2; }, [] { DoMENU(70, 2); }},
       {"include zero (active channel)", [] {}, [] { DoMENU(71, 2); }},
       {"high resolution (every channel)", [] {}, [] { DoMENU(78, 1); }},
-      {"hide markers", [] { prefsArray[10] = 1; }, [] { DoMENU(82, 1); }},
+      {"hide markers", [] { prefsArray[kPrefShowMarkers] = 1; }, [] { DoMENU(82, 1); }},
       {"remove overlay",
        [] {
-         prefsArray[25] = 1;
+         prefsArray[kPrefOverlay] = 1;
          overlayFlag(0, 1, 3) = 1;
        },
        [] { DoMENU(4, 10); }},

@@ -118,7 +118,7 @@ TEST_F(AverageWindowTest, TheReportsIntegratedTotalIsTheWindowsForEveryUnit) {
 }
 
 TEST_F(AverageWindowTest, WithNoRouteTheReportKeyShowsTheAlertThatWaitsForThePress) {
-  prefsArray[7] = 25;
+  prefsArray[kPrefSoundLevel] = 25;
   bool alertShown = false;
   rt::setSoundObserver([&](const std::string& s) {
     if (s == "brrrp.mp3" && rt::windowExists(1166)) alertShown = true;
@@ -195,7 +195,7 @@ TEST_F(AverageWindowTest, ValueWindowLimitsAreInclusiveAndBadTextIsRefused) {
   script({"click 132", "type 222 198.5", "click 130", "dialog 3 1000"});
   AVERAGE();
   EXPECT_EQ(nrPoints, 1);
-  EXPECT_EQ(prefsArray[69], 0);
+  EXPECT_EQ(prefsArray[kPrefExcludeBelow], 0);
   EXPECT_EQ(rt::buttonStateIn(4, 132), 1);
 }
 

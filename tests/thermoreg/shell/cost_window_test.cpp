@@ -47,7 +47,7 @@ class CostWindow : public ::testing::Test {
     action = eventID = 0;
     MenuIDENTIFIER = MenuItem = 0;
     click = 1;
-    prefsArray[7] = 20;
+    prefsArray[kPrefSoundLevel] = 20;
     ChannelforDaytime = ChannelforJulianDay = 0;
     rt::setSoundObserver([this](const std::string& name) {
       if (name != "click.mp3" || !rt::windowExists(4)) return;
