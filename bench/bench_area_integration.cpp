@@ -40,16 +40,16 @@ void loadFile() {
   std::copy(v.begin(), v.begin() + kCases + 1, a.get());
   f.channels[1] = std::move(a);
   f.meta.name = "bench.KXdata";
-  f.meta.info[1] = 0.1f;
+  f.meta.info.interval = 0.1f;
   commitDataFile(std::move(f), 0);
   TheFileInUse = 0;
   ActiveChannel = chanB = ch = 1;
-  FileSHORTS[0][1] = 1;
-  FileSHORTS[0][8] = 1;
+  FileSHORTS[0][kPageWord] = 1;
+  FileSHORTS[0][kInUseWord] = 1;
   DrawMAINWINDOW(0, 0);
   BeginBlock[0] = 1;
   EndBlock[0] = kCases;
-  FileSHORTS[0][2] = 2;
+  FileSHORTS[0][kBlockStateWord] = 2;
   // The subset keeps the cases at or above 20.1: about nine in ten.
   CrossChanSelectionArray[1] = {0, 1, 0, 0, 20.1f, 0, 0};
   UseCrossChanIndex = 1;

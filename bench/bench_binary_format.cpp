@@ -40,7 +40,7 @@ constexpr int kRounds = 4;
 const DataFile& sourceFile() {
   static const DataFile f = [] {
     DataFile d = qvbench::makeFullSizeFile();
-    d.meta.info[1] = 0.1f;
+    d.meta.info.interval = 0.1f;
     d.meta.startDate = "01-01-2024";
     d.meta.startTime = "00:00:00";
     return d;

@@ -45,7 +45,7 @@ void keepBest(const char* name, double seconds) {
 // The file in slot 0 as an open leaves it: the single view of channel 1, drawn.
 void openTheFile() {
   DataFile d = qvbench::makeFullSizeFile();
-  d.meta.info[1] = 0.1f;
+  d.meta.info.interval = 0.1f;
   d.meta.name = "commands.KXdata";
   d.meta.startTime = "09:00:00";
   d.meta.startDate = "05/14/2024";

@@ -45,7 +45,7 @@ constexpr int32_t kFactor = 16;
 const qv::DataFile& recording() {
   static qv::DataFile f = [] {
     qv::DataFile d = qvbench::makeFullSizeFile();
-    d.meta.info[1] = 0.1f;
+    d.meta.info.interval = 0.1f;
     d.meta.startTime = "09:30:00";
     d.meta.startDate = "05/14/2024";
     for (int c = 1; c <= kChannels; ++c) d.meta.labels[size_t(c)] = "channel " + std::to_string(c);

@@ -24,7 +24,7 @@ constexpr int32_t kHalf = kMaxCases / 2;
 
 DataFile makeFile(int32_t cases) {
   DataFile d = qvbench::makeFullSizeFile(cases);
-  d.meta.info[1] = 1.0f;
+  d.meta.info.interval = 1.0f;
   return d;
 }
 

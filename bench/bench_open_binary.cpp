@@ -49,7 +49,7 @@ struct Recording {
   Recording() {
     path = (std::filesystem::temp_directory_path() / ("qv-open-bench-" + std::to_string(getpid()) + ".KXdata")).string();
     DataFile f = qvbench::makeFullSizeFile();
-    f.meta.info[1] = 0.1f;
+    f.meta.info.interval = 0.1f;
     const std::vector<uint8_t> bytes = qvbench::fullSizeFileBytes(f);
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));

@@ -41,14 +41,14 @@ void widenPlot(int slot) {
 void loadStripFile() {
   commitDataFile(qvbench::makeFullSizeFile(), kStripSlot);
   FileName[kStripSlot] = "strips.KXdata";
-  FileInfoFLOATS[kStripSlot][1] = 0.1f;
+  recording(kStripSlot).info.interval = 0.1f;
   TheFileInUse = kStripSlot;
   ActiveChannel = 1;
-  FileSHORTS[kStripSlot][1] = 1;
-  FileSHORTS[kStripSlot][8] = 1;
+  FileSHORTS[kStripSlot][kPageWord] = 1;
+  FileSHORTS[kStripSlot][kInUseWord] = 1;
   DrawMAINWINDOW(0, 0);
   widenPlot(kStripSlot);
-  FileSHORTS[kStripSlot][4] = 1;
+  FileSHORTS[kStripSlot][kCompressedWord] = 1;
   FileSHORTS[kStripSlot][kViewModeWord] = 1;
   for (int c = 1; c <= qvbench::kChannels; ++c) overlayFlag(kStripSlot, 1, c) = 1;
 }
@@ -64,17 +64,17 @@ void loadFile() {
   for (int32_t k = 1; k <= kCases; ++k) a[k] = 20.9f - 0.4f * float(std::sin(k * 2e-5)) + noise(rng);
   f.channels[1] = std::move(a);
   f.meta.name = "bench.KXdata";
-  f.meta.info[1] = 0.1f;
+  f.meta.info.interval = 0.1f;
   f.meta.startTime = "09:15:00";
   commitDataFile(std::move(f), 0);
   TheFileInUse = 0;
   ActiveChannel = 1;
-  FileSHORTS[0][1] = 1;
-  FileSHORTS[0][8] = 1;
+  FileSHORTS[0][kPageWord] = 1;
+  FileSHORTS[0][kInUseWord] = 1;
   DrawMAINWINDOW(0, 0);
   widenPlot(0);
-  FileSHORTS[0][4] = 1;
-  for (int w : {10, 11, 13, 19, 21}) prefsArray[w] = 1;
+  FileSHORTS[0][kCompressedWord] = 1;
+  for (int w : {kPrefShowMarkers, kPrefGridLines, kPrefZeroLines, kPrefTimeSegments, kPrefTimeScale}) prefsArray[w] = 1;
 }
 
 void useSlot(int slot) {
@@ -90,9 +90,9 @@ void ReadChannelOnce(benchmark::State& state) {
 
 void WholeFileRedraw(benchmark::State& state) {
   useSlot(0);
-  prefsArray[74] = int16_t(state.range(0));  // 1: anti-aliased renderer beyond 2,000,000 cases
+  prefsArray[kPrefQuartzOnly] = int16_t(state.range(0));  // 1: anti-aliased renderer beyond 2,000,000 cases
   for (auto _ : state) DrawPlot(0, 0, 0, 1);
-  prefsArray[74] = 0;
+  prefsArray[kPrefQuartzOnly] = 0;
 }
 
 double readAllStripChannels() {

@@ -49,15 +49,15 @@ void loadFile(int slot, int32_t cases) {
     for (int32_t i = 0; i <= cases; ++i) a[i] = noisy[size_t(i)] + float(c);
   }
   d.meta.name = slot == kBigSlot ? "full.KXdata" : "small.KXdata";
-  d.meta.info[1] = 0.1f;
+  d.meta.info.interval = 0.1f;
   d.meta.startDate = "01-01-2024";
   d.meta.startTime = "09:15:00";
   commitDataFile(std::move(d), slot);
   TheFileInUse = int16_t(slot);
   ActiveChannel = 1;
-  FileSHORTS[slot][1] = 1;
+  FileSHORTS[slot][kPageWord] = 1;
   DrawMAINWINDOW(0, 0);
-  FileSHORTS[slot][4] = 1;  // the whole file in the width
+  FileSHORTS[slot][kCompressedWord] = 1;  // the whole file in the width
   for (int c = 1; c <= kChannels; ++c) overlayFlag(slot, 1, c) = 1;
 }
 

@@ -37,8 +37,8 @@ void makeSlot() {
   static bool made = false;
   if (!made) {
     made = true;
-    prefsArray[44] = 0;
-    prefsArray[7] = 0;
+    prefsArray[kPrefRecordEdits] = 0;
+    prefsArray[kPrefSoundLevel] = 0;
     DataFile d = qvbench::makeFullSizeFile();
     for (int c = 1; c <= kChannels; ++c) d.meta.labels[size_t(c)] = "chan " + std::to_string(c);
     commitDataFile(std::move(d), 0);

@@ -43,7 +43,7 @@ struct Recording {
   uint64_t size = 0;
   Recording() {
     file = qvbench::makeFullSizeFile();
-    file.meta.info[1] = 1.0f;
+    file.meta.info.interval = 1.0f;
     file.meta.startDate = "01-01-2024";
     file.meta.startTime = "00:00:00";
     for (int16_t c = 1; c <= kChannels; ++c) channels.push_back(c);

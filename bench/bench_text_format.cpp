@@ -38,7 +38,7 @@ const qv::DataFile& recording() {
         p[k] = float(std::pow(10.0, c % 5 - 2)) * (20.9f + 2.0f * float(std::sin(k * 1e-4)) + noise);
       }
     }
-    d.meta.info[1] = 0.1f;
+    d.meta.info.interval = 0.1f;
     return d;
   }();
   return f;

@@ -47,8 +47,8 @@ void makeFile() {
     MarkersArray[0][2 * s + 2][2] = 199;
   }
   FileSHORTS[0][kMarkerCountWord] = int16_t(2 * kSpans);
-  prefsArray[7] = 0;
-  prefsArray[44] = 0;
+  prefsArray[kPrefSoundLevel] = 0;
+  prefsArray[kPrefRecordEdits] = 0;
 }
 
 qvbench::LargePageBytes& copyTarget() {

@@ -63,7 +63,7 @@ void AboutQuorvelant() {
   rt::setCursor(rt::Cursor::Arrow);
   SetFlyStage(1, kAboutWindow, aboutPicture);
   StartTheFlies(1);
-  if (prefsArray[7]) rt::playSound("piiing.mp3");
+  if (prefsArray[kPrefSoundLevel]) rt::playSound("piiing.mp3");
   uint32_t nextStep = rt::TickCount() + kFlyStepTicks;
   // The flies move on between events; the window goes when another comes in front or the
   // mouse is pressed.

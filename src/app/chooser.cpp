@@ -119,13 +119,13 @@ void SelectFileTYPE(uint16_t startup, int16_t left, int16_t top, uint16_t ask, u
   action = 0;
   // Picks that an earlier tool window ignored (Preferences among them) are not this window's:
   // they would end it, or be taken for a pick here and eat the user's first click.
-  prefsArray[64] = 0;
+  prefsArray[kPrefStartupAsksPrefs] = 0;
   MenuIDENTIFIER = MenuItem = 0;
   if (ask && OpenAsk == 0) {
     TypeOfFile = kOpenOwnFile;
     return;
   }
-  const int16_t l = int16_t(left + (prefsArray[33] ? -35 : -65));
+  const int16_t l = int16_t(left + (prefsArray[kPrefToolBarPosition] ? -35 : -65));
   const int16_t t = int16_t(top + 15);
   BuildWINDOW(kChooserWindow, " Select the Type of File to Load:", l, t, int16_t(l + 535),
               int16_t(t + (startup ? 189 : 155)), 262);
@@ -149,7 +149,8 @@ void SelectFileTYPE(uint16_t startup, int16_t left, int16_t top, uint16_t ask, u
   int passes = 0;
   const auto pending = [&passes, startup] {
     ++passes;
-    return prefsArray[64] == 3 || (startup && FileHasBeenClicked) || gQuitPending || MenuIDENTIFIER != 0;
+    return prefsArray[kPrefStartupAsksPrefs] == 3 || (startup && FileHasBeenClicked) || gQuitPending ||
+           MenuIDENTIFIER != 0;
   };
   bool done = false;
   while (!done) {
@@ -157,7 +158,7 @@ void SelectFileTYPE(uint16_t startup, int16_t left, int16_t top, uint16_t ask, u
     // Ended at its first pass by something other than an event of its own, the chooser leaves
     // eventID as it set it on entry (start-up reads it).
     if (passes == 1 && a == 0) eventID = 1;
-    if (prefsArray[64] == 3) break;
+    if (prefsArray[kPrefStartupAsksPrefs] == 3) break;
     // Documents handed over while the first file is chosen are that file: start-up opens them.
     if (startup && FileHasBeenClicked) {
       TypeOfFile = kTypeRefused;
@@ -205,8 +206,8 @@ void SelectFileTYPE(uint16_t startup, int16_t left, int16_t top, uint16_t ask, u
   setFileMenus(true, scriptsAllowed);
   // Only start-up shows the chooser again after the preferences; elsewhere the choice ends
   // as Cancel does, and the preferences open here since no caller would open them.
-  if (!startup && prefsArray[64] == 3) {
-    prefsArray[64] = 0;
+  if (!startup && prefsArray[kPrefStartupAsksPrefs] == 3) {
+    prefsArray[kPrefStartupAsksPrefs] = 0;
     TypeOfFile = kTypeRefused;
     SETPREFERENCES();
   }

@@ -68,7 +68,7 @@ void buildWindow(int n) {
     rt::FBButton(kPickers[i].id, 1, kPickers[i].label, {110, top, 290, top + 20}, 1);
   }
   SubplotColorsPopup(kSubplotMenu);
-  rt::FBAppearanceButton(kSubplotPopup, 1, std::clamp<int>(prefsArray[82], 1, 4), kSubplotMenu, 0, "",
+  rt::FBAppearanceButton(kSubplotPopup, 1, std::clamp<int>(prefsArray[kPrefSubplotColors], 1, 4), kSubplotMenu, 0, "",
                          {480, 140, 634, 162}, rt::kControlPopupButton);
   rt::FBButton(kLight, 1, "Standard Light Colors", {480, 170, 634, 190}, 1);
   rt::FBButton(kDark, 1, "Standard Dark Colors", {480, 194, 634, 214}, 1);
@@ -137,7 +137,7 @@ int16_t SETCOLORS() {
       } else if (id == kSave) {
         SaveSettings(0);
       } else if (id == kSubplotPopup) {
-        prefsArray[82] = int16_t(std::clamp(rt::controlValue(kSubplotPopup), 1, 4));
+        prefsArray[kPrefSubplotColors] = int16_t(std::clamp(rt::controlValue(kSubplotPopup), 1, 4));
         DrawFakeSubplot();
       } else if (id == kHelp) {
         HelpSubject = 265;
@@ -152,7 +152,7 @@ int16_t SETCOLORS() {
   RestoreTheToolBar();
   rt::setCursor(rt::Cursor::Arrow);
   const bool dark = plotBackColor.red < 17000 && plotBackColor.green < 17000 && plotBackColor.blue < 17000;
-  if (prefsArray[68] == 1 && dark) SetCrossCursor();
+  if (prefsArray[kPrefCrossCursor] == 1 && dark) SetCrossCursor();
   playIfSoundsOn("piiing.mp3");
   // The plot is drawn again whenever anything it shows changed, not only after a picker.
   return pickerOpened || !(TakeColorSnapshot() == before) ? 1 : 0;

@@ -26,9 +26,9 @@ bool timeIntegrate(const CommandRun&) {
 }
 
 bool autorepeat(const CommandRun&) {
-  prefsArray[14] = prefsArray[14] ? 0 : 1;
-  FBMenu(Cmd::Autorepeat, prefsArray[14] ? 2 : 1);
-  playIfSoundsOn(prefsArray[14] ? "bub3.mp3" : "downvip.mp3");
+  prefsArray[kPrefAutorepeat] = prefsArray[kPrefAutorepeat] ? 0 : 1;
+  FBMenu(Cmd::Autorepeat, prefsArray[kPrefAutorepeat] ? 2 : 1);
+  playIfSoundsOn(prefsArray[kPrefAutorepeat] ? "bub3.mp3" : "downvip.mp3");
   return false;
 }
 

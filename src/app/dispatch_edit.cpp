@@ -34,7 +34,7 @@ namespace {
 void showBlockDuration(int32_t cases) {
   const int f = TheFileInUse;
   const int w = 1000 + f;
-  if (rt::controlExistsIn(w, 17)) rt::setEditTextIn(w, 17, DurationText(double(cases) * FileInfoFLOATS[f][1]));
+  if (rt::controlExistsIn(w, 17)) rt::setEditTextIn(w, 17, DurationText(double(cases) * recording(f).info.interval));
 }
 
 void selectAll() {
@@ -45,18 +45,18 @@ void selectAll() {
   const int32_t n = nCases[f];
   BeginBlock.inUse() = 1;
   EndBlock.inUse() = n;
-  FileSHORTS[f][2] = 2;
+  FileSHORTS[f][kBlockStateWord] = 2;
   const int W = ScreenWidth > 0 ? ScreenWidth : 1;
-  if (FileSHORTS[f][4]) {
-    FileSHORTS[f][11] = int16_t(double(W) / n + 1);
-    FileSHORTS[f][12] = int16_t(W + 1);
+  if (FileSHORTS[f][kCompressedWord]) {
+    FileSHORTS[f][kBlockLeftWord] = int16_t(double(W) / n + 1);
+    FileSHORTS[f][kBlockRightWord] = int16_t(W + 1);
   } else {
-    const int page = FileSHORTS[f][1] >= 1 ? FileSHORTS[f][1] : 1;
+    const int page = FileSHORTS[f][kPageWord] >= 1 ? FileSHORTS[f][kPageWord] : 1;
     const int64_t p = int64_t(page - 1) * W;
     // Pixel edges far outside the window are kept inside the 16-bit words.
     auto clampPixel = [](int64_t v) { return int16_t(v < -32000 ? -32000 : v > 32000 ? 32000 : v); };
-    FileSHORTS[f][12] = clampPixel((n - p) * Xstep);
-    FileSHORTS[f][11] = clampPixel((1 - p) * Xstep);
+    FileSHORTS[f][kBlockRightWord] = clampPixel((n - p) * Xstep);
+    FileSHORTS[f][kBlockLeftWord] = clampPixel((1 - p) * Xstep);
   }
   RefreshPLOTBLOCK(0);
   if (rt::windowExists(2)) rt::setOutputWindow(2);
@@ -68,7 +68,7 @@ void selectAll() {
 }
 
 void autoRepeatAfterEdit() {
-  if (prefsArray[14] && AutoSS && hasBlock()) AUTO_REPEAT();
+  if (prefsArray[kPrefAutorepeat] && AutoSS && hasBlock()) AUTO_REPEAT();
 }
 
 // Undo took away the channel an edit had added: the channel roles and the block window leave
@@ -86,8 +86,8 @@ void afterAddedChannelRemoved(int f, const RemovedByUndo& r) {
 bool gasExchange(int16_t gas) {
   GasType = gas;
   if (DoSMOOTH) SMOOTHING(0);
-  if (prefsArray[5]) FixTheBASELINE(0);
-  if (prefsArray[4]) LAGTIME(0.0f, 0);
+  if (prefsArray[kPrefGasBaselineCorrection]) FixTheBASELINE(0);
+  if (prefsArray[kPrefGasLagCorrection]) LAGTIME(0.0f, 0);
   GASEXCHANGE(0);
   RestoreTheToolBar();
   return true;
@@ -97,7 +97,7 @@ bool undo(const CommandRun&) {
   const int f = TheFileInUse;
   // Nothing to undo in a file without changes, unless it was saved after its undo copy was
   // made: the saved file then holds the edit that Undo takes back.
-  if (FileSHORTS[f][10] == 0 && !UndoCopySavedSince()) return false;
+  if (FileSHORTS[f][kChangeMarkWord] == 0 && !UndoCopySavedSince()) return false;
   if (!UNDO()) return true;
   // The step count of a recording under way follows the step Undo took back.
   if (RecordSCRIPT) DRAWTIMEDATE();
@@ -192,16 +192,16 @@ bool duplicateChannel(const CommandRun&) {
   // The tool-bar button queues this too: a full file gets no 41st channel.
   if (nChannels[f] >= kMaxChannels) return false;
   COPYCHAN(1);
-  if (prefsArray[23] && FileSHORTS[f][7] == 1) {
+  if (prefsArray[kPrefMultiChannelAsk] && FileSHORTS[f][kViewModeWord] == 1) {
     MultiChannelDisplay(0);
-    FileSHORTS[f][7] = 1;
+    FileSHORTS[f][kViewModeWord] = 1;
   }
   return false;
 }
 
 bool recordEdits(const CommandRun&) {
-  TogglePrefs(44);
-  FBMenu(Cmd::RecordEdits, prefsArray[44] ? 2 : 1);
+  TogglePrefs(kPrefRecordEdits);
+  FBMenu(Cmd::RecordEdits, prefsArray[kPrefRecordEdits] ? 2 : 1);
   return false;
 }
 

@@ -91,7 +91,7 @@ void quit(int16_t menu) {
   gQuitPending = false;
   // Every open file with unsaved changes is offered for saving, each in front in its turn.
   for (int16_t s = 0; s < 20; ++s) {
-    if (nCases[s] <= 0 || nChannels[s] <= 0 || FileSHORTS[s][10] == 0) continue;
+    if (nCases[s] <= 0 || nChannels[s] <= 0 || FileSHORTS[s][kChangeMarkWord] == 0) continue;
     if (!mayQuitLeaving(s)) {
       if (menu == 0) RefreshSCREEN();
       return;

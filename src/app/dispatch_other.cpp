@@ -41,7 +41,7 @@ bool runScript(const CommandRun& r) {
   ScriptRunOnce = run == Cmd::RunScriptAllFiles ? 1 : run == Cmd::RunScriptFirstManual ? 0 : 100;
   for (Cmd c : kScriptRuns) FBMenu(c, c == run ? 2 : 1);
   if (multiChannelView()) {
-    FileSHORTS[TheFileInUse][7] = 0;
+    FileSHORTS[TheFileInUse][kViewModeWord] = 0;
     ActiveChannel = 1;
     FindMinMax();
     DrawPlot(0, 0, 0, 1);
@@ -123,8 +123,8 @@ bool clearScript(const CommandRun&) {
 }
 
 bool quietScriptRuns(const CommandRun&) {
-  TogglePrefs(48);
-  if (prefsArray[48]) {
+  TogglePrefs(kPrefQuietScripts);
+  if (prefsArray[kPrefQuietScripts]) {
     FBMenu(Cmd::QuietScriptRuns, 2);
   } else {
     FBMenu(Cmd::QuietScriptRuns, 1);

@@ -59,13 +59,13 @@ void zoomIn() {
   if (!hasBlock() || EndBlock.inUse() < 1) return;
   FBMenu(kViewMenu, 7, 1);
   FBMenu(kViewMenu, 6, 0);
-  FileSHORTS[f][6] = 1;
+  FileSHORTS[f][kZoomedWord] = 1;
   zoomleft[f] = std::max<int32_t>(BeginBlock.inUse(), 1);
   zoomright[f] = std::min<int32_t>(EndBlock.inUse(), nCases[f]);
   if (zoomright[f] <= zoomleft[f]) zoomright[f] = std::min<int32_t>(zoomleft[f] + 1, nCases[f]);
   ZoomEffect();
   BeginBlock.inUse() = EndBlock.inUse() = 0;
-  FileSHORTS[f][2] = 0;
+  FileSHORTS[f][kBlockStateWord] = 0;
   CLEARBLOCK();
   redrawView();
   RestoreTheToolBar();
@@ -76,7 +76,7 @@ void zoomIn() {
 void zoomOut() {
   FBMenu(kViewMenu, 7, 0);
   FBMenu(kViewMenu, 6, 1);
-  FileSHORTS[TheFileInUse][6] = 0;
+  FileSHORTS[TheFileInUse][kZoomedWord] = 0;
   redrawView();
   RestoreTheToolBar();
   zoomButtons(false);
@@ -109,7 +109,7 @@ void removeInterpolationMarkers() {
   s.top = 150;
   s.width = 376;
   if (ShowWarning(s) != 1) return;
-  const int count = std::clamp<int>(FileSHORTS[f][5], 0, kMaxMarkers);
+  const int count = std::clamp<int>(FileSHORTS[f][kMarkerCountWord], 0, kMaxMarkers);
   bool removed = false;
   for (int k = 1; k <= count; ++k) {
     if (MarkersArray[f][k][2] == 199 || MarkersArray[f][k][2] == 200) {
@@ -119,7 +119,7 @@ void removeInterpolationMarkers() {
   }
   // The markers are kept with the file: closing it now must ask before the removal is lost.
   if (removed) MarkFileChanged(f);
-  if (prefsArray[10] == 1) {
+  if (prefsArray[kPrefShowMarkers] == 1) {
     RefreshSCREEN();
     DRAWMARKERS(0, 1);
   }
@@ -127,11 +127,11 @@ void removeInterpolationMarkers() {
 
 void toggleShowMarkers() {
   const int f = TheFileInUse;
-  TogglePrefs(10);
-  if (prefsArray[10] == 1) {
+  TogglePrefs(kPrefShowMarkers);
+  if (prefsArray[kPrefShowMarkers] == 1) {
     PlotForward();
     FBMenu(kMarkersMenu, 1, 2);
-    if (FileSHORTS[f][5] > 0) DRAWMARKERS(0, 1);
+    if (FileSHORTS[f][kMarkerCountWord] > 0) DRAWMARKERS(0, 1);
     markersButton("Hide Markers", true);
   } else {
     rt::closeWindow(3000 + f);
@@ -163,7 +163,7 @@ bool redraw(const CommandRun&) {
 }
 
 bool removeOverlay(const CommandRun&) {
-  prefsArray[25] = 0;
+  prefsArray[kPrefOverlay] = 0;
   RefreshSCREEN();
   return false;
 }
@@ -223,7 +223,7 @@ bool allChannelValues(const CommandRun&) {
 template <void (*F)()>
 bool markers(const CommandRun&) {
   F();
-  if (FileSHORTS[TheFileInUse][5] == 0) markersButton("Show Markers", false);
+  if (FileSHORTS[TheFileInUse][kMarkerCountWord] == 0) markersButton("Show Markers", false);
   return false;
 }
 

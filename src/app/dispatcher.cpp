@@ -30,9 +30,9 @@ namespace dispatch {
 
 bool fileInUse() { return slotIsOpen(TheFileInUse); }
 
-bool hasBlock() { return fileInUse() && FileSHORTS[TheFileInUse][2] == 2; }
+bool hasBlock() { return fileInUse() && FileSHORTS[TheFileInUse][kBlockStateWord] == 2; }
 
-bool multiChannelView() { return fileInUse() && FileSHORTS[TheFileInUse][7] != 0; }
+bool multiChannelView() { return fileInUse() && FileSHORTS[TheFileInUse][kViewModeWord] != 0; }
 
 int16_t rememberedChannel(int16_t slot) { return plot::rememberedChannel(slot); }
 

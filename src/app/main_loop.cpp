@@ -37,7 +37,7 @@ int gLastPlotWindowSeen = 0;
 
 bool isPlotWindow(int w) { return w >= kFirstPlotWindow && w <= kLastPlotWindow; }
 int plotWindowOf(int slot) { return kFirstPlotWindow + slot; }
-bool blockSet(int f) { return FileSHORTS[f][2] == 2; }
+bool blockSet(int f) { return FileSHORTS[f][kBlockStateWord] == 2; }
 
 // Plot windows show the menu bar, whoever built them.
 void menuBarOnPlotWindows() {
@@ -50,7 +50,7 @@ void clearOverlayFlags(int f) {
 }
 
 void redrawToolBarIfLocked() {
-  if (prefsArray[30] && prefsArray[33] > 0) ToolBar();
+  if (prefsArray[kPrefToolBarLocked] && prefsArray[kPrefToolBarPosition] > 0) ToolBar();
 }
 
 // Polls until the plot window of the file in use is clicked (or `alsoEnds`, reading the event
@@ -78,7 +78,7 @@ void backToPlot(int f) {
 // The instructions' close box: they stay closed until Show Block Instructions.
 void closeBlockInstructions() {
   rt::closeWindow(2002);
-  prefsArray[20] = 0;
+  prefsArray[kPrefBlockInstructions] = 0;
   FBMenu(kCommentsBlocksMenu, 2, 1);
 }
 
@@ -138,7 +138,7 @@ void plotWindowClicked(int w) {
   if (blockSet(slot)) DrawBLOCK();
   redrawToolBarIfLocked();
   DRAWCOMMENTS();
-  if (FileSHORTS[slot][7]) MultiChannelChanSelectWindow(1);
+  if (FileSHORTS[slot][kViewModeWord]) MultiChannelChanSelectWindow(1);
   SETMENU(1);
 }
 
@@ -195,7 +195,7 @@ void channelPopupPicked(int f) {
   }
   DoCommand(Cmd::ChangeChannel, uint16_t(n));
   action = eventID = 0;
-  if (FileSHORTS[f][7]) MakeChannelSelectionsPopUp();
+  if (FileSHORTS[f][kViewModeWord]) MakeChannelSelectionsPopUp();
 }
 
 // Step 10: close boxes of the program's windows.
@@ -205,11 +205,12 @@ void closeBoxes() {
   if (action != 4) return;
   const int w = eventID;
   if (w == kToolBarWindow) {
-    prefsArray[33] = int16_t(prefsArray[33] >= 2 ? 0 : prefsArray[33] + 1);
+    prefsArray[kPrefToolBarPosition] =
+        int16_t(prefsArray[kPrefToolBarPosition] >= 2 ? 0 : prefsArray[kPrefToolBarPosition] + 1);
     ToolBar();
   } else if (w == 1202 || w == 515 || w == 4 || w == 6 || w == 444 || w == 2) {
     rt::closeWindow(w);
-  } else if (w == kCommentsStripWindow && prefsArray[2] == 0) {
+  } else if (w == kCommentsStripWindow && prefsArray[kPrefShowComments] == 0) {
     // The strip's close box puts the comments away, as View > Comments, Blocks > Show Comments.
     DoCommand(Cmd::ShowComments);
   } else if (w == 2002) {
@@ -230,8 +231,10 @@ void resizesAndButtons(int f) {
       RestoreTheToolBar();
       const rt::Rect r = rt::windowContentRect(kToolBarWindow);
       // A bar made taller than wide is the vertical bar; a wide one keeps its place below or above.
-      if (r.height() > r.width()) prefsArray[33] = 0;
-      else if (prefsArray[33] == 0) prefsArray[33] = 1;
+      if (r.height() > r.width())
+        prefsArray[kPrefToolBarPosition] = 0;
+      else if (prefsArray[kPrefToolBarPosition] == 0)
+        prefsArray[kPrefToolBarPosition] = 1;
       DRAWTOOLS();
     }
     ResizeBlockWIndow = WindowHasBeenResized = ResizeMainWindow = ToolBarHasBeenResized = 0;
@@ -260,7 +263,7 @@ void multiChannelSelector(int f) {
   const int c = MultiChanSelectorButtonClicked - 600;
   MultiChanSelectorButtonClicked = 0;
   if (c == ActiveChannel) {
-    FileSHORTS[f][7] = 0;
+    FileSHORTS[f][kViewModeWord] = 0;
     rt::closeWindow(kChannelPickerWindow);
     clearOverlayFlags(f);
     LastBottom = BottomOfPlotArea;
@@ -291,7 +294,7 @@ bool firstKeys(int f) {
   switch (eventID) {
     case 13:
     case 32:
-      if (FileSHORTS[f][6]) DoMENU(kViewMenu, 7);
+      if (FileSHORTS[f][kZoomedWord]) DoMENU(kViewMenu, 7);
       popresult = 0;
       PlotDialogMode = 2;
       HandlePlotDIALOG();
@@ -324,7 +327,7 @@ void FollowFrontPlotWindow() {
   if (nCases[slot] <= 0 || nChannels[slot] <= 0) return;
   dispatch::switchFileInUse(slot);
   WindowsMenuCheckmark(int16_t(front - 999));
-  chanB = FileSHORTS[slot][14] >= 1 ? FileSHORTS[slot][14] : 1;
+  chanB = FileSHORTS[slot][kBlockChannelWord] >= 1 ? FileSHORTS[slot][kBlockChannelWord] : 1;
   ActiveChannel = dispatch::rememberedChannel(slot);
   ComputePlotFactors(0);
   if (blockSet(slot)) DrawBLOCK();
@@ -342,13 +345,13 @@ void passSteps() {
   else rt::FBHandleEvents();
   // Preferences chosen in a tool window is a request that only the file-type chooser acts on;
   // back here no chooser waits for it, and a later chooser must not find it.
-  prefsArray[64] = 0;
+  prefsArray[kPrefStartupAsksPrefs] = 0;
   FBMenu(kSpecialMenu, 17, 1);
   // Quit chosen while a tool window was up takes the Quit road now that the tool returned.
   if (gQuitPending) DoCommand(Cmd::Quit);
   menuBarOnPlotWindows();
   const int f = TheFileInUse;
-  const bool plotBuilt = f >= 0 && f < 20 && FileSHORTS[f][3] != 0;
+  const bool plotBuilt = f >= 0 && f < 20 && FileSHORTS[f][kPlotWindowWord] != 0;
   if (plotBuilt) {
     // 3. Front-window follow.
     FollowFrontPlotWindow();
@@ -356,7 +359,7 @@ void passSteps() {
     // 4. Channel popup; 5. block window closed; 6. window events.
     if (action == 1 && eventID == 333) channelPopupPicked(g);
     if (action == 4 && eventID == 2) {
-      prefsArray[20] = 1;
+      prefsArray[kPrefBlockInstructions] = 1;
       FBMenu(kCommentsBlocksMenu, 2, 1);
       rt::closeWindow(2);
     }
@@ -376,7 +379,7 @@ void passSteps() {
     FileJustLoaded = 0;
     DOSCRIPT();
   }
-  if (g >= 0 && g < 20 && FileSHORTS[g][7] != 2 && rt::windowExists(plotWindowOf(g))) rt::setOutputWindow(plotWindowOf(g));
+  if (g >= 0 && g < 20 && FileSHORTS[g][kViewModeWord] != 2 && rt::windowExists(plotWindowOf(g))) rt::setOutputWindow(plotWindowOf(g));
   // 9. The dialog handler.
   rt::setHandler(rt::Vector::Dialog, DoDIALOG);
   if (g < 0 || g >= 20) {

@@ -67,7 +67,7 @@ void overlayOnce(int f, int channel) {
 void MainLoopKeys() {
   const int f = TheFileInUse;
   const int code = eventID;
-  const bool block = FileSHORTS[f][2] == 2;
+  const bool block = FileSHORTS[f][kBlockStateWord] == 2;
   const int letter = code < 128 ? std::toupper(code) : code;
   if (code == 30) {
     PUSHCHAN(2);
@@ -78,7 +78,7 @@ void MainLoopKeys() {
   } else if (code == '+') {
     if (block) DoCommand(Cmd::ZoomIn);
   } else if (code == '-') {
-    if (FileSHORTS[f][6]) DoMENU(kViewMenu, 7);
+    if (FileSHORTS[f][kZoomedWord]) DoMENU(kViewMenu, 7);
   } else if (code == 128) {
     ShiftBlockLeft();
   } else if (code == 129) {

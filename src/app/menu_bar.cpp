@@ -76,16 +76,16 @@ void buildItems(int16_t menu) {
 // builds with.
 void liveStates() {
   // Built checked whatever the preference; the second check follows it.
-  if (prefsArray[44]) FBMenu(Cmd::RecordEdits, 2);
+  if (prefsArray[kPrefRecordEdits]) FBMenu(Cmd::RecordEdits, 2);
   const int f = TheFileInUse;
   if (f >= 0 && f < kSlots && nCases[f] <= 127) FBMenu(Cmd::FFT, 0);
   FBMenu(Cmd::NoInterpolatedData, int16_t(AvoidInterpolation ? 2 : 1));
   if (f >= 0 && f <= 20 && NumberOfNotes[f] == 0) FBMenu(kMarkersMenu, 6, 0);
-  if (prefsArray[11]) FBMenu(Cmd::GridLines, 2);
-  if (prefsArray[13]) FBMenu(Cmd::ZeroLines, 2);
-  if (prefsArray[12]) FBMenu(Cmd::ScreenSegments, 2);
-  if (prefsArray[19]) FBMenu(Cmd::TimeSegments, 2);
-  if (prefsArray[20]) FBMenu(Cmd::ShowBlockInstructions, 2);
+  if (prefsArray[kPrefGridLines]) FBMenu(Cmd::GridLines, 2);
+  if (prefsArray[kPrefZeroLines]) FBMenu(Cmd::ZeroLines, 2);
+  if (prefsArray[kPrefScreenSegments]) FBMenu(Cmd::ScreenSegments, 2);
+  if (prefsArray[kPrefTimeSegments]) FBMenu(Cmd::TimeSegments, 2);
+  if (prefsArray[kPrefBlockInstructions]) FBMenu(Cmd::ShowBlockInstructions, 2);
   // The check shows the digits numbers are written with.
   if (SignificantFigures >= 4 && SignificantFigures <= 8)
     FBMenu(kSignificantDigitsMenu, int16_t(SignificantFigures - 3), 2);

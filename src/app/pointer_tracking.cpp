@@ -54,7 +54,7 @@ void TrackPointer() {
   const int f = TheFileInUse;
   const int w = 1000 + f;
   if (f < 0 || f >= 20 || !rt::windowExists(w) || nCases[f] < 1) return;
-  if (FileSHORTS[f][1] < 1) FileSHORTS[f][1] = 1;
+  if (FileSHORTS[f][kPageWord] < 1) FileSHORTS[f][kPageWord] = 1;
   const rt::Point p = rt::pointerIn(w);
   const int width = rt::windowContentRect(w).width();
   HorizPosition = int16_t(std::clamp(p.x, -32000, 32000));
@@ -65,7 +65,7 @@ void TrackPointer() {
     WithinThePlotRegion = 0;
     rt::setHandler(rt::Vector::Mouse, noMOUSE);
     rt::backColor(gray);
-    if (prefsArray[36] && IntBoxLeft != -10) {
+    if (prefsArray[kPrefAutoBlockWidth] && IntBoxLeft != -10) {
       rt::setOutputWindow(w);
       frameOutlineBox(IntBoxLeft, IntBoxRight);
       IntBoxLeft = -10;
@@ -83,16 +83,16 @@ void TrackPointer() {
   if (p.x != LastHorizPosition) {
     LastHorizPosition = int16_t(p.x);
     rt::setOutputWindow(w);
-    if (prefsArray[36]) {
+    if (prefsArray[kPrefAutoBlockWidth]) {
       if (IntBoxLeft != -10) frameOutlineBox(IntBoxLeft, IntBoxRight);
       IntBoxLeft = int16_t(std::clamp<int64_t>(p.x - c.halfWidth, -32000, 32000));
       IntBoxRight = int16_t(std::clamp<int64_t>(p.x + c.halfWidth, -32000, 32000));
       frameOutlineBox(IntBoxLeft, IntBoxRight);
     }
-    const float interval = FileInfoFLOATS[f][1];
+    const float interval = recording(f).info.interval;
     UpdateDataBar(float(c.kase) * interval, c.kase);
     if (AllValues) showValues(f, c.kase);
-    const int state = FileSHORTS[f][2];
+    const int state = FileSHORTS[f][kBlockStateWord];
     if ((state == 1 || state == 3) && rt::controlExistsIn(w, 17)) {
       const int32_t b = BeginBlock.inUse();
       rt::setEditTextIn(w, 17, plot::headerDurationText(double(c.kase > b ? c.kase - b : b - c.kase) * interval));

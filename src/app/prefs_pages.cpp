@@ -192,7 +192,7 @@ void PrintExampleWindowLabels() {
   rt::eraseRect(kSampleArea);
   const char* text = "Font for large window labels    ";
   const int x = WindowTitleFont == 2 ? 30 : 70;
-  if (prefsArray[31]) {
+  if (prefsArray[kPrefEmbossedLabels]) {
     EmbossPrint(1, text, 25, int16_t(x), 221);
     return;
   }

@@ -56,9 +56,9 @@ void buildWindow() {
 
 void wait50ms() { rt::waitUntilTick(rt::TickCount() + 3); }
 
-// The plot window's markers button and the Markers menu item show prefsArray[10].
+// The plot window's markers button and the Markers menu item show prefsArray[kPrefShowMarkers].
 void showMarkersChoice() {
-  const bool shown = prefsArray[10] == 1;
+  const bool shown = prefsArray[kPrefShowMarkers] == 1;
   FBMenu(kMarkersMenu, 1, shown ? 2 : 1);
   const int w = openPlotWindow();
   if (!w || !rt::controlExistsIn(w, 332)) return;
@@ -71,11 +71,11 @@ void showMarkersChoice() {
 // The View menu's switches that an imported record replaces.
 void showImportedSwitches() {
   showMarkersChoice();
-  FBMenu(kGridsMenu, 1, prefsArray[11] ? 2 : 1);
-  FBMenu(kGridsMenu, 2, prefsArray[13] ? 2 : 1);
-  FBMenu(kGridsMenu, 4, prefsArray[12] ? 2 : 1);
-  FBMenu(kGridsMenu, 5, prefsArray[19] ? 2 : 1);
-  FBMenu(kCommentsBlocksMenu, 1, prefsArray[2] ? 2 : 1);
+  FBMenu(kGridsMenu, 1, prefsArray[kPrefGridLines] ? 2 : 1);
+  FBMenu(kGridsMenu, 2, prefsArray[kPrefZeroLines] ? 2 : 1);
+  FBMenu(kGridsMenu, 4, prefsArray[kPrefScreenSegments] ? 2 : 1);
+  FBMenu(kGridsMenu, 5, prefsArray[kPrefTimeSegments] ? 2 : 1);
+  FBMenu(kCommentsBlocksMenu, 1, prefsArray[kPrefShowComments] ? 2 : 1);
 }
 
 void redrawPlotOfFileInUse() {
@@ -99,7 +99,7 @@ void plotStyles() {
   const int16_t changed = SETCOLORS();
   if (changed && openPlotWindow()) {
     const int f = TheFileInUse;
-    if (FileSHORTS[f][2] == 2) DrawBLOCK();
+    if (FileSHORTS[f][kBlockStateWord] == 2) DrawBLOCK();
     PlotForward();
     if (FileSHORTS[f][kViewModeWord] != 0) {
       DrawALLCHANNELS(0);
@@ -151,10 +151,10 @@ void pageControl(int id) {
 // Leaving: the markers of the plot brought into line with the default the user left.
 void applyMarkersDefault() {
   const int w = openPlotWindow();
-  if (prefsArray[10] == 1) {
+  if (prefsArray[kPrefShowMarkers] == 1) {
     if (w) {
       PlotForward();
-      if (FileSHORTS[TheFileInUse][5] > 0) DRAWMARKERS(0, 1);
+      if (FileSHORTS[TheFileInUse][kMarkerCountWord] > 0) DRAWMARKERS(0, 1);
     }
   } else if (w) {
     RefreshSCREEN();

@@ -63,15 +63,24 @@ constexpr uint32_t kFlyStepTicks = 3;
 
 
 void prefsDefaults() {
-  prefsArray[7] = 60;
-  prefsArray[8] = 14;
-  for (int i : {6, 9, 10, 11, 13, 15, 16, 18, 19, 20, 21, 22, 23, 24, 25, 28, 29, 30, 31, 32, 34, 44, 46, 47, 57, 59,
-                60, 61, 62, 72, 75})
+  prefsArray[kPrefSoundLevel] = 60;
+  prefsArray[kPrefBaselineMode] = 14;
+  for (int i : {kPrefGasNewChannel,     kPrefStripNumbers,      kPrefShowMarkers,       kPrefGridLines,
+                kPrefZeroLines,         kPrefDashedOverlay,     kPrefWarnBeforeClosing, kPrefPositiveDeflections,
+                kPrefTimeSegments,      kPrefBlockInstructions, kPrefTimeScale,         kPrefBlockCursor,
+                kPrefMultiChannelAsk,   kPrefAreaPlot,          kPrefOverlay,           kPrefCursorOption,
+                kPrefBlockSounds,       kPrefToolBarLocked,     kPrefEmbossedLabels,    kPrefAquaLabels,
+                kPrefNoteButtonsTop,    kPrefRecordEdits,       kPrefFilterNewFiles,    kPrefCompactionSD,
+                kPrefSheltered,         kPrefRejectNoShadeTa,   kPrefRejectNoSunTa,     kPrefRejectNoWind,
+                kPrefAppendAsksNothing, kPrefShowZoomFactor,    kPrefWaveNormalMethod})
     prefsArray[i] = 1;
-  for (int i : {2, 12, 14, 17, 26, 27, 33, 35, 36, 37, 43, 53, 56}) prefsArray[i] = 0;
-  // This system's version; [68] marks a system that shows the image cross cursor (ours does).
-  prefsArray[67] = int16_t(rt::systemVersionNumber());
-  prefsArray[68] = 1;
+  for (int i : {kPrefShowComments, kPrefScreenSegments, kPrefAutorepeat, kPrefAquaticNegative, kPrefExportFilterChannel,
+                kPrefExportFilterTest, kPrefToolBarPosition, kPrefTransforming, kPrefAutoBlockWidth, kPrefShowTriggers,
+                kPrefConserveVariation, kPrefFlowLitres, kPrefWindUsed})
+    prefsArray[i] = 0;
+  // This system's version; kPrefCrossCursor marks a system that shows the image cross cursor (ours does).
+  prefsArray[kPrefSystemVersion] = int16_t(rt::systemVersionNumber());
+  prefsArray[kPrefCrossCursor] = 1;
 }
 
 void settingDefaults() {
@@ -152,7 +161,7 @@ void flyAnimation(bool firstPass) {
     MoveTheFlies(0);
     rt::FlushEvents();
     action = eventID = 0;
-    if (!rt::soundIsPlaying() && prefsArray[7]) {
+    if (!rt::soundIsPlaying() && prefsArray[kPrefSoundLevel]) {
       static const char* const kBuzz[4] = {"shortflies.mp3", "shortflies2.mp3", "shortflies3.mp3", "shortflies4.mp3"};
       const int r = randomIn(1, 6);
       if (r <= 4) rt::playSound(kBuzz[r - 1]);
@@ -163,7 +172,7 @@ void flyAnimation(bool firstPass) {
   rt::closeWindow(kFlyWindow);
   rt::closeWindow(kSplashBackWindow);
   rt::bringWindowForward(kSplashWindow);
-  if (firstPass && prefsArray[7] > 0 && prefsArray[73]) {
+  if (firstPass && prefsArray[kPrefSoundLevel] > 0 && prefsArray[kPrefStartupSound]) {
     rt::playSound("KixSound.mp3");
     while (rt::soundIsPlaying()) rt::refreshPump();
   }
@@ -176,10 +185,10 @@ void chooseAndLoad() {
   do {
     rt::refreshPump();
     SelectFileTYPE(1, 150, 358, 0, 1);
-    if (prefsArray[64] == 3) {
+    if (prefsArray[kPrefStartupAsksPrefs] == 3) {
       rt::closeWindow(kChooserWindow);
       SETPREFERENCES();
-      prefsArray[64] = 0;
+      prefsArray[kPrefStartupAsksPrefs] = 0;
     }
     DefaultNameStem = eventID == 1 ? "" : "data";
     if (const OpenRequest* request = openRequestOf(TypeOfFile)) {
@@ -202,9 +211,9 @@ void startupLoop() {
       rt::flushWindow(rt::outputWindow());
       rt::refreshPump();
       if (FinishedWithSound == 0) {
-        if (prefsArray[7] == 0) {
+        if (prefsArray[kPrefSoundLevel] == 0) {
           rt::playSound("wsst.mp3");
-        } else if (prefsArray[73]) {
+        } else if (prefsArray[kPrefStartupSound]) {
           rt::playSound("whipbird.mp3");
           rt::waitUntilTick(rt::TickCount() + 240);  // 4,000 ms
         }
@@ -237,8 +246,8 @@ void firstFileMenus() {
   FIxWINDOWSmenu();
   FBMenu(kFileMenu, 17, 1);
   for (int16_t i = 1; i <= 14; ++i) FBMenu(kScriptMenu, i, 1);
-  if (FileSHORTS[f][5] == 0) FBMenu(kMarkersMenu, 1, 0);
-  if (FileSHORTS[f][7]) FBMenu(kViewMenu, 12, 1);
+  if (FileSHORTS[f][kMarkerCountWord] == 0) FBMenu(kMarkersMenu, 1, 0);
+  if (FileSHORTS[f][kViewModeWord]) FBMenu(kViewMenu, 12, 1);
   if (nChannels[f] == 1) {
     FBMenu(kViewMenu, 9, 0);
     FBMenu(kViewMenu, 12, 4, "Full screen");
@@ -246,7 +255,7 @@ void firstFileMenus() {
     FBMenu(kViewMenu, 9, 1);
     FBMenu(kViewMenu, 12, 4, "Show multiple channels...");
   }
-  FBMenu(kCommentsBlocksMenu, 1, prefsArray[2] == 0 ? 2 : 1);
+  FBMenu(kCommentsBlocksMenu, 1, prefsArray[kPrefShowComments] == 0 ? 2 : 1);
   if (rt::windowExists(1000 + f)) {
     rt::windowShowsMenuBar(1000 + f, true);
     rt::bringWindowForward(1000 + f);
@@ -264,7 +273,7 @@ void firstFileMenus() {
   FBMenu(kSpecialMenu, 3, 1);
   // Documents handed over while the first ones were opened are left to the main loop.
   FileIconWasClicked = FileHasBeenClicked = DocumentsWaiting() ? 1 : 0;
-  if (FileSHORTS[f][5] > 500) prefsArray[10] = 0;
+  if (FileSHORTS[f][kMarkerCountWord] > 500) prefsArray[kPrefShowMarkers] = 0;
 }
 
 // A save that never ended (the program killed, the power cut) leaves its temporary beside the
@@ -320,7 +329,7 @@ void GiveDefaults() {
   prefsDefaults();
   ToolBarBackgroundColor = ToolBarBlueGray;
   settingDefaults();
-  FileSHORTS[0][3] = FileSHORTS[0][4] = 0;
+  FileSHORTS[0][kPlotWindowWord] = FileSHORTS[0][kCompressedWord] = 0;
   TheFileInUse = -1;
   LastBaselineMarker = LastInsertedMarker = 83;
   LastBaselineShift = 0;
@@ -337,7 +346,7 @@ void GiveDefaults() {
   ch = ActiveChannel = chanB = 1;
   ChannelSelectControlFlag = 1;
   startsize = 0;
-  FileSHORTS[0][1] = 1;
+  FileSHORTS[0][kPageWord] = 1;
   RunScript = 0;
   FileJustLoaded = 0;
   InstallShellHooks();

@@ -54,7 +54,7 @@ void buildAltitudeWindow() {
   rt::FBButton(kMetres, 2, "Meters", {90, 108, 150, 126}, 3);
   rt::FBButton(kFeet, 1, "Feet:", {156, 108, 206, 126}, 3);
   const int f = TheFileInUse;
-  const float bp = f >= 0 && f < kSlots ? FileInfoFLOATS[f][4] : 0.0f;
+  const float bp = f >= 0 && f < kSlots ? recording(f).info.pressure : 0.0f;
   // A file without a pressure is shown sea level; it keeps its own until Store Pressure.
   pressureField(kPressure, calculatorNumberText(std::isfinite(bp) && bp > 0.0f ? bp : 760.0f), 210, 77, 300, 97);
   pressureField(kAltitude, "", 210, 107, 300, 127);
@@ -90,7 +90,7 @@ void storePressure(const AltitudeWindow& w) {
   if (!fieldsWithinLimits(kAltitudeHeading, {kPressureLimit})) return;
   const double torr = typedTorr(w);
   if (!slotIsOpen(TheFileInUse) || !(std::isfinite(torr) && torr > 0.0)) return bzot();
-  FileInfoFLOATS[TheFileInUse][4] = float(torr);
+  recording(TheFileInUse).info.pressure = float(torr);
   markStoredIntoFile();
   wsst();
 }

@@ -36,8 +36,8 @@ struct OxygenWindow {
 };
 
 // The file's value, or the display default when it has none; the file is not written.
-std::string fileValueOr(int word, float fallback) {
-  const float v = FileInfoFLOATS[TheFileInUse][word];
+std::string fileValueOr(float FileInfo::*value, float fallback) {
+  const float v = recording(TheFileInUse).info.*value;
   return calculatorNumberText(std::isfinite(v) && v != 0.0f ? v : fallback);
 }
 
@@ -56,11 +56,11 @@ void output(int y, int16_t id, int16_t unitId, std::string_view unit) {
 void buildWindow() {
   SetTextStyle(KestrixFont, 13, 0);
   PrintAt(12, 26, "temp. (" + degC + "):");
-  row(26, kTemperature, fileValueOr(3, 10.0f));
+  row(26, kTemperature, fileValueOr(&FileInfo::flowTemperature, 10.0f));
   PrintAt(12, 50, "volume (ml):");
-  row(50, kVolume, fileValueOr(5, 10000.0f));
+  row(50, kVolume, fileValueOr(&FileInfo::effectiveVolume, 10000.0f));
   PrintAt(12, 74, "B.P. (torr):");
-  row(74, kPressure, fileValueOr(4, 760.0f));
+  row(74, kPressure, fileValueOr(&FileInfo::pressure, 760.0f));
   DoSubscript(12, 98, "gas phase %O", "2", ":", 4);
   row(98, kGasO2, "20.95");
   PrintAt(12, 122, "dissolved solutes (parts/thousand):");

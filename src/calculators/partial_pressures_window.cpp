@@ -31,7 +31,7 @@ struct PressureWindow {
 // The file's barometric pressure; sea level when it has none (shown, not written to the file).
 float openingPressure() {
   const int f = TheFileInUse;
-  const float p = f >= 0 && f < kSlots ? FileInfoFLOATS[f][4] : 0.0f;
+  const float p = f >= 0 && f < kSlots ? recording(f).info.pressure : 0.0f;
   return std::isfinite(p) && p > 0.0f ? p : 760.0f;
 }
 

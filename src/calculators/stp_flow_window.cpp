@@ -37,8 +37,8 @@ struct StpWindow {
 };
 
 // The file's value when it has one above 0, else the display default (the file keeps its own).
-std::string fileValueOr(int word, float fallback) {
-  const float v = FileInfoFLOATS[TheFileInUse][word];
+std::string fileValueOr(float FileInfo::*value, float fallback) {
+  const float v = recording(TheFileInUse).info.*value;
   return calculatorNumberText(std::isfinite(v) && v > 0.0f ? v : fallback);
 }
 
@@ -57,7 +57,7 @@ void buildWindow() {
   GrayBOX(0, 14, 43, 356, 73);
   GrayBOX(0, 14, 76, 356, 128);
   rt::FBButton(kIndicatedMode, 2, "Indicated Flowrate, ml/min:", {20, 49, 240, 67}, 3);
-  inputField(kIndicated, fileValueOr(2, 100.0f), 270, 49);
+  inputField(kIndicated, fileValueOr(&FileInfo::flow, 100.0f), 270, 49);
   rt::FBButton(kCumulativeMode, 1, " Cumulative Volume,  in ml:", {20, 82, 240, 100}, 3);
   inputField(kVolume, "1000", 270, 82);
   PrintAt(40, 119, "Elapsed Time, in Seconds:");
@@ -66,7 +66,7 @@ void buildWindow() {
   rt::FBButton(kVolumetric, 2, "Volumetric", {70, 134, 170, 152}, 3);
   rt::FBButton(kMassFlow, 1, "Mass flow (SCCM, SLPM)", {176, 134, 366, 152}, 3);
   PrintAt(14, 174, "B.P.");
-  inputField(kPressure, fileValueOr(4, 760.0f), 46, 161, 60);
+  inputField(kPressure, fileValueOr(&FileInfo::pressure, 760.0f), 46, 161, 60);
   PrintAt(112, 174, "torr, meter internal pressure:");
   inputField(kInternal, "0", 296, 161, 60);
   PrintAt(14, 202, "internal pressure:");
@@ -74,7 +74,7 @@ void buildWindow() {
   for (int16_t i = 0; i < 4; ++i)
     rt::FBButton(kStpTorr + i, i == 0 ? 2 : 1, units[i], {int16_t(130 + 56 * i), 188, int16_t(182 + 56 * i + (i == 3 ? 20 : 0)), 206}, 3);
   PrintAt(14, 232, "Meter temp.");
-  inputField(kMeterT, calculatorNumberText(FileInfoFLOATS[TheFileInUse][3]), 96, 219, 50);
+  inputField(kMeterT, calculatorNumberText(recording(TheFileInUse).info.flowTemperature), 96, 219, 50);
   PrintAt(150, 232, degC + ";  calibrated for");
   inputField(kCalibratedT, "0", 272, 219, 50);
   PrintAt(326, 232, degC);
@@ -170,9 +170,9 @@ void toggleAverage(StpWindow& w) {
 void store(const StpWindow& w) {
   const float flow = inMlPerMin(w, w.shown);
   if (!(std::isfinite(flow) && flow > 0.0f)) return bzot();
-  FileInfoFLOATS[TheFileInUse][2] = flow;
-  FileInfoFLOATS[TheFileInUse][4] = 760.0f;
-  FileInfoFLOATS[TheFileInUse][3] = 0.0f;
+  recording(TheFileInUse).info.flow = flow;
+  recording(TheFileInUse).info.pressure = 760.0f;
+  recording(TheFileInUse).info.flowTemperature = 0.0f;
   markStoredIntoFile();
   playIfSoundsOn("upvip.mp3");
 }

@@ -65,7 +65,7 @@ void lowered(int x, int y, std::string_view base, std::string_view low, std::str
 float openingPressure() {
   if (vBP != 0.0f) return vBP;
   const int f = TheFileInUse;
-  const float p = f >= 0 && f < kSlots ? FileInfoFLOATS[f][4] : 0.0f;
+  const float p = f >= 0 && f < kSlots ? recording(f).info.pressure : 0.0f;
   return std::isfinite(p) && p > 0.0f ? p : 760.0f;
 }
 

@@ -25,7 +25,7 @@ constexpr int kOpeningItem = 3;
 
 std::string openingFlow() {
   const int f = TheFileInUse;
-  const std::string text = rt::PSstr(f >= 0 && f < kSlots ? FileInfoFLOATS[f][2] : 0.0f);
+  const std::string text = rt::PSstr(f >= 0 && f < kSlots ? recording(f).info.flow : 0.0f);
   return text == " 0" ? std::string("100") : text;
 }
 

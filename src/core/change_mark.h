@@ -1,5 +1,5 @@
 #pragma once
-// The change mark of a file (FileSHORTS word 10): 1 while the file holds changes that its
+// The change mark of a file (kChangeMarkWord): 1 while the file holds changes that its
 // file on disk does not. Every change and every whole save goes through here, in one order,
 // so that Undo can tell whether putting its copy back leaves the file as it was when the copy
 // was made, or whether other changes, or a save, came after it.

@@ -61,7 +61,7 @@ void buildControls(int f, int n, const int16_t* flags, int16_t excluded, int16_t
   } else {
     rt::FBButton(kNext, 1, "Next...", {210, top, 305, bottom}, 4);
   }
-  if (blockOffer && FileSHORTS[f][2] == 2)
+  if (blockOffer && FileSHORTS[f][kBlockStateWord] == 2)
     rt::FBButton(kBlockOnly, 1, "Block Only", {23, extra + 277, 117, extra + 297}, 2);
   if (compacted) {
     buildef(0, 130, "Parsed (compacted) files are always saved as ASCII text-format spreadsheets.", 10,
@@ -111,7 +111,7 @@ int16_t scalingWindow(int f) {
       last = kind;
     }
   }
-  if (FileSHORTS[f][7] && rt::menuExists(51)) {
+  if (FileSHORTS[f][kViewModeWord] && rt::menuExists(51)) {
     const int checked = DrawAllScaleMode == 1 ? 3 : DrawAllScaleMode == 0 ? 2 : 4;
     for (int item = 1; item <= 4; ++item) rt::menuSetItemState(51, item, item == checked ? 2 : 1);
   }
@@ -212,7 +212,7 @@ int16_t SELECTCHANNELS(std::string_view title, int16_t excluded, int16_t kind, i
     DrawIcon(129, 25, int16_t(extra + 297));
     DrawIcon(130, 316, int16_t(extra + 297));
   }
-  if (mode == kModeDisplay && FileSHORTS[f][7]) blockOffer = 0;
+  if (mode == kModeDisplay && FileSHORTS[f][kViewModeWord]) blockOffer = 0;
   if (mode == kModeOverlay) rt::FBButton(kClear, 1, "Clear", {142, extra + 305, 198, extra + 325}, 1);
   const int16_t result = ChannelSelectionDialog(excluded, kind, blockOffer, mode, 0);
   rt::closeWindow(kDialogWindow);

@@ -103,7 +103,7 @@ ColorSnapshot TakeColorSnapshot() {
                            BlockForeColor, BlockBackColor, HistogramBarColor};
   std::copy(std::begin(user), std::end(user), s.user);
   std::copy(std::begin(OverlayColor), std::end(OverlayColor), s.overlay);
-  s.subplotStyle = prefsArray[82];
+  s.subplotStyle = prefsArray[kPrefSubplotColors];
   return s;
 }
 
@@ -154,7 +154,7 @@ void DrawFakeColoredPlot() {
 }
 
 void DrawFakeSubplot() {
-  const int style = prefsArray[82];
+  const int style = prefsArray[kPrefSubplotColors];
   const rt::Rect box{516, 71, 599, 133};
   int dots = 1;
   bool blueLine = true;

@@ -16,7 +16,7 @@ int ColorWindowHeight(int channels);
 int ColorWindowLeft(int screenWidth);
 
 // Everything the colour dialog sets: the seven user colours, overlay colours 1 to 40 and
-// the subplot style prefsArray[82]. The record's colours are in prefs_record.h.
+// the subplot style prefsArray[kPrefSubplotColors]. The record's colours are in prefs_record.h.
 struct ColorSnapshot {
   rt::RGB user[7];
   rt::RGB overlay[41];

@@ -14,7 +14,7 @@ void KillSpinningCursor() { rt::keepResponsive(); }
 void SetCrossCursor() {
   rt::setCursor(rt::Cursor::Cross);
   const bool dark = plotBackColor.red <= 16999 && plotBackColor.green <= 16999 && plotBackColor.blue <= 16999;
-  if (prefsArray[68] == 1 && dark) ChangeCursor("NewCrossCursor.png");
+  if (prefsArray[kPrefCrossCursor] == 1 && dark) ChangeCursor("NewCrossCursor.png");
 }
 
 }  // namespace qv

@@ -13,7 +13,7 @@ void ChangeCursor(const std::string& imageName);
 void KillSpinningCursor();
 
 // The pointer of the plot tools: the cross-hair, or the light cross image on a dark plot
-// background when prefsArray[68] is 1.
+// background when prefsArray[kPrefCrossCursor] is 1.
 void SetCrossCursor();
 
 }  // namespace qv

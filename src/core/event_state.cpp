@@ -97,7 +97,7 @@ void DoDIALOG() {
       if (id >= 51 && id <= 66) action = eventID = 0;
       break;
     case 21:
-      prefsArray[79] = int16_t(id);
+      prefsArray[kPrefButtonUnderPointer] = int16_t(id);
       action = eventID = 0;
       break;
     case 22:
@@ -105,14 +105,14 @@ void DoDIALOG() {
       action = eventID = 0;
       break;
     case 29:
-      prefsArray[79] = -99;
+      prefsArray[kPrefButtonUnderPointer] = -99;
       action = eventID = 0;
       break;
     case 30:
       ResizeBlockWIndow = ResizeMainWindow = ToolBarHasBeenResized = 0;
       if (TheFileInUse < 0) TheFileInUse = 0;
       if (id == 1000 + TheFileInUse) ResizeMainWindow = WindowHasBeenResized = 1;
-      if (id == 2 && FileSHORTS[TheFileInUse][2] == 2) WindowHasBeenResized = ResizeBlockWIndow = 1;
+      if (id == 2 && FileSHORTS[TheFileInUse][kBlockStateWord] == 2) WindowHasBeenResized = ResizeBlockWIndow = 1;
       if (id == kToolBarWindow) WindowHasBeenResized = ToolBarHasBeenResized = 1;
       action = eventID = 0;
       WindowHasMoved = 0;
@@ -178,7 +178,7 @@ void noMENU() {
       action = 1;
       eventID = -99;
     } else if (isCommand(menu, item, Cmd::Preferences)) {
-      prefsArray[64] = 3;
+      prefsArray[kPrefStartupAsksPrefs] = 3;
       rt::FlushEvents();
     }
     return;
@@ -200,7 +200,7 @@ void HandleFileError() { rt::setFileError(0); }
 
 namespace {
 
-bool fileHasBlock() { return TheFileInUse >= 0 && FileSHORTS[TheFileInUse][2] == 2; }
+bool fileHasBlock() { return TheFileInUse >= 0 && FileSHORTS[TheFileInUse][kBlockStateWord] == 2; }
 
 void set(int16_t menu, int16_t item) {
   MenuIDENTIFIER = menu;
@@ -268,20 +268,20 @@ void chooseAndOpen(int16_t id) {
 void toggleCompressedView() {
   const int f = TheFileInUse;
   if (f < 0) return;
-  if (FileSHORTS[f][6]) {
-    FileSHORTS[f][6] = 0;
-    FileSHORTS[f][4] = 0;
+  if (FileSHORTS[f][kZoomedWord]) {
+    FileSHORTS[f][kZoomedWord] = 0;
+    FileSHORTS[f][kCompressedWord] = 0;
     hooks::call(hooks::drawPlot, 0, 0, 0, 0);
     return;
   }
   if (nCases[f] <= ScreenWidth) return;
-  if (FileSHORTS[f][4]) {
-    FileSHORTS[f][4] = 0;
+  if (FileSHORTS[f][kCompressedWord]) {
+    FileSHORTS[f][kCompressedWord] = 0;
     hooks::call(hooks::drawPlot, 0, 0, 0, 0);
     BaseLineButton = 1;
   } else {
-    FileSHORTS[f][4] = 1;
-    if (FileSHORTS[f][7]) hooks::call(hooks::drawAllChannels, 0);
+    FileSHORTS[f][kCompressedWord] = 1;
+    if (FileSHORTS[f][kViewModeWord]) hooks::call(hooks::drawAllChannels, 0);
     else hooks::call(hooks::drawPlot, 0, 0, 0, 0);
   }
 }
@@ -289,7 +289,7 @@ void toggleCompressedView() {
 }  // namespace
 
 void SetMenuButton(int16_t id) {
-  if (prefsArray[7]) rt::playSound("click.mp3");
+  if (prefsArray[kPrefSoundLevel]) rt::playSound("click.mp3");
   for (const ButtonCommand& b : kButtonCommands)
     if (b.button == id && (!b.blockOnly || fileHasBlock())) set(b.command);
   switch (id) {

@@ -31,8 +31,7 @@ int openFileCount() {
 int32_t nCases[kSlots];
 int16_t nChannels[kSlots];
 SampleArray gPointersToFileData[kSlots][kMaxChannels + 1];
-int16_t FileSHORTS[kSlots][15];
-float FileInfoFLOATS[kSlots][10];
+SlotRecording SlotRecordings[kSlots];
 std::string FileName[kSlots];
 std::string StartDate[kSlots];
 std::string StartTime[kSlots];

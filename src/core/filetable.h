@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 
+#include "core/recording.h"
 #include "runtime/files.h"
 
 namespace qv {
@@ -39,28 +40,24 @@ extern int32_t nCases[kSlots];
 extern int16_t nChannels[kSlots];
 // Channel 0 is the scratch channel; 1..nChannels hold the data.
 extern SampleArray gPointersToFileData[kSlots][kMaxChannels + 1];
-extern int16_t FileSHORTS[kSlots][15];
-// Words of FileSHORTS.
-enum FileShortWord : int {
-  kPageWord = 1,          // current page of the paged plot view
-  kBlockStateWord = 2,    // 0 none, 1 empty or picking, 2 block set, 3 first edge placed
-  kPlotWindowWord = 3,    // 1 once the slot's plot window exists
-  kCompressedWord = 4,    // 1 = whole file compressed into the plot width
-  kMarkerCountWord = 5,   // markers in MarkersArray (at most 32,500)
-  kZoomedWord = 6,        // 1 = zoomed
-  kViewModeWord = 7,      // 0 single channel, 2 or 3 multi-channel (3 while printing)
-  kInUseWord = 8,         // 1 while the slot holds a file
-  // word 9 is unused: a file's remembered active channel is kept in ActiveChannelArray alone
-  kChangeMarkWord = 10,   // 1 while the file has unsaved changes
-  kBlockLeftWord = 11,    // block edges in plot pixels
-  kBlockRightWord = 12,
-  kPageCountWord = 13,    // pages of the paged plot view
-  kBlockChannelWord = 14, // the slot's remembered block-window channel
+// The typed record of each slot: its file values and state words (core/recording.h).
+extern SlotRecording SlotRecordings[kSlots];
+inline SlotRecording& recording(int slot) { return SlotRecordings[slot]; }
+// FileSHORTS[slot][word]: a slot's state words, read by their FileShortWord names.
+struct StateWordTable {
+  auto operator[](int slot) const -> int16_t (&)[kStateWords] { return SlotRecordings[slot].shorts; }
 };
-// [1] sample interval s, [2] flow ml/min, [3] flow temperature °C, [4] barometric pressure
-// torr, [5] effective volume ml, [6] body mass g, [7] acquisition device code, [8] start
-// time of day in minutes.
-extern float FileInfoFLOATS[kSlots][10];
+inline constexpr StateWordTable FileSHORTS{};
+// FileInfoFLOATS[slot][n]: a slot's file value by its stored number, for the code that still
+// numbers them; the rest reads recording(slot).info by name.
+struct FileInfoWords {
+  FileInfo& info;
+  float& operator[](int n) const { return info.word(n); }
+};
+struct FileInfoTable {
+  FileInfoWords operator[](int slot) const { return {SlotRecordings[slot].info}; }
+};
+inline constexpr FileInfoTable FileInfoFLOATS{};
 extern std::string FileName[kSlots];
 extern std::string StartDate[kSlots];
 extern std::string StartTime[kSlots];
@@ -69,7 +66,7 @@ extern std::string LabelStrings[kSlots][6];
 extern std::string OldLabelStrings[kSlots][6];
 extern std::string SableLabelStrings[kSlots][6];
 extern float fileVariableArray[kSlots][kMaxChannels + 1][41];
-// Record k (1..32,500): [1] case, [2] marker code. Count in FileSHORTS[slot][5].
+// Record k (1..32,500): [1] case, [2] marker code. Count in FileSHORTS[slot][kMarkerCountWord].
 extern int32_t MarkersArray[kSlots][kMaxMarkers + 1][3];
 extern std::string CommentContainer[kSlots];
 extern std::string CFURLarrayMain[kSlots], CFURLarrayOutput[kSlots], CFURLarrayLast[kSlots];
@@ -106,7 +103,7 @@ bool MakeOneNewChannel();
 void freeSlotArrays(int slot);
 
 // Closing a file: frees its arrays, sets nCases to 0 and clears the in-use and plot-window
-// words ([8], [3]), and counts the closing.
+// words, and counts the closing.
 void FreeFileSlot(int slot);
 // How often each slot's file has been closed: a run bound to a file tells by it that its
 // file is gone, even when the slot has taken another file since.

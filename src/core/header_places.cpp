@@ -48,7 +48,7 @@ HeaderPlaces headerPlacesOf(int f) {
   if (f < 0 || f >= kMaxOpenFiles) return headerPlaces(ScreenWidth, BottomOfPlotArea, false, false);
   int chosen = 0;
   for (int c = 1; c <= nChannels[f] && c <= kMaxChannels; ++c) chosen += overlayFlag(f, 1, c) != 0;
-  return headerPlaces(ScreenWidth, BottomOfPlotArea, FileSHORTS[f][5] > 0, FileSHORTS[f][7] == 0 && chosen >= 2);
+  return headerPlaces(ScreenWidth, BottomOfPlotArea, FileSHORTS[f][kMarkerCountWord] > 0, FileSHORTS[f][kViewModeWord] == 0 && chosen >= 2);
 }
 
 }  // namespace qv

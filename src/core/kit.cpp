@@ -229,14 +229,14 @@ void EmbossPrint(uint16_t colorFlag, std::string_view text, int16_t size, int16_
     default: tryFont("Lucida Grande"); break;
   }
   rt::textFont(font);
-  const bool blue = (prefsArray[32] & colorFlag) != 0;
-  if (WindowTitleFont == 0 || prefsArray[31] == 0) rt::foreColor(RGBblack);
+  const bool blue = (prefsArray[kPrefAquaLabels] & colorFlag) != 0;
+  if (WindowTitleFont == 0 || prefsArray[kPrefEmbossedLabels] == 0) rt::foreColor(RGBblack);
   else if (blue) rt::colorNumber(4);
   else rt::foreColor(VeryDarkGray);
   rt::textSize(size);
   rt::moveTo(x, y);
   rt::drawString(text);
-  if (prefsArray[31]) {
+  if (prefsArray[kPrefEmbossedLabels]) {
     rt::foreColor(blue ? rt::RGB{0, 55700, 65535} : RGBwhite);
     rt::moveTo(x - 2, y - 2);
     rt::drawString(text);
@@ -282,9 +282,9 @@ void MakeSlider() {
     rt::removeControl(kPlotSlider);
     return;
   }
-  const int oldPages = FileSHORTS[f][13];
+  const int oldPages = FileSHORTS[f][kPageCountWord];
   const int pages = n / sw + (n % sw ? 1 : 0);
-  FileSHORTS[f][13] = int16_t(std::min(pages, 32767));
+  FileSHORTS[f][kPageCountWord] = int16_t(std::min(pages, 32767));
   leftedge = -7;
   rt::removeControl(kPlotSlider);
   // The foot row of a narrow window holds the header's readout and buttons: the slider ends
@@ -293,11 +293,11 @@ void MakeSlider() {
   rt::FBAppearanceButton(kPlotSlider, 1, 1, 1, pages, "",
                          R(leftedge, BottomOfPlotArea + 23, rt::pixelOf(right), BottomOfPlotArea + 31),
                          pages < 600 ? rt::kControlSliderTicks : rt::kControlSlider);
-  int page = FileSHORTS[f][1];
+  int page = FileSHORTS[f][kPageWord];
   if (oldPages > 0) page = rt::wholeIn<int>(std::clamp(double(pages) * page / oldPages + 0.5, 1.0, double(pages)), 1, pages).value_or(1);
   else if (page < 1 || page > pages) page = 1;
   page = std::clamp(page, 1, pages);
-  FileSHORTS[f][1] = int16_t(page);
+  FileSHORTS[f][kPageWord] = int16_t(page);
   rt::setControlValue(1010, page);
 }
 

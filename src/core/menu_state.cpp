@@ -49,7 +49,7 @@ void MOVE_CURSOR_CUE(int16_t left, int16_t top, int16_t right, int16_t bottom, s
   rt::colorNumber(6);
   rt::paintRect({left, top, right, bottom});
   rt::penMode(rt::kPatXor);
-  if (prefsArray[7]) rt::playSound("brrrp.mp3");
+  if (prefsArray[kPrefSoundLevel]) rt::playSound("brrrp.mp3");
   for (int i = 0; i < 9; ++i) {
     rt::colorNumber(i % 2 == 0 ? 1 : 6);
     // The screen catches up; what the person does meanwhile stays queued for the loop that

@@ -47,7 +47,7 @@ void MakeChannelSelectionsPopUp() {
       rt::menuItemText(kChannelPopup, ActiveChannel >= 1 && ActiveChannel <= nChannels[f] ? ActiveChannel : 1);
   int overlaid = 0;
   for (int c = 1; c <= nChannels[f] && c <= kMaxChannels; ++c) overlaid += overlayFlag(f, 1, c) != 0;
-  const bool overlayButton = ScreenWidth >= 1031 && FileSHORTS[f][7] == 0 && overlaid >= 2;
+  const bool overlayButton = ScreenWidth >= 1031 && FileSHORTS[f][kViewModeWord] == 0 && overlaid >= 2;
   const int least = narrow ? 70 : 105, most = std::max(least, ScreenWidth - (overlayButton ? 985 : 885));
   const int width = std::clamp(rt::stringWidth(title) + 4 + rt::stringWidth(item) + kPopupMargin, least, most);
   rt::FBAppearanceButton(kChannelPopup, 1, ActiveChannel, kChannelPopup, 0, title,

@@ -6,36 +6,90 @@
 
 namespace qv {
 
-// Words 1 to 90 (entry 0 unused), signed: word 79 holds -99. Switches are 0 off, non-zero on.
-//  2 comments strip shown; 3 smoothing default (0 "3 Samples, 1 Cycle", 1 "Last Values Used")
-//  4, 5, 6 gas exchange: lag correction first, baseline correction first, into a new channel
-//  7 sound level: 0 off, 25 normal, 50 strange (26 and more pick the strange variants)
-//  8 last baseline-correction mode; 9 multi-channel strips numbered; 10 markers shown
-// 11 grid lines; 12 screen segments; 13 zero lines; 14 autorepeat; 15 dashed overlay traces
-// 16 warn before closing a changed file; 17 aquatic O2 option; 18 deflections positive-going
-// 19 time segments; 20 block instructions; 21 time scale on plots; 22 block cursor drawing
-// 23 multi-channel display option; 24 area integration plot; 25 overlay on
-// 26, 27 export only values passing a test, and its kind; 28 point and block cursor option
-// 29 sounds at block selection; 30 tool bar locked to plot windows
-// 31 embossed window labels; 32 'aqua' window labels
-// 33 tool-bar position: 0 left, 1 bottom, 2 top; 34 note buttons on top (1) or bottom (0)
-// 35 transformation flag read by reference removal; 36 automatic block width
-// 37 waveform triggers shown; 38 gas exchange "(instantaneous)"; 39 block-shift rule
-// 40, 41 spreadsheet "Date" and "Hour" columns; 43 interactive spike removal conserves variation
-// 44 "Record Edits" in the comments; 45 plot label text size (10 or 12)
-// 46 filter newly loaded files for spikes; 47 compaction shows the S.D.; 48 quiet script runs
-// 49 large label text on plots; 50 spreadsheet "Day of year" (0, 1, 2)
-// 51 spike tool "Use as Defaults" (governs the trim fields of the preferences file)
-// 52 block-instructions option; 53 flow rates in L/min; 54 gas-exchange output unit
-// 55-61, 63 thermoregulation options; 62 appending asks nothing on equal channel counts
-// 64 3 while the start-up chooser asks for the preferences; 65 warn before cutting a block
-// 66 block-instructions window state; 67 system version; 68 cross-cursor variant
-// 69, 70 exclude data below / above the scan limits; 71 time integration running
-// 72 zoom factor shown; 73 start-up sound; 74 Quartz drawing only (1 after every reading)
-// 75 waveform option; 76 humidity correction chosen; 77 water-vapour unit
-// 79 the channel button under the pointer, -99 once the pointer left it
-// 80 export "Interpolation status" column; 81 multi-channel selector state
-// 82 subplot colours of analysis plots, 1 to 4
+// The words of prefsArray, 1 to 90 (entry 0 unused), signed: kPrefButtonUnderPointer holds -99.
+// Switches are 0 off, non-zero on. Words 1, 42, 78 and 83 to 90 are not used. The preferences
+// file keeps some of them (prefs_globals.cpp) at places of their own.
+enum PrefWord : int {
+  kPrefShowComments = 2,              // comments strip shown
+  kPrefSmoothingDefault = 3,          // 0 "3 Samples, 1 Cycle", 1 "Last Values Used"
+  kPrefGasLagCorrection = 4,          // gas exchange corrects the lag first
+  kPrefGasBaselineCorrection = 5,     // gas exchange corrects the baseline first
+  kPrefGasNewChannel = 6,             // gas exchange results go to a new channel
+  kPrefSoundLevel = 7,                // 0 off, 25 normal, 50 strange (26 and more pick the strange variants)
+  kPrefBaselineMode = 8,              // last baseline-correction mode
+  kPrefStripNumbers = 9,              // multi-channel strips numbered
+  kPrefShowMarkers = 10,
+  kPrefGridLines = 11,
+  kPrefScreenSegments = 12,
+  kPrefZeroLines = 13,
+  kPrefAutorepeat = 14,
+  kPrefDashedOverlay = 15,            // overlay traces drawn dashed
+  kPrefWarnBeforeClosing = 16,        // warn before closing a changed file
+  kPrefAquaticNegative = 17,          // aquatic O2: deflections negative-going
+  kPrefPositiveDeflections = 18,      // gas exchange: deflections positive-going
+  kPrefTimeSegments = 19,
+  kPrefBlockInstructions = 20,
+  kPrefTimeScale = 21,                // time scale on plots
+  kPrefBlockCursor = 22,              // block cursor drawing of the block and baseline picks
+  kPrefMultiChannelAsk = 23,          // the multi-channel display asks before it changes the view
+  kPrefAreaPlot = 24,                 // area integration shows its plot
+  kPrefOverlay = 25,                  // overlay on
+  kPrefExportFilterChannel = 26,      // export only rows whose value in this channel passes a test (0 none)
+  kPrefExportFilterTest = 27,         // that test
+  kPrefCursorOption = 28,             // point and block cursor option
+  kPrefBlockSounds = 29,              // sounds at block selection
+  kPrefToolBarLocked = 30,            // tool bar locked to plot windows
+  kPrefEmbossedLabels = 31,           // embossed window labels
+  kPrefAquaLabels = 32,               // 'aqua' window labels
+  kPrefToolBarPosition = 33,          // 0 left, 1 bottom, 2 top
+  kPrefNoteButtonsTop = 34,           // note buttons on top (1) or bottom (0)
+  kPrefTransforming = 35,             // set by the transformations, read by reference removal
+  kPrefAutoBlockWidth = 36,           // automatic block width
+  kPrefShowTriggers = 37,             // waveform triggers shown
+  kPrefGasInstantaneous = 38,         // gas exchange "(instantaneous)"
+  kPrefBlockShiftOverlap = 39,        // block-shift rule: 1 a shifted block overlaps the one before
+  kPrefSheetHour = 40,                // spreadsheet column of the hour of day
+  kPrefSheetElapsed = 41,             // spreadsheet column of the minutes from the start of the file
+  kPrefConserveVariation = 43,        // interactive spike removal conserves variation
+  kPrefRecordEdits = 44,              // "Record Edits" in the comments
+  kPrefLabelTextSize = 45,            // plot label text size (10 or 12)
+  kPrefFilterNewFiles = 46,           // filter newly loaded files for spikes
+  kPrefCompactionSD = 47,             // compaction shows the S.D.
+  kPrefQuietScripts = 48,             // quiet script runs
+  kPrefLargeLabels = 49,              // large label text on plots
+  kPrefSheetDate = 50,                // spreadsheet date columns: 0 none, 1 day of year, 2 mm/dd/yyyy
+  kPrefSpikeDefaults = 51,            // spike tool "Use as Defaults" (governs the trim fields of the file)
+  kPrefBlockInstructionsOption = 52,  // block-instructions option
+  kPrefFlowLitres = 53,               // flow rates in L/min
+  kPrefGasOutputUnit = 54,            // gas-exchange output unit
+  kPrefWindChannel = 55,              // thermoregulation: the wind-speed channel
+  kPrefWindUsed = 56,                 // thermoregulation: wind speed recorded
+  kPrefSheltered = 57,                // thermoregulation: the animal sheltered from the wind
+  kPrefTimingErrors = 58,             // thermoregulation: timing errors of the last run
+  kPrefRejectNoShadeTa = 59,          // thermoregulation: reject data without shade Ta
+  kPrefRejectNoSunTa = 60,            // thermoregulation: reject data without sun Ta
+  kPrefRejectNoWind = 61,             // thermoregulation: reject data without wind speed
+  kPrefAppendAsksNothing = 62,        // appending asks nothing on equal channel counts
+  kPrefMaxActiveTb = 63,              // thermoregulation: highest active body temperature (0: 44)
+  kPrefStartupAsksPrefs = 64,         // 3 while the start-up chooser asks for the preferences
+  kPrefWarnBeforeCut = 65,            // warn before cutting a block
+  kPrefBlockInstructionsState = 66,   // block-instructions window state
+  kPrefSystemVersion = 67,
+  kPrefCrossCursor = 68,              // cross-cursor variant
+  kPrefExcludeBelow = 69,             // exclude data below the scan limits
+  kPrefExcludeAbove = 70,             // exclude data above the scan limits
+  kPrefIntegrating = 71,              // time integration running
+  kPrefShowZoomFactor = 72,
+  kPrefStartupSound = 73,
+  kPrefQuartzOnly = 74,               // Quartz drawing only (1 after every reading)
+  kPrefWaveNormalMethod = 75,         // waveform triggers by the normal method (0: highest and lowest)
+  kPrefHumidityDeflection = 76,       // analyser humidity corrects the O2 deflection (0: CO2 and absolute O2)
+  kPrefVapourSensor = 77,             // the humidity sensor reads vapour pressure (0: %RH or dew point)
+  kPrefButtonUnderPointer = 79,       // the channel button under the pointer, -99 once the pointer left it
+  kPrefExportInterpolation = 80,      // export "Interpolation status" column
+  kPrefMultiChannelSelector = 81,     // multi-channel selector state
+  kPrefSubplotColors = 82,            // subplot colours of analysis plots, 1 to 4
+};
 extern int16_t prefsArray[91];
 
 // Fonts of window titles (0 "Lucida Grande", 1 "Century", 2 "Copperplate", 3 the interface font)

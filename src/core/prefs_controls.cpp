@@ -13,18 +13,18 @@ int16_t flipped(int16_t v) { return v == 0 ? 1 : 0; }
 // Page controls that set one switch of prefsArray by flipping it.
 int flippedIndex(int id) {
   switch (id) {
-    case 666: return 72;
-    case 30: return 21;
-    case 166: return 73;
-    case 43: return 30;
-    case 144: return 65;
-    case 21: return 16;
-    case 32: return 46;
-    case 44: return 62;
-    case 9: return 4;
-    case 10: return 5;
-    case 11: return 6;
-    case 6: return 37;
+    case 666: return kPrefShowZoomFactor;
+    case 30: return kPrefTimeScale;
+    case 166: return kPrefStartupSound;
+    case 43: return kPrefToolBarLocked;
+    case 144: return kPrefWarnBeforeCut;
+    case 21: return kPrefWarnBeforeClosing;
+    case 32: return kPrefFilterNewFiles;
+    case 44: return kPrefAppendAsksNothing;
+    case 9: return kPrefGasLagCorrection;
+    case 10: return kPrefGasBaselineCorrection;
+    case 11: return kPrefGasNewChannel;
+    case 6: return kPrefShowTriggers;
     default: return 0;
   }
 }
@@ -52,12 +52,29 @@ struct RadioChoice {
 
 const RadioChoice* radioChoice(int id) {
   static const RadioChoice kRadios[] = {
-      {40, &prefsArray[34], 1}, {41, &prefsArray[34], 0}, {26, &prefsArray[33], 0}, {42, &prefsArray[33], 2},
-      {23, &prefsArray[33], 1}, {29, &ToolBarBackground, 1}, {38, &ToolBarBackground, 20},
-      {31, &ToolBarBackground, 14}, {27, &prefsArray[10], 0}, {28, &prefsArray[10], 1}, {300, &prefsArray[74], 1},
-      {301, &prefsArray[74], 0}, {102, &WindowTitleFont, 0}, {103, &WindowTitleFont, 2},
-      {104, &WindowTitleFont, 1}, {12, &OpenAsk, 0}, {13, &OpenAsk, 1}, {401, &UseExcelFormat, 0},
-      {402, &UseExcelFormat, 1}, {15, &prefsArray[3], 0}, {16, &prefsArray[3], 1}, {7, &DsLx, 0}, {8, &DsLx, 1},
+      {40, &prefsArray[kPrefNoteButtonsTop], 1},
+      {41, &prefsArray[kPrefNoteButtonsTop], 0},
+      {26, &prefsArray[kPrefToolBarPosition], 0},
+      {42, &prefsArray[kPrefToolBarPosition], 2},
+      {23, &prefsArray[kPrefToolBarPosition], 1},
+      {29, &ToolBarBackground, 1},
+      {38, &ToolBarBackground, 20},
+      {31, &ToolBarBackground, 14},
+      {27, &prefsArray[kPrefShowMarkers], 0},
+      {28, &prefsArray[kPrefShowMarkers], 1},
+      {300, &prefsArray[kPrefQuartzOnly], 1},
+      {301, &prefsArray[kPrefQuartzOnly], 0},
+      {102, &WindowTitleFont, 0},
+      {103, &WindowTitleFont, 2},
+      {104, &WindowTitleFont, 1},
+      {12, &OpenAsk, 0},
+      {13, &OpenAsk, 1},
+      {401, &UseExcelFormat, 0},
+      {402, &UseExcelFormat, 1},
+      {15, &prefsArray[kPrefSmoothingDefault], 0},
+      {16, &prefsArray[kPrefSmoothingDefault], 1},
+      {7, &DsLx, 0},
+      {8, &DsLx, 1},
   };
   for (const RadioChoice& r : kRadios)
     if (r.id == id) return &r;
@@ -121,28 +138,28 @@ PrefsFollowUp ApplyPreferenceControl(int id) {
   }
   switch (id) {
     case 25:
-      TogglePrefs(49);
-      prefsArray[45] = prefsArray[49] ? 12 : 10;
+      TogglePrefs(kPrefLargeLabels);
+      prefsArray[kPrefLabelTextSize] = prefsArray[kPrefLargeLabels] ? 12 : 10;
       return PrefsFollowUp::None;
-    case 161: prefsArray[7] = 0; return PrefsFollowUp::None;
-    case 162: prefsArray[7] = 25; return PrefsFollowUp::NormalSounds;
+    case 161: prefsArray[kPrefSoundLevel] = 0; return PrefsFollowUp::None;
+    case 162: prefsArray[kPrefSoundLevel] = 25; return PrefsFollowUp::NormalSounds;
     case 163:
-      if (prefsArray[7] < 50) {
-        prefsArray[7] = 50;
+      if (prefsArray[kPrefSoundLevel] < 50) {
+        prefsArray[kPrefSoundLevel] = 50;
         return PrefsFollowUp::StrangeSounds;
       }
-      prefsArray[7] = 25;
+      prefsArray[kPrefSoundLevel] = 25;
       return PrefsFollowUp::None;
     case 164:
-      TogglePrefs(29);
-      return prefsArray[29] ? PrefsFollowUp::BlockBeep : PrefsFollowUp::None;
+      TogglePrefs(kPrefBlockSounds);
+      return prefsArray[kPrefBlockSounds] ? PrefsFollowUp::BlockBeep : PrefsFollowUp::None;
     case 111:
-      TogglePrefs(31);
-      if (prefsArray[31] == 0) prefsArray[32] = 0;
+      TogglePrefs(kPrefEmbossedLabels);
+      if (prefsArray[kPrefEmbossedLabels] == 0) prefsArray[kPrefAquaLabels] = 0;
       return PrefsFollowUp::RedrawSample;
     case 24:
-      TogglePrefs(32);
-      if (prefsArray[32]) prefsArray[31] = 1;
+      TogglePrefs(kPrefAquaLabels);
+      if (prefsArray[kPrefAquaLabels]) prefsArray[kPrefEmbossedLabels] = 1;
       return PrefsFollowUp::RedrawSample;
     case 105:
     case 106:
@@ -156,22 +173,23 @@ int PreferenceControlMark(int id) {
   if (int16_t* g = flippedGlobal(id)) return mark(*g != 0);
   if (const RadioChoice* r = radioChoice(id)) {
     // A switch that holds any non-zero value is on.
-    if (r->value == 1 && (r->target == &prefsArray[10] || r->target == &prefsArray[74] || r->target == &OpenAsk ||
-                          r->target == &UseExcelFormat || r->target == &prefsArray[3] || r->target == &DsLx ||
-                          r->target == &prefsArray[34]))
+    if (r->value == 1 &&
+        (r->target == &prefsArray[kPrefShowMarkers] || r->target == &prefsArray[kPrefQuartzOnly] ||
+         r->target == &OpenAsk || r->target == &UseExcelFormat || r->target == &prefsArray[kPrefSmoothingDefault] ||
+         r->target == &DsLx || r->target == &prefsArray[kPrefNoteButtonsTop]))
       return mark(*r->target != 0);
     return mark(*r->target == r->value);
   }
-  const int16_t level = prefsArray[7];
+  const int16_t level = prefsArray[kPrefSoundLevel];
   const bool known = level == 0 || level == 25 || level == 50;
   switch (id) {
-    case 25: return mark(prefsArray[49] != 0);
+    case 25: return mark(prefsArray[kPrefLargeLabels] != 0);
     case 161: return known ? mark(level == 0) : 0;
     case 162: return known ? mark(level != 0) : 0;
     case 163: return known ? mark(level == 50) : 0;
-    case 164: return mark(prefsArray[29] != 0);
-    case 111: return mark(prefsArray[31] != 0);
-    case 24: return mark(prefsArray[32] != 0);
+    case 164: return mark(prefsArray[kPrefBlockSounds] != 0);
+    case 111: return mark(prefsArray[kPrefEmbossedLabels] != 0);
+    case 24: return mark(prefsArray[kPrefAquaLabels] != 0);
     case 105: return mark(StandardFont == 0);
     case 107: return mark(StandardFont == 1);
     case 106: return mark(StandardFont == 3 || StandardFont == 5);

@@ -146,7 +146,7 @@ int16_t SaveSettings(int16_t chooser) {
     if (!picked) return 0;
     path = *picked;
   }
-  if (prefsArray[51] == 0) threshold = 1.0f;
+  if (prefsArray[kPrefSpikeDefaults] == 0) threshold = 1.0f;
   std::string error;
   if (!rt::writeFileAtomic(path, EncodePreferences(), &error)) {
     prefsWarning("Preferences not saved: ", {"\"" + path + "\" could not be written.", error});

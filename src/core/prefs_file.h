@@ -15,7 +15,7 @@ namespace qv {
 int16_t GetSettings(int16_t chooser);
 
 // chooser 0: the user's copy; otherwise a save panel ("Save preferences file...", default
-// name "QVprefs.QVpr"). With prefsArray[51] off the in-memory threshold becomes 1. The sound
+// name "QVprefs.QVpr"). With prefsArray[kPrefSpikeDefaults] off the in-memory threshold becomes 1. The sound
 // "wsst" follows a written file; a failed write says so. Always 0.
 int16_t SaveSettings(int16_t chooser);
 

@@ -38,13 +38,18 @@ namespace {
 
 constexpr std::array<int16_t, 91> prefsDefaults() {
   std::array<int16_t, 91> d{};
-  // [6]: gas exchange stores its result in a new channel unless told otherwise.
-  for (int i : {6, 9, 10, 11, 13, 15, 16, 18, 19, 20, 21, 22, 23, 24, 25, 28, 29, 30, 31, 32, 34, 44, 46, 47, 57, 59,
-                60, 61, 62, 72, 75})
+  // kPrefGasNewChannel: gas exchange stores its result in a new channel unless told otherwise.
+  for (int i : {kPrefGasNewChannel, kPrefStripNumbers, kPrefShowMarkers, kPrefGridLines, kPrefZeroLines,
+                kPrefDashedOverlay, kPrefWarnBeforeClosing, kPrefPositiveDeflections, kPrefTimeSegments,
+                kPrefBlockInstructions, kPrefTimeScale, kPrefBlockCursor, kPrefMultiChannelAsk, kPrefAreaPlot,
+                kPrefOverlay, kPrefCursorOption, kPrefBlockSounds, kPrefToolBarLocked, kPrefEmbossedLabels,
+                kPrefAquaLabels, kPrefNoteButtonsTop, kPrefRecordEdits, kPrefFilterNewFiles, kPrefCompactionSD,
+                kPrefSheltered, kPrefRejectNoShadeTa, kPrefRejectNoSunTa, kPrefRejectNoWind, kPrefAppendAsksNothing,
+                kPrefShowZoomFactor, kPrefWaveNormalMethod})
     d[size_t(i)] = 1;
-  d[7] = 60;
-  d[8] = 14;
-  d[82] = 1;  // the subplot style of a record that has none: one of the four styles
+  d[kPrefSoundLevel] = 60;
+  d[kPrefBaselineMode] = 14;
+  d[kPrefSubplotColors] = 1;  // the subplot style of a record that has none: one of the four styles
   return d;
 }
 
@@ -93,20 +98,20 @@ std::vector<PrefsField> makeLayout() {
       rgb("BlockForeColor", BlockForeColor),
       rgb("BlockBackColor", BlockBackColor),
       reserved(),
-      pref(2),
+      pref(kPrefShowComments),
       reserved(),
-      pref(3),
-      pref(4),
-      pref(5),
-      pref(6),
+      pref(kPrefSmoothingDefault),
+      pref(kPrefGasLagCorrection),
+      pref(kPrefGasBaselineCorrection),
+      pref(kPrefGasNewChannel),
       i16("DsLx", DsLx, 0),
-      pref(7, F::Any),
-      pref(29),
+      pref(kPrefSoundLevel, F::Any),
+      pref(kPrefBlockSounds),
       i16("AutoSS", AutoSS, 0),
       i16("OpenAsk", OpenAsk, 1),
       i16("GetFlowRateFromChannel", GetFlowRateFromChannel, 0),
       i16("DoSMOOTH", DoSMOOTH, 0),
-      pref(16),
+      pref(kPrefWarnBeforeClosing),
       f32("FiO2", FiO2, 20.95f, 0, 100),
       f32("FiCO2", FiCO2, 0.038f, 0, 100),
       f32("RQ", RQ, 0.85f),
@@ -119,23 +124,23 @@ std::vector<PrefsField> makeLayout() {
   for (F f : {
            i16("SEP", SEP, 0),
            rgb("HistogramBarColor", HistogramBarColor),
-           pref(37),
-           pref(10),
-           pref(11),
-           pref(12),
-           pref(13),
+           pref(kPrefShowTriggers),
+           pref(kPrefShowMarkers),
+           pref(kPrefGridLines),
+           pref(kPrefScreenSegments),
+           pref(kPrefZeroLines),
            i16("EFBackColor", EFBackColor, 6, F::Any),
-           pref(32),
-           pref(49),
+           pref(kPrefAquaLabels),
+           pref(kPrefLargeLabels),
            i16("MultiHist", MultiHist, 1),
            i16("DumpHist", DumpHist, 1),
-           pref(28),
-           pref(33, F::Range, 0, 2),
-           pref(21),
+           pref(kPrefCursorOption),
+           pref(kPrefToolBarPosition, F::Range, 0, 2),
+           pref(kPrefTimeScale),
            i16("AvoidInterpolation", AvoidInterpolation, 0),
            f32("SteppedSampleInterval", SteppedSampleInterval, 60.0f),
            f32("SteppedSampleSkip", SteppedSampleSkip, 180.0f),
-           pref(19),
+           pref(kPrefTimeSegments),
            oneOf("ToolBarBackground", ToolBarBackground, 14, 1, 14, 20),
            i16("tabTime", tabTime, 0),
            i16("deltatime", deltatime, 0),
@@ -145,17 +150,17 @@ std::vector<PrefsField> makeLayout() {
            i16("tabMode", tabMode, 1),
            i16("Note_1", Note_1, 0),
            i16("Note_2", Note_2, 0),
-           pref(40),
-           pref(41),
+           pref(kPrefSheetHour),
+           pref(kPrefSheetElapsed),
            i16("UseMultipleResults", UseMultipleResults, 0),
-           pref(50, F::Range, 0, 2),
+           pref(kPrefSheetDate, F::Range, 0, 2),
            i16("UseExcelFormat", UseExcelFormat, 0),
-           pref(34),
+           pref(kPrefNoteButtonsTop),
            i16("WindowTitleFont", WindowTitleFont, 0, F::Range, 0, 2),
            i16("LastBaselineMarker", LastBaselineMarker, 83, F::Any),
            i16("LastBaselineShift", LastBaselineShift, 0, F::Any),
-           pref(30),
-           pref(31),
+           pref(kPrefToolBarLocked),
+           pref(kPrefEmbossedLabels),
            i16("variableTb", variableTb, 1),
            f32("TbChange", TbChange, 0.0f),
            i16("CalculationsCanUseTorpor", CalculationsCanUseTorpor, 1),
@@ -182,11 +187,11 @@ std::vector<PrefsField> makeLayout() {
            f32("CustomAllometryArray[2]", CustomAllometryArray[2], 0.0f),
            f32("latitude", latitude, 40.0f, -90, 90),
            f32("longitude", longitude, 105.0f, -180, 180),
-           pref(65),
-           pref(72),
-           pref(73),
-           pref(74),
-           pref(82, F::Range, 1, 4),
+           pref(kPrefWarnBeforeCut),
+           pref(kPrefShowZoomFactor),
+           pref(kPrefStartupSound),
+           pref(kPrefQuartzOnly),
+           pref(kPrefSubplotColors, F::Range, 1, 4),
        })
     l.push_back(f);
   return l;

@@ -32,7 +32,7 @@ RGB readRgb(rt::ByteReader& r) {
 
 // The trim fields as written when the spike tool's defaults are not kept.
 float writtenFloat(const PrefsField& f) {
-  if (prefsArray[51] == 0) {
+  if (prefsArray[kPrefSpikeDefaults] == 0) {
     if (f.f32 == &UpTrimLimit) return 1000.0f;
     if (f.f32 == &UpTrimValue || f.f32 == &LowTrimValue) return 0.0f;
     if (f.f32 == &LowTrimLimit) return -1000.0f;
@@ -58,7 +58,7 @@ RecordCheck checkRecord(std::span<const uint8_t> bytes) {
       case PrefsField::ViewMode: r.skip(2); break;
       case PrefsField::I16: {
         const int16_t v = r.i16be();
-        if (f.check == PrefsField::Any || f.i16 == &prefsArray[74]) break;
+        if (f.check == PrefsField::Any || f.i16 == &prefsArray[kPrefQuartzOnly]) break;
         ++c.checked;
         if (!f.accepts(v)) ++c.impossible;
         break;
@@ -122,7 +122,7 @@ PrefsReadResult ApplyPreferencesRecord(std::span<const uint8_t> bytes) {
   for (const PrefsField& f : preferencesLayout()) {
     if (r.atEnd()) {
       // The older record has no subplot style.
-      if (f.i16 == &prefsArray[82]) prefsArray[82] = 1;
+      if (f.i16 == &prefsArray[kPrefSubplotColors]) prefsArray[kPrefSubplotColors] = 1;
       continue;
     }
     switch (f.kind) {
@@ -135,8 +135,8 @@ PrefsReadResult ApplyPreferencesRecord(std::span<const uint8_t> bytes) {
         if (f.kind == PrefsField::ViewMode && slotIsOpen(0)) {
           // The view word is for the first file a run opens; a file already in slot 0 keeps
           // the view its plot window is drawn in.
-        } else if (f.i16 == &prefsArray[74]) {
-          prefsArray[74] = 1;  // every run starts in Quartz drawing
+        } else if (f.i16 == &prefsArray[kPrefQuartzOnly]) {
+          prefsArray[kPrefQuartzOnly] = 1;  // every run starts in Quartz drawing
         } else if (f.accepts(v)) {
           *target = v;
         } else {

@@ -15,7 +15,7 @@ constexpr size_t kPrefsRecordSize = 412;
 constexpr size_t kOldPrefsRecordSize = 410;
 
 // The record of the settings in force. The multi-channel view mode comes from the file in
-// use (slot 0 when none). With the spike tool's "Use as Defaults" (prefsArray[51]) off, the
+// use (slot 0 when none). With the spike tool's "Use as Defaults" (prefsArray[kPrefSpikeDefaults]) off, the
 // trim fields hold 1000, 0, -1000, 0 and the threshold 1.
 std::vector<uint8_t> EncodePreferences();
 
@@ -29,7 +29,7 @@ struct PrefsReadResult {
 // whose value lies outside what it can hold takes its default. Word 74 becomes 1 whatever
 // was stored; the view mode goes to slot 0 when it
 // holds no file; northLatitude and westLongitude follow the
-// signs of the position; a 410-byte record sets prefsArray[82] to 1. A record whose trace
+// signs of the position; a 410-byte record sets prefsArray[kPrefSubplotColors] to 1. A record whose trace
 // colour is its plot colour gives the default colours.
 // A record of the right size in which more than half of the settings that have limits hold
 // values outside them is foreign: it changes nothing.

@@ -11,9 +11,9 @@ int16_t click = 1;
 namespace {
 
 // Named sounds keep quiet while a script runs and while the quiet preference is set.
-bool silenced() { return RunScript != 0 || prefsArray[48] != 0; }
-bool soundsOn() { return !silenced() && prefsArray[7] != 0; }
-bool beepsOn() { return !silenced() && prefsArray[29] != 0; }
+bool silenced() { return RunScript != 0 || prefsArray[kPrefQuietScripts] != 0; }
+bool soundsOn() { return !silenced() && prefsArray[kPrefSoundLevel] != 0; }
+bool beepsOn() { return !silenced() && prefsArray[kPrefBlockSounds] != 0; }
 
 }  // namespace
 
@@ -39,11 +39,11 @@ void Rip() {
 }
 void skid() {
   if (silenced()) return;
-  if (prefsArray[7] >= 26) rt::playSound("skid.mp3");
-  else if (prefsArray[7] == 25) rt::playSound("piiing.mp3");
+  if (prefsArray[kPrefSoundLevel] >= 26) rt::playSound("skid.mp3");
+  else if (prefsArray[kPrefSoundLevel] == 25) rt::playSound("piiing.mp3");
 }
 void bup() {
-  if (!silenced() && prefsArray[7] >= 26) rt::playSound("bup.mp3");
+  if (!silenced() && prefsArray[kPrefSoundLevel] >= 26) rt::playSound("bup.mp3");
 }
 void wssst() {
   if (soundsOn()) rt::playSound("wssst!.mp3");
@@ -63,7 +63,7 @@ void Click() {
 }
 
 void playIfSoundsOn(const std::string& file) {
-  if (prefsArray[7] != 0) rt::playSound(file);
+  if (prefsArray[kPrefSoundLevel] != 0) rt::playSound(file);
 }
 
 void playUnlessSilenced(const std::string& file) {

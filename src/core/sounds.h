@@ -12,9 +12,9 @@ void PlaySound(const std::string& file, const std::string& folder = "DIduzodu");
 // Cleared while the block window has the focus; the click of buttons plays only when set.
 extern int16_t click;
 
-// Silent while a script runs or the quiet preference (prefsArray[48]) is set, except scream.
-// EndBeep, lobeep, hibeep follow the beeps switch prefsArray[29]; the others the sound level
-// prefsArray[7] (skid plays "piiing" at level 25 and its own file from 26; bup only from 26).
+// Silent while a script runs or the quiet preference (prefsArray[kPrefQuietScripts]) is set, except scream.
+// EndBeep, lobeep, hibeep follow the beeps switch prefsArray[kPrefBlockSounds]; the others the sound level
+// prefsArray[kPrefSoundLevel] (skid plays "piiing" at level 25 and its own file from 26; bup only from 26).
 void EndBeep();
 void lobeep();
 void hibeep();

@@ -240,7 +240,7 @@ bool UNDO() {
   const int c = gUndo.channel;
   LastChan = c;
   gRemoved = {};
-  if (prefsArray[44]) {
+  if (prefsArray[kPrefRecordEdits]) {
     GetChanLABEL(0, int16_t(c));
     EditRecord += "UNDO last change";
     CommentContainer[f] += EditRecord;
@@ -254,7 +254,7 @@ bool UNDO() {
     gRemoved = {int16_t(c), gUndo.activeBefore};
     removeAddedChannel(false);
     LastChan = gRemoved.activeBefore >= 1 && gRemoved.activeBefore <= nChannels[f] ? gRemoved.activeBefore : 1;
-    if (prefsArray[7]) rt::playSound("droplet.mp3");
+    if (prefsArray[kPrefSoundLevel]) rt::playSound("droplet.mp3");
     return true;
   }
   // Back as the copy found the file, unless a save or another change came after the copy:
@@ -265,7 +265,7 @@ bool UNDO() {
   rt::copyBulk(channelData(f, c), UndoCopy(), (size_t(gUndo.cases) + 1) * sizeof(float));
   raiseDataGeneration(f);
   SetChannelLabel(f, c, gUndo.label);
-  if (prefsArray[7]) rt::playSound("droplet.mp3");
+  if (prefsArray[kPrefSoundLevel]) rt::playSound("droplet.mp3");
   return true;
 }
 

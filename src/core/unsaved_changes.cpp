@@ -73,8 +73,9 @@ void buildQuestion(int16_t slot) {
 }  // namespace
 
 CheckDumpAnswer CHECKDUMP(int16_t slot) {
-  if (slot < 0 || slot >= kSlots || FileSHORTS[slot][10] != 1 || prefsArray[16] != 1) return CheckDumpAnswer::DontSave;
-  rt::playSound(prefsArray[7] < 26 ? "bzot.mp3" : "ahem.mp3");
+  if (slot < 0 || slot >= kSlots || FileSHORTS[slot][kChangeMarkWord] != 1 || prefsArray[kPrefWarnBeforeClosing] != 1)
+    return CheckDumpAnswer::DontSave;
+  rt::playSound(prefsArray[kPrefSoundLevel] < 26 ? "bzot.mp3" : "ahem.mp3");
 
   SavedHandlers saved;
   const int savedOutput = rt::outputWindow();

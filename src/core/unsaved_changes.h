@@ -8,7 +8,7 @@ namespace qv {
 enum class CheckDumpAnswer : int16_t { DontSave = 0, Save = 1, Cancel = -1 };
 
 // Asks whether to save the file of `slot` when its change mark is 1 and the warning
-// preference (prefsArray[16]) is on. Changes nothing itself: on Save the caller runs the
+// preference (prefsArray[kPrefWarnBeforeClosing]) is on. Changes nothing itself: on Save the caller runs the
 // save, on Cancel it stays where it is.
 CheckDumpAnswer CHECKDUMP(int16_t slot);
 

@@ -64,7 +64,7 @@ void showFileFacts(int slot, const FileFormat& format, const FormatRead& r) {
   }
   CasesInFileToMerge = f.nCases;
   ChannelsInFileToMerge = f.nChannels;
-  FileInfoFLOATS[slot][1] = f.meta.info[1];
+  recording(slot).info.interval = f.meta.info.interval;
   SHOWFILEDATAx(f.meta.startDate, f.meta.startTime);
   SetTextStyle(KestrixFont, 12, 0);
   if (r.markersInFile > 0) PrintAt(16, 175, markersPresentLine(r.markersInFile));
@@ -81,15 +81,15 @@ void showFileFacts(int slot, const FileFormat& format, const FormatRead& r) {
 
 // The file gives its interval as zero: the user sets it or cancels the load.
 bool intervalAccepted(int slot, DataFile& f, bool zeroInFile) {
-  FileInfoFLOATS[slot][1] = zeroInFile ? 0.0f : f.meta.info[1];
+  recording(slot).info.interval = zeroInFile ? 0.0f : f.meta.info.interval;
   if (CheckSampleInterval() == 0) return false;
-  f.meta.info[1] = FileInfoFLOATS[slot][1];
+  f.meta.info.interval = recording(slot).info.interval;
   return true;
 }
 
 // The repairs every file read on this road gets: its aberrant ends, and its spikes when the
 // preferences ask for the check.
-LoadRepairs roadRepairs() { return {true, prefsArray[46] != 0}; }
+LoadRepairs roadRepairs() { return {true, prefsArray[kPrefFilterNewFiles] != 0}; }
 
 // The channels of a file whose arrays are still coming in, for the slot it is read into. What
 // the reader found, and what the repairs changed as the arrays came in, is said once they are

@@ -179,7 +179,7 @@ void PrintAllTheComments() {
 void ClearCommentsWindow() {
   rt::closeWindow(kStripWindow);
   const int f = TheFileInUse;
-  if (prefsArray[2] || !slotIsOpen(f) || !rt::windowExists(1000 + f)) return;
+  if (prefsArray[kPrefShowComments] || !slotIsOpen(f) || !rt::windowExists(1000 + f)) return;
   const rt::Rect plot = rt::windowContentRect(1000 + f);
   rt::bringWindowForward(1000 + f);
   const int left = plot.left + 321, top = plot.bottom + 30;

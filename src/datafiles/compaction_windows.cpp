@@ -68,7 +68,7 @@ void normalPlot(int f) {
 
 void commonButtons(const char* save, const char* doIt, const char* sd, const char* dots) {
   // One check box a row: "Highlight Interval Means" needs the window's width.
-  rt::FBButton(kShowSD, prefsArray[47] ? 2 : 1, sd, {10, 220, 310, 238}, 2);
+  rt::FBButton(kShowSD, prefsArray[kPrefCompactionSD] ? 2 : 1, sd, {10, 220, 310, 238}, 2);
   rt::FBButton(kShowDots, ShowDot ? 2 : 1, dots, {10, 240, 310, 258}, 2);
   rt::FBButton(kDo, 1, doIt, {10, 266, 150, 288}, 4);
   rt::FBButton(kNormal, 1, "Normal Plot", {160, 266, 280, 288}, 1);
@@ -79,7 +79,9 @@ void commonButtons(const char* save, const char* doIt, const char* sd, const cha
 
 // Check boxes, help, save and the end shared by both tools; true when the event was one.
 bool commonClick(int f, int16_t id, bool& done) {
-  if (id == kShowSD) prefsArray[47] = prefsArray[47] ? 0 : 1, rt::setButtonStateIn(kWindow, id, prefsArray[47] ? 2 : 1);
+  if (id == kShowSD)
+    prefsArray[kPrefCompactionSD] = prefsArray[kPrefCompactionSD] ? 0 : 1,
+    rt::setButtonStateIn(kWindow, id, prefsArray[kPrefCompactionSD] ? 2 : 1);
   else if (id == kShowDots) ShowDot = ShowDot ? 0 : 1, rt::setButtonStateIn(kWindow, id, ShowDot ? 2 : 1);
   else if (id == kHelp) HelpSubject = kHelpSubject, OpenHelpBook(), rt::bringWindowForward(kWindow);
   else if (id == kSave) {
@@ -103,7 +105,7 @@ void leave(int f) {
 
 void showFactor(int f, int32_t n) {
   rt::setEditTextIn(kWindow, kFactorField, rt::PSstrLong(n));
-  rt::setEditTextIn(kWindow, kDurationField, rt::PSstr(double(n) * FileInfoFLOATS[f][1]));
+  rt::setEditTextIn(kWindow, kDurationField, rt::PSstr(double(n) * recording(f).info.interval));
   rt::setButtonStateIn(kWindow, 17, n > 1 ? 1 : 0);
   rt::setButtonStateIn(kWindow, 15, n > 10 ? 1 : 0);
   rt::setButtonStateIn(kWindow, 16, n == 100 || (n == 50 && nCases[f] <= 999) ? 0 : 1);
@@ -181,7 +183,7 @@ void BadParseInterval(bool tooLong) {
 
 // Shows the desired interval's factor, its 'true' interval and the count; false when refused.
 bool RealTimeParseInterval(int f, bool warn, double value, int unit) {
-  const TimeCompaction t = timeCompaction(value, unit, FileInfoFLOATS[f][1], nCases[f]);
+  const TimeCompaction t = timeCompaction(value, unit, recording(f).info.interval, nCases[f]);
   rt::setOutputWindow(kWindow);
   rt::setEditTextIn(kWindow, kDurationField, rt::PSstrLong(t.factor));
   rt::setEditTextIn(kWindow, kFactorField, rt::PSstr(t.achieved));
@@ -212,7 +214,7 @@ void PARSEbyTIME() {
   buildef(0, kFactorField, "", 70, 98, 150, 114, 7, 0);
   buildef(0, kDurationField, "", 80, 122, 150, 138, 7, 0);
   buildef(0, kCountField, "", 230, 122, 300, 138, 7, 0);
-  int unit = initialTimeUnit(FileInfoFLOATS[f][1], nCases[f]);
+  int unit = initialTimeUnit(recording(f).info.interval, nCases[f]);
   TimeAveragingPopup(kUnitPopup);
   rt::FBAppearanceButton(kUnitPopup, 1, unit, kUnitPopup, 0, "", {185, 60, 320, 80}, rt::kControlPopupButton);
   static constexpr const char* kPresets[] = {"1", "2", "5", "10", "15", "20", "30", "40", "50", "100"};

@@ -95,7 +95,7 @@ void ExportBlockData() {
   r.counterHours = timecountervalue;
   r.interpolation = showinterpolationstatus != 0;
   if (r.interpolation && MakeInterpolationRecord()) r.interpolationFlags = BackupCacheRow(kInterpolationRow);
-  r.markerColumn = prefsArray[80] != 0;
+  r.markerColumn = prefsArray[kPrefExportInterpolation] != 0;
   // The block export writes every case of the block: no window of its own asks for a
   // condition, and one chosen for a Save As is that save's alone.
   r.channels = channels;
@@ -114,7 +114,7 @@ void PrintMarkersToFile() {
   const std::optional<std::string> path = chooseExportFile(f, ".csv file for markers data:", name, seen);
   if (!path) return;
   const FileMeta meta = metaOfSlot(f);
-  const std::string text = markerListText(meta.markers, FileInfoFLOATS[f][1], FileInfoFLOATS[f][8], separator,
+  const std::string text = markerListText(meta.markers, recording(f).info.interval, recording(f).info.start, separator,
                                           rt::gFBFloatMaxDigits);
   rt::AtomicFileWriter out(*path);
   out.expectTarget(seen);

@@ -15,29 +15,36 @@ namespace qv {
 
 namespace {
 
-const char* const kInfoNames[7] = {"",     "sample interval", "flow",          "flow temperature",
-                                   "B.P.", "effective volume", "mass"};
-// The same, as a sentence names them.
-const char* const kInfoNouns[7] = {"",
-                                   "sample interval (seconds)",
-                                   "flow rate (ml/min)",
-                                   "flow temperature (°C)",
-                                   "barometric pressure (torr)",
-                                   "effective volume (ml)",
-                                   "body mass (g)"};
-// What each parameter can be at all; nothing where any finite number is taken.
-std::optional<Limit> infoLimit(int word) {
-  switch (word) {
-    case 1:  // every time axis and rate divides by it
-    case 2:  // every gas-exchange rate multiplies by it
-    case 4:  // the corrections to STP divide by it
-      return Limit::AboveZero;
-    case 3: return Limit::Temperature;  // the corrections to STP divide by it in kelvin
-    case 5:  // the washout correction divides by it
-    case 6:  // every figure per gram divides by it
-      return Limit::AboveZero;
-    default: return std::nullopt;
-  }
+// The file values the window edits: the field's text, the value, its name in a list and in a
+// sentence, and what it can be at all.
+struct EditedValue {
+  FieldText FileDataEntry::*text;
+  float FileInfo::*value;
+  const char* name;
+  const char* noun;
+  Limit limit;
+};
+const EditedValue kEditedValues[] = {
+    // every time axis and rate divides by it
+    {&FileDataEntry::interval, &FileInfo::interval, "sample interval", "sample interval (seconds)", Limit::AboveZero},
+    // every gas-exchange rate multiplies by it
+    {&FileDataEntry::flow, &FileInfo::flow, "flow", "flow rate (ml/min)", Limit::AboveZero},
+    // the corrections to STP divide by it in kelvin
+    {&FileDataEntry::flowTemperature, &FileInfo::flowTemperature, "flow temperature", "flow temperature (°C)",
+     Limit::Temperature},
+    // the corrections to STP divide by it
+    {&FileDataEntry::pressure, &FileInfo::pressure, "B.P.", "barometric pressure (torr)", Limit::AboveZero},
+    // the washout correction divides by it
+    {&FileDataEntry::effectiveVolume, &FileInfo::effectiveVolume, "effective volume", "effective volume (ml)",
+     Limit::AboveZero},
+    // every figure per gram divides by it
+    {&FileDataEntry::bodyMass, &FileInfo::bodyMass, "mass", "body mass (g)", Limit::AboveZero},
+};
+
+const EditedValue* editedValue(float FileInfo::*value) {
+  for (const EditedValue& e : kEditedValues)
+    if (e.value == value) return &e;
+  return nullptr;
 }
 
 bool twoDigits(std::string_view s, size_t at, int most) {
@@ -55,11 +62,12 @@ void refuse(FileDataOutcome& out, const std::string& name, const std::string& wh
 
 std::string quotedText(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
-// Sets `value` from an edited field of the file's parameters, or refuses its text with the reason.
-void takeInfoValue(const FieldText& field, float& value, int word, FileDataOutcome& out) {
+// Sets a file value from its edited field, or refuses its text with the reason.
+void takeInfoValue(const FileDataEntry& entry, const EditedValue& e, FileInfo& info, FileDataOutcome& out) {
+  const FieldText& field = entry.*e.text;
   if (!field.edited()) return;
-  if (const std::optional<std::string> why = infoValueRefusal(word, field.typed)) refuse(out, kInfoNames[word], *why);
-  else value = *finiteValue(field.typed);
+  if (const std::optional<std::string> why = infoValueRefusal(e.value, field.typed)) refuse(out, e.name, *why);
+  else info.*e.value = *finiteValue(field.typed);
 }
 
 // Sets a respirometry setting from an edited field, or refuses its text with the reason: an
@@ -93,19 +101,19 @@ std::optional<float> finiteValue(std::string_view text) {
 }
 
 std::optional<float> intervalValue(std::string_view text) {
-  if (infoValueRefusal(1, text)) return std::nullopt;
+  if (infoValueRefusal(&FileInfo::interval, text)) return std::nullopt;
   return finiteValue(text);
 }
 
-std::optional<std::string> infoValueRefusal(int word, std::string_view text) {
-  if (word < 1 || word > 6) return std::nullopt;
+std::optional<std::string> infoValueRefusal(float FileInfo::*value, std::string_view text) {
+  const EditedValue* e = editedValue(value);
+  if (!e) return std::nullopt;
   const std::optional<float> v = finiteValue(text);
-  if (!v) return "The " + std::string(kInfoNouns[word]) + " " + quotedText(text) + " lies beyond what a value can hold.";
-  const std::optional<Limit> limit = infoLimit(word);
-  if (!limit || withinLimit(*v, *limit)) return std::nullopt;
+  if (!v) return "The " + std::string(e->noun) + " " + quotedText(text) + " lies beyond what a value can hold.";
+  if (withinLimit(*v, e->limit)) return std::nullopt;
   // Text that is no number reads as 0, which these parameters cannot be: say what was typed.
-  if (!typedNumber(text)) return "The " + std::string(kInfoNouns[word]) + " " + quotedText(text) + " is not a number.";
-  return outsideLimitText(kInfoNouns[word], calculatorNumberText(*v), *limit);
+  if (!typedNumber(text)) return "The " + std::string(e->noun) + " " + quotedText(text) + " is not a number.";
+  return outsideLimitText(e->noun, calculatorNumberText(*v), e->limit);
 }
 
 FileDataOutcome applyFileData(const FileDataEntry& entry, FileDescription& d) {
@@ -113,11 +121,11 @@ FileDataOutcome applyFileData(const FileDataEntry& entry, FileDescription& d) {
   const FileDescription before = d;
   for (size_t i = 0; i < entry.labels.size() && i < d.labels.size(); ++i)
     if (entry.labels[i].edited()) d.labels[i] = labelCell(entry.labels[i].typed);
-  for (int w = 1; w <= 6; ++w) takeInfoValue(entry.info[w], d.info[w], w, out);
+  for (const EditedValue& e : kEditedValues) takeInfoValue(entry, e, d.info, out);
   if (entry.time.edited()) {
     if (const std::optional<float> minutes = startTimeMinutes(entry.time.typed)) {
       d.time = entry.time.typed;
-      d.info[8] = *minutes;
+      d.info.start = *minutes;
     } else {
       refuse(out, "start time",
              "The start time " + quotedText(entry.time.typed) +
@@ -133,7 +141,9 @@ FileDataOutcome applyFileData(const FileDataEntry& entry, FileDescription& d) {
   takeSetting(entry.fico2, d.fico2, "FiCO2", "incurrent CO2 (FiCO2, %)", Limit::Percent, out);
   takeSetting(entry.rq, d.rq, "RQ", "RQ", Limit::AboveZero, out);
   out.fileChanged = d.labels != before.labels || d.date != before.date || d.time != before.time;
-  for (int w : {1, 2, 3, 4, 5, 6, 8}) out.fileChanged = out.fileChanged || !sameValue(d.info[w], before.info[w]);
+  for (const EditedValue& e : kEditedValues)
+    out.fileChanged = out.fileChanged || !sameValue(d.info.*e.value, before.info.*e.value);
+  out.fileChanged = out.fileChanged || !sameValue(d.info.start, before.info.start);
   return out;
 }
 

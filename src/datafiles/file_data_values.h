@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/recording.h"
+
 namespace qv {
 
 // The fields of the window, each as shown when it opened and as it stands now.
@@ -15,24 +17,24 @@ struct FieldText {
   bool edited() const { return typed != shown; }
 };
 
-// Labels 1..n at 0..n-1; numbers by FileInfoFLOATS word (1 to 6); the settings apart.
+// Labels 1..n at 0..n-1; the file values the window edits; the settings apart.
 struct FileDataEntry {
   std::vector<FieldText> labels;
-  FieldText info[7];
+  FieldText interval, flow, flowTemperature, pressure, effectiveVolume, bodyMass;
   FieldText date, time, fio2, fico2, rq;
 };
 
-// The description the fields edit: 30-character labels, FileInfoFLOATS [0..9], the date and
-// time texts, and the respirometry settings.
+// The description the fields edit: 30-character labels, the file values, the date and time
+// texts, and the respirometry settings.
 struct FileDescription {
   std::vector<std::string> labels;
-  float info[10] = {};
+  FileInfo info;
   std::string date, time;
   float fio2 = 0, fico2 = 0, rq = 0;
 };
 
 struct FileDataOutcome {
-  bool fileChanged = false;          // labels, words 1-6 and 8, the date or the time
+  bool fileChanged = false;          // labels, the file values, the date or the time
   std::vector<std::string> refused;  // the names of the fields kept at their old values
   std::vector<std::string> reasons;  // why each was refused, one sentence each, in that order
 };
@@ -46,11 +48,11 @@ std::optional<float> startTimeMinutes(std::string_view text);
 std::optional<float> intervalValue(std::string_view text);
 // Any other value: blank or non-numeric text gives 0, a value beyond a float is refused.
 std::optional<float> finiteValue(std::string_view text);
-// Why a value typed for a parameter of the file (FileInfoFLOATS word 1 to 6) cannot be kept:
-// beyond a float, or a value no recording has (a sample interval, flow rate, barometric
+// Why a value typed for a parameter of the file (one of the six the window edits) cannot be
+// kept: beyond a float, or a value no recording has (a sample interval, flow rate, barometric
 // pressure, effective volume or body mass of 0 or less, a flow temperature below absolute
 // zero); nothing when it can.
-std::optional<std::string> infoValueRefusal(int word, std::string_view text);
+std::optional<std::string> infoValueRefusal(float FileInfo::*value, std::string_view text);
 
 // Applies the fields to the description.
 FileDataOutcome applyFileData(const FileDataEntry& entry, FileDescription& d);

@@ -37,8 +37,9 @@ constexpr int kEditWindow = 6;
 constexpr int kHelpButton = 336, kInfoButton = 335, kCommentsButton = 333, kDoneButton = 334;
 constexpr int16_t kStepEditFileData = stepOf(Cmd::EditFileData);
 
-// Field ids of FileInfoFLOATS words 1 to 6.
-constexpr int kInfoField[7] = {0, 230, 225, 226, 233, 237, 234};
+// The fields of the file values.
+constexpr int kIntervalField = 230, kFlowField = 225, kFlowTemperatureField = 226, kPressureField = 233,
+              kVolumeField = 237, kMassField = 234;
 constexpr int kDateField = 238, kTimeField = 239, kFiO2Field = 240, kFiCO2Field = 241, kRQField = 242;
 
 // What the fields showed when the window was built: a field left alone keeps its value.
@@ -84,20 +85,20 @@ void LabelText() {
     field(100 + c, RetrieveLabel(c), {87, 20 * c - 15, 302, 20 * c - 3}, gShown.labels[size_t(c - 1)]);
     rt::setEditFont(100 + c, 4, 10, 0);
   }
-  const float* info = FileInfoFLOATS[f];
+  const FileInfo& info = recording(f).info;
   PrintAt(332, 110, "sample interval");
   PrintAt(332, 124, "(seconds):");
-  field(230, StringFormatter(info[1]), {332, 128, 427, 143}, gShown.info[1]);
+  field(kIntervalField, StringFormatter(info.interval), {332, 128, 427, 143}, gShown.interval);
   captionLeftOf(555, 104, "flow (ml/min):");
-  field(225, numberText(info[2]), {555, 92, 622, 107}, gShown.info[2]);
+  field(kFlowField, numberText(info.flow), {555, 92, 622, 107}, gShown.flow);
   captionLeftOf(555, 136, "flow temp (" + degC + "):");
-  field(226, numberText(info[3]), {555, 124, 622, 139}, gShown.info[3]);
+  field(kFlowTemperatureField, numberText(info.flowTemperature), {555, 124, 622, 139}, gShown.flowTemperature);
   captionLeftOf(555, 168, "eff. volume (ml):");
-  field(237, numberText(info[5]), {555, 156, 622, 171}, gShown.info[5]);
+  field(kVolumeField, numberText(info.effectiveVolume), {555, 156, 622, 171}, gShown.effectiveVolume);
   captionLeftOf(388, 72, "mass (g):");
-  field(234, numberText(info[6]), {388, 60, 463, 75}, gShown.info[6]);
+  field(kMassField, numberText(info.bodyMass), {388, 60, 463, 75}, gShown.bodyMass);
   captionLeftOf(555, 72, "B.P. (torr):");
-  field(233, numberText(info[4]), {555, 60, 622, 75}, gShown.info[4]);
+  field(kPressureField, numberText(info.pressure), {555, 60, 622, 75}, gShown.pressure);
   captionLeftOf(390, 206, "FiO2 (%):");
   field(kFiO2Field, StringFormatter(FiO2), {390, 193, 457, 210}, gShown.fio2);
   captionLeftOf(555, 206, "FiCO2 (%):");
@@ -118,7 +119,12 @@ bool UpdateLabels() {
   FileDataEntry entry = gShown;
   auto typed = [](FieldText& t, int id) { t.typed = rt::editTextIn(kEditWindow, id); };
   for (int c = 1; c <= n; ++c) typed(entry.labels[size_t(c - 1)], 100 + c);
-  for (int w = 1; w <= 6; ++w) typed(entry.info[w], kInfoField[w]);
+  typed(entry.interval, kIntervalField);
+  typed(entry.flow, kFlowField);
+  typed(entry.flowTemperature, kFlowTemperatureField);
+  typed(entry.pressure, kPressureField);
+  typed(entry.effectiveVolume, kVolumeField);
+  typed(entry.bodyMass, kMassField);
   typed(entry.date, kDateField);
   typed(entry.time, kTimeField);
   typed(entry.fio2, kFiO2Field);
@@ -127,14 +133,14 @@ bool UpdateLabels() {
 
   FileDescription d;
   for (int c = 1; c <= n; ++c) d.labels.push_back(RetrieveLabelOf(f, c));
-  std::copy(FileInfoFLOATS[f], FileInfoFLOATS[f] + 10, d.info);
+  d.info = recording(f).info;
   d.date = StartDate[f];
   d.time = StartTime[f];
   d.fio2 = FiO2, d.fico2 = FiCO2, d.rq = RQ;
   const FileDataOutcome out = applyFileData(entry, d);
 
   for (int c = 1; c <= n; ++c) SetChannelLabel(f, c, d.labels[size_t(c - 1)]);
-  std::copy(d.info, d.info + 10, FileInfoFLOATS[f]);
+  recording(f).info = d.info;
   StartDate[f] = d.date;
   StartTime[f] = d.time;
   FiO2 = d.fio2, FiCO2 = d.fico2, RQ = d.rq;
@@ -227,7 +233,7 @@ void EditFileData(int16_t redraw) {
     PlotForward();
     if (FileSHORTS[f][kBlockStateWord] == 2) REFRESHBLOCK();
   }
-  const float interval = FileInfoFLOATS[f][1];
+  const float interval = recording(f).info.interval;
   FirstDoubleclickLoad = 0;
   RecordScriptStep(kStepEditFileData);
   buildEditWindow(f);
@@ -240,7 +246,7 @@ void EditFileData(int16_t redraw) {
   const bool changed = UpdateLabels();
   PlotForward();
   if (changed) markChanged(f);
-  if (!channel && FileInfoFLOATS[f][1] == interval) DRAWLABELSTUFF();
+  if (!channel && recording(f).info.interval == interval) DRAWLABELSTUFF();
   else if (FileSHORTS[f][kViewModeWord]) RefreshMULTICHAN();
   else RefreshSCREEN();
   rt::closeWindow(kEditWindow);

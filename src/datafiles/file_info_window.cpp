@@ -97,7 +97,7 @@ void fileFacts(int f, int extra) {
   const int n = nChannels[f];
   if (n <= 39) DoubleLINE(0, 880, int16_t(extra + 222));
   const int y0 = extra + 235, y1 = extra + 253;
-  const float* info = FileInfoFLOATS[f];
+  const FileInfo& info = recording(f).info;
   SetTextStyle(KestrixFont, 13, 0);
   rt::foreColor(RGBblack);
   caption(5, y0, " cases:  ");
@@ -111,26 +111,26 @@ void fileFacts(int f, int extra) {
     rt::drawString(std::to_string(NumberOfNotes[f]));
   }
   caption(320, y0, "interval ");
-  rt::drawString(rt::PSstr(info[1]) + " sec,");
-  const DurationText d = durationText(info[1], nCases[f]);
+  rt::drawString(rt::PSstr(info.interval) + " sec,");
+  const DurationText d = durationText(info.interval, nCases[f]);
   rt::textFace(rt::kBold);
   rt::drawString("  duration ");
   rt::textFace(0);
   rt::drawString(d.value + d.unit);
   caption(640, y0, "flow rate ");
-  rt::drawString(rt::PSstr(info[2]) + (prefsArray[53] ? " L/min" : " ml/min"));
+  rt::drawString(rt::PSstr(info.flow) + (prefsArray[kPrefFlowLitres] ? " L/min" : " ml/min"));
   caption(5, y1, " B.P. ");
-  rt::drawString(rt::PSstr(info[4]) + " torr ");
+  rt::drawString(rt::PSstr(info.pressure) + " torr ");
   caption(140, y1, "Ta ");
-  rt::drawString(rt::PSstr(info[3]) + " " + degC);
+  rt::drawString(rt::PSstr(info.flowTemperature) + " " + degC);
   caption(260, y1, "effective volume ");
-  rt::drawString(rt::PSstr(info[5]) + " ml");
+  rt::drawString(rt::PSstr(info.effectiveVolume) + " ml");
   caption(480, y1, "mass ");
-  rt::drawString(rt::PSstr(info[6]) + " g");
+  rt::drawString(rt::PSstr(info.bodyMass) + " g");
   rt::colorNumber(4);
   textAt(610, y1, "A-D device:  ");
   rt::foreColor(RGBblack);
-  rt::drawString(deviceName(info[7]));
+  rt::drawString(deviceName(info.device));
 }
 
 void acquisitionTable(int n) {

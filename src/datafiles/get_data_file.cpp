@@ -90,7 +90,7 @@ void clearSlotState(int slot) {
 void commitLoadedFile(DataFile&& f, std::unique_ptr<SamplesInFlight> comingIn, int slot, const std::string& path,
                       const rt::FileIdentity& seen) {
   f.meta.name = ThisFileName;
-  f.meta.info[8] = startTimeOfDayMinutes(f.meta.startTime);
+  f.meta.info.start = startTimeOfDayMinutes(f.meta.startTime);
   clearSlotState(slot);
   commitDataFile(std::move(f), slot);
   if (comingIn) putSamplesInFlight(slot, std::move(comingIn));
@@ -101,7 +101,7 @@ void commitLoadedFile(DataFile&& f, std::unique_ptr<SamplesInFlight> comingIn, i
   for (int s = 1; s <= 5; ++s) OldLabelStrings[slot][s] = LabelStrings[slot][s];
   raiseDataGeneration(slot);
   FileJustLoaded = 1;
-  prefsArray[10] = FileSHORTS[slot][kMarkerCountWord] > kMostMarkersDrawn ? 0 : 1;
+  prefsArray[kPrefShowMarkers] = FileSHORTS[slot][kMarkerCountWord] > kMostMarkersDrawn ? 0 : 1;
   NumberOfOpenFiles = int16_t(openFileCount());
   PublishOpenRecordings();
   if (gCommittedHook) gCommittedHook(slot);

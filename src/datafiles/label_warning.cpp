@@ -32,7 +32,7 @@ void buildLabelWarning() {
   DrawIcon(129, 23, 38);
   DrawThisImage(CreateCGImageFromBundleResource("DUdoderi", "SCCF.gif"), 4, 53, 81, 127);
   EmbossPrint(1, "Caution...", 32, 100, 34);
-  if (prefsArray[7] && !RunScript && !prefsArray[48]) PlaySound("brrrp.mp3");
+  if (prefsArray[kPrefSoundLevel] && !RunScript && !prefsArray[kPrefQuietScripts]) PlaySound("brrrp.mp3");
   SetTextStyle(3, 12, 0);
   rt::foreColor(RGBblack);
   PrintAt(125, 162, "click to continue...");

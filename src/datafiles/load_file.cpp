@@ -54,8 +54,8 @@ void checkScaleItem(int16_t menu) {
 }
 
 void menusForLoadedFile(int f) {
-  FBMenu(kCommentsBlocksMenu, 1, prefsArray[2] == 0 ? 2 : 1);
-  FBMenu(kMarkersMenu, 1, FileSHORTS[f][kMarkerCountWord] == 0 ? 0 : prefsArray[10] == 1 ? 2 : 1);
+  FBMenu(kCommentsBlocksMenu, 1, prefsArray[kPrefShowComments] == 0 ? 2 : 1);
+  FBMenu(kMarkersMenu, 1, FileSHORTS[f][kMarkerCountWord] == 0 ? 0 : prefsArray[kPrefShowMarkers] == 1 ? 2 : 1);
   checkScaleItem(kScalingActiveMenu);
   checkScaleItem(kScalingAllMenu);
   FBMenu(kViewMenu, 13, nChannels[f] == 1 ? 0 : 1);
@@ -66,7 +66,7 @@ void menusForLoadedFile(int f) {
 // on this file and every file opened after it.
 void recordOpenStep() {
   if (!RecordScriptStep(kOpenFileStep, {float(TypeOfFile)})) return;
-  if (prefsArray[7] && !prefsArray[48]) PlaySound("longclick.mp3");
+  if (prefsArray[kPrefSoundLevel] && !prefsArray[kPrefQuietScripts]) PlaySound("longclick.mp3");
   const int f = TheFileInUse;
   if (f >= 0 && f < kMaxOpenFiles && plotWindowOf(f)) {
     rt::bringWindowForward(1000 + f);
@@ -94,7 +94,7 @@ struct BeforeOpen {
     b.activeChannel = ActiveChannel;
     b.blockChannel = chanB;
     b.noUndoChange = NoUndoChange;
-    b.markersDrawn = prefsArray[10];
+    b.markersDrawn = prefsArray[kPrefShowMarkers];
     b.fileJustLoaded = FileJustLoaded;
     b.blockWindowOpen = rt::windowExists(2);
     for (int c = 1; c <= kMaxChannels; ++c) b.scaleModes[c] = scalingFactorArray[c][4];
@@ -104,7 +104,7 @@ struct BeforeOpen {
     ActiveChannel = activeChannel;
     chanB = blockChannel;
     NoUndoChange = noUndoChange;
-    prefsArray[10] = markersDrawn;
+    prefsArray[kPrefShowMarkers] = markersDrawn;
     FileJustLoaded = fileJustLoaded;
     for (int c = 1; c <= kMaxChannels; ++c) scalingFactorArray[c][4] = scaleModes[c];
   }
@@ -203,7 +203,7 @@ void SetUpLoadedFile() {
   rt::setOutputWindow(1000 + f);
   if (screenSegmentsOffered(nCases[f], ScreenWidth)) {
     FBMenu(kGridsMenu, 4, 1);
-    prefsArray[12] = 0;
+    prefsArray[kPrefScreenSegments] = 0;
   }
   if (FileSHORTS[f][kViewModeWord] != 0) {
     // The preferences brought the file up in strips: the user says which channels to show.
@@ -235,7 +235,7 @@ int16_t LoadIntoNewSlot(int16_t fromFinder) {
   const LoadRunning running;
   const BeforeOpen before = BeforeOpen::now();
   const int16_t previous = before.previous;
-  if (slotIsOpen(previous)) originalSinterval = FileInfoFLOATS[previous][1];
+  if (slotIsOpen(previous)) originalSinterval = recording(previous).info.interval;
   const int16_t result = GETDATAFILE(fromFinder);
   if (result == kFileAlreadyOpen) return result;
   if (result != 0 || TypeOfFile == kTypeRefused) {

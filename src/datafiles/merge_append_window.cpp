@@ -132,7 +132,7 @@ bool APPENDstatus(const SecondFile& second, MergeChoices& choices) {
   const DataFile& b = *second.file;
   choices = MergeChoices{};
   choices.commentMode = MergeFileCommentHandling;
-  if (nChannels[f] == b.nChannels && prefsArray[62] == 1) {
+  if (nChannels[f] == b.nChannels && prefsArray[kPrefAppendAsksNothing] == 1) {
     choices.commentMode = MergeFileCommentHandling = 2;
     for (int k = 1; k <= b.nChannels; ++k) choices.picker[size_t(k)] = 1;
     return true;

@@ -22,7 +22,7 @@ namespace {
 constexpr int kAppendButton = 1, kStackButton = 2, kCancelButton = 3;
 
 void noRoomBox(int top, const std::string& line1, const std::string& line2) {
-  if (prefsArray[7] && !prefsArray[48]) PlaySound("droplet.mp3");
+  if (prefsArray[kPrefSoundLevel] && !prefsArray[kPrefQuietScripts]) PlaySound("droplet.mp3");
   GrayBOX(1, 30, int16_t(top), 290, int16_t(top + 44));
   DrawIcon(129, 36, int16_t(top + 6));
   SetTextStyle(KestrixFont, 12, 0);

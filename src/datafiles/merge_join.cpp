@@ -13,12 +13,12 @@ namespace {
 constexpr float kGap = std::numeric_limits<float>::quiet_NaN();
 
 double intervalRatio(const DataFileView& a, const DataFile& b) {
-  return statedInterval(b.meta.info[1]) / statedInterval(a.meta->info[1]);
+  return statedInterval(b.meta.info.interval) / statedInterval(a.meta->info.interval);
 }
 
 bool adjusting(const MergeChoices& c, const DataFileView& a, const DataFile& b) {
-  return c.interval == IntervalChoice::Adjust && statedInterval(a.meta->info[1]) > 0 &&
-         statedInterval(b.meta.info[1]) > 0;
+  return c.interval == IntervalChoice::Adjust && statedInterval(a.meta->info.interval) > 0 &&
+         statedInterval(b.meta.info.interval) > 0;
 }
 
 bool hasData(const DataFileView& a, const DataFile& b) {
@@ -27,7 +27,7 @@ bool hasData(const DataFileView& a, const DataFile& b) {
 }
 
 float jointInterval(const MergeChoices& c, const DataFileView& a, const DataFile& b) {
-  return c.interval == IntervalChoice::New ? b.meta.info[1] : a.meta->info[1];
+  return c.interval == IntervalChoice::New ? b.meta.info.interval : a.meta->info.interval;
 }
 
 // Every array of the joint file, or none when memory is short. The channels start as gaps:
@@ -96,7 +96,7 @@ MergeResult appendFiles(const DataFileView& a, const DataFile& b, const MergeCho
 
   FileMeta& m = j.meta;
   m = *a.meta;
-  m.info[1] = jointInterval(choices, a, b);
+  m.info.interval = jointInterval(choices, a, b);
   if (choices.newStartTime) m.startTime = b.meta.startTime;
   if (choices.newStartDate) m.startDate = b.meta.startDate;
   for (int c = 1; c <= channels; ++c) {
@@ -143,9 +143,11 @@ MergeResult stackFiles(const DataFileView& a, const DataFile& b, const MergeChoi
     std::memcpy(m.variables[to], b.meta.variables[k], sizeof m.variables[to]);
   }
 
-  m.info[1] = jointInterval(choices, a, b);
+  m.info.interval = jointInterval(choices, a, b);
   if (!choices.keepOldFileData) {
-    for (int w = 2; w <= 7; ++w) m.info[w] = b.meta.info[w];
+    const FileInfo& added = b.meta.info;
+    m.info.flow = added.flow, m.info.flowTemperature = added.flowTemperature, m.info.pressure = added.pressure;
+    m.info.effectiveVolume = added.effectiveVolume, m.info.bodyMass = added.bodyMass, m.info.device = added.device;
     m.startTime = b.meta.startTime;
     m.startDate = b.meta.startDate;
   }

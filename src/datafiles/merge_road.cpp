@@ -35,7 +35,7 @@ SampleArray (*gMergeAllocate)(int32_t) = allocateSamples;
 
 int16_t endMerge(int f) {
   copySlotDescription(kBackupSlot, f);
-  FileInfoFLOATS[f][7] = FileInfoFLOATS[kBackupSlot][7];
+  recording(f).info.device = recording(kBackupSlot).info.device;
   Rip();
   TypeOfFile = kTypeRefused;
   CasesInFileToMerge = 0;
@@ -57,7 +57,7 @@ void refuse(MergeRefusal why) {
 
 void commitMerged(DataFile&& joint, int f) {
   joint.meta.name = FileName[f];
-  joint.meta.info[8] = startTimeOfDayMinutes(joint.meta.startTime);
+  joint.meta.info.start = startTimeOfDayMinutes(joint.meta.startTime);
   commitDataFile(std::move(joint), f);
   // A merged file is a changed file whose old undo copy and block no longer fit it.
   MarkFileChanged(f);
@@ -68,7 +68,7 @@ void commitMerged(DataFile&& joint, int f) {
   for (int s = 1; s <= 5; ++s) OldLabelStrings[f][s] = LabelStrings[f][s];
   raiseDataGeneration(f);
   FileJustLoaded = 1;
-  prefsArray[10] = FileSHORTS[f][kMarkerCountWord] > kMostMarkersDrawn ? 0 : 1;
+  prefsArray[kPrefShowMarkers] = FileSHORTS[f][kMarkerCountWord] > kMostMarkersDrawn ? 0 : 1;
 }
 
 // The second file, read (and repaired) on its own; the slot's words the readers used while
@@ -121,7 +121,7 @@ int16_t MergeIntoFileInUse() {
     const bool fixed = TypeOfFile == kTypeSable || TypeOfFile == kTypeBCD;
     std::optional<MergeChoices> choices = AddSecondFile(SecondFile{&*second, fixed, TypeOfFile == kTypeSable});
     if (!choices) return endMerge(f);
-    choices->interval = MERGEFileTimeScaleAdjust(FileInfoFLOATS[f][1], second->meta.info[1]);
+    choices->interval = MERGEFileTimeScaleAdjust(recording(f).info.interval, second->meta.info.interval);
     FileMeta meta;
     const DataFileView a = viewOfSlot(f, meta);
     MergeResult r = choices->addChannels ? stackFiles(a, *second, *choices, gMergeAllocate)

@@ -102,7 +102,7 @@ void RefuseFile(const RefusalText& asked) {
     rt::foreColor(s.color);
     PrintAt(s.x, s.y, kRefusalHeading);
   }
-  if (prefsArray[7] >= 26) bzot();
+  if (prefsArray[kPrefSoundLevel] >= 26) bzot();
   rt::foreColor(RGBblack);
   SetTextStyle(KestrixFont, 18, rt::kItalic);
   PrintAt(text.firstX, 102, text.first);

@@ -45,7 +45,7 @@ std::optional<int64_t> timeScaledCount(int32_t cases, float oldInterval, float n
 }
 
 TimeScaleRefusal adjustTimeScale(DataFile& f, float newInterval, SampleArray (*allocate)(int32_t)) {
-  const std::optional<int64_t> count = timeScaledCount(f.nCases, f.meta.info[1], newInterval);
+  const std::optional<int64_t> count = timeScaledCount(f.nCases, f.meta.info.interval, newInterval);
   if (!count) return TimeScaleRefusal::BadInterval;
   if (*count > kMaxCases) return TimeScaleRefusal::TooManyCases;
   if (*count < 1) return TimeScaleRefusal::NoCases;
@@ -54,7 +54,7 @@ TimeScaleRefusal adjustTimeScale(DataFile& f, float newInterval, SampleArray (*a
   for (auto& a : fresh)
     if (!(a = allocate(n))) return TimeScaleRefusal::NoMemory;
 
-  const CaseMapping map{statedInterval(f.meta.info[1]) / statedInterval(newInterval), 0, 0};
+  const CaseMapping map{statedInterval(f.meta.info.interval) / statedInterval(newInterval), 0, 0};
   for (int c = 1; c <= f.nChannels; ++c) {
     const float* src = f.channels[size_t(c)].get();
     float* dst = fresh[size_t(c)].get();
@@ -67,7 +67,7 @@ TimeScaleRefusal adjustTimeScale(DataFile& f, float newInterval, SampleArray (*a
   for (int c = 0; c <= f.nChannels; ++c) f.channels[size_t(c)] = std::move(fresh[size_t(c)]);
   for (Marker& m : f.meta.markers) m.kase = int32_t(std::clamp<int64_t>(map(m.kase), 1, n));
   f.nCases = n;
-  f.meta.info[1] = newInterval;
+  f.meta.info.interval = newInterval;
   return TimeScaleRefusal::None;
 }
 

@@ -51,7 +51,7 @@ void buildSampleIntervalWindow() {
 
 int16_t CheckSampleInterval() {
   const int f = TheFileInUse;
-  if (f < 0 || f >= kSlots || sampleIntervalUsable(FileInfoFLOATS[f][1])) return 1;
+  if (f < 0 || f >= kSlots || sampleIntervalUsable(recording(f).info.interval)) return 1;
   SavedHandlers saved;
   const int savedOutput = rt::outputWindow();
   buildSampleIntervalWindow();
@@ -69,7 +69,7 @@ int16_t CheckSampleInterval() {
   const double typed = rt::PSval(rt::editTextIn(kSampleIntervalWindow, kIntervalField));
   rt::closeWindow(kSampleIntervalWindow);
   if (rt::windowExists(savedOutput)) rt::setOutputWindow(savedOutput);
-  FileInfoFLOATS[f][1] = intervalAfterWarning(typed);
+  recording(f).info.interval = intervalAfterWarning(typed);
   return cancelled ? 0 : 1;
 }
 

@@ -25,11 +25,12 @@ const char* const kTestTitles[] = {"<", " =< ", " = ", " >=  ", " > "};
 void build(int n) {
   BuildWINDOW(kWindow, "Conditional Data Save", 40, 75, 610, int16_t(conditionalWindowBottom(n)), 262);
   for (int k = 1; k <= n; ++k)
-    rt::FBButton(k, k == prefsArray[26] ? 2 : 1, "channel" + rt::PSstrLong(k) + ":  " + RetrieveLabel(k),
-                 {10, 17 * k + 10, 370, 17 * k + 28}, 3);
+    rt::FBButton(k, k == prefsArray[kPrefExportFilterChannel] ? 2 : 1,
+                 "channel" + rt::PSstrLong(k) + ":  " + RetrieveLabel(k), {10, 17 * k + 10, 370, 17 * k + 28}, 3);
   for (int16_t t = kFirstTest; t <= kLastTest; ++t) {
     const int top = 30 + 23 * (t - kFirstTest);
-    rt::FBButton(t, t == prefsArray[27] ? 2 : 1, kTestTitles[t - kFirstTest], {390, top, 440, top + 20}, 3);
+    rt::FBButton(t, t == prefsArray[kPrefExportFilterTest] ? 2 : 1, kTestTitles[t - kFirstTest],
+                 {390, top, 440, top + 20}, 3);
   }
   EFForeColor = 0;
   EFBackColor = 6;
@@ -62,7 +63,7 @@ bool ConditionalSaveWindow(int16_t firstSaved) {
   const int f = TheFileInUse;
   const int n = std::clamp<int>(nChannels[f], 0, kMaxChannels);
   SavedHandlers saved;
-  if (firstSaved >= 1 && firstSaved <= n) prefsArray[26] = firstSaved;
+  if (firstSaved >= 1 && firstSaved <= n) prefsArray[kPrefExportFilterChannel] = firstSaved;
   build(n);
   installModalHandlers();
   bool done = false;
@@ -71,14 +72,14 @@ bool ConditionalSaveWindow(int16_t firstSaved) {
     // Quit ends the window; the save road then stops.
     if (gQuitPending || (what == 4 && id == kWindow)) break;
     if (what == 1 && id >= 1 && id <= n) {
-      prefsArray[26] = id;
+      prefsArray[kPrefExportFilterChannel] = id;
       pick(1, int16_t(n), id);
     } else if (what == 1 && id >= kFirstTest && id <= kLastTest) {
-      prefsArray[27] = id;
+      prefsArray[kPrefExportFilterTest] = id;
       pick(kFirstTest, kLastTest, id);
     } else if ((what == 1 && id == kOk) || (what == 3 && id != kWindow)) {
       // A test and a number to test against: the window stays until both are there.
-      const int16_t t = prefsArray[27];
+      const int16_t t = prefsArray[kPrefExportFilterTest];
       if ((t < kFirstTest || t > kLastTest) && (t < 25 || t > 29)) {
         Warn(1166, "Conditional save: ", {"Please choose the test the values must meet."});
         rt::setOutputWindow(kWindow);

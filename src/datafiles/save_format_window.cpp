@@ -127,8 +127,8 @@ void chooseWithColumns(int16_t id, SaveFormatChoice& c) {
   showTimeInformation(c);
   rt::setButtonState(kIncludeDate, marked(c.includeDate));
   rt::setButtonState(kInterpolation, marked(showinterpolationstatus));
-  rt::setButtonState(kConditional, marked(prefsArray[26]));
-  rt::setButtonState(kMarkers, marked(prefsArray[80]));
+  rt::setButtonState(kConditional, marked(prefsArray[kPrefExportFilterChannel]));
+  rt::setButtonState(kMarkers, marked(prefsArray[kPrefExportInterpolation]));
   rt::setButtonState(kTimeCounter, marked(timecounter));
   rt::setButtonState(kEightCharacters, marked(eightcharacters));
   rt::setButtonState(kNineDigits, marked(ninedigits));
@@ -158,7 +158,7 @@ void clickOption(int16_t id, SaveFormatChoice& c) {
     c.timeInformation = kTimeIntervalInComment;
     showTimeInformation(c);
   } else if (id == kConditional) {
-    toggle(id, prefsArray[26], -1);
+    toggle(id, prefsArray[kPrefExportFilterChannel], -1);
   } else if (id == kInterpolation) {
     toggle(id, showinterpolationstatus);
   } else if (id == kTimeCounter) {
@@ -170,7 +170,7 @@ void clickOption(int16_t id, SaveFormatChoice& c) {
   } else if (id == kIncludeDate) {
     toggle(id, c.includeDate);
   } else if (id == kMarkers) {
-    toggle(id, prefsArray[80]);
+    toggle(id, prefsArray[kPrefExportInterpolation]);
   } else if (id == kDayOfYear || id == kMonthDayYear) {
     c.dateForm = id == kDayOfYear ? 1 : 0;
     rt::setButtonState(kDayOfYear, marked(c.dateForm == 1));

@@ -13,8 +13,8 @@ extern int16_t timecounter;
 extern float timecountervalue;
 extern int16_t eightcharacters;
 extern int16_t ninedigits;
-// Conditional save: the rows kept are those whose value of channel prefsArray[26] passes the
-// test prefsArray[27] (125 "<", 126 "=<", 127 "=", 128 ">=", 129 ">") against this value.
+// Conditional save: the rows kept are those whose value of channel prefsArray[kPrefExportFilterChannel] passes the
+// test prefsArray[kPrefExportFilterTest] (125 "<", 126 "=<", 127 "=", 128 ">=", 129 ">") against this value.
 extern float selectionvalue;
 
 // Time information of a csv file.

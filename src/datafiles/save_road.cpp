@@ -177,7 +177,7 @@ SaveResult runSave(int16_t f, int16_t ask, int16_t inPlace, int16_t compacted) {
     if ((choice.format == kSaveCsv || choice.format == kSaveSable) && choice.timeInformation == kTimeIndexEachRow)
       TIMECHOICE(1);
     // Only the csv writer filters rows: the condition is asked for there alone, and kept.
-    if (choice.format == kSaveCsv && prefsArray[26]) {
+    if (choice.format == kSaveCsv && prefsArray[kPrefExportFilterChannel]) {
       if (!ConditionalSaveWindow(job.channels.front())) return SaveResult::Cancelled;
       job.conditional = true;
     }

@@ -151,10 +151,10 @@ CsvRequest csvColumns(int16_t f, const SaveJob& job) {
   r.counterHours = timecountervalue;
   r.interpolation = showinterpolationstatus != 0;
   if (r.interpolation && f == TheFileInUse && MakeInterpolationRecord()) r.interpolationFlags = BackupCacheRow(kInterpolationRow);
-  r.markerColumn = prefsArray[80] != 0;
+  r.markerColumn = prefsArray[kPrefExportInterpolation] != 0;
   if (job.conditional) {
-    r.filterChannel = prefsArray[26];
-    r.filterTest = prefsArray[27];
+    r.filterChannel = prefsArray[kPrefExportFilterChannel];
+    r.filterTest = prefsArray[kPrefExportFilterTest];
     r.threshold = selectionvalue;
   }
   r.channels = job.channels;
@@ -168,7 +168,7 @@ std::string writeCompacted(int16_t f, const SaveJob& job, const std::string& pat
   CompactedRows rows;
   rows.factor = CompactedChannel[f];
   rows.nCases = nCases[f];
-  rows.interval = FileInfoFLOATS[f][1];
+  rows.interval = recording(f).info.interval;
   rows.timeUnits = TimeUnits;
   for (int16_t c : job.channels) {
     rows.labels.push_back(rt::fitChars(RetrieveLabelOf(f, c), kLabelWidth));

@@ -50,7 +50,7 @@ void buildIntervalWindow(float original, float second) {
 void buildTimeScaleWindow(float interval) {
   BuildWINDOW(kTimeScaleWindow, "Time Scale Adjustment", 200, 120, 680, 440, 6);
   WARNINGSTRIPES(1, 10, 33, 6);
-  if (!prefsArray[48]) PlaySound("bzot.mp3");
+  if (!prefsArray[kPrefQuietScripts]) PlaySound("bzot.mp3");
   DrawIcon(129, 20, 60);
   SetTextStyle(KestrixFont, 16, rt::kBold);
   rt::foreColor(RGBred);
@@ -75,7 +75,7 @@ void buildTimeScaleWindow(float interval) {
 }
 
 void logAdjustment(int f, float oldInterval, float newInterval) {
-  if (prefsArray[44] == 0) return;
+  if (prefsArray[kPrefRecordEdits] == 0) return;
   EditRecord = "\r   *** Time scale adjustment ***\r";
   CommentContainer[f] += EditRecord + "            old sample interval" + rt::PSstr(oldInterval) + " sec;  " +
                          "new sample interval" + rt::PSstr(newInterval) + " sec\r";
@@ -129,16 +129,16 @@ TimeScaleRefusal adjustSlotTimeScale(int f, float newInterval) {
   d.nCases = nCases[f];
   d.nChannels = nChannels[f];
   for (int c = 0; c <= d.nChannels; ++c) d.channels[size_t(c)] = std::move(gPointersToFileData[f][c]);
-  d.meta.info[1] = FileInfoFLOATS[f][1];
+  d.meta.info.interval = recording(f).info.interval;
   const int nm = std::clamp<int>(FileSHORTS[f][kMarkerCountWord], 0, kMaxMarkers);
   for (int k = 1; k <= nm; ++k) d.meta.markers.push_back({MarkersArray[f][k][1], MarkersArray[f][k][2]});
-  const float oldInterval = FileInfoFLOATS[f][1];
+  const float oldInterval = recording(f).info.interval;
   const TimeScaleRefusal r = adjustTimeScale(d, newInterval);
   for (int c = 0; c <= d.nChannels; ++c) gPointersToFileData[f][c] = std::move(d.channels[size_t(c)]);
   if (r != TimeScaleRefusal::None) return r;
   for (int k = 1; k <= nm; ++k) MarkersArray[f][k][1] = d.meta.markers[size_t(k - 1)].kase;
   nCases[f] = d.nCases;
-  FileInfoFLOATS[f][1] = newInterval;
+  recording(f).info.interval = newInterval;
   logAdjustment(f, oldInterval, newInterval);
   // The samples are new: the change mark, no undo copy of the old count, no block past it.
   MarkFileChanged(f);
@@ -156,7 +156,7 @@ void AdjustTimeScale() {
   HelpSubject = 240;
   SavedHandlers saved;
   const int savedOutput = rt::outputWindow();
-  buildTimeScaleWindow(FileInfoFLOATS[f][1]);
+  buildTimeScaleWindow(recording(f).info.interval);
   installModalHandlers();
   for (bool done = false; !done;) {
     const auto [a, id] = takeAction(kTimeScaleWindow);

@@ -49,8 +49,8 @@ void DrawBaselineOnPLOT(int16_t) {
   if (!slotIsOpen(f)) return;
   setBaselineWord(5, ValueOfA);
   setBaselineWord(6, ValueOfB);
-  if (FileSHORTS[f][4] == 0 && nCases[f] > ScreenWidth) {
-    FileSHORTS[f][4] = 1;
+  if (FileSHORTS[f][kCompressedWord] == 0 && nCases[f] > ScreenWidth) {
+    FileSHORTS[f][kCompressedWord] = 1;
     plot::takeActiveChannelScale();
     DrawPlot(0, 0, 0, 0);
   }

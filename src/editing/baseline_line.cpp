@@ -123,7 +123,7 @@ bool AUTOBASELINE(int16_t step) {
   const int32_t cases = nCases[TheFileInUse];
   n = clampAutoBlock(n, cases);
   auto_block = n;
-  const int ends = baselineEnds(prefsArray[8]);
+  const int ends = baselineEnds(prefsArray[kPrefBaselineMode]);
   const auto line = autoBaselineLine(activeChannel(), n, ends);
   if (!line) {
     refuseEdit(replay ? step : int16_t(0), "Baseline Correction", tooFewCases(ends, cases));

@@ -128,7 +128,7 @@ void cue(int16_t which) {
   const rt::Rect r = which == kPeriodPickButton ? rt::Rect{plot.left + 120, bottom - 100, plot.left + 520, bottom - 47}
                                                 : rt::Rect{plot.left + 150, bottom - 125, plot.left + 500, bottom - 70};
   BuildWINDOW(int16_t(kCueWindow), "", int16_t(r.left), int16_t(r.top), int16_t(r.right), int16_t(r.bottom), 2);
-  if (prefsArray[7]) PlaySound("brrrp.mp3");
+  if (prefsArray[kPrefSoundLevel]) PlaySound("brrrp.mp3");
   const rt::Rect box{0, 0, r.width(), r.height()};
   SetTextStyle(KestrixFont, 14, 1);
   for (int pass = 1; pass <= 12; ++pass) {
@@ -211,7 +211,7 @@ Form periodFromMinutes(int32_t start) {
     return Form::None;
   }
   SteppedBaselineInterval = float(*minutes);
-  const int32_t period = periodOfMinutes(*minutes, FileInfoFLOATS[f][1]);
+  const int32_t period = periodOfMinutes(*minutes, recording(f).info.interval);
   if (!periodFits(start, period)) return Form::None;
   FileSHORTS[f][kBlockStateWord] = 0;
   if (!correctAtPoints(periodPointCases(start, period, nCases[f]), 0)) return Form::None;

@@ -75,7 +75,7 @@ MethodEnd cursorBaseline(int16_t method) {
   BeginBlock[f] = EndBlock[f] = 0;
   setBaselineWord(4, method);
   pagedViewForPicks(false);
-  if (prefsArray[7]) PlaySound("brrrp.mp3");
+  if (prefsArray[kPrefSoundLevel]) PlaySound("brrrp.mp3");
   const PicksOnPlot onPlot;
   auto first = takePick();
   if (!first) return MethodEnd::Nothing;
@@ -90,7 +90,7 @@ MethodEnd cursorBaseline(int16_t method) {
     if (!second) return MethodEnd::Nothing;
     // The line runs from the earlier pick to the later, whichever came first.
     if (second->first < first->first) std::swap(first, second);
-    const int ends = prefsArray[8];
+    const int ends = prefsArray[kPrefBaselineMode];
     if (ends == kStartOfFile || ends == kEndOfFile) {
       const CaseWindow& w = ends == kStartOfFile ? *first : *second;
       const auto mean = meanOfCases(channel, w.first, w.last);
@@ -113,7 +113,7 @@ void showPickCue() {
   rt::paintRect({230, 148, 318, 222});
   rt::foreColor(RGBblack);
   PrintAt(234, 164, "Select 3 or");
-  PrintAt(234, 180, prefsArray[22] == 0 ? "more points" : "more blocks");
+  PrintAt(234, 180, prefsArray[kPrefBlockCursor] == 0 ? "more points" : "more blocks");
   rt::foreColor(RGBred);
   PrintAt(234, 196, "from left to");
   PrintAt(234, 212, "right.");
@@ -160,7 +160,7 @@ MethodEnd multiPointBaseline() {
   PlaySound("bub3.mp3");
   showPickCue();
   pagedViewForPicks(true);
-  if (prefsArray[7]) PlaySound("brrrp.mp3");
+  if (prefsArray[kPrefSoundLevel]) PlaySound("brrrp.mp3");
   std::optional<PicksOnPlot> onPlot(std::in_place);
   plotButtons(true);
   std::vector<CaseWindow> picks;

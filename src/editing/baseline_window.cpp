@@ -87,11 +87,17 @@ void removeOverlayButton(int f) {
 // The line is drawn on the single plot of the whole file, so zoom and the multi-channel view
 // give way while the window is open.
 KeptView keepAndShowSinglePlot(int f) {
-  KeptView k{FileSHORTS[f][2], FileSHORTS[f][4], FileSHORTS[f][6], FileSHORTS[f][7] == 1,
-             BeginBlock[f],    EndBlock[f],      prefsArray[36],    ABu};
-  if (FileSHORTS[f][6] == 1 || k.multiChannel) {
-    FileSHORTS[f][6] = 0;
-    if (k.multiChannel) FileSHORTS[f][7] = 0;
+  KeptView k{FileSHORTS[f][kBlockStateWord],
+             FileSHORTS[f][kCompressedWord],
+             FileSHORTS[f][kZoomedWord],
+             FileSHORTS[f][kViewModeWord] == 1,
+             BeginBlock[f],
+             EndBlock[f],
+             prefsArray[kPrefAutoBlockWidth],
+             ABu};
+  if (FileSHORTS[f][kZoomedWord] == 1 || k.multiChannel) {
+    FileSHORTS[f][kZoomedWord] = 0;
+    if (k.multiChannel) FileSHORTS[f][kViewModeWord] = 0;
     removeOverlayButton(f);
     if (rt::windowExists(1000 + f)) {
       plot::takeActiveChannelScale();
@@ -102,12 +108,12 @@ KeptView keepAndShowSinglePlot(int f) {
 }
 
 void restoreBlock(int f, const KeptView& k) {
-  FileSHORTS[f][2] = k.blockState;
+  FileSHORTS[f][kBlockStateWord] = k.blockState;
   BeginBlock[f] = k.begin;
   EndBlock[f] = k.end;
   const plot::BlockView v = plot::blockViewOfSlot(f);
-  if (k.begin > 0) FileSHORTS[f][11] = plot::pixelWord(double(k.begin) - double(v.pageStart()));
-  if (k.end > 0) FileSHORTS[f][12] = plot::pixelWord(double(k.end) - double(v.pageStart()));
+  if (k.begin > 0) FileSHORTS[f][kBlockLeftWord] = plot::pixelWord(double(k.begin) - double(v.pageStart()));
+  if (k.end > 0) FileSHORTS[f][kBlockRightWord] = plot::pixelWord(double(k.end) - double(v.pageStart()));
 }
 
 // `offered` is a replayed step shown in the window: its method button is the default one, and
@@ -124,12 +130,12 @@ void buildWindow(const OfferedBaseline& offered) {
   EFForeColor = EFBackColor = 1;
   const float cases = offered.method == kAutoStartEnd && std::isfinite(offered.word7) ? offered.word7 : auto_block;
   buildef(1, kAutoBlockField, rt::PSstr(cases), 118, 34, 168, 52, 3, 1);
-  const int ends = baselineEnds(prefsArray[8]);
+  const int ends = baselineEnds(prefsArray[kPrefBaselineMode]);
   rt::FBButton(kStartOfFile, ends == kStartOfFile ? 2 : 1, "Start of File", {184, 6, 312, 24}, 3);
   rt::FBButton(kEndOfFile, ends == kEndOfFile ? 2 : 1, "End of File", {184, 26, 312, 44}, 3);
   rt::FBButton(kStartAndEnd, ends == kStartAndEnd ? 2 : 1, "Start & End", {184, 46, 312, 64}, 3);
   PrintAt(10, 84, "cursor:");
-  const int mode = prefsArray[22] == 10 ? 17 : prefsArray[22] == 0 ? 16 : 15;
+  const int mode = prefsArray[kPrefBlockCursor] == 10 ? 17 : prefsArray[kPrefBlockCursor] == 0 ? 16 : 15;
   rt::FBButton(15, mode == 15 ? 2 : 1, "Block", {60, 70, 118, 88}, 3);
   rt::FBButton(16, mode == 16 ? 2 : 1, "Single Point", {120, 70, 222, 88}, 3);
   rt::FBButton(17, mode == 17 ? 2 : 1, "Use 1 \u00b1", {60, 94, 132, 112}, 3);
@@ -147,7 +153,8 @@ void buildWindow(const OfferedBaseline& offered) {
 void setMethodButtons(int state) {
   rt::setOutputWindow(kBaselineWindow);
   for (int16_t id : kMethodOrder) rt::setButtonState(id, state);
-  for (int id = kStartOfFile; id <= kStartAndEnd; ++id) rt::setButtonState(id, state == 0 ? 0 : id == baselineEnds(prefsArray[8]) ? 2 : 1);
+  for (int id = kStartOfFile; id <= kStartAndEnd; ++id)
+    rt::setButtonState(id, state == 0 ? 0 : id == baselineEnds(prefsArray[kPrefBaselineMode]) ? 2 : 1);
 }
 
 // The method whose line is shown (0 none): what the log says of the line once it is subtracted.
@@ -253,10 +260,10 @@ Outcome interactive(int16_t step, const OfferedBaseline& offered) {
       readHalfWidth();
       startPass();
     } else if (id >= kStartOfFile && id <= kStartAndEnd) {
-      prefsArray[8] = int16_t(id);
+      prefsArray[kPrefBaselineMode] = int16_t(id);
       setRadios(kStartOfFile, kStartAndEnd, id);
     } else if (id >= 15 && id <= 17) {
-      prefsArray[22] = int16_t(id == 15 ? 1 : id == 16 ? 0 : 10);
+      prefsArray[kPrefBlockCursor] = int16_t(id == 15 ? 1 : id == 16 ? 0 : 10);
       setRadios(15, 17, id);
     } else if (id == kBaselineHelp) {
       HelpSubject = 184;
@@ -324,9 +331,9 @@ Outcome replay(int16_t step) {
 
 void closeAndRestore(int f, const KeptView& k, bool subtracted) {
   const bool drawn = BaselineWasDrawn != 0;
-  const bool viewChanged = FileSHORTS[f][4] != k.wholeFile || FileSHORTS[f][6] != k.zoom || k.multiChannel;
-  FileSHORTS[f][4] = k.wholeFile;
-  FileSHORTS[f][6] = k.zoom;
+  const bool viewChanged = FileSHORTS[f][kCompressedWord] != k.wholeFile || FileSHORTS[f][kZoomedWord] != k.zoom || k.multiChannel;
+  FileSHORTS[f][kCompressedWord] = k.wholeFile;
+  FileSHORTS[f][kZoomedWord] = k.zoom;
   BASELINE = 0;
   restoreBlock(f, k);
   if (drawn) LastChan = ActiveChannel;
@@ -334,7 +341,7 @@ void closeAndRestore(int f, const KeptView& k, bool subtracted) {
   rt::closeWindow(kBaselineWindow);
   float& scaleMode = scalingFactorArray[std::clamp<int>(ActiveChannel, 0, kMaxChannels)][4];
   if (scaleMode < 0) scaleMode = 0;
-  if (k.multiChannel) FileSHORTS[f][7] = 1;
+  if (k.multiChannel) FileSHORTS[f][kViewModeWord] = 1;
   if (subtracted) finishEdit(ActiveChannel);
   if (k.multiChannel) {
     ChangedChan = ActiveChannel;
@@ -344,10 +351,10 @@ void closeAndRestore(int f, const KeptView& k, bool subtracted) {
     UpdateSCREEN(0, 1);
   }
   if (rt::windowExists(kToolBarWindow)) rt::showWindow(kToolBarWindow);
-  prefsArray[36] = k.autoBlockWidth;
+  prefsArray[kPrefAutoBlockWidth] = k.autoBlockWidth;
   if (k.autoBlockWidth) ABu = k.abu;
   action = eventID = 0;
-  prefsArray[22] = 0;
+  prefsArray[kPrefBlockCursor] = 0;
 }
 
 }  // namespace
@@ -360,7 +367,7 @@ void FixTheBASELINE(int16_t step) {
   EditRun run(kBaselineStep);
   setBaselineWordStep(run.step() >= 1 ? run.step() : step >= 1 ? step : int16_t(0));
   const KeptView kept = keepAndShowSinglePlot(f);
-  prefsArray[36] = 0;
+  prefsArray[kPrefAutoBlockWidth] = 0;
   resetBaselineBackup();
   if (auto_block == 0) auto_block = 15;
   if (NpointsInBaselineBlock == 0) NpointsInBaselineBlock = 3;

@@ -65,7 +65,7 @@ std::optional<ValueRange> rangeOrRefuse(int16_t step) {
 // Rescales the active channel; false when refused (nothing changed then).
 bool rescale(double upper, double lower, bool blockOnly, int16_t step, bool& backedUp) {
   if (!(upper > lower)) {
-    if (prefsArray[7]) PlaySound("bzot.mp3");
+    if (prefsArray[kPrefSoundLevel]) PlaySound("bzot.mp3");
     if (!std::isfinite(upper) || !std::isfinite(lower))
       refuseEdit(step, "Scale to Block", {"The limits must be numbers. Nothing was changed."});
     return false;

@@ -104,7 +104,7 @@ void apply(int f, const std::vector<CaseWindow>& blocks, float v, bool remembere
     FileSHORTS[f][kBlockStateWord] = 2;
   }
   finishEdit(ActiveChannel);
-  if (prefsArray[7] >= 26) PlaySound("downvip.mp3", "DIduzodu");
+  if (prefsArray[kPrefSoundLevel] >= 26) PlaySound("downvip.mp3", "DIduzodu");
   blockvalue = v;
 }
 

@@ -28,8 +28,8 @@ constexpr int16_t kCopyStep = stepOf(Cmd::DuplicateChannel);
 
 void redrawAfterCopy(int f) {
   if (!rt::windowExists(1000 + f)) return;
-  if (FileSHORTS[f][7] != 0) {
-    if (FileSHORTS[f][2] == 2) DrawBLOCK();
+  if (FileSHORTS[f][kViewModeWord] != 0) {
+    if (FileSHORTS[f][kBlockStateWord] == 2) DrawBLOCK();
     return;
   }
   FindMinMax();

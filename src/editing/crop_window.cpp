@@ -114,7 +114,7 @@ void CUTCHANNEL() {
     return;
   }
   deleteChannels(f, ticked);
-  if (prefsArray[7] == 50) Rip();
+  if (prefsArray[kPrefSoundLevel] == 50) Rip();
   MakeChannelSelectionsPopUp();
   if (rt::windowExists(1000 + f)) UpdateSCREEN(22, 0);
 }

@@ -157,7 +157,7 @@ int16_t CutMarkerWARNING() {
 void RemoveMarkersFromBlock() {
   const int f = TheFileInUse;
   if (!blockIsSet(f)) return;
-  PlaySound(prefsArray[7] >= 26 ? "ahem.mp3" : "bzot.mp3");
+  PlaySound(prefsArray[kPrefSoundLevel] >= 26 ? "ahem.mp3" : "bzot.mp3");
   WarningSpec w;
   w.window = kRemovalWarningWindow;
   w.title = "Data Loss Warning";
@@ -183,7 +183,7 @@ void CUTBLOCK(int16_t fromAllChannels) {
   rt::setCursor(rt::Cursor::Arrow);
   const int32_t b = BeginBlock[f], e = EndBlock[f];
   int choice = kEntireFile;
-  if (fromAllChannels == 0 || prefsArray[65] != 0) {
+  if (fromAllChannels == 0 || prefsArray[kPrefWarnBeforeCut] != 0) {
     SavedHandlers savedHandlers;
     HideTheToolBar();
     buildCutWindow(f);

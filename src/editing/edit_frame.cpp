@@ -114,7 +114,7 @@ void finishEdit(int16_t channel) {
 
 void logEdit(int mode, int16_t channel, std::string_view words) {
   const int f = TheFileInUse;
-  if (!prefsArray[44] || f < 0 || f >= kMaxOpenFiles) return;
+  if (!prefsArray[kPrefRecordEdits] || f < 0 || f >= kMaxOpenFiles) return;
   GetChanLABEL(mode, channel);
   EditRecord += words;
   CommentContainer[f] += EditRecord;

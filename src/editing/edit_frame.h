@@ -71,7 +71,7 @@ bool newChannelOrRefuse(int16_t step, const std::string& title);
 void finishEdit(int16_t channel);
 
 // The comment-log line: GetChanLABEL's start (mode 0 edit, 1 channel added, 2 deleted) and
-// the edit's words, when edits are logged (prefsArray[44]).
+// the edit's words, when edits are logged (prefsArray[kPrefRecordEdits]).
 void logEdit(int mode, int16_t channel, std::string_view words);
 
 // Closes the tool window (4) of an edit and the windows analyses open beside it (6, 41).

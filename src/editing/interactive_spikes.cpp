@@ -151,7 +151,7 @@ void noteRepair(Session& s, repair::Repair r, bool addedMarkers, std::vector<Mar
 void spikeClick(Session& s, int32_t kase) {
   auto r = repairKeepingChannel(s, [&](std::span<float> x) { return repair::repairSpike(x, kase); });
   if (!r) return;
-  if (prefsArray[7] >= 26) PlaySound("tick.mp3");
+  if (prefsArray[kPrefSoundLevel] >= 26) PlaySound("tick.mp3");
   noteRepair(s, std::move(*r), false, {});
 }
 
@@ -177,7 +177,7 @@ void applySpan(Session& s, int64_t first, int64_t second) {
   const int f = s.f;
   const auto sp = repair::spanOf(first, second, nCases[f]);
   if (!sp) return;
-  const bool conserve = prefsArray[43] != 0;
+  const bool conserve = prefsArray[kPrefConserveVariation] != 0;
   auto r = repairKeepingChannel(s, [&](std::span<float> x) {
     return conserve ? repair::conserveFill(x, *sp, CVX2) : repair::linearize(x, *sp);
   });
@@ -217,7 +217,7 @@ void showReadout(int f, int x) {
   if (!rt::controlExistsIn(win, kReadoutField)) return;
   const int64_t c = std::clamp<int64_t>(rawCaseAt(f, x), 1, nCases[f]);
   rt::setEditTextIn(win, kReadoutField,
-                    " #" + rt::PSstrLong(c) + ";  " + rt::PSstr(double(c) * FileInfoFLOATS[f][1]) + " s");
+                    " #" + rt::PSstrLong(c) + ";  " + rt::PSstr(double(c) * recording(f).info.interval) + " s");
 }
 
 void bandTo(int f, int from, int to) {
@@ -248,18 +248,18 @@ void spanPress(Session& s, int pressX) {
     const int64_t c = rawCaseAt(f, pressX);
     if (s.firstEnd == 0) {
       s.firstEnd = std::max<int64_t>(c, 1);
-      if (prefsArray[7]) PlaySound("lobeep.mp3");
+      if (prefsArray[kPrefSoundLevel]) PlaySound("lobeep.mp3");
       return;
     }
-    if (prefsArray[7]) PlaySound("hibeep.mp3");
+    if (prefsArray[kPrefSoundLevel]) PlaySound("hibeep.mp3");
     const int64_t first = s.firstEnd;
     s.firstEnd = 0;
     applySpan(s, first, c);
     return;
   }
   s.firstEnd = 0;
-  if (prefsArray[7]) PlaySound("lobeep.mp3");
-  if (prefsArray[7]) PlaySound("hibeep.mp3");
+  if (prefsArray[kPrefSoundLevel]) PlaySound("lobeep.mp3");
+  if (prefsArray[kPrefSoundLevel]) PlaySound("hibeep.mp3");
   applySpan(s, rawCaseAt(f, std::min(pressX, releaseX)), rawCaseAt(f, std::max(pressX, releaseX)));
 }
 
@@ -360,7 +360,7 @@ void showModeControls() {
   rt::setButtonStateIn(kToolWindow, kSpikeModeRadio, DoSlant ? 1 : 2);
   rt::setButtonStateIn(kToolWindow, kLinearModeRadio, DoSlant ? 2 : 1);
   rt::setButtonStateIn(kToolWindow, kMarkersBox, DoSlant ? (spikeInterpMarkers ? 2 : 1) : 0);
-  rt::setButtonStateIn(kToolWindow, kConserveBox, DoSlant ? (prefsArray[43] ? 2 : 1) : 0);
+  rt::setButtonStateIn(kToolWindow, kConserveBox, DoSlant ? (prefsArray[kPrefConserveVariation] ? 2 : 1) : 0);
 }
 
 void buildInteractiveWindow() {
@@ -418,7 +418,7 @@ bool toolWindowEvent(int a, int id) {
       showModeControls();
       break;
     case kConserveBox:
-      prefsArray[43] = prefsArray[43] ? 0 : 1;
+      prefsArray[kPrefConserveVariation] = prefsArray[kPrefConserveVariation] ? 0 : 1;
       showModeControls();
       break;
     case kPassPopup: {

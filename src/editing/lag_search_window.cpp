@@ -70,7 +70,7 @@ void buildSetupWindow(float interval, int32_t begin) {
 // not a number.
 std::optional<int32_t> typedMaximumLag(int f) {
   double v = 0;
-  const double interval = FileInfoFLOATS[f][1];
+  const double interval = recording(f).info.interval;
   if (!rt::PSvalStrict(rt::editTextIn(kSetupWindow, kMaxLagField), v) || !std::isfinite(v / interval)) {
     Warn(1166, "Best-fit Lag Setup: ", {"The maximum lag must be a number of seconds."});
     return std::nullopt;
@@ -146,7 +146,7 @@ namespace {
 
 bool searchBestLag() {
   const int f = TheFileInUse;
-  const float interval = FileInfoFLOATS[f][1];
+  const float interval = recording(f).info.interval;
   const int32_t begin = BeginBlock[f], end = EndBlock[f];
   const std::optional<int32_t> typed = typedMaximumLag(f);
   if (!typed) return false;
@@ -178,7 +178,7 @@ void BestFitLagTime() {
   if (!slotIsOpen(f) || FileSHORTS[f][kBlockStateWord] != 2 || nChannels[f] < 2) return;
   const int32_t begin = BeginBlock[f], end = EndBlock[f];
   if (begin < 1 || end > nCases[f] || begin > end) return;
-  buildSetupWindow(FileInfoFLOATS[f][1], begin);
+  buildSetupWindow(recording(f).info.interval, begin);
   for (;;) {
     const auto [a, id] = takeAction(kSetupWindow);
     if ((a == 1 && id == kSetupCancel) || (a == 4 && id == kSetupWindow)) break;

@@ -36,7 +36,7 @@ constexpr const char* kTitle = "Lag Time Correction";
 bool applyLag(EditRun& run, int16_t step, float seconds) {
   const int f = TheFileInUse;
   const int16_t ch = ActiveChannel;
-  const float interval = FileInfoFLOATS[f][1];
+  const float interval = recording(f).info.interval;
   const std::optional<int32_t> n = lagInCases(seconds, interval);
   if (!n) {
     refuseEdit(step, kTitle, {"A lag of" + rt::PSstr(seconds) + " sec cannot be counted in samples of" +

@@ -91,7 +91,7 @@ void placeMarkers(int f) {
   rt::setHandler(rt::Vector::Mouse, MarkerMOUSE);
   PlotDialogMode = 0;
   HelpSubject = 185;
-  if (prefsArray[7]) PlaySound("brrrp.mp3");
+  if (prefsArray[kPrefSoundLevel]) PlaySound("brrrp.mp3");
   int lastX = -1;
   for (;;) {
     // The left and right arrows page the plot.
@@ -112,7 +112,7 @@ void placeMarkers(int f) {
       HandlePlotDIALOG();
     } else if (standardButton(a, id)) {
     } else if (a == 1 && id == kMarkerOK) {
-      if (takeCharacter() && prefsArray[7]) PlaySound("brrrp.mp3");
+      if (takeCharacter() && prefsArray[kPrefSoundLevel]) PlaySound("brrrp.mp3");
     } else if ((a == 1 && id == kDoneMarkers) || (a == 4 && id == kResults)) {
       break;
     }

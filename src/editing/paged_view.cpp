@@ -14,33 +14,33 @@ namespace qv {
 
 SavedViews enterPagedView(int f) {
   SavedViews s;
-  s.zoomed = FileSHORTS[f][6] != 0;
+  s.zoomed = FileSHORTS[f][kZoomedWord] != 0;
   s.zoomLeft = zoomleft[f];
   s.zoomRight = zoomright[f];
-  s.wholeFile = FileSHORTS[f][4];
+  s.wholeFile = FileSHORTS[f][kCompressedWord];
   s.multiChannel = FileSHORTS[f][kViewModeWord];
   if (s.zoomed) {
-    FileSHORTS[f][6] = 0;
-    FileSHORTS[f][1] = int16_t(markers::pageOf(zoomleft[f], ScreenWidth));
+    FileSHORTS[f][kZoomedWord] = 0;
+    FileSHORTS[f][kPageWord] = int16_t(markers::pageOf(zoomleft[f], ScreenWidth));
     const int win = plot::kPlotWindowBase + f;
     if (rt::controlExistsIn(win, kPlotSlider)) {
       rt::setOutputWindow(win);
-      rt::setControlValue(kPlotSlider, FileSHORTS[f][1]);
+      rt::setControlValue(kPlotSlider, FileSHORTS[f][kPageWord]);
     }
   }
-  FileSHORTS[f][4] = 0;
+  FileSHORTS[f][kCompressedWord] = 0;
   FileSHORTS[f][kViewModeWord] = 0;
   if (s.zoomed || s.wholeFile || s.multiChannel) DrawPlot(0, 0, 0, 1);
   return s;
 }
 
 void leavePagedView(int f, const SavedViews& s) {
-  FileSHORTS[f][4] = s.wholeFile;
+  FileSHORTS[f][kCompressedWord] = s.wholeFile;
   FileSHORTS[f][kViewModeWord] = s.multiChannel;
   if (s.zoomed) {
     zoomleft[f] = s.zoomLeft;
     zoomright[f] = s.zoomRight;
-    FileSHORTS[f][6] = 1;
+    FileSHORTS[f][kZoomedWord] = 1;
     ZoomEffect();
     if (s.multiChannel) RefreshMULTICHAN();
     else DrawPlot(0, 0, 0, 1);

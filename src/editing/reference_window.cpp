@@ -167,7 +167,7 @@ void logFix(const Session& r, int64_t skipped) {
 void fixReferences(Session& r, bool replaying) {
   const int f = r.f;
   if (!replaying && !readWindowSettings(r)) return;
-  if (prefsArray[7]) PlaySound("upvip.mp3", "DIduzodu");
+  if (prefsArray[kPrefSoundLevel]) PlaySound("upvip.mp3", "DIduzodu");
   int32_t start = 1, end = nCases[f];
   if (r.block && FileSHORTS[f][kBlockStateWord] == 2) {
     start = std::max(BeginBlock[f], 1);

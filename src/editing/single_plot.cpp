@@ -14,9 +14,9 @@ SinglePlotSwitch enterSinglePlot() {
   const int f = TheFileInUse;
   if (!slotIsOpen(f) || FileSHORTS[f][kViewModeWord] == 0) return s;
   s.switched = true;
-  s.overlay = prefsArray[25];
+  s.overlay = prefsArray[kPrefOverlay];
   s.viewMode = FileSHORTS[f][kViewModeWord];
-  prefsArray[25] = 0;
+  prefsArray[kPrefOverlay] = 0;
   FileSHORTS[f][kViewModeWord] = 0;
   ScaleMode = DrawAllScaleMode;
   if (ScaleMode >= 0) FindMinMax();
@@ -27,7 +27,7 @@ SinglePlotSwitch enterSinglePlot() {
 void leaveSinglePlot(const SinglePlotSwitch& s) {
   const int f = TheFileInUse;
   if (!s.switched || !slotIsOpen(f)) return;
-  prefsArray[25] = s.overlay;
+  prefsArray[kPrefOverlay] = s.overlay;
   ChangedChan = ActiveChannel;
   FileSHORTS[f][kViewModeWord] = s.viewMode;
   UpdateSCREEN(0, 0);

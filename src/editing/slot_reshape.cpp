@@ -43,7 +43,7 @@ std::span<float> samplesOf(int slot, int channel, int32_t cases) {
 bool startFromCase(int slot, int32_t first) {
   for (int c = 1; c <= nChannels[slot]; ++c)
     if (float* x = channelData(slot, c)) x[0] = x[1];
-  return moveStartTime(slot, double(first - 1) * FileInfoFLOATS[slot][1]);
+  return moveStartTime(slot, double(first - 1) * recording(slot).info.interval);
 }
 
 }  // namespace
@@ -68,7 +68,7 @@ bool moveStartTime(int slot, double seconds) {
   const std::optional<reshape::StartTime> moved = reshape::startMoved(StartTime[slot], seconds);
   if (!moved) return false;
   StartTime[slot] = moved->text;
-  FileInfoFLOATS[slot][8] = moved->minutes;
+  recording(slot).info.start = moved->minutes;
   return true;
 }
 

@@ -16,7 +16,7 @@ namespace qv {
 std::vector<reshape::Marker> slotMarkers(int slot);
 void setSlotMarkers(int slot, std::span<const reshape::Marker> table);
 
-// The start time moved on by `seconds` (StartTime and FileInfoFLOATS word 8); false, and
+// The start time moved on by `seconds` (StartTime and info.start); false, and
 // nothing changed, when the start time does not read as h:m:s.
 bool moveStartTime(int slot, double seconds);
 

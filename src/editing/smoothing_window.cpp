@@ -66,7 +66,7 @@ bool sizeButtonValid(double b) { return std::trunc(b) >= 1 && std::trunc(b) <= 1
 
 std::string intervalText(int button) {
   const int f = TheFileInUse;
-  return rt::PSstr(double(smoothingWidth(button) - 1) * FileInfoFLOATS[f][1]) + " sec";
+  return rt::PSstr(double(smoothingWidth(button) - 1) * recording(f).info.interval) + " sec";
 }
 
 void showHeader() {
@@ -127,9 +127,10 @@ LimitFields buildSmoothingWindow(const Settings& start) {
     lo = std::min(lo, x[i]);
   }
   // The limits' fields take a value of the most digits the program shows.
-  rt::FBButton(kUpperBox, prefsArray[69] ? 2 : 1, "Data <", {10, 236, 70, 254}, 2);
-  rt::FBButton(kLowerBox, prefsArray[70] ? 2 : 1, "Data > ", {164, 236, 224, 254}, 2);
-  const LimitFields limits{ShownNumber(prefsArray[69] ? start.upper : hi), ShownNumber(prefsArray[70] ? start.lower : lo)};
+  rt::FBButton(kUpperBox, prefsArray[kPrefExcludeBelow] ? 2 : 1, "Data <", {10, 236, 70, 254}, 2);
+  rt::FBButton(kLowerBox, prefsArray[kPrefExcludeAbove] ? 2 : 1, "Data > ", {164, 236, 224, 254}, 2);
+  const LimitFields limits{ShownNumber(prefsArray[kPrefExcludeBelow] ? start.upper : hi),
+                           ShownNumber(prefsArray[kPrefExcludeAbove] ? start.lower : lo)};
   buildef(1, kUpperField, limits.upper.text, 74, 236, 160, 254, 3, 1);
   buildef(1, kLowerField, limits.lower.text, 228, 236, 318, 254, 3, 1);
   for (int id : {kUpperBox, kLowerBox}) rt::setEditFont(id, KestrixFont, 11, 0);
@@ -187,7 +188,7 @@ std::optional<Settings> askForSettings(int button, const LimitFields& limits) {
       continue;
     }
     if (a == 1 && (id == kUpperBox || id == kLowerBox)) {
-      int16_t& on = prefsArray[id == kUpperBox ? 69 : 70];
+      int16_t& on = prefsArray[id == kUpperBox ? kPrefExcludeBelow : kPrefExcludeAbove];
       on = on ? 0 : 1;
       rt::setButtonStateIn(kToolWindow, id, on ? 2 : 1);
       continue;
@@ -212,12 +213,12 @@ std::optional<Settings> askForSettings(int button, const LimitFields& limits) {
     const auto cycles = typedCycles();
     if (!cycles) continue;
     s.cycles = *cycles;
-    s.conditional = prefsArray[69] || prefsArray[70];
+    s.conditional = prefsArray[kPrefExcludeBelow] || prefsArray[kPrefExcludeAbove];
     // Only a ticked box is a limit: the other field still shows the channel's extreme rounded
     // to 7 digits, which would keep a sample just beyond it from being smoothed.
     std::optional<double> upper = s.upper, lower = s.lower;
-    if (prefsArray[69]) upper = typedNumber(kUpperField, "upper limit", &limits.upper);
-    if (upper && prefsArray[70]) lower = typedNumber(kLowerField, "lower limit", &limits.lower);
+    if (prefsArray[kPrefExcludeBelow]) upper = typedNumber(kUpperField, "upper limit", &limits.upper);
+    if (upper && prefsArray[kPrefExcludeAbove]) lower = typedNumber(kLowerField, "lower limit", &limits.lower);
     if (!upper || !lower) continue;
     s.upper = float(*upper);
     s.lower = float(*lower);
@@ -268,8 +269,8 @@ Settings windowStart(int16_t step) {
   const std::optional<Settings> recorded = wordSettings(ScriptSequenceArray[step]);
   if (!recorded) return start;
   if (recorded->conditional) {
-    prefsArray[69] = recorded->upper < kNoLimit ? 1 : 0;
-    prefsArray[70] = recorded->lower > -kNoLimit ? 1 : 0;
+    prefsArray[kPrefExcludeBelow] = recorded->upper < kNoLimit ? 1 : 0;
+    prefsArray[kPrefExcludeAbove] = recorded->lower > -kNoLimit ? 1 : 0;
   }
   return *recorded;
 }
@@ -344,13 +345,13 @@ void SMOOTHING(int16_t step) {
   const int f = TheFileInUse;
   if (!slotIsOpen(f) || ActiveChannel < 1 || ActiveChannel > nChannels[f]) return;
   HelpSubject = 178;
-  prefsArray[69] = prefsArray[70] = 0;
+  prefsArray[kPrefExcludeBelow] = prefsArray[kPrefExcludeAbove] = 0;
   if (step == kQuietSmoothing) {
     quietSmoothing();
     return;
   }
   EditRun run(kSmoothStep);
-  if (prefsArray[3] == 0) nCycles = nSmooth = 1;
+  if (prefsArray[kPrefSmoothingDefault] == 0) nCycles = nSmooth = 1;
   nCycles = std::max<int16_t>(nCycles, 1);
   std::optional<Settings> s;
   if (stepSuppliesParameters(step, true)) {

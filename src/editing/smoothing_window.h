@@ -1,5 +1,5 @@
 #pragma once
-// Settings of the smoothing window that later smoothings start from (when prefsArray[3] keeps
+// Settings of the smoothing window that later smoothings start from (when prefsArray[kPrefSmoothingDefault] keeps
 // them), and the step number of its quiet form.
 #include <cstdint>
 

@@ -120,7 +120,7 @@ std::optional<float> fieldNumber(const Session& s, int field, const std::string&
 void showDefaultsBox() {
   rt::setOutputWindow(kToolWindow);
   if (!rt::controlExists(kDefaultsBox))
-    rt::FBButton(kDefaultsBox, prefsArray[51] ? 2 : 1, "Use as Defaults", {170, 206, 312, 224}, 2);
+    rt::FBButton(kDefaultsBox, prefsArray[kPrefSpikeDefaults] ? 2 : 1, "Use as Defaults", {170, 206, 312, 224}, 2);
 }
 
 void showCount(Session& s, int64_t total) {
@@ -394,8 +394,8 @@ bool runWindow(Session& s, int16_t& checked) {
         rt::setButtonStateIn(kToolWindow, kBlockBox, s.block ? 2 : 1);
         break;
       case kDefaultsBox:
-        prefsArray[51] = prefsArray[51] ? 0 : 1;
-        rt::setButtonStateIn(kToolWindow, kDefaultsBox, prefsArray[51] ? 2 : 1);
+        prefsArray[kPrefSpikeDefaults] = prefsArray[kPrefSpikeDefaults] ? 0 : 1;
+        rt::setButtonStateIn(kToolWindow, kDefaultsBox, prefsArray[kPrefSpikeDefaults] ? 2 : 1);
         break;
       case kUndoButton:
         if (s.backedUp != 0 && UNDO()) {
@@ -454,7 +454,7 @@ void REMOVESPIKE(int16_t step) {
   SavedHandlers savedHandlers;
   int16_t checked = ActiveChannel;
   buildSpikeWindow(s, checked);
-  prefsArray[51] = 1;
+  prefsArray[kPrefSpikeDefaults] = 1;
   installModalHandlers();
   if (stepSuppliesParameters(step, true)) {
     replayAction(s, step);
@@ -462,7 +462,7 @@ void REMOVESPIKE(int16_t step) {
     rt::closeWindow(kToolWindow);
     if (IntREMOVESPIKE(0)) s.changed.push_back(ActiveChannel);
   }
-  if (prefsArray[51]) SaveSettings(0);
+  if (prefsArray[kPrefSpikeDefaults]) SaveSettings(0);
   // A recorded step stays only when something was changed; a replayed one keeps the values used.
   if (run.step() >= 1 && !s.changed.empty()) {
     writeStepWords(run.step(), s);

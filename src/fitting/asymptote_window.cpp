@@ -73,7 +73,7 @@ void showRate(int f) {
     rt::setEditText(kTime, "");
     return;
   }
-  const AsymptoteRate r = asymptoteRate(a.b, FileInfoFLOATS[f][1], TimeUnits, AsymptoteLnRemaining);
+  const AsymptoteRate r = asymptoteRate(a.b, recording(f).info.interval, TimeUnits, AsymptoteLnRemaining);
   const std::string rate = !std::isfinite(r.rate) ? std::string("**") : r.rate < 0.99999 ? shown(r.rate) : " > .99999";
   rt::setEditText(kRate, rate + rateSuffix(TimeUnits));
   rt::setEditText(kTime, shown(r.time) + durationSuffix(TimeUnits));
@@ -104,7 +104,7 @@ void drawPlot(int f, int mode) {
   rt::clearWindow();
   for (int id : {99, 101, 102, 103, 104}) rt::removeControl(id);
   // The box is coloured by the plot colour preference (word 82), as the plot window is.
-  const int scheme = prefsArray[82];
+  const int scheme = prefsArray[kPrefSubplotColors];
   const rt::Rect box{118, 6, 416, H - 67};
   rt::foreColor(schemeBackground(scheme));
   rt::paintRect(box);

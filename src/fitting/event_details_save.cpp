@@ -38,7 +38,7 @@ void SaveEventCountDetails(float lower, float upper, int32_t first, int32_t last
   const std::optional<std::string> path =
       ChooseFileToWrite("Save event count details to:", excel ? "Event Count Results.xls" : "Event Count Results.csv");
   if (!path || path->empty()) {
-    if (prefsArray[7]) PlaySound("downvip.mp3");
+    if (prefsArray[kPrefSoundLevel]) PlaySound("downvip.mp3");
     return;
   }
   EventFileFacts facts;
@@ -46,7 +46,7 @@ void SaveEventCountDetails(float lower, float upper, int32_t first, int32_t last
   facts.nCases = nCases[f];
   facts.nChannels = nChannels[f];
   facts.today = rt::localClockText("%m/%d/%y");
-  facts.interval = FileInfoFLOATS[f][1];
+  facts.interval = recording(f).info.interval;
   facts.channel = ch;
   facts.label = rt::trimRight(RetrieveLabel(ch));
   facts.first = first;
@@ -67,7 +67,7 @@ void SaveEventCountDetails(float lower, float upper, int32_t first, int32_t last
                                why.empty() ? "the disk refused it." : why});
     return;
   }
-  if (prefsArray[7]) EndBeep();
+  if (prefsArray[kPrefSoundLevel]) EndBeep();
 }
 
 }  // namespace qv

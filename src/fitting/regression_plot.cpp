@@ -62,7 +62,7 @@ void RegressionTimeWarning() {
   PrintAt(60, 70, "This could take a while, so");
   PrintAt(60, 92, "please be patient...");
   rt::foreColor(RGBblack);
-  if (prefsArray[7]) rt::playSound("brrrp.mp3");
+  if (prefsArray[kPrefSoundLevel]) rt::playSound("brrrp.mp3");
   rt::flushWindow(kWarningWindow);
 }
 
@@ -75,7 +75,7 @@ void DrawREGRESSION(const CaseFilters& filters) {
   const int w = std::max(r.width(), 1), h = std::max(r.height(), 1);
   rt::foreColor(LightGray);
   rt::paintRect({0, UpperLimit, w, UpperLimit + 20});
-  const int scheme = prefsArray[82];
+  const int scheme = prefsArray[kPrefSubplotColors];
   rt::foreColor(scheme == 4 ? rt::RGB{65535, 62000, 50000}
                 : scheme == 3 ? RGBblack
                 : scheme == 2 ? RGBwhite
@@ -124,7 +124,7 @@ void drawRegressionCurve() {
     if (row == INT32_MIN || row >= h) continue;
     pts.push_back({double(i), double(row)});
   }
-  const int scheme = prefsArray[82];
+  const int scheme = prefsArray[kPrefSubplotColors];
   if (pts.size() > 1)
     rt::strokePolyline(pts.data(), pts.size(), 1.5, SetCGlinecolor(scheme == 2 || scheme == 3 ? 20 : 1, false).color, true);
 }

@@ -65,7 +65,7 @@ RGB schemeDots(int scheme) {
 std::string shownNumber(double x) { return std::isfinite(x) ? rt::PSstr(x) : std::string("**"); }
 
 void drawResiduals(int32_t n) {
-  const int scheme = prefsArray[82];
+  const int scheme = prefsArray[kPrefSubplotColors];
   const int dot = residualDotSize(n);
   const ResidualScale s = residualScale(gShown, dot);
   rt::foreColor(schemeBackground(scheme));

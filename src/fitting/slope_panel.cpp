@@ -45,8 +45,8 @@ void field(int id, const std::string& text, rt::Rect r, int size) {
 
 std::string clockOf(int32_t kase) {
   const int f = TheFileInUse;
-  const double interval = f >= 0 && f < kSlots ? FileInfoFLOATS[f][1] : 1.0;
-  const double start = f >= 0 && f < kSlots ? FileInfoFLOATS[f][8] : 0.0;
+  const double interval = f >= 0 && f < kSlots ? recording(f).info.interval : 1.0;
+  const double start = f >= 0 && f < kSlots ? recording(f).info.start : 0.0;
   return MakeTimeString(clockMinutes(kase, interval, start));
 }
 

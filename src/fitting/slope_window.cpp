@@ -80,7 +80,7 @@ void drawFittedLine(float dt, bool logY) {
 void compute(Run& r) {
   const int f = r.f;
   rt::setCursor(rt::Cursor::Wait);
-  const float dt = timeStep(FileInfoFLOATS[f][1], TimeUnits);
+  const float dt = timeStep(recording(f).info.interval, TimeUnits);
   const auto source = channelOf(f, ch);
   const auto work = channelOf(f, 0);
   if (source.empty() || work.size() != source.size()) return;

@@ -323,7 +323,7 @@ void compute(Run& r, float f101, float f103) {
   a.last = lastCase(r);
   a.mode = r.mode;
   a.useMinimum = !r.countAll && r.minimumBox;
-  a.interval = FileInfoFLOATS[r.f][1];
+  a.interval = recording(r.f).info.interval;
   a.unit = IntegrationUnit;
   if (r.mode == 1) {
     if (const auto m = fieldNumber(115, r.good115, "minimum duration")) a.minimumSeconds = *m;
@@ -338,7 +338,7 @@ void compute(Run& r, float f101, float f103) {
   x1float = float(a.first);
   SecondXvalue = float(a.last);
   rt::setCursor(rt::Cursor::Arrow);
-  if (prefsArray[7]) EndBeep();
+  if (prefsArray[kPrefSoundLevel]) EndBeep();
   toAnalysisResults();
 }
 
@@ -460,7 +460,7 @@ void switchMode(Run& r) {
   keepText(101, r.good101);
   keepText(103, r.good103);
   r.mode = r.mode == 0 ? 2 : 0;
-  if (prefsArray[7]) upvip();
+  if (prefsArray[kPrefSoundLevel]) upvip();
   build(r);
   recalculate(r);
 }
@@ -599,7 +599,7 @@ void leave(const Run& r) {
   }
   rt::FlushEvents();
   if (rt::windowExists(1000 + r.f)) rt::bringWindowForward(1000 + r.f);
-  prefsArray[71] = 0;
+  prefsArray[kPrefIntegrating] = 0;
   bup();
   clearAnalysisScratchCase(r.f);
 }
@@ -615,7 +615,7 @@ void startLimits(Run& r, const float* replayed) {
   }
   if (LastPosSelectiveLimit != 0.0f) r.good101 = ShownNumber(LastPosSelectiveLimit);
   if (LastNegSelectiveLimit != 0.0f) r.good103 = ShownNumber(LastNegSelectiveLimit);
-  r.good115 = ShownNumber(FileInfoFLOATS[r.f][1]);
+  r.good115 = ShownNumber(recording(r.f).info.interval);
   if (replayed) {
     r.good101 = ShownNumber(replayed[4]);
     r.good103 = ShownNumber(replayed[5]);
@@ -639,7 +639,7 @@ void TIMEINTEGRATE(int16_t mode) {
   r.f = f;
   r.mode = mode == 1 || mode == 2 ? mode : 0;
   HelpSubject = kEventHelp;
-  prefsArray[71] = 1;
+  prefsArray[kPrefIntegrating] = 1;
   const float* replayed = replayedStep(stepOfMode(r.mode));
   // A replayed step's limits are numbers and its unit one of the four, or the step is damaged.
   const char* title = r.mode == 1 ? "Event Counting" : r.mode == 2 ? "Selective Integration" : "Time Integration";

@@ -8,10 +8,10 @@
 //   date 10 bytes, time 8 bytes        text
 //   comment length n, n bytes          BCD, text
 //   per channel                        5 BCD (variables words 2..6), 30-byte label
-//   file values                        5 BCD: info words 2, 6, 4, 3, 5
+//   file values                        5 BCD: kStoredFileValues
 //   marker count, then (case, code)    BCD
 //   per channel                        cases + 1 BCD: entries 0 .. cases
-//   trailer, optional                  info word 7 as a big-endian single, then 6 BCD
+//   trailer, optional                  info.device as a big-endian single, then 6 BCD
 //                                      (variables word 14 of channels 1..5; one unused)
 #include <cstdint>
 #include <functional>

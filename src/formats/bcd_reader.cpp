@@ -108,7 +108,7 @@ struct Reader {
     if (!next(4, b)) return;
     res.hasTrailer = true;
     rt::ByteReader r(b);
-    m.info[7] = r.f32be();
+    m.info.device = r.f32be();
     for (int c = 1; c <= 6 && source.size() - offset >= 4; ++c) {
       const float v = float(value());
       if (c <= 5) m.variables[c][14] = v;
@@ -140,7 +140,7 @@ struct Reader {
       for (int w = 2; w <= 6; ++w) m.variables[c][w] = float(value());
       m.labels[size_t(c)] = text(kLabelWidth);
     }
-    for (int w : {2, 6, 4, 3, 5}) m.info[w] = float(value());
+    for (float FileInfo::*v : kStoredFileValues) m.info.*v = float(value());
     const auto markers = count(value());
     if (!markers) return refuse(0);
     const int32_t markerCount = int32_t(std::max<int64_t>(0, *markers));
@@ -159,7 +159,7 @@ struct Reader {
     res.file.nChannels = int16_t(n);
     const SampleIntervalCheck check = sampleIntervalCheck(float(interval));
     res.zeroInterval = check.needsWarning;
-    m.info[1] = check.interval;
+    m.info.interval = check.interval;
   }
 };
 

@@ -5,17 +5,18 @@
 //                   pairs), else "-9999" + CR (32-bit). "-99999" (32-bit, arrays stored
 //                   little-endian) and "-999" followed by 32-bit counts are read too.
 //   case count N    i16 or i32
-//   interval        f32, seconds (info[1])
+//   interval        f32, seconds (info.interval)
 //   channel count C i16
 //   start date      10 bytes, blank-padded; start time 8 bytes
 //   comment head    f32 holding a whole number L (0..254), then L bytes
 //   C records       5 f32 (variables words 2..6), then the 30-byte label
-//   file values     5 f32: info[2] flow, [6] body mass, [4] pressure, [3] flow temp, [5] volume
+//   file values     5 f32: flow, body mass, pressure, flow temperature, effective volume
+//                   (kStoredFileValues)
 //   marker count M  i16 in every variant
 //   M markers       (case, code), i16 pairs or i32 pairs by the case count
 //   C arrays        N + 1 f32: entry 0 in little-endian order (it holds no sample), cases
 //                   1..N big-endian
-//   trailer         7 f32: info[7], then variables word 14 of channels 1..6 (a file may
+//   trailer         7 f32: info.device, then variables word 14 of channels 1..6 (a file may
 //                   end before it)
 //   comment         Mac Roman text, CR, byte 27
 //   notes           only when the file has notes: byte 240, CR, the count as text, CR, then

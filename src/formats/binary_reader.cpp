@@ -250,7 +250,7 @@ struct Reader {
       for (int w = 2; w <= 6; ++w) m.variables[c][w] = r.f32be();
       m.labels[size_t(c)] = rt::macRomanToUtf8(r.bytes(kLabelWidth));
     }
-    for (int w : {2, 6, 4, 3, 5}) m.info[w] = r.f32be();
+    for (float FileInfo::*v : kStoredFileValues) m.info.*v = r.f32be();
     return true;
   }
 
@@ -262,7 +262,7 @@ struct Reader {
     if (tail.empty()) return true;
     if (tail.size() < kTrailerBytes) return false;
     rt::ByteReader r(tail);
-    res.file.meta.info[7] = r.f32be();
+    res.file.meta.info.device = r.f32be();
     for (int c = 1; c <= 6; ++c) res.file.meta.variables[c][14] = r.f32be();
     readTextSections(r, h);
     return true;
@@ -289,10 +289,10 @@ struct Reader {
     f.nChannels = h.channels;
     const SampleIntervalCheck interval = sampleIntervalCheck(h.interval);
     res.report.zeroInterval = interval.needsWarning;
-    m.info[1] = interval.interval;
+    m.info.interval = interval.interval;
     m.startDate = rt::macRomanToUtf8(h.date);
     m.startTime = rt::macRomanToUtf8(h.time);
-    m.info[8] = startTimeOfDayMinutes(m.startTime);
+    m.info.start = startTimeOfDayMinutes(m.startTime);
     describeDrops();
     // Arrays still coming in say what was repaired once they are in (ArraysFilling::repairsMade).
     for (std::string& line : repairsMadeLines(res.report.repairs)) res.report.warnings.push_back(std::move(line));

@@ -58,7 +58,7 @@ void writeHead(rt::ByteWriter& w, const DataFileView& file, int32_t first, int32
     w.i32be(count);
   else
     w.i16be(int16_t(count));
-  w.f32be(m.info[1]);
+  w.f32be(m.info.interval);
   w.i16be(int16_t(channels.size()));
   w.fixedText(rt::utf8ToMacRoman(date), 10);
   w.fixedText(rt::utf8ToMacRoman(time), 8);
@@ -69,7 +69,7 @@ void writeHead(rt::ByteWriter& w, const DataFileView& file, int32_t first, int32
     for (int k = 2; k <= 6; ++k) w.f32be(m.variables[c][k]);
     w.fixedText(rt::utf8ToMacRoman(m.labels[size_t(c)]), kLabelWidth);
   }
-  for (int k : {2, 6, 4, 3, 5}) w.f32be(m.info[k]);
+  for (float FileInfo::*v : kStoredFileValues) w.f32be(m.info.*v);
 
   std::vector<Marker> kept;
   for (const Marker& mk : m.markers)
@@ -87,7 +87,7 @@ void writeHead(rt::ByteWriter& w, const DataFileView& file, int32_t first, int32
 }
 
 void writeTail(rt::ByteWriter& w, const FileMeta& m, int32_t first, int32_t last, const std::string& comment) {
-  w.f32be(m.info[7]);
+  w.f32be(m.info.device);
   for (int c = 1; c <= 6; ++c) w.f32be(m.variables[c][14]);
   w.bytes(comment);
   w.u8(kCR);

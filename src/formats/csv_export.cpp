@@ -79,7 +79,7 @@ std::string headerText(const FileMeta& m, const CsvRequest& r) {
   const bool s = r.shortNames;
   std::string out;
   if (r.headerMode == kCsvIntervalLine)
-    out = joinCells({"interval (" + withoutLeadingBlank(rt::PSstr(m.info[1])) + " sec)  " + m.startDate + " @ " +
+    out = joinCells({"interval (" + withoutLeadingBlank(rt::PSstr(m.info.interval)) + " sec)  " + m.startDate + " @ " +
                      m.startTime + "   channels"},
                     r.separator);
   std::vector<std::string> cells;
@@ -231,7 +231,7 @@ std::string writeCsvFile(const DataFileView& file, const CsvRequest& r, const Te
     CsvBuffer out(sink);
     out.text(headerText(*file.meta, r));
     RowContext x{file, r, 0, 0, 0, 0, 0, {}, 0, -1, {}};
-    x.interval = decimalInterval(file.meta->info[1]);
+    x.interval = decimalInterval(file.meta->info.interval);
     x.elapsedDecimals = rt::decimalsToResolve(x.interval / unitDivisor(r.timeUnits));
     x.hourDecimals = rt::decimalsToResolve(x.interval / 3600.0);
     x.startSeconds = parseStartTimeSeconds(file.meta->startTime).value_or(0);

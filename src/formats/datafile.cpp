@@ -16,13 +16,13 @@ DataFileView viewOf(const DataFile& f) {
 
 FileMeta metaOfSlot(int slot) {
   FileMeta m;
-  std::memcpy(m.info, FileInfoFLOATS[slot], sizeof m.info);
+  m.info = recording(slot).info;
   m.name = FileName[slot];
   m.startDate = StartDate[slot];
   m.startTime = StartTime[slot];
   for (int c = 1; c <= kMaxChannels; ++c) m.labels[size_t(c)] = RetrieveLabelOf(slot, c);
   std::memcpy(m.variables, fileVariableArray[slot], sizeof m.variables);
-  const int nm = std::clamp<int>(FileSHORTS[slot][5], 0, kMaxMarkers);
+  const int nm = std::clamp<int>(FileSHORTS[slot][kMarkerCountWord], 0, kMaxMarkers);
   m.markers.reserve(size_t(nm));
   for (int k = 1; k <= nm; ++k) m.markers.push_back({MarkersArray[slot][k][1], MarkersArray[slot][k][2]});
   m.comment = CommentContainer[slot];
@@ -50,7 +50,7 @@ void commitDataFile(DataFile&& f, int slot) {
   for (int c = 0; c <= kMaxChannels && c < int(f.channels.size()); ++c)
     gPointersToFileData[slot][c] = std::move(f.channels[size_t(c)]);
   const FileMeta& m = f.meta;
-  std::memcpy(FileInfoFLOATS[slot], m.info, sizeof m.info);
+  recording(slot).info = m.info;
   FileName[slot] = m.name;
   StartDate[slot] = m.startDate;
   StartTime[slot] = m.startTime;
@@ -62,7 +62,7 @@ void commitDataFile(DataFile&& f, int slot) {
     MarkersArray[slot][k + 1][1] = m.markers[k].kase;
     MarkersArray[slot][k + 1][2] = m.markers[k].code;
   }
-  FileSHORTS[slot][5] = int16_t(nm);
+  FileSHORTS[slot][kMarkerCountWord] = int16_t(nm);
   CommentContainer[slot] = m.comment;
   if (slot <= 20) {
     const size_t nn = std::min<size_t>(m.notes.size(), kMaxNotes);
@@ -74,8 +74,7 @@ void commitDataFile(DataFile&& f, int slot) {
 void copySlotDescription(int from, int to) {
   nCases[to] = nCases[from];
   nChannels[to] = nChannels[from];
-  std::memcpy(FileSHORTS[to], FileSHORTS[from], sizeof FileSHORTS[to]);
-  std::memcpy(FileInfoFLOATS[to], FileInfoFLOATS[from], sizeof FileInfoFLOATS[to]);
+  recording(to) = recording(from);
   FileName[to] = FileName[from];
   StartDate[to] = StartDate[from];
   StartTime[to] = StartTime[from];

@@ -19,7 +19,7 @@ struct Marker {
 
 // Everything of a file but its samples.
 struct FileMeta {
-  float info[10] = {};  // as FileInfoFLOATS
+  FileInfo info;  // the file values, as a slot's recording holds them
   std::string name, startDate, startTime;
   std::array<std::string, kMaxChannels + 1> labels;  // 1..40, 30 characters each (UTF-8)
   float variables[kMaxChannels + 1][41] = {};        // as fileVariableArray
@@ -27,6 +27,11 @@ struct FileMeta {
   std::string comment;  // UTF-8, carriage-return line ends
   std::vector<OnlineNote> notes;
 };
+
+// The five file values the program's own formats (binary, text, BCD) keep together, in the
+// order they keep them.
+inline constexpr float FileInfo::*kStoredFileValues[5] = {&FileInfo::flow, &FileInfo::bodyMass, &FileInfo::pressure,
+                                                          &FileInfo::flowTemperature, &FileInfo::effectiveVolume};
 
 struct DataFile {
   int32_t nCases = 0;

@@ -84,7 +84,7 @@ FormatRead readOwnText(const ReadRequest& q) {
     return read;
   }
   read.kind = "  text data file";
-  read.zeroInterval = !sampleIntervalUsable(r.file->meta.info[1]);
+  read.zeroInterval = !sampleIntervalUsable(r.file->meta.info.interval);
   read.markersInFile = r.markersInFile;
   // Of the markers the table could hold, those the reader did not keep pointed at no case.
   read.markersDropped = std::min(r.markersInFile, kMaxMarkers) - int32_t(r.file->meta.markers.size());

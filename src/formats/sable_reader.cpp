@@ -216,7 +216,7 @@ struct Reader {
       v = allOnesExponent(bits) ? 0.0 : double(std::bit_cast<float>(bits));
     }
     FileMeta& m = res.file.meta;
-    const SableStart start = sableStartFromEnd(end, double(cases) * double(m.info[1]));
+    const SableStart start = sableStartFromEnd(end, double(cases) * double(m.info.interval));
     m.startDate = start.date;
     m.startTime = start.time;
     m.comment = rt::macRomanToUtf8(trimmedField(r.bytes(kSableCommentBytes)));
@@ -232,14 +232,14 @@ struct Reader {
   // Notes of the markers that opened them: their texts, also appended to the comment.
   void readNotes(rt::ByteReader& r, int32_t count) {
     FileMeta& m = res.file.meta;
-    const double startSeconds = double(m.info[8]) * 60;
+    const double startSeconds = double(m.info.start) * 60;
     for (int32_t n = 1; n <= count; ++n) {
       const std::string text = rt::macRomanToUtf8(trimmedField(r.bytes(kSableNoteBytes - 1)));
       r.skip(1);
       m.comment += "\r     " + rt::macRomanChar(0xA5) + "  marker" + rt::PSstrLong(n) + ":  " + text;
       if (size_t(n) > m.notes.size()) continue;
       OnlineNote& note = m.notes[size_t(n - 1)];
-      double t = startSeconds + double(m.info[1]) * rt::PSval(note.caseText);
+      double t = startSeconds + double(m.info.interval) * rt::PSval(note.caseText);
       if (!std::isfinite(t)) t = 0;
       t = std::fmod(t, 86400.0);
       if (t < 0) t += 86400.0;
@@ -314,17 +314,17 @@ struct Reader {
     f.nChannels = int16_t(kept);
     const SampleIntervalCheck check = sampleIntervalCheck(interval);
     res.report.zeroInterval = check.needsWarning;
-    m.info[1] = std::isfinite(interval) ? interval : 0.0f;
+    m.info.interval = std::isfinite(interval) ? interval : 0.0f;
     for (int c = 1; c <= kept; ++c) m.labels[size_t(c)] = rt::fitChars(kSableNoLabel, kLabelWidth);
     if (res.report.version > 1.0f && !readTrailer()) return refuse(LoadFailure::Damaged);
-    m.info[8] = float(startTimeOfDayMinutes(m.startTime));
+    m.info.start = float(startTimeOfDayMinutes(m.startTime));
     if (offset < source.size() && !readRecords()) return refuse(LoadFailure::Damaged);
     // A note marker opens a note only where the file gives the note's text: a file that
     // carries none (this program writes none) keeps such markers, a paused sampling among
     // them, as markers, not as empty notes.
     if (m.notes.size() > size_t(notesWithText)) m.notes.resize(size_t(notesWithText));
-    m.info[1] = check.interval;
-    m.info[2] = 100.0f, m.info[4] = 760.0f, m.info[5] = 1.0f, m.info[6] = 1.0f, m.info[7] = 8.0f;
+    m.info.interval = check.interval;
+    m.info.flow = 100.0f, m.info.pressure = 760.0f, m.info.effectiveVolume = 1.0f, m.info.bodyMass = 1.0f, m.info.device = 8.0f;
     describe();
   }
 };

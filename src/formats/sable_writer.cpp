@@ -55,7 +55,7 @@ void writeHeader(Out& out, const DataFileView& file, int32_t cases, size_t chann
   out.u32(kSableVersionBits);
   out.single(float(channels));
   out.single(float(cases));
-  out.single(file.meta->info[1]);
+  out.single(file.meta->info.interval);
 }
 
 bool writeRows(Out& out, const DataFileView& file, int32_t first, int32_t last, std::span<const int16_t> channels,
@@ -74,7 +74,7 @@ bool writeRows(Out& out, const DataFileView& file, int32_t first, int32_t last, 
 
 void writeEnd(Out& out, const FileMeta& meta, int32_t last) {
   // The saved rows end at entry `last`: the end of the recording they hold.
-  const SableClock end = sableEndFromStart(meta.startDate, meta.startTime, double(last) * double(meta.info[1]));
+  const SableClock end = sableEndFromStart(meta.startDate, meta.startTime, double(last) * double(meta.info.interval));
   for (int v : {end.month, end.day, end.year, end.hours, end.minutes, end.seconds}) out.single(float(v));
 }
 

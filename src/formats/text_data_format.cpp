@@ -47,7 +47,7 @@ TextReadResult decodeTextDataFile(std::span<const uint8_t> bytes, const TextProg
   f.nCases = int32_t(cases);
   f.nChannels = int16_t(channels);
   FileMeta& m = f.meta;
-  m.info[1] = interval;
+  m.info.interval = interval;
   m.startDate = textItem(r);
   m.startTime = textItem(r);
   m.comment = textItem(r);
@@ -56,7 +56,7 @@ TextReadResult decodeTextDataFile(std::span<const uint8_t> bytes, const TextProg
     for (int k = 2; k <= 6; ++k) m.variables[c][k] = toFloat(r.real());
     m.labels[size_t(c)] = rt::fitChars(textItem(r), kLabelWidth);
   }
-  for (int k : {2, 6, 4, 3, 5}) m.info[k] = toFloat(r.real());
+  for (float FileInfo::*v : kStoredFileValues) m.info.*v = toFloat(r.real());
 
   const double markers = r.integer();
   if (!inRange(markers, 0, INT16_MAX)) return refused(kRefusedDamaged);
@@ -96,7 +96,7 @@ TextReadResult decodeTextDataFile(std::span<const uint8_t> bytes, const TextProg
   for (float* p : data) std::fill(p + k, p + f.nCases + 1, 0.0f);
   for (float* p : data) p[0] = p[1];
 
-  if (!r.atEnd()) m.info[7] = toFloat(r.real());
+  if (!r.atEnd()) m.info.device = toFloat(r.real());
   for (int c = 1; c <= 6 && !r.atEnd(); ++c) m.variables[c][14] = toFloat(r.real());
   if (progress) progress(f.nCases, f.nCases);
   result.file = std::move(f);

@@ -6,11 +6,11 @@
 //   "date","time"
 //   "comment"                       at most 252 characters, line breaks written as blanks
 //   c2, c3, c4, c5, c6, "label"     per channel: fileVariableArray words 2-6, 30-character label
-//   flow, mass, pressure, flow temperature, effective volume   (FileInfoFLOATS 2, 6, 4, 3, 5)
+//   flow, mass, pressure, flow temperature, effective volume   (kStoredFileValues)
 //   m                               markers with first < case <= last
 //   case - first, code              m lines
 //   s1, s2, ... sn,                 one row per case first + 1 .. last, each value followed by a comma
-//   w7                              FileInfoFLOATS word 7
+//   w7                              the acquisition device (info.device)
 //   t1, t2, t3, t4, t5, t6          fileVariableArray word 14 of channels 1 to 6
 //
 // Integers are written as PSstrLong, reals as PSstr with at least 5 digits (a lowered digits

@@ -794,8 +794,8 @@ ImportResult stageImport(std::span<const uint8_t> bytes, const ImportRequest& r,
       if (points[size_t(col)] == (kThousandsSeen | kDecimalPointSeen)) result.mixedPointColumns.push_back(col);
     const std::vector<std::string> labels = labelsOf(labelLine, firstDataLine, haveLabel, r);
     for (int c = 1; c <= n; ++c) f.meta.labels[size_t(c)] = labels[size_t(c) - 1];
-    f.meta.info[1] = float(r.interval);
-    f.meta.info[2] = 1.0f, f.meta.info[4] = 760.0f, f.meta.info[5] = 1.0f, f.meta.info[6] = 1.0f;
+    f.meta.info.interval = float(r.interval);
+    f.meta.info.flow = 1.0f, f.meta.info.pressure = 760.0f, f.meta.info.effectiveVolume = 1.0f, f.meta.info.bodyMass = 1.0f;
     f.meta.name = r.name;
     f.meta.startTime = "00:00:00";
     f.meta.startDate = "00-00-" + std::to_string(r.year);

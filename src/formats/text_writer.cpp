@@ -103,7 +103,7 @@ std::string checkRequest(const DataFileView& f, int32_t first, int32_t last, std
 }
 
 void writeHeader(ChunkWriter& w, const FileMeta& m, int32_t first, int32_t last, std::span<const int16_t> channels) {
-  w.integer(last - first), w.ch(','), w.real(m.info[1]), w.ch(','), w.integer(long(channels.size())), w.endLine();
+  w.integer(last - first), w.ch(','), w.real(m.info.interval), w.ch(','), w.integer(long(channels.size())), w.endLine();
   w.quoted(quotable(m.startDate, TextItemReader::kMaxTextItem)), w.ch(',');
   w.quoted(quotable(m.startTime, TextItemReader::kMaxTextItem)), w.endLine();
   w.quoted(quotable(m.comment, kTextCommentChars)), w.endLine();
@@ -113,9 +113,9 @@ void writeHeader(ChunkWriter& w, const FileMeta& m, int32_t first, int32_t last,
     w.quoted(rt::fitChars(quotable(m.labels[size_t(c)], kLabelWidth), kLabelWidth));
     w.endLine();
   }
-  for (int k : {2, 6, 4, 3, 5}) {
-    if (k != 2) w.ch(',');
-    w.real(m.info[k]);
+  for (float FileInfo::*v : kStoredFileValues) {
+    if (v != kStoredFileValues[0]) w.ch(',');
+    w.real(m.info.*v);
   }
   w.endLine();
 
@@ -169,7 +169,7 @@ std::string writeTextDataFile(const DataFileView& file, int32_t first, int32_t l
     ChunkWriter w(sink, std::max(rt::gFBFloatMaxDigits, 5));
     writeHeader(w, m, first, last, channels);
     if (!writeRows(w, file, first, last, channels, progress)) return std::string(kTextSinkRefused);
-    w.real(m.info[7]), w.endLine();
+    w.real(m.info.device), w.endLine();
     for (int c = 1; c <= 6; ++c) {
       if (c > 1) w.ch(',');
       w.real(m.variables[c][14]);

@@ -25,12 +25,12 @@ FileHeaderInfo fileHeaderInfo(int slot) {
   const int n = nChannels[slot] < kMaxChannels ? nChannels[slot] : kMaxChannels;
   f.labels.assign(size_t(n > 0 ? n : 0) + 1, "");
   for (int k = 1; k <= n; ++k) f.labels[size_t(k)] = RetrieveLabelOf(slot, k);
-  f.interval = FileInfoFLOATS[slot][1];
-  f.flow = FileInfoFLOATS[slot][2];
-  f.temperature = FileInfoFLOATS[slot][3];
-  f.pressure = FileInfoFLOATS[slot][4];
-  f.volume = FileInfoFLOATS[slot][5];
-  f.mass = FileInfoFLOATS[slot][6];
+  f.interval = recording(slot).info.interval;
+  f.flow = recording(slot).info.flow;
+  f.temperature = recording(slot).info.flowTemperature;
+  f.pressure = recording(slot).info.pressure;
+  f.volume = recording(slot).info.effectiveVolume;
+  f.mass = recording(slot).info.bodyMass;
   f.comment = CommentContainer[slot];
   return f;
 }

@@ -18,7 +18,7 @@ struct ViewWords {
   int32_t nCases = 0;
   int screenWidth = 0;      // the plot's width before printing
   int page = 1;             // paged view: the page shown
-  bool wholeFile = false;   // FileSHORTS word 4
+  bool wholeFile = false;   // kCompressedWord
   bool zoomed = false;      // word 6, with zoomLeft..zoomRight
   int32_t zoomLeft = 0, zoomRight = 0;
   bool blockOnly = false;   // "Block Only" was chosen
@@ -80,7 +80,7 @@ double secondsOfDay(const std::string& startTime);
 std::vector<std::string> commentRows(std::string_view comment, int firstRoom, int room, int maxRows,
                                      const MeasureText& measure);
 
-// The acquisition device of FileInfoFLOATS word 7.
+// The name of the acquisition device a recording names by its code (info.device).
 std::string deviceName(float code);
 
 }  // namespace qv::out

@@ -63,7 +63,7 @@ void fileLine(int f) {
 }
 
 void markers(int f, out::CaseRange r) {
-  const int count = std::clamp<int>(FileSHORTS[f][5], 0, kMaxMarkers);
+  const int count = std::clamp<int>(FileSHORTS[f][kMarkerCountWord], 0, kMaxMarkers);
   std::vector<int32_t> cases, codes;
   for (int k = 1; k <= count; ++k) {
     cases.push_back(MarkersArray[f][k][1]);
@@ -155,7 +155,7 @@ void DrawSITimeIndex(int16_t y, uint16_t withLabels) {
   const int f = TheFileInUse;
   if (!slotIsOpen(f)) return;
   const out::CaseRange r = printedImageRange(f);
-  const double interval = FileInfoFLOATS[f][1];
+  const double interval = recording(f).info.interval;
   const double start = out::secondsOfDay(StartTime[f]) + double(r.first - 1) * interval;
   const out::TimeAxis a = out::timeAxis(start, interval, r.last - r.first + 1);
   rt::foreColor(RGBblack);
@@ -189,15 +189,15 @@ void PRINTtheCHANNELS(const ImageOptions& o, const std::vector<int>& channels,
   if (o.fileName) fileLine(f);
   if (o.samplingData) {
     SetTextStyle(KestrixFont, 14, 0);
-    textAt(45, 502, "           sample interval" + StringFormatter(FileInfoFLOATS[f][1]) +
+    textAt(45, 502, "           sample interval" + StringFormatter(recording(f).info.interval) +
                         " seconds, total recording time " +
-                        out::totalTimeText(double(nCases[f]) * FileInfoFLOATS[f][1]));
+                        out::totalTimeText(double(nCases[f]) * recording(f).info.interval));
   }
-  const out::RangeTexts t = out::timeRangeTexts(r, FileInfoFLOATS[f][1]);
+  const out::RangeTexts t = out::timeRangeTexts(r, recording(f).info.interval);
   SetTextStyle(3, 10, 0);
   textAt(5, 497, t.start);
   textAt(out::kPageWidth + 7 - 9 - rt::stringWidth(t.end), 497, t.end);
-  if (o.markers && FileSHORTS[f][5] > 0) markers(f, r);
+  if (o.markers && FileSHORTS[f][kMarkerCountWord] > 0) markers(f, r);
   for (size_t k = 0; k < channels.size(); ++k) {
     strip(f, channels[k], strips[k], r, o);
     if (afterStrip) afterStrip(int(k + 1));
@@ -208,9 +208,9 @@ out::CaseRange printedImageRange(int f) {
   out::ViewWords v;
   v.nCases = nCases[f];
   v.screenWidth = gPrintedFromWidth > 0 ? gPrintedFromWidth : ScreenWidth;
-  v.page = std::max<int>(1, FileSHORTS[f][1]);
-  v.wholeFile = FileSHORTS[f][4] != 0;
-  v.zoomed = FileSHORTS[f][6] != 0;
+  v.page = std::max<int>(1, FileSHORTS[f][kPageWord]);
+  v.wholeFile = FileSHORTS[f][kCompressedWord] != 0;
+  v.zoomed = FileSHORTS[f][kZoomedWord] != 0;
   v.zoomLeft = zoomleft[f];
   v.zoomRight = zoomright[f];
   v.blockOnly = printblock != 0;

@@ -47,7 +47,7 @@ void NoOutputPortAlert() {
   PrintAt(66, 52, "option in the  'File ' MENU.");
   SetTextStyle(1, 10, 0);
   PrintAt(66, 122, "click to continue...");
-  if (prefsArray[7]) rt::playSound("brrrp.mp3");
+  if (prefsArray[kPrefSoundLevel]) rt::playSound("brrrp.mp3");
 
   // The warning flashes and ends red.
   SetTextStyle(KestrixFont, 18, 0);

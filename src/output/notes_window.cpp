@@ -60,7 +60,7 @@ void TabFileComments() {
   const int savedOutput = rt::outputWindow();
   const int16_t savedHelp = HelpSubject;
   const bool two = Note_2 != 0;
-  if (prefsArray[7] >= 26) PlaySound("bub3.mp3");
+  if (prefsArray[kPrefSoundLevel] >= 26) PlaySound("bub3.mp3");
   buildWindow(two);
   installModalHandlers();
   rt::setHandler(rt::Vector::Menu, ShowSpecificHelpWindow);

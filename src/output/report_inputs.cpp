@@ -29,9 +29,9 @@ ReportInputs publishedReportInputs(int slot, int channel) {
     in.fileName = FileName[slot];
     in.StartDate = StartDate[slot];
     in.StartTime = StartTime[slot];
-    in.interval = FileInfoFLOATS[slot][1];
-    in.startMinutes = FileInfoFLOATS[slot][8];
-    in.mass = FileInfoFLOATS[slot][6];
+    in.interval = recording(slot).info.interval;
+    in.startMinutes = recording(slot).info.start;
+    in.mass = recording(slot).info.bodyMass;
     const int n = nChannels[slot] < kMaxChannels ? nChannels[slot] : kMaxChannels;
     in.labels.assign(size_t(n > 0 ? n : 0) + 1, "");
     for (int k = 1; k <= n; ++k) in.labels[size_t(k)] = RetrieveLabelOf(slot, k);

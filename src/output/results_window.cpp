@@ -86,7 +86,7 @@ void OPENWINDOW6(std::string_view title, int16_t height) {
   const std::string kept(title);
   rt::closeWindow(kSecondResultsWindow);
   rt::setCursor(rt::Cursor::Arrow);
-  const Box b = secondResultsWindowBounds(plotPlace(), height, prefsArray[33] != 0);
+  const Box b = secondResultsWindowBounds(plotPlace(), height, prefsArray[kPrefToolBarPosition] != 0);
   BuildWINDOW(kSecondResultsWindow, kept, int16_t(b.left), int16_t(b.top), int16_t(b.right), int16_t(b.bottom), 6);
 }
 
@@ -116,7 +116,7 @@ void CHANNELSELECT() {
 
 void WriteHEADER() {
   const int f = TheFileInUse;
-  const double interval = slotInUse(f) ? FileInfoFLOATS[f][1] : 0.0;
+  const double interval = slotInUse(f) ? recording(f).info.interval : 0.0;
   const ResultsHeader h = resultsHeader(ch, RetrieveLabel(ch), BeginBlock.inUse(), EndBlock.inUse(), interval);
   minutes = h.inMinutes ? 1 : 0;
   rt::gFBFloatMaxDigits = SignificantFigures;
@@ -160,7 +160,7 @@ void AnalysisWindowKeys() {
 }
 
 void DataFilterNotice(std::string_view message) {
-  if (!prefsArray[69] && !prefsArray[70] && !UseCrossChanIndex) return;
+  if (!prefsArray[kPrefExcludeBelow] && !prefsArray[kPrefExcludeAbove] && !UseCrossChanIndex) return;
   const std::string text(message);
   const int remembered = rt::outputWindow();
   rt::closeWindow(kNoticeWindow);
@@ -176,8 +176,8 @@ void DataFilterNotice(std::string_view message) {
   SetTextStyle(KestrixFont, 14, 0);
   rt::foreColor(RGBblack);
   rt::FBEditField(1, text, {7, 7, 309, 25}, 7);
-  rt::FBEditField(2, upperLimitLine(prefsArray[70] != 0, UpperScanLimit), {7, 28, 309, 46}, 7);
-  rt::FBEditField(3, lowerLimitLine(prefsArray[69] != 0, LowerScanLimit), {7, 49, 309, 67}, 7);
+  rt::FBEditField(2, upperLimitLine(prefsArray[kPrefExcludeAbove] != 0, UpperScanLimit), {7, 28, 309, 46}, 7);
+  rt::FBEditField(3, lowerLimitLine(prefsArray[kPrefExcludeBelow] != 0, LowerScanLimit), {7, 49, 309, 67}, 7);
   for (int id = 1; id <= 3; ++id) rt::setEditFont(id, KestrixFont, 14, 0);
   rt::setCursor(rt::Cursor::Arrow);
   if (remembered && rt::windowExists(remembered)) rt::setOutputWindow(remembered);

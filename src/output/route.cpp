@@ -307,7 +307,7 @@ int16_t OPEN_OUTPUT_PORT() {
 
   const bool opened = isRoute(route) && openResultsFile(route, f);
   if (!opened) PortForResultsOutput = kRouteNone;
-  if (slotInUse(f) && nCases[f] > 0 && FileSHORTS[f][7] != 2) {
+  if (slotInUse(f) && nCases[f] > 0 && FileSHORTS[f][kViewModeWord] != 2) {
     rt::closeWindow(4);
     if (rt::windowExists(plotWindow(f))) rt::bringWindowForward(plotWindow(f));
   }

@@ -22,9 +22,9 @@ SpreadsheetOptions currentSpreadsheetOptions() {
   o.Note_2 = Note_2;
   o.UseExcelFormat = UseExcelFormat;
   o.UseMultipleResults = UseMultipleResults;
-  o.hourColumn = prefsArray[40];
-  o.dateColumn = prefsArray[50];
-  o.elapsedColumn = prefsArray[41];
+  o.hourColumn = prefsArray[kPrefSheetHour];
+  o.dateColumn = prefsArray[kPrefSheetDate];
+  o.elapsedColumn = prefsArray[kPrefSheetElapsed];
   return o;
 }
 
@@ -39,9 +39,9 @@ void storeSpreadsheetOptions(const SpreadsheetOptions& o) {
   Note_2 = o.Note_2;
   UseExcelFormat = o.UseExcelFormat;
   UseMultipleResults = o.UseMultipleResults;
-  prefsArray[40] = o.hourColumn;
-  prefsArray[50] = o.dateColumn;
-  prefsArray[41] = o.elapsedColumn;
+  prefsArray[kPrefSheetHour] = o.hourColumn;
+  prefsArray[kPrefSheetDate] = o.dateColumn;
+  prefsArray[kPrefSheetElapsed] = o.elapsedColumn;
 }
 
 std::string TextResultsHeader(int16_t slot) { return textFileHeader(fileHeaderInfo(slot)); }

@@ -125,7 +125,7 @@ void SCALERESULTS(double value) {
   commitFields(n, before);
 
   const int f = TheFileInUse;
-  if (f >= 0 && f < kMaxOpenFiles && FileSHORTS[f][2] == 2 && rt::windowExists(2)) rt::setOutputWindow(2);
+  if (f >= 0 && f < kMaxOpenFiles && FileSHORTS[f][kBlockStateWord] == 2 && rt::windowExists(2)) rt::setOutputWindow(2);
   else if (savedOutput && rt::windowExists(savedOutput)) rt::setOutputWindow(savedOutput);
   rt::closeWindow(kScalingWindow);
   RestoreTheToolBar();

@@ -85,7 +85,7 @@ void buildOptions(int f, ImageOptions& o, int shown) {
   const int left = std::max(0, (ScreenWidth - 500) / 2);
   BuildWINDOW(kOptions, "Print File Image", int16_t(left), 85, int16_t(left + 470), 335, 262);
   sketch();
-  o.markers = FileSHORTS[f][5] < 61;
+  o.markers = FileSHORTS[f][kMarkerCountWord] < 61;
   o.customHeights = CustomPlot != 0;
   const bool on[] = {o.titleBar, o.fileName, o.samplingData, o.comments, o.dottedLines, o.markers, o.zeroLines,
                      o.customHeights};
@@ -101,7 +101,7 @@ void buildOptions(int f, ImageOptions& o, int shown) {
 bool runOptions(int f, ImageOptions& o) {
   int shown = 0;
   for (int c = 1; c <= nChannels[f]; ++c) shown += overlayFlag(f, 1, c) ? 1 : 0;
-  buildOptions(f, o, FileSHORTS[f][7] == 1 ? std::max(shown, 2) : 1);
+  buildOptions(f, o, FileSHORTS[f][kViewModeWord] == 1 ? std::max(shown, 2) : 1);
   installModalHandlers();
   bool go = false;
   for (;;) {
@@ -132,13 +132,13 @@ void footer(int f) {
   };
   SetTextStyle(3, 11, 0);
   rt::moveTo(56, 525);
-  pair("Mass", StringFormatter(FileInfoFLOATS[f][6]) + " g;");
-  pair("   Flow", StringFormatter(FileInfoFLOATS[f][2]) + " ml/min;");
-  pair("   B.P.", StringFormatter(FileInfoFLOATS[f][4]) + " torr;");
-  pair("   Ta", StringFormatter(FileInfoFLOATS[f][3]) + " " + degC + ";");
-  pair("   Effective volume", StringFormatter(FileInfoFLOATS[f][5]) + " ml");
+  pair("Mass", StringFormatter(recording(f).info.bodyMass) + " g;");
+  pair("   Flow", StringFormatter(recording(f).info.flow) + " ml/min;");
+  pair("   B.P.", StringFormatter(recording(f).info.pressure) + " torr;");
+  pair("   Ta", StringFormatter(recording(f).info.flowTemperature) + " " + degC + ";");
+  pair("   Effective volume", StringFormatter(recording(f).info.effectiveVolume) + " ml");
   // The device name is the file-information window's table of devices.
-  pair("       A-D device:  ", out::deviceName(FileInfoFLOATS[f][7]));
+  pair("       A-D device:  ", out::deviceName(recording(f).info.device));
 }
 
 // The comment wrapped to the page's width and stopped at its bottom.
@@ -235,9 +235,9 @@ void drawImagePage(int f, const ImageOptions& o, const std::vector<int>& channel
                    const std::function<void(int)>& afterStrip) {
   rt::FBRoute(128);
   gPrintedFromWidth = ScreenWidth;
-  const int16_t width = ScreenWidth, word7 = FileSHORTS[f][7];
+  const int16_t width = ScreenWidth, word7 = FileSHORTS[f][kViewModeWord];
   ScreenWidth = int16_t(out::kPageWidth);
-  FileSHORTS[f][7] = 3;
+  FileSHORTS[f][kViewModeWord] = 3;
   PZL = o.zeroLines ? 1 : 0;
   DrawSITimeIndex(464, 1);
   if (o.samplingData) footer(f);
@@ -246,7 +246,7 @@ void drawImagePage(int f, const ImageOptions& o, const std::vector<int>& channel
   if (o.comments) comments(f);
   // The plot's width comes back before anything pages or redraws again.
   ScreenWidth = width;
-  FileSHORTS[f][7] = word7;
+  FileSHORTS[f][kViewModeWord] = word7;
   gPrintedFromWidth = 0;
   rt::FBRoute(0);
 }
@@ -273,7 +273,7 @@ void SCREENIMAGE(int16_t) {
   RestoreTheToolBar();
   PlotForward();
   MakeSlider();
-  prefsArray[25] = 0;
+  prefsArray[kPrefOverlay] = 0;
 }
 
 }  // namespace qv

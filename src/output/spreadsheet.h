@@ -23,9 +23,9 @@ struct SpreadsheetOptions {
   int16_t Note_2 = 0;     // 8 "User Note 2" (forces Note_1 on)
   int16_t UseExcelFormat = 0;      // 9 "Excel .txt Format": TAB separators
   int16_t UseMultipleResults = 0;  // 10 "Multiple Results per Line"
-  int16_t hourColumn = 0;     // 11, prefsArray[40]: hour of day as a decimal number
-  int16_t dateColumn = 0;     // 12 and 13, prefsArray[50]: 1 day of year, 2 mm/dd/yyyy
-  int16_t elapsedColumn = 0;  // 14, prefsArray[41]: minutes from the start of the file
+  int16_t hourColumn = 0;     // 11, prefsArray[kPrefSheetHour]: hour of day as a decimal number
+  int16_t dateColumn = 0;     // 12 and 13, prefsArray[kPrefSheetDate]: 1 day of year, 2 mm/dd/yyyy
+  int16_t elapsedColumn = 0;  // 14, prefsArray[kPrefSheetElapsed]: minutes from the start of the file
 };
 
 constexpr int kOptionButtons = 14;

@@ -177,8 +177,8 @@ StatsTextInput publishedStatsTextInput(int slot, int channel) {
   in.firstCase = x1float;
   in.lastCase = SecondXvalue;
   if (slot >= 0 && slot < kSlots) {
-    in.intervalSeconds = FileInfoFLOATS[slot][1];
-    in.startMinutes = FileInfoFLOATS[slot][8];
+    in.intervalSeconds = recording(slot).info.interval;
+    in.startMinutes = recording(slot).info.start;
   }
   in.analysisCode = AnalysisCode;
   in.row = row;

@@ -53,7 +53,7 @@ void noValidCasesWarning() {
 void switchSubsetOff() {
   UseCrossChanIndex = 0;
   if (rt::controlExistsIn(kResultsWindow, kSubsetBox)) rt::setButtonStateIn(kResultsWindow, kSubsetBox, 0);
-  if (!prefsArray[69] && !prefsArray[70]) rt::closeWindow(kNoticeWindow);
+  if (!prefsArray[kPrefExcludeBelow] && !prefsArray[kPrefExcludeAbove]) rt::closeWindow(kNoticeWindow);
 }
 
 void afterBuild(const SubsetBuild& b) {

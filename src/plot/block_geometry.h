@@ -35,7 +35,7 @@ int64_t caseUnder(const BlockView& v, int x);
 // The cases that dx pixels span (the block-width readout).
 double casesAcross(const BlockView& v, int dx);
 
-// A selection: its cases, the pixel edges kept in FileSHORTS words 11 and 12, and the
+// A selection: its cases, the pixel edges kept in kBlockLeftWord and kBlockRightWord, and the
 // block state (1 empty, 2 set, 3 first edge placed).
 struct BlockPick {
   int32_t begin = 0, end = 0;

@@ -41,9 +41,9 @@ void writeWidthField(int f, const std::string& text, rt::RGB background) {
 void RefreshPLOTBLOCK(int16_t strip) {
   const int f = TheFileInUse;
   if (!slotIsOpen(f) || !rt::windowExists(plot::kPlotWindowBase + f)) return;
-  const int16_t state = FileSHORTS[f][2];
+  const int16_t state = FileSHORTS[f][kBlockStateWord];
   if (state != 2 && state != 3) return;
-  if (state == 3 && prefsArray[22] == 10) return;  // block picking draws no edge lines
+  if (state == 3 && prefsArray[kPrefBlockCursor] == 10) return;  // block picking draws no edge lines
 
   int top = kTop, bottom = plot::highlightBottom(f);
   if (strip > 0 && strip <= kMaxChannels) {
@@ -58,12 +58,12 @@ void RefreshPLOTBLOCK(int16_t strip) {
   rt::foreColor(kBlack);
   const plot::BlockView v = plot::blockViewOfSlot(f);
   if (state == 2) {
-    const plot::Highlight h = plot::highlightOf(v, BeginBlock[f], EndBlock[f], FileSHORTS[f][11], FileSHORTS[f][12]);
-    FileSHORTS[f][11] = h.left;
-    FileSHORTS[f][12] = h.right;
+    const plot::Highlight h = plot::highlightOf(v, BeginBlock[f], EndBlock[f], FileSHORTS[f][kBlockLeftWord], FileSHORTS[f][kBlockRightWord]);
+    FileSHORTS[f][kBlockLeftWord] = h.left;
+    FileSHORTS[f][kBlockRightWord] = h.right;
     if (h.boxLeft && bottom > top) rt::paintRect({*h.boxLeft, top, *h.boxRight + 1, bottom});
-  } else if (const auto x = plot::edgeLineOf(v, BeginBlock[f], FileSHORTS[f][11])) {
-    FileSHORTS[f][11] = int16_t(*x);
+  } else if (const auto x = plot::edgeLineOf(v, BeginBlock[f], FileSHORTS[f][kBlockLeftWord])) {
+    FileSHORTS[f][kBlockLeftWord] = int16_t(*x);
     rt::moveTo(*x, bottom);
     rt::lineTo(*x, top);
   }
@@ -76,9 +76,9 @@ void CLEARBLOCK() {
   if (!slotIsOpen(f)) return;
   plot::closeHistograms();
   RefreshPLOTBLOCK(0);
-  FileSHORTS[f][2] = 0;
+  FileSHORTS[f][kBlockStateWord] = 0;
   downvip();
-  if (FileSHORTS[f][7] != 2) {
+  if (FileSHORTS[f][kViewModeWord] != 2) {
     const int win = plot::kPlotWindowBase + f;
     if (rt::windowExists(win)) rt::setOutputWindow(win);
     writeWidthField(f, "      none", rgbyellow);
@@ -93,8 +93,8 @@ void CLEARBLOCK() {
 
 void ResetLastBlock() {
   const int f = TheFileInUse;
-  if (!slotIsOpen(f) || FileSHORTS[f][2] == 2 || !keptBlockIsValid(f)) return;
-  FileSHORTS[f][2] = 2;
+  if (!slotIsOpen(f) || FileSHORTS[f][kBlockStateWord] == 2 || !keptBlockIsValid(f)) return;
+  FileSHORTS[f][kBlockStateWord] = 2;
   RefreshPLOTBLOCK(0);
   ShowBlockWidth(f);
   DrawBLOCK();
@@ -105,16 +105,16 @@ void ResetLastBlock() {
 }
 
 void ShowBlockWidth(int f) {
-  if (FileSHORTS[f][2] != 2) return writeWidthField(f, "      none", rgbyellow);
-  const double seconds = double(EndBlock[f] - BeginBlock[f]) * FileInfoFLOATS[f][1];
+  if (FileSHORTS[f][kBlockStateWord] != 2) return writeWidthField(f, "      none", rgbyellow);
+  const double seconds = double(EndBlock[f] - BeginBlock[f]) * recording(f).info.interval;
   writeWidthField(f, plot::blockWidthText(seconds), LightGray);
 }
 
 void REFRESHBLOCK() {
   const int f = TheFileInUse;
   if (!slotIsOpen(f)) return;
-  const bool set = FileSHORTS[f][2] == 2;
-  if (!set && !prefsArray[20]) return;
+  const bool set = FileSHORTS[f][kBlockStateWord] == 2;
+  if (!set && !prefsArray[kPrefBlockInstructions]) return;
   if (rt::windowExists(plot::kBlockWindow)) rt::setOutputWindow(plot::kBlockWindow);
   if (set) DrawBLOCK();
 }

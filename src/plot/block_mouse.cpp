@@ -31,7 +31,7 @@ constexpr int kTop = 31;
 constexpr rt::RGB kBlack{0, 0, 0};
 constexpr rt::RGB kBlue{0, 0, 65535};
 
-bool blockPicking() { return prefsArray[22] == 10; }
+bool blockPicking() { return prefsArray[kPrefBlockCursor] == 10; }
 
 // The band from the press to the pointer, drawn and removed in exclusive-or mode.
 void xorBand(int f, int a, int b) {
@@ -44,11 +44,11 @@ void xorBand(int f, int a, int b) {
 // the active channel's value there and the width of the band.
 void dragReadout(int f, const plot::BlockView& v, int x) {
   const int win = plot::kPlotWindowBase + f;
-  const double interval = FileInfoFLOATS[f][1];
+  const double interval = recording(f).info.interval;
   const int64_t c = plot::caseUnder(v, x);
   if (rt::controlExistsIn(win, 54)) rt::setEditTextIn(win, 54, plot::dragCaseText(c, interval));
   if (rt::controlExistsIn(win, 55))
-    rt::setEditTextIn(win, 55, plot::dragTimeOfDayText(c, interval, FileInfoFLOATS[f][8]));
+    rt::setEditTextIn(win, 55, plot::dragTimeOfDayText(c, interval, recording(f).info.start));
   const float* samples = plot::channelSamples(f, ActiveChannel);
   if (samples && ActiveChannel >= 1) {
     tmFloat = samples[std::clamp<int64_t>(c, 1, nCases[f])];
@@ -83,9 +83,9 @@ int trackDrag(int f, const plot::BlockView& v) {
 void setBlock(int f, const plot::BlockPick& p) {
   BeginBlock[f] = p.begin;
   EndBlock[f] = p.end;
-  FileSHORTS[f][11] = p.left;
-  FileSHORTS[f][12] = p.right;
-  FileSHORTS[f][2] = p.state;
+  FileSHORTS[f][kBlockLeftWord] = p.left;
+  FileSHORTS[f][kBlockRightWord] = p.right;
+  FileSHORTS[f][kBlockStateWord] = p.state;
 }
 
 // Swallows a click while only the block is to be drawn, printed or saved.
@@ -113,8 +113,8 @@ void HandleMOUSE() {
   }
   const plot::BlockView v = plot::blockViewOfSlot(f);
   if (v.kind == plot::BlockViewKind::Paged && v.xstep == 1) {
-    FileSHORTS[f][11] = plot::pixelWord(double(BeginBlock[f]) - double(v.pageStart()));
-    FileSHORTS[f][12] = plot::pixelWord(double(EndBlock[f]) - double(v.pageStart()));
+    FileSHORTS[f][kBlockLeftWord] = plot::pixelWord(double(BeginBlock[f]) - double(v.pageStart()));
+    FileSHORTS[f][kBlockRightWord] = plot::pixelWord(double(EndBlock[f]) - double(v.pageStart()));
   }
   rt::setOutputWindow(win);
   rt::penNormal();
@@ -123,30 +123,30 @@ void HandleMOUSE() {
   // The old highlight goes as soon as a new selection begins.
   bool oldRemoved = false;
   auto removeOld = [&] {
-    if (!oldRemoved && FileSHORTS[f][2] == 2) RefreshPLOTBLOCK(0);
+    if (!oldRemoved && FileSHORTS[f][kBlockStateWord] == 2) RefreshPLOTBLOCK(0);
     oldRemoved = true;
   };
   const int16_t h = HorizPosition;
   int released = h;
   if (rt::Button()) {
-    if (prefsArray[7] && FileSHORTS[f][2] != 3) lobeep();
+    if (prefsArray[kPrefSoundLevel] && FileSHORTS[f][kBlockStateWord] != 3) lobeep();
     removeOld();
     released = trackDrag(f, v);
   }
 
   bool complete = true;
   if (released != h) {
-    if (prefsArray[29]) PlaySound("upvip.mp3");
-    if (FileSHORTS[f][2] == 3) RefreshPLOTBLOCK(0);
+    if (prefsArray[kPrefBlockSounds]) PlaySound("upvip.mp3");
+    if (FileSHORTS[f][kBlockStateWord] == 3) RefreshPLOTBLOCK(0);
     setBlock(f, plot::dragBlock(v, h, released));
     RefreshPLOTBLOCK(0);
-  } else if (prefsArray[36]) {
+  } else if (prefsArray[kPrefAutoBlockWidth]) {
     removeOld();
-    if (FileSHORTS[f][2] == 3) RefreshPLOTBLOCK(0);
+    if (FileSHORTS[f][kBlockStateWord] == 3) RefreshPLOTBLOCK(0);
     setBlock(f, plot::fixedWidthBlock(v, h, ABunit, automaticBlockPixels(ABunit, Xstep, ScreenWidth, nCases[f])));
     if (!blockPicking()) RefreshPLOTBLOCK(0);
     hibeep();
-  } else if (FileSHORTS[f][2] != 3) {
+  } else if (FileSHORTS[f][kBlockStateWord] != 3) {
     removeOld();
     setBlock(f, plot::firstClick(v, h));
     RefreshPLOTBLOCK(0);
@@ -154,7 +154,7 @@ void HandleMOUSE() {
   } else {
     plot::BlockPick first;
     first.begin = BeginBlock[f];
-    first.left = FileSHORTS[f][11];
+    first.left = FileSHORTS[f][kBlockLeftWord];
     RefreshPLOTBLOCK(0);
     setBlock(f, plot::secondClick(v, first, h));
     if (!blockPicking()) RefreshPLOTBLOCK(0);
@@ -164,9 +164,10 @@ void HandleMOUSE() {
   if (complete) {
     chanB = ActiveChannel;
     rt::penNormal();
-    if (FileSHORTS[f][2] == 2 && FileSHORTS[f][7] != 2) DrawBLOCK();
+    if (FileSHORTS[f][kBlockStateWord] == 2 && FileSHORTS[f][kViewModeWord] != 2) DrawBLOCK();
     // A pick for another tool (PlotDialogMode 99) must not open the last analysis inside it.
-    if (FileSHORTS[f][2] == 2 && AnalysisCode > 0 && prefsArray[14] && PlotDialogMode != 99) AUTO_REPEAT();
+    if (FileSHORTS[f][kBlockStateWord] == 2 && AnalysisCode > 0 && prefsArray[kPrefAutorepeat] && PlotDialogMode != 99)
+      AUTO_REPEAT();
   }
   rt::penNormal();
   SETMENU(1);

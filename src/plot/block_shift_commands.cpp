@@ -17,21 +17,22 @@ void shiftBlock(int direction) {
   const int f = TheFileInUse;
   // Only a block that is shown can be shifted: with no highlight on the plot there is
   // nothing to move, and a pending first edge has no width yet.
-  if (!slotIsOpen(f) || FileSHORTS[f][2] != 2) return;
-  const auto moved = plot::shiftedBlock(BeginBlock[f], EndBlock[f], nCases[f], prefsArray[39] == 1, direction);
+  if (!slotIsOpen(f) || FileSHORTS[f][kBlockStateWord] != 2) return;
+  const auto moved =
+      plot::shiftedBlock(BeginBlock[f], EndBlock[f], nCases[f], prefsArray[kPrefBlockShiftOverlap] == 1, direction);
   if (!moved) return;
   RefreshPLOTBLOCK(0);  // the old highlight goes, wherever it was drawn
   BeginBlock[f] = moved->begin;
   EndBlock[f] = moved->end;
   // The kept pixel edges belong to the old cases: the new highlight gets them anew.
   const plot::BlockView v = plot::blockViewOfSlot(f);
-  FileSHORTS[f][11] = plot::caseColumn(v, moved->begin);
-  FileSHORTS[f][12] = plot::caseColumn(v, moved->end);
+  FileSHORTS[f][kBlockLeftWord] = plot::caseColumn(v, moved->begin);
+  FileSHORTS[f][kBlockRightWord] = plot::caseColumn(v, moved->end);
   RefreshPLOTBLOCK(0);
   DrawBLOCK();
   // A shifted block is a new block, as one selected with the mouse: the last analysis runs
   // on it again when automatic repeat is on.
-  if (AnalysisCode > 0 && prefsArray[14]) AUTO_REPEAT();
+  if (AnalysisCode > 0 && prefsArray[kPrefAutorepeat]) AUTO_REPEAT();
 }
 
 }  // namespace

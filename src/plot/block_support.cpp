@@ -10,12 +10,12 @@
 namespace qv::plot {
 
 BlockView blockViewOfSlot(int f) {
-  const bool multi = f >= 0 && f < kSlots && FileSHORTS[f][7] != 0;
+  const bool multi = f >= 0 && f < kSlots && FileSHORTS[f][kViewModeWord] != 0;
   return blockViewOf(viewOfSlot(f), multi);
 }
 
 int highlightBottom(int f) {
-  if (f >= 0 && f < kSlots && FileSHORTS[f][7] != 0) return LastBottom;
+  if (f >= 0 && f < kSlots && FileSHORTS[f][kViewModeWord] != 0) return LastBottom;
   return BottomOfPlotArea - 3;
 }
 
@@ -25,7 +25,7 @@ void closeHistograms() {
 
 rt::Point blockWindowOrigin(int f) {
   const rt::Rect plot = rt::windowContentRect(kPlotWindowBase + f);
-  return {plot.left + 331, plot.top + BottomOfPlotArea + (prefsArray[2] ? 99 : 170)};
+  return {plot.left + 331, plot.top + BottomOfPlotArea + (prefsArray[kPrefShowComments] ? 99 : 170)};
 }
 
 void setMenuItem(int menu, int item, int state) {

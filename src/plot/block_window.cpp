@@ -154,7 +154,7 @@ void OPENBLOCKWINDOW() {
   const int f = TheFileInUse;
   KeepFront keep;
   rt::closeWindow(plot::kBlockWindow);
-  if (slotIsOpen(f) && FileSHORTS[f][2] == 2 && blockInFile(f) &&
+  if (slotIsOpen(f) && FileSHORTS[f][kBlockStateWord] == 2 && blockInFile(f) &&
       rt::windowExists(plot::kPlotWindowBase + f)) {
     const int ch = chanB >= 1 && chanB <= nChannels[f] ? chanB : 1;
     openBlockWindow(f, plot::blockWindowTitle(ch, trimmedLabel(ch), BeginBlock[f], EndBlock[f], true));
@@ -199,13 +199,13 @@ void DrawBLOCK() {
   BlockMaxY = s.maxY;
   BlockXscale = s.xScale;
   if (BlockMaxY > 0 && BlockMinY < 0) DrawBlockZero();
-  FileSHORTS[f][14] = chanB;
+  FileSHORTS[f][kBlockChannelWord] = chanB;
   const int16_t keepHistogram = PlotAsHistogram;
   PlotAsHistogram = 0;
   if (samples) drawTrace(samples, begin, end, s);
   PlotAsHistogram = keepHistogram;
   drawLabels(width, height);
-  if (prefsArray[10] == 1) BLOCKMARKERS();
+  if (prefsArray[kPrefShowMarkers] == 1) BLOCKMARKERS();
   OldBeginBlock = begin;
   OldEndBlock = end;
   rt::penNormal();
@@ -226,7 +226,7 @@ void DrawBlockZero() {
 void BLOCKMARKERS() {
   const int f = TheFileInUse;
   if (!slotIsOpen(f)) return;
-  const int count = std::clamp<int>(FileSHORTS[f][5], 0, kMaxMarkers);
+  const int count = std::clamp<int>(FileSHORTS[f][kMarkerCountWord], 0, kMaxMarkers);
   if (count == 0) return;
   const int32_t begin = BeginBlock[f], end = EndBlock[f];
   std::vector<int> inside;
@@ -249,13 +249,14 @@ void BLOCKMARKERS() {
 
 void BlockInstructionsWindow() {
   const int f = TheFileInUse;
-  const bool show = (!rt::windowExists(plot::kBlockInstructions) && prefsArray[20] == 1) || prefsArray[66] == 1;
-  prefsArray[66] = 0;
+  const bool show = (!rt::windowExists(plot::kBlockInstructions) && prefsArray[kPrefBlockInstructions] == 1) ||
+                    prefsArray[kPrefBlockInstructionsState] == 1;
+  prefsArray[kPrefBlockInstructionsState] = 0;
   if (!show || !slotIsOpen(f) || !rt::windowExists(plot::kPlotWindowBase + f)) return;
   KeepFront keep;
   const rt::Point at = plot::blockWindowOrigin(f);
   const rt::Rect screen = rt::screenRect();
-  if (prefsArray[52]) {
+  if (prefsArray[kPrefBlockInstructionsOption]) {
     rt::openWindow(plot::kBlockInstructions, kInstructionsTitle, {at.x, at.y, at.x + 320, at.y + 40},
                    rt::kDocumentWindowClass, rt::kAttrCloseBox | rt::kAttrBeside);
     rt::FBButton(kShowInstructionsButton, 1, "Show Instructions", {90, 10, 230, 30}, 1);
@@ -293,11 +294,11 @@ void SWITCHtoWINDOW2() {
     for (;;) {
       const auto [a, id] = takeAction(plot::kBlockWindow);
       if (a == 1 && id == kShowInstructionsButton) {
-        TogglePrefs(52);
-        prefsArray[66] = 1;
+        TogglePrefs(kPrefBlockInstructionsOption);
+        prefsArray[kPrefBlockInstructionsState] = 1;
         OPENBLOCKWINDOW();
       } else if (a == 4 && id == plot::kBlockWindow) {
-        prefsArray[20] = 0;
+        prefsArray[kPrefBlockInstructions] = 0;
         plot::setMenuItem(kCommentsBlocksMenu, 2, 1);
         rt::closeWindow(plot::kBlockWindow);
         BlockWindowIsOpen = 0;

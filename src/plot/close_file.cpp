@@ -146,7 +146,7 @@ void takeNextFileInUse() {
   rt::bringWindowForward(plot::kPlotWindowBase + g);
   if (FileSHORTS[g][kBlockStateWord] == 2) DrawBLOCK();
   else OPENBLOCKWINDOW();
-  if (prefsArray[30] && prefsArray[33]) ToolBar();
+  if (prefsArray[kPrefToolBarLocked] && prefsArray[kPrefToolBarPosition]) ToolBar();
   DRAWCOMMENTS();
   MakeChannelSelectionsPopUp();
 }

@@ -17,7 +17,9 @@ constexpr int kCommentWindow = 3;
 constexpr int kCommentView = 1;
 constexpr int kStripHeight = 90;
 
-std::string commentsTitle(int f) { return (prefsArray[2] ? "file  '" : "COMMENTS for  '") + FileName[f] + " '"; }
+std::string commentsTitle(int f) {
+  return (prefsArray[kPrefShowComments] ? "file  '" : "COMMENTS for  '") + FileName[f] + " '";
+}
 
 }  // namespace
 
@@ -46,7 +48,7 @@ void BuildScrollingCOMMENTSWindow() {
 
 void DRAWCOMMENTS() {
   const int f = TheFileInUse;
-  if (!slotIsOpen(f) || prefsArray[2]) return;
+  if (!slotIsOpen(f) || prefsArray[kPrefShowComments]) return;
   if (rt::windowExists(1000 + f)) rt::setOutputWindow(1000 + f);
   BuildScrollingCOMMENTSWindow();
   // The plot stays the window the user works in.

@@ -43,13 +43,13 @@ bool viewToggleKey() {
   return eventID == kReturn || eventID == kSpace || rt::editKeyCode() == kReturn;
 }
 
-// What every pick sets up and puts back: block state 1, prefsArray[28] off, the plot's
+// What every pick sets up and puts back: block state 1, prefsArray[kPrefCursorOption] off, the plot's
 // buttons held off (PlotDialogMode 99), the menus ignored, the caller's handlers.
 class PickSession {
  public:
-  explicit PickSession(int f) : savedPref28_(prefsArray[28]) {
-    FileSHORTS[f][2] = 1;
-    prefsArray[28] = 0;
+  explicit PickSession(int f) : savedPref28_(prefsArray[kPrefCursorOption]) {
+    FileSHORTS[f][kBlockStateWord] = 1;
+    prefsArray[kPrefCursorOption] = 0;
     PlotDialogMode = 99;
     rt::setOutputWindow(plot::kPlotWindowBase + f);
     rt::setHandler(rt::Vector::Menu, noMENU);
@@ -61,7 +61,7 @@ class PickSession {
   ~PickSession() {
     rt::penNormal();
     rt::setCursor(rt::Cursor::Arrow);
-    prefsArray[28] = savedPref28_;
+    prefsArray[kPrefCursorOption] = savedPref28_;
     PlotDialogMode = 0;
     WithinThePlotRegion = 0;
     action = eventID = 0;
@@ -83,15 +83,15 @@ class CursorBox {
  public:
   explicit CursorBox(int f) : f_(f) {}
   void moveTo(int x, int width) {
-    if (x_ != kNone && FileSHORTS[f_][1] == page_) frame();
+    if (x_ != kNone && FileSHORTS[f_][kPageWord] == page_) frame();
     x_ = x;
     width_ = width;
-    page_ = FileSHORTS[f_][1];
+    page_ = FileSHORTS[f_][kPageWord];
     frame();
   }
   void forget() { x_ = kNone; }
   void erase() {
-    if (x_ != kNone && FileSHORTS[f_][1] == page_) frame();
+    if (x_ != kNone && FileSHORTS[f_][kPageWord] == page_) frame();
     x_ = kNone;
   }
 
@@ -108,7 +108,7 @@ class CursorBox {
 };
 
 int boxWidth(int f, int plotWidth) {
-  if (FileSHORTS[f][4] && nCases[f] > 0) {
+  if (FileSHORTS[f][kCompressedWord] && nCases[f] > 0) {
     const double q = double(plotWidth) / nCases[f];
     return std::max(int(ABu * q + 1), 2);
   }
@@ -116,7 +116,7 @@ int boxWidth(int f, int plotWidth) {
 }
 
 void toggleWholeView(int f) {
-  FileSHORTS[f][4] = FileSHORTS[f][4] ? 0 : 1;
+  FileSHORTS[f][kCompressedWord] = FileSHORTS[f][kCompressedWord] ? 0 : 1;
   DrawPlot(0, 0, 0, 0);
   for (int id : {kEndButton, kCancelButton})
     if (rt::controlExistsIn(kBaselineWindow, id)) rt::setButtonStateIn(kBaselineWindow, id, 1);
@@ -134,7 +134,7 @@ void pageWithPlotButtons(bool key) {
 void completeFromEdge(int f) {
   RefreshPLOTBLOCK(0);  // removes the pending edge's line
   const int32_t c = BeginBlock[f];
-  if (prefsArray[22] == 10) {
+  if (prefsArray[kPrefBlockCursor] == 10) {
     const pick::CaseSpan s = pick::blockAround(c, NpointsInBaselineBlock, nCases[f]);
     BeginBlock[f] = s.begin;
     EndBlock[f] = s.end;
@@ -142,10 +142,11 @@ void completeFromEdge(int f) {
     EndBlock[f] = c;
   }
   const plot::BlockView v = plot::blockViewOfSlot(f);
-  FileSHORTS[f][11] = plot::caseColumn(v, BeginBlock[f]);
-  FileSHORTS[f][12] = plot::caseColumn(v, EndBlock[f]);
-  FileSHORTS[f][2] = 2;
-  if (prefsArray[22] == 10) DrawBLOCK();
+  FileSHORTS[f][kBlockLeftWord] = plot::caseColumn(v, BeginBlock[f]);
+  FileSHORTS[f][kBlockRightWord] = plot::caseColumn(v, EndBlock[f]);
+  FileSHORTS[f][kBlockStateWord] = 2;
+  if (prefsArray[kPrefBlockCursor] == 10)
+    DrawBLOCK();
   else RefreshPLOTBLOCK(0);
 }
 
@@ -220,9 +221,10 @@ bool GetBlocksWithCursor(int16_t allowViewToggle, std::initializer_list<int> too
       const pick::PlotPointer p = pick::followPointer(f, lastX);
       // Clicks off the plot region select nothing.
       rt::setHandler(rt::Vector::Mouse, p.inside ? HandleMOUSE : noMOUSE);
-      if (prefsArray[22] == 10 && p.inside) box.moveTo(p.x, boxWidth(f, rt::windowContentRect(win).width()));
-      if (FileSHORTS[f][2] == 3) completeFromEdge(f);
-      ended = FileSHORTS[f][2] == 2 || BaseLineButton > 130;
+      if (prefsArray[kPrefBlockCursor] == 10 && p.inside)
+        box.moveTo(p.x, boxWidth(f, rt::windowContentRect(win).width()));
+      if (FileSHORTS[f][kBlockStateWord] == 3) completeFromEdge(f);
+      ended = FileSHORTS[f][kBlockStateWord] == 2 || BaseLineButton > 130;
       rt::backColor(kWhite);
       return ended;
     };
@@ -238,7 +240,7 @@ bool GetBlocksWithCursor(int16_t allowViewToggle, std::initializer_list<int> too
     rt::penSize(1, 1);
   }
   if (left) leaveAction(*left);
-  return FileSHORTS[f][2] == 2 && BaseLineButton <= 130;
+  return FileSHORTS[f][kBlockStateWord] == 2 && BaseLineButton <= 130;
 }
 
 }  // namespace qv

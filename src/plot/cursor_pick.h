@@ -27,7 +27,7 @@ CaseSpan blockAround(int32_t c, int32_t half, int32_t nCases);
 // One case: true with the case (1 <= case < nCases) in BeginBlock, false when the user
 // cancelled (Escape, button 132, a click in window 9) or the file has fewer than 2 cases.
 bool GETPoint();
-// One block (or one case in points mode, prefsArray[22] 0) by the plot's own selection:
+// One block (or one case in points mode, prefsArray[kPrefBlockCursor] 0) by the plot's own selection:
 // true with block state 2 and BeginBlock/EndBlock set; false when ended by button 131 or
 // window 9 (BaseLineButton 131) or cancelled (Escape or button 132: BaseLineButton 132).
 // With allowViewToggle, Return or Space switches the whole-file view. A press of one of

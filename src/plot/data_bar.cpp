@@ -19,7 +19,7 @@ void UpdateDataBar(float seconds, int32_t kase) {
   const int win = plot::kPlotWindowBase + f;
   if (!rt::windowExists(win)) return;
   if (rt::controlExistsIn(win, 54)) rt::setEditTextIn(win, 54, plot::dataBarCaseText(seconds, kase));
-  const double minutesOfDay = caseSeconds(kase, FileInfoFLOATS[f][1]) / 60 + FileInfoFLOATS[f][8];
+  const double minutesOfDay = caseSeconds(kase, recording(f).info.interval) / 60 + recording(f).info.start;
   if (rt::controlExistsIn(win, 55)) rt::setEditTextIn(win, 55, plot::clockText(minutesOfDay));
   const float* samples = plot::channelSamples(f, ActiveChannel);
   if (!samples || ActiveChannel < 1 || nCases[f] < 1) return;

@@ -71,7 +71,7 @@ void drawCompacted(int f, int ch, const plot::PlotView& v, int32_t xOffset, doub
     else rt::moveTo(x, y);
     have = true;
     if (ShowDot) rt::frameOval({x - 3, y - 3, x + 3, y + 3});
-    if (prefsArray[47] && size_t(k) < sd.size() && std::isfinite(sd[size_t(k)])) {
+    if (prefsArray[kPrefCompactionSD] && size_t(k) < sd.size() && std::isfinite(sd[size_t(k)])) {
       const double h = std::min(std::fabs(double(sd[size_t(k)]) * yScale), 30000.0);
       const int a = int(std::max(y - h, double(sdTop))), b = int(std::min(y + h, double(bottom)));
       rt::moveTo(x, a);
@@ -98,7 +98,7 @@ void scaleLabels(const plot::DrawScale& ds) {
   if (ScaleMode != plot::kIncludeZero && ScaleMode != plot::kNormalScale) return;
   const int lines = std::max<int>(PlotLines, 1);
   rt::foreColor(plotForeColor);
-  const int size = prefsArray[45] > 0 ? prefsArray[45] : 10;
+  const int size = prefsArray[kPrefLabelTextSize] > 0 ? prefsArray[kPrefLabelTextSize] : 10;
   rt::textSize(size);
   for (int i = 1; i <= lines; ++i) {
     const int y = int(std::trunc(double(i) * PlotHeight / lines + 33));
@@ -119,7 +119,7 @@ void scaleLabels(const plot::DrawScale& ds) {
 }
 
 void gridLines() {
-  if (!prefsArray[11]) return;
+  if (!prefsArray[kPrefGridLines]) return;
   const int lines = std::max<int>(PlotLines, 1);
   rt::foreColor(plotForeColor);
   for (int i = 1; i < lines; ++i)
@@ -127,7 +127,7 @@ void gridLines() {
 }
 
 void zeroLine(const plot::DrawScale& ds) {
-  if (!(ds.high > 0 && ds.low < 0 && prefsArray[13])) return;
+  if (!(ds.high > 0 && ds.low < 0 && prefsArray[kPrefZeroLines])) return;
   const int y = int(std::trunc(PlotHeight * ds.high / ds.range() + 34));
   rt::foreColor(Pwhite);
   for (int k = 1; k <= ScreenWidth / 20; ++k) {
@@ -159,7 +159,7 @@ void DrawPlot(int16_t noOverlay, int32_t xOffset, int16_t commentsA, int16_t com
   rt::setOutputWindow(win);
 
   // 2. Title.
-  const bool zoomed = FileSHORTS[f][6] != 0;
+  const bool zoomed = FileSHORTS[f][kZoomedWord] != 0;
   const int32_t visible = zoomed ? zoomright[f] - zoomleft[f] : n;
   rt::setWindowTitle(win, plot::singleViewTitle(f, visible));
 
@@ -174,7 +174,7 @@ void DrawPlot(int16_t noOverlay, int32_t xOffset, int16_t commentsA, int16_t com
     for (int id = 201; id <= 200 + nChannels[f]; ++id) rt::removeControl(id);
 
   // 4.
-  if (FileSHORTS[f][4]) wsst();
+  if (FileSHORTS[f][kCompressedWord]) wsst();
   else wssst();
 
   // 5. Frame and data area; what lies under the plot is cleared for the time axis.
@@ -191,9 +191,9 @@ void DrawPlot(int16_t noOverlay, int32_t xOffset, int16_t commentsA, int16_t com
   rt::frameRect({0, 30, ScreenWidth, BottomOfPlotArea - 2});
 
   // 6. Pixels per case, and the end of the data on a last, partial page.
-  Xstep = int16_t(plot::xstepFor(n, ScreenWidth, FileSHORTS[f][1], Xstep));
-  const int page = std::max<int>(FileSHORTS[f][1], 1);
-  if (!zoomed && !FileSHORTS[f][4] && n > ScreenWidth && int64_t(n) < int64_t(page) * ScreenWidth) {
+  Xstep = int16_t(plot::xstepFor(n, ScreenWidth, FileSHORTS[f][kPageWord], Xstep));
+  const int page = std::max<int>(FileSHORTS[f][kPageWord], 1);
+  if (!zoomed && !FileSHORTS[f][kCompressedWord] && n > ScreenWidth && int64_t(n) < int64_t(page) * ScreenWidth) {
     const int64_t x = int64_t(Xstep) * n - int64_t(page - 1) * ScreenWidth;
     if (x >= 0 && x <= ScreenWidth) rt::paintRect({int(x), 31, int(x) + 1, BottomOfPlotArea - 2});
   }
@@ -203,8 +203,8 @@ void DrawPlot(int16_t noOverlay, int32_t xOffset, int16_t commentsA, int16_t com
   rt::textSize(10);
   if (n > ScreenWidth / 2) Xstep = 1;
   rt::foreColor(PlotDataLineColor);
-  if (!FileSHORTS[f][4] && n <= ScreenWidth) FileSHORTS[f][1] = 1;
-  FileSHORTS[f][1] = int16_t(plot::clampedPage(plot::viewOfSlot(f)));
+  if (!FileSHORTS[f][kCompressedWord] && n <= ScreenWidth) FileSHORTS[f][kPageWord] = 1;
+  FileSHORTS[f][kPageWord] = int16_t(plot::clampedPage(plot::viewOfSlot(f)));
   ActiveChannelArray[f] = ActiveChannel;
 
   // 8. The trace.
@@ -220,10 +220,10 @@ void DrawPlot(int16_t noOverlay, int32_t xOffset, int16_t commentsA, int16_t com
   if (compacted && (!zoomed || (!v.wholeFile && Xstep >= 2))) drawCompacted(f, ch, v, xOffset, yScale);
   else DrawPlotUsingCoreGraphics(0, 0, 1, m.first, m.last, baseY, yScale, int16_t(ch), m.x0, m.pixelsPerCase, clip);
   rt::penNormal();
-  if (prefsArray[72] == 1) zoomNote(v, m.pixelsPerCase);
+  if (prefsArray[kPrefShowZoomFactor] == 1) zoomNote(v, m.pixelsPerCase);
 
   // 9-12. Scale labels, grid, caption, zero line.
-  prefsArray[45] = prefsArray[49] ? 12 : 10;
+  prefsArray[kPrefLabelTextSize] = prefsArray[kPrefLargeLabels] ? 12 : 10;
   scaleLabels(ds);
   gridLines();
   DRAWLABELSTUFF();
@@ -233,7 +233,7 @@ void DrawPlot(int16_t noOverlay, int32_t xOffset, int16_t commentsA, int16_t com
   if (!zoomed) DrawSCREENWIDTHS();
 
   // 14. Overlay; the active channel's scale is put back afterwards.
-  if (noOverlay == 0 && prefsArray[25]) {
+  if (noOverlay == 0 && prefsArray[kPrefOverlay]) {
     const int16_t keepMode = ScaleMode, keepLines = PlotLines;
     const float keepMin = minimumValue, keepMax = maximumValue, keepRange = range, keepSpan = span;
     DrawOVERLAY();
@@ -243,20 +243,20 @@ void DrawPlot(int16_t noOverlay, int32_t xOffset, int16_t commentsA, int16_t com
   }
 
   // 15-18. Markers, notes, time axis, comments.
-  if (prefsArray[10] == 1 && FileSHORTS[f][5] > 0) {
+  if (prefsArray[kPrefShowMarkers] == 1 && FileSHORTS[f][kMarkerCountWord] > 0) {
     DRAWMARKERS(0, 1);
   } else {
     rt::eraseRect({0, 19, ScreenWidth, 29});
   }
   rt::setOutputWindow(win);
   if (NumberOfNotes[f] > 0) NOTEMARKERS();
-  if (FileInfoFLOATS[f][1] > 0)
-    DrawTimeIndex(0, int16_t(BottomOfPlotArea - 3), int16_t(prefsArray[21] != 0 ? 1 : 0));
+  if (recording(f).info.interval > 0)
+    DrawTimeIndex(0, int16_t(BottomOfPlotArea - 3), int16_t(prefsArray[kPrefTimeScale] != 0 ? 1 : 0));
   if (commentsA && commentsB) DRAWCOMMENTS();
   rt::setOutputWindow(win);
 
   // 19. Block highlight, once on the fresh picture.
-  if (EndBlock.inUse() != 0 || FileSHORTS[f][2] == 3) RefreshPLOTBLOCK(0);
+  if (EndBlock.inUse() != 0 || FileSHORTS[f][kBlockStateWord] == 3) RefreshPLOTBLOCK(0);
   rt::setOutputWindow(win);
 
   // 20-21.

@@ -16,9 +16,9 @@ PlotView viewOfSlot(int f) {
   if (f < 0 || f >= kSlots) return v;
   v.nCases = nCases[f];
   v.screenWidth = std::max<int>(ScreenWidth, 1);
-  v.page = std::max<int>(FileSHORTS[f][1], 1);
-  v.wholeFile = FileSHORTS[f][4] != 0;
-  v.zoomed = FileSHORTS[f][6] != 0;
+  v.page = std::max<int>(FileSHORTS[f][kPageWord], 1);
+  v.wholeFile = FileSHORTS[f][kCompressedWord] != 0;
+  v.zoomed = FileSHORTS[f][kZoomedWord] != 0;
   v.zoomLeft = zoomleft[f];
   v.zoomRight = zoomright[f];
   v.xstep = std::max<int>(Xstep, 1);

@@ -50,7 +50,7 @@ void DRAWTIMEDATE() {
   } else {
     rt::removeControl(52);
     const std::string text = StartDate[f] + "@" + StartTime[f] + ";  interval" +
-                             StringFormatter(FileInfoFLOATS[f][1]) + " sec";
+                             StringFormatter(recording(f).info.interval) + " sec";
     plot::staticField(53, text, {358, 1, 635, 17}, kBlack, LightGray, 1, 11, 0);
   }
   // The cursor readouts of the data bar start empty.
@@ -63,12 +63,12 @@ void DRAWTIMEDATE() {
   // foot row of a narrow window.
   const HeaderPlaces places = headerPlacesOf(f);
   const std::string block =
-      FileSHORTS[f][2] != 0 && rt::controlExists(17) ? rt::editText(17) : std::string("      none");
+      FileSHORTS[f][kBlockStateWord] != 0 && rt::controlExists(17) ? rt::editText(17) : std::string("      none");
   plot::staticField(97, "block:", places.blockCaption, kBlack, gray, 1, 12, 0);
   plot::staticField(17, block, places.blockReadout, kBlack, LightGray, 3, 11, 0);
   rt::removeControl(332);
   if (places.markers.width() > 0)
-    rt::FBButton(332, 1, prefsArray[10] == 1 ? "Hide Markers" : "Show Markers", places.markers, 1);
+    rt::FBButton(332, 1, prefsArray[kPrefShowMarkers] == 1 ? "Hide Markers" : "Show Markers", places.markers, 1);
   const bool hadOverlayButton = rt::controlExists(444);
   rt::removeControl(444);
   const bool overlayButton = places.overlay.width() > 0;
@@ -81,8 +81,8 @@ void DRAWLABELSTUFF() {
   const int f = TheFileInUse;
   if (!slotIsOpen(f) || !rt::windowExists(1000 + f)) return;
   rt::setOutputWindow(1000 + f);
-  const int size = prefsArray[49] ? 12 : 10;
-  prefsArray[45] = int16_t(size);
+  const int size = prefsArray[kPrefLargeLabels] ? 12 : 10;
+  prefsArray[kPrefLabelTextSize] = int16_t(size);
   rt::backColor(plotBackColor);
   rt::foreColor(plotForeColor);
   rt::textFont(KestrixFont);
@@ -105,8 +105,8 @@ void DRAWLABELSTUFF() {
     caption = "Channel" + rt::PSstrLong(ActiveChannel) + " of" + rt::PSstrLong(nChannels[f]) + "    " +
               RetrieveLabel(ActiveChannel);
   }
-  if (!FileSHORTS[f][4] && !FileSHORTS[f][6] && nCases[f] > ScreenWidth)
-    caption += "      Screen" + rt::PSstrLong(FileSHORTS[f][1]) + " of" +
+  if (!FileSHORTS[f][kCompressedWord] && !FileSHORTS[f][kZoomedWord] && nCases[f] > ScreenWidth)
+    caption += "      Screen" + rt::PSstrLong(FileSHORTS[f][kPageWord]) + " of" +
                rt::PSstrLong(plot::pageCount(nCases[f], ScreenWidth));
   switch (PortForResultsOutput) {
     case 4: caption += "    Results to file  '" + ResultsFileName; break;

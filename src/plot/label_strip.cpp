@@ -76,11 +76,11 @@ void MakeButtonChannelLabelWindow(int16_t returnWindow) {
   // A new strip names a channel once the pointer comes onto a channel button: one the pointer
   // reached before (while a question of the analysis, such as the scan's duration, waited in
   // another window) is not pointed at until the pointer moves.
-  prefsArray[79] = -99;
+  prefsArray[kPrefButtonUnderPointer] = -99;
 }
 
 void ShowButtonChannelLabel(int16_t returnWindow) {
-  const int c = prefsArray[79];
+  const int c = prefsArray[kPrefButtonUnderPointer];
   // Only a channel button of this window names a channel: another control of the same number,
   // here or in a window gone since, is none.
   const int f = TheFileInUse;

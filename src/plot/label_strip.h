@@ -13,7 +13,7 @@ constexpr int kLabelStripWindow = 966;
 // the pointer comes onto a channel button.
 void MakeButtonChannelLabelWindow(int16_t returnWindow);
 
-// Called after every pass of an analysis window's loop: prefsArray[79] holds the channel
+// Called after every pass of an analysis window's loop: prefsArray[kPrefButtonUnderPointer] holds the channel
 // button under the pointer (1..40: its label is shown) or -99 (the strip is hidden); any
 // other value leaves the strip as it is. Output then returns to `returnWindow`.
 void ShowButtonChannelLabel(int16_t returnWindow);

@@ -80,7 +80,7 @@ float GetGscale(int16_t mode) {
   const int f = TheFileInUse;
   const int win = plot::kPlotWindowBase + f;
   if (!slotIsOpen(f) || !rt::windowExists(win)) return 0;
-  if (prefsArray[7]) PlaySound("brrrp.mp3");
+  if (prefsArray[kPrefSoundLevel]) PlaySound("brrrp.mp3");
   if (mode == 0) showNote(f);
   rt::bringWindowForward(win);
   rt::setOutputWindow(win);

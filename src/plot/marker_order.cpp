@@ -60,7 +60,7 @@ void MarkerMOUSE() {
           "This one was not added."});
     return;
   }
-  if (prefsArray[7]) PlaySound("tick.mp3");
+  if (prefsArray[kPrefSoundLevel]) PlaySound("tick.mp3");
   MarkersArray[f][count + 1][1] = *c;
   MarkersArray[f][count + 1][2] = ThisMarkerCharacter;
   FileSHORTS[f][kMarkerCountWord] = int16_t(count + 1);
@@ -75,7 +75,7 @@ void MarkerMOUSE() {
   plot::dottedVLine(x, 55, BottomOfPlotArea - 4);
   rt::penNormal();
   rt::flushWindow(win);
-  prefsArray[10] = 1;
+  prefsArray[kPrefShowMarkers] = 1;
   FBMenu(kMarkersMenu, 1, 2);
 }
 

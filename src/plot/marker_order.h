@@ -28,7 +28,7 @@ int32_t pageOf(int32_t first, int width);
 
 }  // namespace markers
 
-// Puts the markers of the file in use in case order (MarkersArray and FileSHORTS word 5).
+// Puts the markers of the file in use in case order (MarkersArray and kMarkerCountWord).
 void SortMARKERS();
 // Drops a marker of ThisMarkerCharacter at the case under the click in the plot of the file
 // in use; a click outside 1..nCases adds nothing, and a full table refuses it.

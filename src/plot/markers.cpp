@@ -40,7 +40,7 @@ void DRAWMARKERS(int16_t stripMode, int16_t showLabels) {
   rt::eraseRect({0, 19, ScreenWidth, 30});
   rt::textFont(KestrixFont);
   rt::textSize(10);
-  const int count = std::clamp<int>(FileSHORTS[f][5], 0, kMaxMarkers);
+  const int count = std::clamp<int>(FileSHORTS[f][kMarkerCountWord], 0, kMaxMarkers);
   if (count == 0) {
     endMarkers();
     return;
@@ -77,7 +77,7 @@ void NOTEMARKERS() {
     const double c = k < int(fileRemarks[f].size()) ? rt::PSval(fileRemarks[f][size_t(k)].caseText) : 0.0;
     cases.push_back(int32_t(std::clamp(std::isfinite(c) ? c : 0.0, -2e9, 2e9)));
   }
-  const int y = prefsArray[34] ? 18 : BottomOfPlotArea - 14;
+  const int y = prefsArray[kPrefNoteButtonsTop] ? 18 : BottomOfPlotArea - 14;
   // A note at the very start keeps its whole button inside the window.
   for (const plot::NoteButton& b : plot::layoutNotes(plot::viewOfSlot(f), cases)) {
     const int left = std::max(0, b.x - 5);
@@ -100,7 +100,7 @@ void ALLCHANMARKS(int16_t bottom, int16_t x, int32_t code) {
 
 void MultiChannelIndicator() {
   const int f = TheFileInUse;
-  if (!slotIsOpen(f) || FileSHORTS[f][7] == 0) return;
+  if (!slotIsOpen(f) || FileSHORTS[f][kViewModeWord] == 0) return;
   auto shown = [&](int c) { return c >= 1 && c <= kMaxChannels && overlayFlag(f, 1, c) != 0; };
   if (rt::windowExists(kChannelPickerWindow)) {
     if (shown(old)) rt::setButtonStateIn(kChannelPickerWindow, 600 + old, 1);

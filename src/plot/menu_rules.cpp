@@ -113,8 +113,8 @@ void SETMENU(uint16_t mode) {
   // last block still lies inside the file.
   for (int16_t i : {1, 4, 5, 7}) FBMenu(kEditMenu, i, 1);
   FBMenu(kMarkersMenu, 6, NumberOfNotes[f] ? 1 : 0);
-  const bool zoomed = FileSHORTS[f][6] != 0;
-  if (FileSHORTS[f][2] != 2) noBlockState(f, zoomed);
+  const bool zoomed = FileSHORTS[f][kZoomedWord] != 0;
+  if (FileSHORTS[f][kBlockStateWord] != 2) noBlockState(f, zoomed);
   else blockState(f, zoomed);
   FBMenu(kEditMenu, 31, nChannels[f] >= kMaxChannels ? 0 : 1);
   FBMenu(kChangeRemoveMenu, 4, nChannels[f] == 1 ? 0 : 1);

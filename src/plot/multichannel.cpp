@@ -72,7 +72,7 @@ void stripLabels(int f, int ch, const plot::StripEdges& e, const plot::DrawScale
   rt::textSize(size);
   const int baseline = e.top + size + 1;
   captionAt(0, baseline, size, rt::PSstr(ds.high));
-  if (prefsArray[9])
+  if (prefsArray[kPrefStripNumbers])
     captionAt(100, baseline, size,
               "Channel" + rt::PSstrLong(ch) + " of" + rt::PSstrLong(nChannels[f]) + "    " + RetrieveLabelOf(f, ch));
   else
@@ -83,12 +83,12 @@ void stripLabels(int f, int ch, const plot::StripEdges& e, const plot::DrawScale
 
 void stripGridAndZero(int f, int ch, const plot::StripEdges& e, const plot::DrawScale& ds) {
   const int T = e.top, B = e.bottom;
-  if (prefsArray[11]) {
+  if (prefsArray[kPrefGridLines]) {
     const double g = std::trunc(std::clamp(double(fileVariableArray[f][ch][8]), 0.0, 30000.0)) / 5;
     rt::foreColor(plotForeColor);
     for (int k = 1; k <= 4; ++k) plot::dottedHLine(10, ScreenWidth, int(std::trunc(B - k * g)));
   }
-  if (prefsArray[13] && ds.high > 0 && ds.low < 0) {
+  if (prefsArray[kPrefZeroLines] && ds.high > 0 && ds.low < 0) {
     const int y = T + int(std::trunc((B - T) * ds.high / ds.range()));
     rt::foreColor(Pwhite);
     for (int x = 1; x <= ScreenWidth; x += 20) {
@@ -101,7 +101,7 @@ void stripGridAndZero(int f, int ch, const plot::StripEdges& e, const plot::Draw
 // The line where the data end on a last, partial page of the paged view.
 void stripEndOfData(int f, const plot::StripEdges& e) {
   const int32_t n = nCases[f];
-  if (printblock || FileSHORTS[f][6] || FileSHORTS[f][4] || n <= ScreenWidth) return;
+  if (printblock || FileSHORTS[f][kZoomedWord] || FileSHORTS[f][kCompressedWord] || n <= ScreenWidth) return;
   const int64_t page = plot::clampedPage(plot::viewOfSlot(f));
   if (int64_t(n) >= page * ScreenWidth) return;
   const int64_t x = int64_t(Xstep) * n - (page - 1) * ScreenWidth;
@@ -236,11 +236,11 @@ void DrawALLCHANNELS(int16_t channel) {
   // of the other strips are not undone.
   if (whole) {
     DrawSCREENWIDTHS();
-    if (prefsArray[10] == 1 && FileSHORTS[f][kMarkerCountWord] > 0) DRAWMARKERS(0, 1);
-    if (prefsArray[21] && FileInfoFLOATS[f][1] > 0) DrawTimeIndex(0, int16_t(lastBottom), 1);
+    if (prefsArray[kPrefShowMarkers] == 1 && FileSHORTS[f][kMarkerCountWord] > 0) DRAWMARKERS(0, 1);
+    if (prefsArray[kPrefTimeScale] && recording(f).info.interval > 0) DrawTimeIndex(0, int16_t(lastBottom), 1);
   } else if (overlayFlag(f, 1, channel) != 0) {
     ActiveChannel = channel;
-    if (prefsArray[10] == 1 && FileSHORTS[f][kMarkerCountWord] > 0) DRAWMARKERS(1, 0);
+    if (prefsArray[kPrefShowMarkers] == 1 && FileSHORTS[f][kMarkerCountWord] > 0) DRAWMARKERS(1, 0);
     ActiveChannel = entryActive;
   }
   // 8. The scale globals are the active channel's again.
@@ -261,8 +261,8 @@ void DrawONEmultichan() {
   rt::setOutputWindow(1000 + f);
   plot::drawStrip(f, ch, ScaleMode);
   const plot::StripEdges e = plot::stripOfChannel(f, ch);
-  if (prefsArray[10] == 1 && FileSHORTS[f][kMarkerCountWord] > 0) DRAWMARKERS(1, 0);
-  if (prefsArray[21] && FileInfoFLOATS[f][1] > 0) DrawTimeIndex(1, int16_t(e.bottom), 0);
+  if (prefsArray[kPrefShowMarkers] == 1 && FileSHORTS[f][kMarkerCountWord] > 0) DRAWMARKERS(1, 0);
+  if (prefsArray[kPrefTimeScale] && recording(f).info.interval > 0) DrawTimeIndex(1, int16_t(e.bottom), 0);
   RefreshPLOTBLOCK(int16_t(ch));
   rt::setOutputWindow(1000 + f);
 }

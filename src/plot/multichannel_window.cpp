@@ -35,7 +35,7 @@ enum class Outcome { Cancel, Next };
 
 struct Choice {
   int radio = kAdjust;  // kSameView, kAdjust or kOneChannel
-  int16_t mode = 1;     // word 7 afterwards
+  int16_t mode = 1;     // kViewModeWord afterwards
 };
 
 void setRadios(const Choice& c, bool viewOn) {
@@ -43,8 +43,8 @@ void setRadios(const Choice& c, bool viewOn) {
     for (int id : {kSameView, kAdjust, kOneChannel}) rt::setButtonState(id, c.radio == id ? 2 : 1);
   const bool one = c.radio == kOneChannel;
   rt::setButtonState(kCustom, one ? 0 : CustomScreenPlot ? 2 : 1);
-  rt::setButtonState(kAsk, one ? 0 : prefsArray[23] ? 2 : 1);
-  rt::setButtonState(kDontAsk, one ? 0 : prefsArray[23] ? 1 : 2);
+  rt::setButtonState(kAsk, one ? 0 : prefsArray[kPrefMultiChannelAsk] ? 2 : 1);
+  rt::setButtonState(kDontAsk, one ? 0 : prefsArray[kPrefMultiChannelAsk] ? 1 : 2);
 }
 
 void buildWindow6(bool viewOn) {
@@ -94,10 +94,10 @@ Outcome runWindow6(bool viewOn, Choice& c) {
       case kAdjust: c.radio = kAdjust, c.mode = 1; break;
       case kOneChannel: c.radio = kOneChannel, c.mode = 0; break;
       case kCustom: CustomScreenPlot = CustomScreenPlot ? 0 : 1; break;
-      case kAsk: prefsArray[23] = 1; break;
-      case kDontAsk: prefsArray[23] = 0; break;
+      case kAsk: prefsArray[kPrefMultiChannelAsk] = 1; break;
+      case kDontAsk: prefsArray[kPrefMultiChannelAsk] = 0; break;
       case kStandard:
-        prefsArray[81] = 1;
+        prefsArray[kPrefMultiChannelSelector] = 1;
         c.mode = 1;
         DrawAllScaleMode = plot::kNormalScale;
         return Outcome::Next;
@@ -113,7 +113,7 @@ Outcome runWindow6(bool viewOn, Choice& c) {
 
 // The strips chosen again: all channels with the standard settings, else the user's choice.
 void chooseStrips(int f) {
-  if (prefsArray[81] == 1) {
+  if (prefsArray[kPrefMultiChannelSelector] == 1) {
     for (int c = 1; c <= kMaxChannels; ++c) overlayFlag(f, 1, c) = c <= nChannels[f] ? 1 : 0;
     // Normal scaling for the active channel, as the view's first redraw gave it.
     if (ActiveChannel >= 1 && ActiveChannel <= kMaxChannels) scalingFactorArray[ActiveChannel][4] = plot::kNormalScale;
@@ -151,14 +151,14 @@ void MultiChannelDisplay(int16_t single) {
     return;
   }
   const bool viewOn = FileSHORTS[f][kViewModeWord] != 0;
-  const int16_t keepCustom = CustomScreenPlot, keepAsk = prefsArray[23];
-  if (prefsArray[7]) PlaySound("brrrp.mp3");
+  const int16_t keepCustom = CustomScreenPlot, keepAsk = prefsArray[kPrefMultiChannelAsk];
+  if (prefsArray[kPrefSoundLevel]) PlaySound("brrrp.mp3");
   HideTheToolBar();
   Choice c;
   {
     SavedHandlers saved;
     buildWindow6(viewOn);
-    prefsArray[81] = 0;
+    prefsArray[kPrefMultiChannelSelector] = 0;
     setRadios(c, viewOn);
     installModalHandlers();
     const Outcome o = runWindow6(viewOn, c);
@@ -166,7 +166,7 @@ void MultiChannelDisplay(int16_t single) {
     RestoreTheToolBar();
     if (o == Outcome::Cancel) {
       CustomScreenPlot = keepCustom;
-      prefsArray[23] = keepAsk;
+      prefsArray[kPrefMultiChannelAsk] = keepAsk;
       PlotForward();
       return;
     }

@@ -28,9 +28,9 @@ void buildOptionsWindow() {
   BuildWINDOW(kOptionsWindow, "Overlay Lines and Persistance", int16_t(p.left + 80), int16_t(p.top + 80),
               int16_t(p.left + 380), int16_t(p.top + 250), 6);
   SetTextStyle(KestrixFont, 12, 0);
-  rt::FBButton(kThisPlotOnly, prefsArray[25] ? 1 : 2, "Overlay on This Plot Only", {20, 14, 280, 34}, 3);
-  rt::FBButton(kAllPlots, prefsArray[25] ? 2 : 1, "Overlay on All Subsequent Plots", {20, 40, 280, 60}, 3);
-  rt::FBButton(kDashed, prefsArray[15] ? 2 : 1, "Use Dashed Overlay Lines", {20, 74, 280, 94}, 2);
+  rt::FBButton(kThisPlotOnly, prefsArray[kPrefOverlay] ? 1 : 2, "Overlay on This Plot Only", {20, 14, 280, 34}, 3);
+  rt::FBButton(kAllPlots, prefsArray[kPrefOverlay] ? 2 : 1, "Overlay on All Subsequent Plots", {20, 40, 280, 60}, 3);
+  rt::FBButton(kDashed, prefsArray[kPrefDashedOverlay] ? 2 : 1, "Use Dashed Overlay Lines", {20, 74, 280, 94}, 2);
   rt::FBButton(kLegend, showcolorlegend ? 2 : 1, "Display Color Legend", {20, 100, 280, 120}, 2);
   rt::FBButton(kSelectionOK, 1, "Selection OK", {150, 136, 280, 160}, 4);
 }
@@ -42,11 +42,11 @@ void runOptionsWindow() {
   for (bool done = false; !done;) {
     const auto [a, id] = takeAction(kOptionsWindow);
     if (a == 1 && (id == kThisPlotOnly || id == kAllPlots)) {
-      prefsArray[25] = id == kAllPlots ? 1 : 0;
-      rt::setButtonStateIn(kOptionsWindow, kThisPlotOnly, prefsArray[25] ? 1 : 2);
-      rt::setButtonStateIn(kOptionsWindow, kAllPlots, prefsArray[25] ? 2 : 1);
+      prefsArray[kPrefOverlay] = id == kAllPlots ? 1 : 0;
+      rt::setButtonStateIn(kOptionsWindow, kThisPlotOnly, prefsArray[kPrefOverlay] ? 1 : 2);
+      rt::setButtonStateIn(kOptionsWindow, kAllPlots, prefsArray[kPrefOverlay] ? 2 : 1);
     } else if (a == 1 && id == kDashed) {
-      TogglePrefs(15);
+      TogglePrefs(kPrefDashedOverlay);
     } else if (a == 1 && id == kLegend) {
       showcolorlegend = showcolorlegend ? 0 : 1;
     } else if ((a == 1 && id == kSelectionOK) || (a == 3 && id != kOptionsWindow) ||
@@ -70,14 +70,14 @@ void OVERLAY() {
   if (result == kSelectionCleared) {
     rt::closeWindow(kChannelWindow);
     rt::closeWindow(kResults);
-    prefsArray[25] = 0;
+    prefsArray[kPrefOverlay] = 0;
     RefreshSCREEN();
   } else {
     rt::closeWindow(kOptionsWindow);
     if (!CustomOverlay) {
-      prefsArray[15] = 1;
+      prefsArray[kPrefDashedOverlay] = 1;
       showcolorlegend = 0;
-      prefsArray[25] = 1;
+      prefsArray[kPrefOverlay] = 1;
     } else {
       runOptionsWindow();
       if (showcolorlegend) hooks::call(hooks::fileInfo, "", "", "", int16_t(0));

@@ -49,7 +49,7 @@ PlotPointer followPointer(int f, int& lastX) {
     lastX = at.x;
     const int saved = rt::outputWindow();
     const int32_t c = readoutCase(f, at.x, width);
-    UpdateDataBar(float(c) * FileInfoFLOATS[f][1], c);
+    UpdateDataBar(float(c) * recording(f).info.interval, c);
     if (rt::windowExists(saved)) rt::setOutputWindow(saved);
   }
   return p;

@@ -22,7 +22,7 @@ void DrawALLCHANNELS(int16_t flag);
 void DrawONEmultichan();
 // Full redraw of the multi-channel view, whatever the view mode.
 void RefreshMULTICHAN();
-// Redraw entry points; each redraws the view the file in use shows (FileSHORTS word 7).
+// Redraw entry points; each redraws the view the file in use shows (kViewModeWord).
 // RefreshSCREEN: everything. ScaleChangeREDRAW: after a channel's scale changed.
 // UpdateSCREEN: after data changed (the block window too; quiet spares the strips).
 // DrawNewChan: after the active channel changed; the block window follows it.

@@ -21,10 +21,10 @@ namespace {
 constexpr int kPageChange = -kPlotSlider, kCommentsWindow = 3, kStackButton = 596;
 
 int plotWindowOf(int f) { return plot::kPlotWindowBase + f; }
-bool multiChannel(int f) { return FileSHORTS[f][7] != 0; }
+bool multiChannel(int f) { return FileSHORTS[f][kViewModeWord] != 0; }
 
 int pagesOf(int f) {
-  return FileSHORTS[f][13] >= 1 ? FileSHORTS[f][13] : plot::pageCount(nCases[f], ScreenWidth);
+  return FileSHORTS[f][kPageCountWord] >= 1 ? FileSHORTS[f][kPageCountWord] : plot::pageCount(nCases[f], ScreenWidth);
 }
 
 void clearEvent() {
@@ -51,7 +51,7 @@ bool pagingKey(int f) {
   if (PlotDialogMode <= 9 && nCases[f] <= ScreenWidth) return false;
   const int key = eventID;
   if (key == 28 || key == 29) {
-    FileSHORTS[f][1] = int16_t(plot::pageAfterKey(FileSHORTS[f][1], pagesOf(f), key));
+    FileSHORTS[f][kPageWord] = int16_t(plot::pageAfterKey(FileSHORTS[f][kPageWord], pagesOf(f), key));
     action = 1;
     eventID = kPageChange;
   } else if (key == 13 || key == 32) {
@@ -59,30 +59,30 @@ bool pagingKey(int f) {
     eventID = 1;
     PlotDialogMode = 0;
   }
-  setSlider(f, FileSHORTS[f][1]);
+  setSlider(f, FileSHORTS[f][kPageWord]);
   return true;
 }
 
 // Step 5, id 1: the whole-file view on or off (a zoom is undone first).
 void toggleWholeView(int f) {
-  const bool wasOn = FileSHORTS[f][4] != 0;
+  const bool wasOn = FileSHORTS[f][kCompressedWord] != 0;
   if (multiChannel(f)) {
-    FileSHORTS[f][4] = wasOn ? 0 : 1;
+    FileSHORTS[f][kCompressedWord] = wasOn ? 0 : 1;
     redrawMultiChannel();
-  } else if (FileSHORTS[f][6]) {
-    FileSHORTS[f][6] = 0;
-    FileSHORTS[f][4] = 0;
+  } else if (FileSHORTS[f][kZoomedWord]) {
+    FileSHORTS[f][kZoomedWord] = 0;
+    FileSHORTS[f][kCompressedWord] = 0;
     DrawPlot(0, 0, 0, 0);
   } else if (nCases[f] > ScreenWidth) {
-    FileSHORTS[f][4] = wasOn ? 0 : 1;
+    FileSHORTS[f][kCompressedWord] = wasOn ? 0 : 1;
     DrawPlot(0, 0, 0, 0);
   }
-  if (wasOn && !FileSHORTS[f][4]) BaseLineButton = 1;
+  if (wasOn && !FileSHORTS[f][kCompressedWord]) BaseLineButton = 1;
 }
 
 void pageChanged(int f) {
-  if (SliderEvent) FileSHORTS[f][1] = int16_t(rt::controlValueIn(plotWindowOf(f), kPlotSlider));
-  FileSHORTS[f][6] = 0;
+  if (SliderEvent) FileSHORTS[f][kPageWord] = int16_t(rt::controlValueIn(plotWindowOf(f), kPlotSlider));
+  FileSHORTS[f][kZoomedWord] = 0;
   const int w = plotWindowOf(f);
   if (rt::controlExistsIn(w, 190)) {
     const int saved = rt::outputWindow();
@@ -142,11 +142,11 @@ void afterViewChange(int f, int id, int previousPage) {
     clearEvent();
     return;
   }
-  FileSHORTS[f][1] = int16_t(plot::pageWithin(FileSHORTS[f][1], previousPage, pagesOf(f)));
-  setSlider(f, FileSHORTS[f][1]);
+  FileSHORTS[f][kPageWord] = int16_t(plot::pageWithin(FileSHORTS[f][kPageWord], previousPage, pagesOf(f)));
+  setSlider(f, FileSHORTS[f][kPageWord]);
   action = 0;
   clearEvent();
-  if (FileSHORTS[f][4]) return;
+  if (FileSHORTS[f][kCompressedWord]) return;
   if (multiChannel(f)) redrawMultiChannel();
   else DrawPlot(0, 0, 0, 0);
 }
@@ -159,7 +159,7 @@ void HandlePlotDIALOG() {
     PlotDialogMode = 0;
     return;
   }
-  const int previousPage = FileSHORTS[f][1];
+  const int previousPage = FileSHORTS[f][kPageWord];
   if (SliderEvent) {
     action = 1;
     eventID = kPageChange;

@@ -46,8 +46,8 @@ class PerSlotCase {
   int32_t v_[kSlots + 1] = {};
 };
 
-// The block of each file: its first and last case (FileSHORTS word 2 says whether it is
-// shown, words 11 and 12 hold its pixel edges, word 14 its channel).
+// The block of each file: its first and last case (kBlockStateWord says whether it is shown,
+// kBlockLeftWord and kBlockRightWord hold its pixel edges, kBlockChannelWord its channel).
 extern PerSlotCase BeginBlock;
 extern PerSlotCase EndBlock;
 // The block of the last block-window drawing.
@@ -73,7 +73,7 @@ extern int16_t avbx, avby;
 extern int16_t Xstep;
 // Pixels per case of the whole-file view's page lines.
 extern float XpositionStep;
-// Zoomed range of each file, read while FileSHORTS[slot][6] is set.
+// Zoomed range of each file, read while FileSHORTS[slot][kZoomedWord] is set.
 extern int32_t zoomleft[kSlots];
 extern int32_t zoomright[kSlots];
 

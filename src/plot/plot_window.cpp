@@ -39,11 +39,12 @@ void DrawMAINWINDOW(int16_t, int16_t) {
   const int f = TheFileInUse;
   if (f < 0 || f >= kMaxOpenFiles) return;
   const rt::Rect screen = rt::screenRect();
-  const plot::WindowLayout l = plot::layoutFromScreen(screen.width(), screen.height(), prefsArray[33]);
+  const plot::WindowLayout l =
+      plot::layoutFromScreen(screen.width(), screen.height(), prefsArray[kPrefToolBarPosition]);
   ScreenHeight = int16_t(l.screenHeight);
   BlockWindowBottom = int16_t(l.screenHeight);
   BlockWindowRight = int16_t(l.w);
-  FileSHORTS[f][4] = nCases[f] > l.w ? 1 : 0;
+  FileSHORTS[f][kCompressedWord] = nCases[f] > l.w ? 1 : 0;
 
   const int win = kPlotWindowBase + f;
   if (rt::windowExists(win)) rt::closeWindow(win);
@@ -64,7 +65,7 @@ void DrawMAINWINDOW(int16_t, int16_t) {
   readLayout(win);
   rt::setOutputWindow(win);
   RightLim = ScreenWidth - 321;
-  FileSHORTS[f][3] = 1;
+  FileSHORTS[f][kPlotWindowWord] = 1;
   if (rt::menuExists(kHelpMenu)) rt::menuSetItemState(kHelpMenu, 2, 1);
 }
 
@@ -116,9 +117,9 @@ void ComputePlotFactors(int16_t) {
     ScreenWidth = int16_t(std::clamp(rt::windowContentRect(win).width(), 1, 32767));
   }
   plot::takeActiveChannelScale();
-  Xstep = int16_t(plot::xstepFor(nCases[f], ScreenWidth, FileSHORTS[f][1], Xstep));
+  Xstep = int16_t(plot::xstepFor(nCases[f], ScreenWidth, FileSHORTS[f][kPageWord], Xstep));
   range = maximumValue - minimumValue;
-  const bool zoomed = FileSHORTS[f][6] != 0;
+  const bool zoomed = FileSHORTS[f][kZoomedWord] != 0;
   if ((!zoomed || Xstep >= 2) && CompactedChannel[f] != 0) parse = CompactedChannel[f];
   if (!zoomed && Xstep < 2) Xstep = 1;
   LastHorizPosition = 0;
@@ -129,7 +130,7 @@ void ZoomEffect() {
   if (f < 0 || f >= kMaxOpenFiles || !rt::windowExists(kPlotWindowBase + f)) return;
   const int win = kPlotWindowBase + f;
   rt::setOutputWindow(win);
-  const int cx = (FileSHORTS[f][11] + FileSHORTS[f][12]) / 2;
+  const int cx = (FileSHORTS[f][kBlockLeftWord] + FileSHORTS[f][kBlockRightWord]) / 2;
   const int limit = std::max(ScreenWidth - cx, cx);
   const int cy = (BottomOfPlotArea - 22) / 2;
   const int step = (cy - 10) / 20;

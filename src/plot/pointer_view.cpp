@@ -11,12 +11,12 @@ PointerView plotPointerView(int f, int width) {
   v.nCases = nCases[f];
   v.screenWidth = ScreenWidth;
   v.windowWidth = width;
-  v.zoomed = FileSHORTS[f][6] != 0;
-  v.compressed = FileSHORTS[f][4] != 0;
+  v.zoomed = FileSHORTS[f][kZoomedWord] != 0;
+  v.compressed = FileSHORTS[f][kCompressedWord] != 0;
   v.zoomLeft = zoomleft[f];
   v.zoomRight = zoomright[f];
   v.xstep = Xstep;
-  v.page = FileSHORTS[f][1];
+  v.page = FileSHORTS[f][kPageWord];
   return v;
 }
 

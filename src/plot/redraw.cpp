@@ -1,5 +1,5 @@
 // The redraw entry points that commands call after they changed data or the view. Each
-// redraws whichever view the file in use shows (FileSHORTS word 7): the single-channel plot
+// redraws whichever view the file in use shows (kViewModeWord): the single-channel plot
 // through DrawPlot, which also draws the block highlight once on the fresh picture, or the
 // strips of the multi-channel view.
 #include <algorithm>
@@ -42,7 +42,7 @@ void RefreshSCREEN() {
     // single view's DrawPlot draws all three itself, and markers drawn a second time over
     // the block highlight would stay behind when the highlight is removed.
     if (PortForResultsOutput != 0) DRAWLABELSTUFF();
-    if (prefsArray[10] == 1 && FileSHORTS[f][kMarkerCountWord] > 0) DRAWMARKERS(0, 1);
+    if (prefsArray[kPrefShowMarkers] == 1 && FileSHORTS[f][kMarkerCountWord] > 0) DRAWMARKERS(0, 1);
     DRAWTIMEDATE();
   } else {
     LastBottom = BottomOfPlotArea;
@@ -73,7 +73,7 @@ void UpdateSCREEN(int16_t newChannel, int16_t quiet) {
   // DrawPlot takes the active channel's scale (its limits or FindMinMax) itself.
   if (!multiChannelView()) {
     DrawPlot(0, 0, 0, 0);
-  } else if (newChannel != 0 && (newChannel == 22 || prefsArray[23])) {
+  } else if (newChannel != 0 && (newChannel == 22 || prefsArray[kPrefMultiChannelAsk])) {
     // A command may have made a channel: the user says again which channels to show.
     const int16_t mode = FileSHORTS[f][kViewModeWord];
     if (newChannel == 22) FileSHORTS[f][kViewModeWord] = 0;

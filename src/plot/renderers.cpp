@@ -67,7 +67,7 @@ void drawSegments(const std::vector<plot::Segment>& segs) {
 // multi-channel view, else the plot area.
 void clipLimits(int16_t channel, bool quickDraw, double& top, double& bottom) {
   const int f = TheFileInUse;
-  const int mode = (f >= 0 && f < kSlots) ? FileSHORTS[f][7] : 0;
+  const int mode = (f >= 0 && f < kSlots) ? FileSHORTS[f][kViewModeWord] : 0;
   if (mode != 0 && channel >= 0 && channel <= kMaxChannels) {
     const plot::StripEdges e = plot::stripOfChannel(f, channel);
     double b = e.bottom, t = e.top;
@@ -136,7 +136,7 @@ LineStyle SetOVERLAYCGLineColorFromRGB(int16_t channel) {
   LineStyle s;
   s.color = (channel >= 0 && channel <= 40) ? OverlayColor[channel] : rt::RGB{};
   s.width = 0.75;
-  s.dashed = prefsArray[15] != 0;
+  s.dashed = prefsArray[kPrefDashedOverlay] != 0;
   return s;
 }
 
@@ -156,12 +156,12 @@ void DrawPlotUsingCoreGraphics(uint16_t forceQuickDraw, uint16_t colourMode, uin
                                double pixelsPerCase, uint16_t clip) {
   const int f = TheFileInUse;
   if (f < 0 || f >= kSlots) return;
-  if (forceQuickDraw || (int64_t(last) - first >= kQuartzCaseLimit && prefsArray[74] == 0)) {
+  if (forceQuickDraw || (int64_t(last) - first >= kQuartzCaseLimit && prefsArray[kPrefQuartzOnly] == 0)) {
     DrawPlotInQuickDraw(allowSlider, first, last, int32_t(std::clamp(std::trunc(baseY), -1e9, 1e9)), yScale,
                         channel, x0, pixelsPerCase, clip);
     return;
   }
-  if (FileSHORTS[f][6]) {
+  if (FileSHORTS[f][kZoomedWord]) {
     first = zoomleft[f];
     last = zoomright[f];
   }

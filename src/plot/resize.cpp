@@ -23,14 +23,14 @@ constexpr int kMarkersButton = 332, kWidthField = 17, kControl100 = 100;
 void blockDurationField(int f) {
   if (!rt::controlExists(kWidthField)) return;
   const bool hasBlock = FileSHORTS[f][kBlockStateWord] == 2;
-  const double seconds = (double(EndBlock[f]) - double(BeginBlock[f])) * FileInfoFLOATS[f][1];
+  const double seconds = (double(EndBlock[f]) - double(BeginBlock[f])) * recording(f).info.interval;
   rt::setEditText(kWidthField, plot::blockDurationText(hasBlock, seconds));
 }
 
 void rebuildBlockWindow(int f) {
   const rt::Rect screen = rt::screenRect();
   const bool hasBlock = FileSHORTS[f][kBlockStateWord] == 2;
-  const int below = prefsArray[2] ? 72 : 132;
+  const int below = prefsArray[kPrefShowComments] ? 72 : 132;
   const int present = hasBlock && rt::windowExists(2) ? rt::windowContentRect(2).height() : 240;
   BlockWindowRight = ScreenWidth;
   BlockWindowBottom = int16_t(std::min(screen.height(), BottomOfPlotArea + below + present));
@@ -57,12 +57,12 @@ void ResizeTheMainWindow(int16_t rebuild) {
   rt::removeControl(kPlotSlider);
   rt::removeControl(kWidthField);
   rt::removeControl(kControl100);
-  if (prefsArray[30] && prefsArray[33]) {
+  if (prefsArray[kPrefToolBarLocked] && prefsArray[kPrefToolBarPosition]) {
     ToolBar();
     rt::setOutputWindow(win);
   }
-  const int16_t sounds = prefsArray[7];
-  prefsArray[7] = 0;
+  const int16_t sounds = prefsArray[kPrefSoundLevel];
+  prefsArray[kPrefSoundLevel] = 0;
   if (FileSHORTS[f][kViewModeWord] != 0) {
     CustomScreenPlot = 0;
     DrawALLCHANNELS(0);
@@ -70,7 +70,7 @@ void ResizeTheMainWindow(int16_t rebuild) {
   } else {
     DrawPlot(0, 0, 0, 1);
   }
-  prefsArray[7] = sounds;
+  prefsArray[kPrefSoundLevel] = sounds;
   rt::setOutputWindow(win);
   MakeChannelSelectionsPopUp();
   rt::setOutputWindow(win);

@@ -32,8 +32,8 @@ void diagram(int left, int top, int gap) {
 }
 
 void setRadios() {
-  rt::setButtonState(kOverlap, prefsArray[39] == 1 ? 2 : 1);
-  rt::setButtonState(kNoOverlap, prefsArray[39] == 1 ? 1 : 2);
+  rt::setButtonState(kOverlap, prefsArray[kPrefBlockShiftOverlap] == 1 ? 2 : 1);
+  rt::setButtonState(kNoOverlap, prefsArray[kPrefBlockShiftOverlap] == 1 ? 1 : 2);
 }
 
 void buildRulesWindow() {
@@ -62,7 +62,7 @@ void ShiftBlockRules() {
   for (;;) {
     const auto [a, id] = takeAction(kRulesWindow);
     if (a == 1 && (id == kOverlap || id == kNoOverlap)) {
-      prefsArray[39] = id == kOverlap ? 1 : 0;
+      prefsArray[kPrefBlockShiftOverlap] = id == kOverlap ? 1 : 0;
       setRadios();
       continue;
     }

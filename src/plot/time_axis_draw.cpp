@@ -18,7 +18,9 @@ void DrawSCREENWIDTHS() {
   const int f = TheFileInUse;
   if (!slotIsOpen(f) || !rt::windowExists(1000 + f)) return;
   const int32_t n = nCases[f];
-  if (!prefsArray[12] || FileSHORTS[f][6] || !FileSHORTS[f][4] || n <= ScreenWidth) return;
+  if (!prefsArray[kPrefScreenSegments] || FileSHORTS[f][kZoomedWord] || !FileSHORTS[f][kCompressedWord] ||
+      n <= ScreenWidth)
+    return;
   rt::setOutputWindow(1000 + f);
   XpositionStep = float(double(ScreenWidth) / n);
   rt::penMode(rt::kPatXor);
@@ -35,15 +37,15 @@ void DrawTimeIndex(int16_t stripMode, int16_t axisY, int16_t labels) {
   rt::setOutputWindow(1000 + f);
   plot::TimeAxisInput in;
   in.startOfDay = plot::startSeconds(StartTime[f]);
-  in.interval = FileInfoFLOATS[f][1];
+  in.interval = recording(f).info.interval;
   in.nCases = nCases[f];
   in.screenWidth = ScreenWidth;
-  in.page = std::max<int>(FileSHORTS[f][1], 1);
-  if (FileSHORTS[f][6]) {
+  in.page = std::max<int>(FileSHORTS[f][kPageWord], 1);
+  if (FileSHORTS[f][kZoomedWord]) {
     in.view = plot::AxisView::Zoomed;
     in.zoomLeft = zoomleft[f];
     in.zoomRight = zoomright[f];
-  } else if (FileSHORTS[f][4]) {
+  } else if (FileSHORTS[f][kCompressedWord]) {
     in.view = plot::AxisView::WholeFile;
   }
   const plot::TimeAxis axis = plot::timeAxis(in);
@@ -55,7 +57,7 @@ void DrawTimeIndex(int16_t stripMode, int16_t axisY, int16_t labels) {
     gridBottom = e.bottom;
     gridTop = e.top;
   }
-  bool grid = prefsArray[19] != 0;
+  bool grid = prefsArray[kPrefTimeSegments] != 0;
   if (axis.daysOfWholeFile && TimeGridLimit == 1) {
     const double days = std::trunc(double(in.nCases) * in.interval) / 86400;
     grid = grid && ScreenWidth / days >= 10;

@@ -20,7 +20,7 @@ namespace {
 
 constexpr int kVerticalHeight = 666, kLowScreenVerticalHeight = 400;
 
-bool verticalBar() { return prefsArray[33] == 0; }
+bool verticalBar() { return prefsArray[kPrefToolBarPosition] == 0; }
 
 int plotWindowOfFileInUse() {
   const int f = TheFileInUse;
@@ -36,7 +36,7 @@ rt::Rect barFrame(int plotWin) {
   const rt::Margins bm = rt::frameMargins(rt::kFloatingWindowClass);
   rt::Rect p = rt::windowContentRect(plotWin);
   rt::Rect po = rt::windowFrameRect(plotWin);
-  const int place = prefsArray[33];
+  const int place = prefsArray[kPrefToolBarPosition];
   if (place == 0) {
     // A screen too low for the column of buttons (a laptop's at a large scale) gets two columns.
     const int room = std::max(screen.bottom - 40 - bm.bottom, 100);
@@ -80,7 +80,7 @@ std::string barTitle() {
   return "Toolbar:    Click close button to change toolbar location   (left" + arrow + "bottom" + arrow + "top) ";
 }
 
-bool fileHasBlock(int f) { return f >= 0 && f < kMaxOpenFiles && FileSHORTS[f][2] == 2; }
+bool fileHasBlock(int f) { return f >= 0 && f < kMaxOpenFiles && FileSHORTS[f][kBlockStateWord] == 2; }
 
 void toolbutton(const plot::PlacedTool& t) {
   const int id = std::abs(t.id);
@@ -125,8 +125,8 @@ void DRAWTOOLS() {
   for (const plot::PlacedTool& t : plot::layoutTools(barWidth, verticalBar())) toolbutton(t);
   const int f = TheFileInUse;
   if (f >= 0 && f < kMaxOpenFiles) {
-    if (FileSHORTS[f][7] == 1) rt::setControlShown(581, false);
-    if (FileSHORTS[f][6]) showTool(590, 1);
+    if (FileSHORTS[f][kViewModeWord] == 1) rt::setControlShown(581, false);
+    if (FileSHORTS[f][kZoomedWord]) showTool(590, 1);
     if (fileHasBlock(f)) {
       for (int id : {589, 591, 592, 593, 595}) showTool(id, 1);
       for (int id = 565; id <= 576; ++id) showTool(id, id == 574 && nChannels[f] < 2 ? 0 : 1);

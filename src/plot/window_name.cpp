@@ -15,7 +15,7 @@ std::string plot::singleViewTitle(int f, int32_t visible) {
   const int16_t nch = nChannels[f];
   std::string t = "File" + rt::PSstrLong(f + 1) + ": '" + FileName[f] + "' (" + rt::PSstrLong(nch) + " channel" +
                   (nch >= 2 ? "s, " : ", ") + plot::caseCountText(nCases[f]) + " samples";
-  if (ScreenWidth > 1000 && FileSHORTS[f][4] && visible > ScreenWidth) {
+  if (ScreenWidth > 1000 && FileSHORTS[f][kCompressedWord] && visible > ScreenWidth) {
     const std::string fold = StringFormatter(float(double(visible) / ScreenWidth));
     t += ";  compressed" + fold.substr(0, 6) + "-fold";
   }
@@ -34,8 +34,8 @@ void RestoreWindowName() {
   const int f = TheFileInUse;
   if (!slotIsOpen(f)) return;
   if (rt::windowExists(1000 + f)) {
-    const int32_t visible = FileSHORTS[f][6] != 0 ? zoomright[f] - zoomleft[f] : nCases[f];
-    rt::setWindowTitle(1000 + f, FileSHORTS[f][7] != 0 ? plot::multiViewTitle(f) : plot::singleViewTitle(f, visible));
+    const int32_t visible = FileSHORTS[f][kZoomedWord] != 0 ? zoomright[f] - zoomleft[f] : nCases[f];
+    rt::setWindowTitle(1000 + f, FileSHORTS[f][kViewModeWord] != 0 ? plot::multiViewTitle(f) : plot::singleViewTitle(f, visible));
   }
   RetitleCommentsWindow();
   FIxWINDOWSmenu();

@@ -69,7 +69,7 @@ void buildDialog(int n) {
   if (n <= kMaxChannels - 1 && RecordSCRIPT == 0 && RunScript == 0)
     rt::FBButton(kNewChannelBox, MakeNewChan ? 2 : 1, "Save Data in New Channel" + rt::PSstrLong(n + 1),
                  {20, 138, 300, 156}, 2);
-  const bool deflection = prefsArray[76] == 1;
+  const bool deflection = prefsArray[kPrefHumidityDeflection] == 1;
   rt::FBButton(kDeflection, deflection ? 2 : 1, "Adjust VO\u2082 or %O\u2082 Deflection", {20, 162, 500, 180}, 3);
   SetTextStyle(KestrixFont, 11, 0);
   PrintAt(40, 193, "(difference in O\u2082 content between sample and baseline)");
@@ -96,9 +96,9 @@ bool askMode(int n) {
       MakeNewChan = MakeNewChan ? 0 : 1;
       rt::setButtonState(kNewChannelBox, MakeNewChan ? 2 : 1);
     } else if (a == 1 && (id == kDeflection || id == kAbsolute)) {
-      prefsArray[76] = id == kDeflection ? 1 : 0;
-      rt::setButtonState(kDeflection, prefsArray[76] ? 2 : 1);
-      rt::setButtonState(kAbsolute, prefsArray[76] ? 1 : 2);
+      prefsArray[kPrefHumidityDeflection] = id == kDeflection ? 1 : 0;
+      rt::setButtonState(kDeflection, prefsArray[kPrefHumidityDeflection] ? 2 : 1);
+      rt::setButtonState(kAbsolute, prefsArray[kPrefHumidityDeflection] ? 1 : 2);
     } else if (a == 1 && id == kHelpButton) {
       OpenHelpBook();
     } else if ((a == 1 && id == kSelectChannel) || (a == 3 && id != kWindow)) {
@@ -134,7 +134,7 @@ void writeWords(int16_t step, float pw) {
   w[kVersionWord] = kFullStep;
   w[kRHFactorWord] = RHFactor, w[kUnitWord] = SensorCompRHunit, w[kTemperatureChannelWord] = RHtemperatureChannel;
   w[kWaterChannelWord] = WaterDataChannel, w[kPwWord] = pw, w[kChannelWord] = MainDataChannel;
-  w[kRHtemperatureWord] = RHtemperature, w[kDeflectionWord] = prefsArray[76];
+  w[kRHtemperatureWord] = RHtemperature, w[kDeflectionWord] = prefsArray[kPrefHumidityDeflection];
   w[kFlowmeterTemperatureWord] = flowmeterTemperature, w[kCompRHWord] = compRH;
 }
 
@@ -148,7 +148,7 @@ float readWords(int16_t step) {
   MainDataChannel = shortWord(w[kChannelWord]);
   if (w[kVersionWord] == kFullStep) {
     RHtemperature = w[kRHtemperatureWord];
-    prefsArray[76] = shortWord(w[kDeflectionWord]) == 1 ? 1 : 0;
+    prefsArray[kPrefHumidityDeflection] = shortWord(w[kDeflectionWord]) == 1 ? 1 : 0;
     flowmeterTemperature = w[kFlowmeterTemperatureWord];
     compRH = w[kCompRHWord];
   }
@@ -161,13 +161,13 @@ struct KeptSettings {
   float rhFactor = RHFactor, rhTemperature = RHtemperature, flowmeter = flowmeterTemperature, rh = compRH,
         pressure = realBP;
   int16_t unit = SensorCompRHunit, units = HumidityUnits, temperatureChannel = RHtemperatureChannel,
-          waterChannel = WaterDataChannel, channel = MainDataChannel, deflection = prefsArray[76],
-          vapourKind = prefsArray[77];
+          waterChannel = WaterDataChannel, channel = MainDataChannel, deflection = prefsArray[kPrefHumidityDeflection],
+          vapourKind = prefsArray[kPrefVapourSensor];
   void restore() const {
     RHFactor = rhFactor, RHtemperature = rhTemperature, flowmeterTemperature = flowmeter, compRH = rh;
     realBP = pressure, SensorCompRHunit = unit, HumidityUnits = units, RHtemperatureChannel = temperatureChannel;
     WaterDataChannel = waterChannel, MainDataChannel = channel;
-    prefsArray[76] = deflection, prefsArray[77] = vapourKind;
+    prefsArray[kPrefHumidityDeflection] = deflection, prefsArray[kPrefVapourSensor] = vapourKind;
   }
 };
 
@@ -263,7 +263,8 @@ bool compensate(int16_t step, float pw, bool replay) {
   rt::setCursor(rt::Cursor::Arrow);
   skid();
   ActiveChannel = ChangedChan = destination;
-  std::string words = prefsArray[76] == 1 ? "humidity compensation, deflection" : "humidity compensation, absolute";
+  std::string words = prefsArray[kPrefHumidityDeflection] == 1 ? "humidity compensation, deflection"
+                                                               : "humidity compensation, absolute";
   if (kept > 0) words += "; " + std::to_string(kept) + " cases left uncorrected";
   logEdit(0, destination, words);
   finishEdit(destination);

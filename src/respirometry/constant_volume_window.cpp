@@ -60,13 +60,13 @@ void buildWindow(int f) {
   rt::FBButton(kCO2, 1, "CO\u2082", {200, 8, 270, 26}, 3);
   SetTextStyle(KestrixFont, 12, 0);
   caption(36, "chamber volume (ml):");
-  field(kVolumeField, FileInfoFLOATS[f][5], 36);
+  field(kVolumeField, recording(f).info.effectiveVolume, 36);
   caption(60, "elapsed time (min):");
   field(kTimeField, Tminutes, 60);
   caption(84, "barometric pressure (torr):");
-  field(kPressureField, FileInfoFLOATS[f][4], 84);
+  field(kPressureField, recording(f).info.pressure, 84);
   caption(108, "ambient temperature (\u00B0C):");
-  field(kTemperatureField, FileInfoFLOATS[f][3], 108);
+  field(kTemperatureField, recording(f).info.flowTemperature, 108);
   caption(132, "initial R.H. (%):");
   field(kHumidityField, startRH, 132);
   DoSubscript(14, 175, "FiO", "2", "  = ", 3);
@@ -114,10 +114,11 @@ std::optional<std::string> readFields(Typed& t) {
 
 // Stores what was typed; the change mark goes up when a word of the file changes.
 void store(int f, const Typed& t) {
-  float* info = FileInfoFLOATS[f];
-  if (info[5] != t.chamber.volume || info[4] != t.chamber.pressure || info[3] != t.chamber.celsius)
+  FileInfo& info = recording(f).info;
+  if (info.effectiveVolume != t.chamber.volume || info.pressure != t.chamber.pressure ||
+      info.flowTemperature != t.chamber.celsius)
     MarkFileChanged(f);
-  info[5] = t.chamber.volume, info[4] = t.chamber.pressure, info[3] = t.chamber.celsius;
+  info.effectiveVolume = t.chamber.volume, info.pressure = t.chamber.pressure, info.flowTemperature = t.chamber.celsius;
   Tminutes = t.chamber.minutes;
   startRH = t.chamber.humidity;
   FiO2 = t.FiO2, FiCO2 = t.FiCO2, RQ = t.RQ;

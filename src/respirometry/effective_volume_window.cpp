@@ -38,7 +38,7 @@ constexpr int16_t kHelpSubject = 198;
 constexpr const char* kTitle = "Effective Volume";
 
 int windowTop(int offset, int height) {
-  const int d = prefsArray[33] ? -20 : 5;
+  const int d = prefsArray[kPrefToolBarPosition] ? -20 : 5;
   return std::clamp(BottomOfPlotArea + offset + d, 40, 900 - height - 10);
 }
 
@@ -54,7 +54,7 @@ void buildFlowWindow(int f, const std::string& title) {
   SetTextStyle(KestrixFont, 14, 0);
   PrintAt(14, 110, "Flow rate (ml/min):");
   EFForeColor = EFBackColor = 1;
-  buildef(1, kFlowField, rt::PSstr(FileInfoFLOATS[f][2]), 170, 95, 290, 115, 3, 1);
+  buildef(1, kFlowField, rt::PSstr(recording(f).info.flow), 170, 95, 290, 115, 3, 1);
   rt::FBButton(kFlowHelp, 1, "?", {14, 170, 44, 192}, 1);
   rt::FBButton(kCompute, 1, "Compute Effective Volume", {80, 170, 290, 192}, 4);
 }
@@ -117,7 +117,7 @@ VolumeTexts volumeTexts(int f, const WashoutVolumes& r, int32_t B, int32_t E) {
   StatsTextInput in;
   in.n = r.n, in.mean = r.mean, in.sd = r.sd, in.min = r.min, in.max = r.max;
   in.firstCase = float(B), in.lastCase = float(E);
-  in.intervalSeconds = FileInfoFLOATS[f][1], in.startMinutes = FileInfoFLOATS[f][8];
+  in.intervalSeconds = recording(f).info.interval, in.startMinutes = recording(f).info.start;
   in.analysisCode = 0, in.row = 6;
   in.withIntegratedTotal = false;
   t.pairs = composeStatsText(in);
@@ -128,7 +128,7 @@ void drawResults(int f, const std::string& title, const WashoutVolumes& r, int32
   const int top = windowTop(138, kResultsHeight);
   BuildWINDOW(kResultsWindow, title, 4, int16_t(top), int16_t(4 + kResultsWidth), int16_t(top + kResultsHeight), 6);
   rt::setOutputWindow(kResultsWindow);
-  const WashoutDuration duration = washoutDuration(r.n, FileInfoFLOATS[f][1]);
+  const WashoutDuration duration = washoutDuration(r.n, recording(f).info.interval);
   minutes = duration.inMinutes ? 1 : 0;
   const VolumeTexts t = volumeTexts(f, r, B, E);
   SetTextStyle(KestrixFont, 12, 0);
@@ -245,7 +245,7 @@ void EFFECTIVEVOLUME() {
   rt::setCursor(rt::Cursor::Wait);
   std::vector<float> volumes(size_t(E - B));
   const std::span<const float> samples(channelData(f, ActiveChannel), size_t(nCases[f]) + 1);
-  const WashoutVolumes r = washoutVolumes(samples, B, E, flow, FileInfoFLOATS[f][1], volumes);
+  const WashoutVolumes r = washoutVolumes(samples, B, E, flow, recording(f).info.interval, volumes);
   rt::setCursor(rt::Cursor::Arrow);
   if (r.n == 0) {
     Warn(1166, "Effective volume: ",
@@ -268,8 +268,8 @@ void EFFECTIVEVOLUME() {
   drawResults(f, title, r, B, E);
   if (askStore()) {
     const float stored = float(r.volume);
-    if (FileInfoFLOATS[f][5] != stored) MarkFileChanged(f);
-    FileInfoFLOATS[f][5] = stored;
+    if (recording(f).info.effectiveVolume != stored) MarkFileChanged(f);
+    recording(f).info.effectiveVolume = stored;
   } else {
     rt::closeWindow(kResultsWindow);
   }

@@ -29,7 +29,7 @@ bool numberIn(const std::string& text, float& out) {
   return true;
 }
 
-std::string flowLabel() { return prefsArray[53] ? "flow (L/min):" : "flow (ml/min):"; }
+std::string flowLabel() { return prefsArray[kPrefFlowLitres] ? "flow (L/min):" : "flow (ml/min):"; }
 
 int rowTop(int row) { return 13 + 32 * row; }
 
@@ -73,11 +73,11 @@ void FLOWSTUFF() {
     std::string label;
     float value;
   };
-  float volume = FileInfoFLOATS[f][5] == 0 ? kSmallestVolume : FileInfoFLOATS[f][5];
-  const Row rows[] = {{kFlowField, flowLabel(), FileInfoFLOATS[f][2]},
-                      {kMassField, "mass (g):", FileInfoFLOATS[f][6]},
-                      {kPressureField, "B.P. (torr):", FileInfoFLOATS[f][4]},
-                      {kTemperatureField, "flow temp (\u00B0C):", FileInfoFLOATS[f][3]},
+  float volume = recording(f).info.effectiveVolume == 0 ? kSmallestVolume : recording(f).info.effectiveVolume;
+  const Row rows[] = {{kFlowField, flowLabel(), recording(f).info.flow},
+                      {kMassField, "mass (g):", recording(f).info.bodyMass},
+                      {kPressureField, "B.P. (torr):", recording(f).info.pressure},
+                      {kTemperatureField, "flow temp (\u00B0C):", recording(f).info.flowTemperature},
                       {kVolumeField, "ef. volume (ml):", volume}};
   for (int i = typedFlow ? 0 : 1; i < 5; ++i) {
     const int top = rowTop(i);
@@ -102,11 +102,11 @@ bool READFLOW() {
     Warn(1166, "Flow settings: ", {c.message, "None of the flow settings was changed."});
     return false;
   }
-  if (c.values.flow) FileInfoFLOATS[f][2] = *c.values.flow;
-  FileInfoFLOATS[f][6] = c.values.mass;
-  FileInfoFLOATS[f][4] = c.values.pressure;
-  FileInfoFLOATS[f][3] = c.values.temperature;
-  FileInfoFLOATS[f][5] = c.values.volume;
+  if (c.values.flow) recording(f).info.flow = *c.values.flow;
+  recording(f).info.bodyMass = c.values.mass;
+  recording(f).info.pressure = c.values.pressure;
+  recording(f).info.flowTemperature = c.values.temperature;
+  recording(f).info.effectiveVolume = c.values.volume;
   return true;
 }
 

@@ -53,7 +53,7 @@ rt::Rect besidePlotWindow(int width, int height) {
   const int plot = 1000 + TheFileInUse;
   const rt::Rect p = rt::windowExists(plot) ? rt::windowContentRect(plot) : rt::Rect{0, 60, 600, 400};
   int left = std::min(p.right, screen.right - width - 4);
-  int top = p.top - (prefsArray[33] != 0 ? 20 : 0);
+  int top = p.top - (prefsArray[kPrefToolBarPosition] != 0 ? 20 : 0);
   top = std::clamp(top, screen.top + 24, std::max(screen.top + 24, screen.bottom - height - 4));
   left = std::max(left, screen.left);
   return {left, top, left + width, top + height};

@@ -71,19 +71,21 @@ void writeWords(int16_t step, const Fractions& fr) {
   w[kMarkWord] = kCompanionSignStep;
   w[kCompanionSignWord] = fr.companionPositive ? 1.0f : 0.0f;
   w[kSensorTemperatureWord] = RHtemperature, w[kMeterTemperatureWord] = flowmeterTemperature;
-  w[4] = prefsArray[54], w[5] = FlowRateChannel, w[6] = RHFactor, w[7] = HumidityUnits, w[8] = prefsArray[38];
+  w[4] = prefsArray[kPrefGasOutputUnit], w[5] = FlowRateChannel, w[6] = RHFactor, w[7] = HumidityUnits,
+  w[8] = prefsArray[kPrefGasInstantaneous];
   w[9] = FlowMode, w[10] = RHtemperatureChannel, w[11] = flowcon, w[12] = DryAir, w[13] = WaterDataChannel;
   w[14] = AbsorbCO2upstream, w[15] = RQ, w[16] = realBP, w[17] = fr.O, w[18] = fr.C, w[19] = latent;
-  w[20] = compRH, w[21] = Item1, w[22] = MainDataChannel, w[23] = UseVCO2, w[24] = VCO2channel, w[25] = prefsArray[18];
+  w[20] = compRH, w[21] = Item1, w[22] = MainDataChannel, w[23] = UseVCO2, w[24] = VCO2channel,
+  w[25] = prefsArray[kPrefPositiveDeflections];
 }
 
 Fractions readWords(int16_t step) {
   const float* w = ScriptSequenceArray[step];
-  prefsArray[54] = shortWord(w[4]);
+  prefsArray[kPrefGasOutputUnit] = shortWord(w[4]);
   FlowRateChannel = shortWord(w[5]);
   RHFactor = w[6];
   HumidityUnits = shortWord(w[7]);
-  prefsArray[38] = shortWord(w[8]) != 0 ? 1 : 0;
+  prefsArray[kPrefGasInstantaneous] = shortWord(w[8]) != 0 ? 1 : 0;
   FlowMode = shortWord(w[9]);
   RHtemperatureChannel = shortWord(w[10]);
   flowcon = w[11];
@@ -98,8 +100,8 @@ Fractions readWords(int16_t step) {
   MainDataChannel = shortWord(w[22]);
   UseVCO2 = shortWord(w[23]);
   VCO2channel = shortWord(w[24]);
-  prefsArray[18] = shortWord(w[25]) != 0 ? 1 : 0;
-  if (GasType >= 1 && GasType <= 3) PositiveDeflections[GasType] = prefsArray[18];
+  prefsArray[kPrefPositiveDeflections] = shortWord(w[25]) != 0 ? 1 : 0;
+  if (GasType >= 1 && GasType <= 3) PositiveDeflections[GasType] = prefsArray[kPrefPositiveDeflections];
   noteFlowModeChosen();
   if (holdsTemperatures(w)) {
     RHtemperature = w[kSensorTemperatureWord];
@@ -116,15 +118,15 @@ GasRunChoice choiceOf(int f, const Fractions& fr) {
   GasRunChoice c;
   c.nChannels = nChannels[f];
   c.gasType = GasType, c.gasChannel = MainDataChannel, c.flowChannel = FlowRateChannel;
-  c.useVCO2 = UseVCO2, c.companionChannel = VCO2channel, c.flowMode = FlowMode, c.unit = prefsArray[54];
+  c.useVCO2 = UseVCO2, c.companionChannel = VCO2channel, c.flowMode = FlowMode, c.unit = prefsArray[kPrefGasOutputUnit];
   c.humidityUnits = HumidityUnits, c.waterChannel = WaterDataChannel, c.temperatureChannel = RHtemperatureChannel;
   c.ewlCompensation = EWLO2CO2compensation, c.ewlO2Channel = EWLOxygenChannel, c.ewlCO2Channel = EWLCO2channel;
-  c.instantaneous = prefsArray[38] != 0;
+  c.instantaneous = prefsArray[kPrefGasInstantaneous] != 0;
   c.O = fr.O, c.C = fr.C, c.RQ = RQ, c.realBP = realBP;
   c.sensorTemperature = RHtemperature;
-  c.typedFlow = FileInfoFLOATS[f][2], c.mass = FileInfoFLOATS[f][6], c.filePressure = FileInfoFLOATS[f][4];
-  c.flowTemperature = FileInfoFLOATS[f][3], c.effectiveVolume = FileInfoFLOATS[f][5];
-  c.sampleInterval = FileInfoFLOATS[f][1];
+  c.typedFlow = recording(f).info.flow, c.mass = recording(f).info.bodyMass, c.filePressure = recording(f).info.pressure;
+  c.flowTemperature = recording(f).info.flowTemperature, c.effectiveVolume = recording(f).info.effectiveVolume;
+  c.sampleInterval = recording(f).info.interval;
   return c;
 }
 
@@ -138,12 +140,13 @@ GasKernelSettings kernelSettings(int f, const Fractions& fr) {
   s.gasType = GasType, s.flowMode = FlowMode, s.useVCO2 = GasType == 3 ? 0 : UseVCO2;
   s.O = fr.O, s.C = fr.C, s.RQ = RQ;
   s.dryAir = DryAir != 0, s.absorbCO2 = AbsorbCO2upstream != 0;
-  s.positive = prefsArray[18] != 0, s.instantaneous = prefsArray[38] != 0, s.litres = prefsArray[53] != 0;
+  s.positive = prefsArray[kPrefPositiveDeflections] != 0, s.instantaneous = prefsArray[kPrefGasInstantaneous] != 0,
+  s.litres = prefsArray[kPrefFlowLitres] != 0;
   s.companionPositive = fr.companionPositive;
-  s.flow = FileInfoFLOATS[f][2], s.sampleInterval = FileInfoFLOATS[f][1], s.effectiveVolume = FileInfoFLOATS[f][5];
+  s.flow = recording(f).info.flow, s.sampleInterval = recording(f).info.interval, s.effectiveVolume = recording(f).info.effectiveVolume;
   s.flowcon = flowcon, s.waterFactor = VH2OUnitFactor;
   s.humidityUnits = HumidityUnits, s.compRH = compRH, s.RHtemperature = RHtemperature;
-  s.realBP = realBP, s.filePressure = FileInfoFLOATS[f][4];
+  s.realBP = realBP, s.filePressure = recording(f).info.pressure;
   s.ewlCompensation = EWLO2CO2compensation, s.constantFeO2 = constantFeO2, s.FiH2O = FiH2O;
   return s;
 }
@@ -176,7 +179,7 @@ std::string logWords() {
     else s += UseVCO2 == 1 ? " from VCO2, mode" : UseVCO2 == 2 ? " from FeCO2, mode" : " from RQ = " + rt::PSstr(RQ) + ", mode";
     s += rt::PSstrLong(FlowMode);
   }
-  if (prefsArray[38]) s += " (instantaneous) ";
+  if (prefsArray[kPrefGasInstantaneous]) s += " (instantaneous) ";
   return s;
 }
 
@@ -189,7 +192,7 @@ bool computeRun(int16_t step, const Fractions& fr, bool replay) {
     return false;
   }
   const CompanionUnit companionUnit = GasType != 3 && UseVCO2 == 1
-                                          ? companionUnitOf(RetrieveLabelOf(f, VCO2channel), FileInfoFLOATS[f][6])
+                                          ? companionUnitOf(RetrieveLabelOf(f, VCO2channel), recording(f).info.bodyMass)
                                           : CompanionUnit{};
   if (!companionUnit.refusal.empty()) {
     const std::string text = "The companion channel" + rt::PSstrLong(VCO2channel) + " " + companionUnit.refusal;
@@ -198,7 +201,7 @@ bool computeRun(int16_t step, const Fractions& fr, bool replay) {
   }
   if (GasType == 3) WATERCON();
   GASLABELS(gasWord());
-  std::string label = (prefsArray[38] ? "i" : "") + GasResultLabel;
+  std::string label = (prefsArray[kPrefGasInstantaneous] ? "i" : "") + GasResultLabel;
   const bool fresh = MakeNewChan != 0 && nChannels[f] < kMaxChannels;
   if (fresh) {
     if (!newChannelOrRefuse(step, "Gas exchange")) return false;
@@ -215,7 +218,7 @@ bool computeRun(int16_t step, const Fractions& fr, bool replay) {
   rt::setCursor(rt::Cursor::Wait);
   const std::span<float> out(channelData(f, DestinationChannel), size_t(nCases[f]) + 1);
   GasKernelSettings settings = kernelSettings(f, fr);
-  setUnitAtSTP(settings, GasType == 3 ? VH2OUnitFactor : flowcon, FileInfoFLOATS[f][4], FileInfoFLOATS[f][3]);
+  setUnitAtSTP(settings, GasType == 3 ? VH2OUnitFactor : flowcon, recording(f).info.pressure, recording(f).info.flowTemperature);
   if (GasType != 3) flowcon = settings.flowcon;
   settings.companionUnit = companionUnit.mlPerMin;
   const int32_t undiluted = computeGasExchange(settings, kernelInputs(f), out);
@@ -227,7 +230,7 @@ bool computeRun(int16_t step, const Fractions& fr, bool replay) {
   if (undiluted > 0) words += "; " + std::to_string(undiluted) + " cases without the humidity correction";
   logEdit(0, DestinationChannel, words);
   finishEdit(DestinationChannel);
-  if (FileSHORTS[f][7] != 0) DrawALLCHANNELS(0);
+  if (FileSHORTS[f][kViewModeWord] != 0) DrawALLCHANNELS(0);
   MakeChannelSelectionsPopUp();
   if (undiluted > 0 && !replay)
     Warn(1166, "Gas exchange: ",
@@ -291,7 +294,7 @@ void GASEXCHANGE(int16_t step) {
     go = askForRun(fr);
   }
   if (go && !replay) {
-    prefsArray[54] = 1;
+    prefsArray[kPrefGasOutputUnit] = 1;
     Item1 = 1;
     // The second window keeps the run's title: untitled, it would show only the program's name.
     OpenResultsWindow(0, 0, runTitle(), 0);

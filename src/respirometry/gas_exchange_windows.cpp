@@ -69,11 +69,11 @@ void drawFirstWindow() {
   radioPair(7, 8, AbsorbCO2upstream != 0, "Yes", "No", kAnswerLeft, y);
   y += 22;
   question(y, "Are deflections positive-going?");
-  radioPair(9, 10, prefsArray[18] != 0, "Yes", "No", kAnswerLeft, y);
+  radioPair(9, 10, prefsArray[kPrefPositiveDeflections] != 0, "Yes", "No", kAnswerLeft, y);
   y += 22;
   question(y, "Flow  rate is ");
-  rt::FBButton(11, prefsArray[53] ? 1 : 2, "ml/min", {100, y, 170, y + 18}, 3);
-  rt::FBButton(12, prefsArray[53] ? 2 : 1, "liters/min", {176, y, 270, y + 18}, 3);
+  rt::FBButton(11, prefsArray[kPrefFlowLitres] ? 1 : 2, "ml/min", {100, y, 170, y + 18}, 3);
+  rt::FBButton(12, prefsArray[kPrefFlowLitres] ? 2 : 1, "liters/min", {176, y, 270, y + 18}, 3);
   y += 34;
   DoSubscript(10, y + 13, "FiO", "2", " = ", 3);
   buildef(1, 102, StringFormatter(FiO2), 60, int16_t(y), 120, int16_t(y + 16), 3, 2);
@@ -113,10 +113,10 @@ bool gasFirstWindow() {
   const int n = nChannels[TheFileInUse];
   // Each gas's channel has its own answer: an O2 channel corrected by subtraction goes down, a CO2
   // channel goes up.
-  if (GasType >= 1 && GasType <= 3) prefsArray[18] = PositiveDeflections[GasType];
+  if (GasType >= 1 && GasType <= 3) prefsArray[kPrefPositiveDeflections] = PositiveDeflections[GasType];
   FlowRateChannel = GetFlowRateFromChannel != 0 && n >= 2 ? 2 : 0;
   const bool scripted = RecordSCRIPT != 0 || RunScript != 0;
-  MakeNewChan = prefsArray[6] != 0 && n < kMaxChannels && !scripted ? 1 : 0;
+  MakeNewChan = prefsArray[kPrefGasNewChannel] != 0 && n < kMaxChannels && !scripted ? 1 : 0;
   drawFirstWindow();
   if (DryAir == 0 && GasType != 3) playIfSoundsOn("bub3.mp3");
   installModalHandlers();
@@ -145,12 +145,12 @@ bool gasFirstWindow() {
         break;
       case 7: case 8: AbsorbCO2upstream = id == 7 ? 1 : 0; setPair(7, 8, AbsorbCO2upstream != 0); break;
       case 9: case 10:
-        prefsArray[18] = id == 9 ? 1 : 0;
-        if (GasType >= 1 && GasType <= 3) PositiveDeflections[GasType] = prefsArray[18];
-        setPair(9, 10, prefsArray[18] != 0);
+        prefsArray[kPrefPositiveDeflections] = id == 9 ? 1 : 0;
+        if (GasType >= 1 && GasType <= 3) PositiveDeflections[GasType] = prefsArray[kPrefPositiveDeflections];
+        setPair(9, 10, prefsArray[kPrefPositiveDeflections] != 0);
         if (id == 9) upvip(); else downvip();
         break;
-      case 11: case 12: prefsArray[53] = id == 12 ? 1 : 0; setPair(12, 11, id == 12); break;
+      case 11: case 12: prefsArray[kPrefFlowLitres] = id == 12 ? 1 : 0; setPair(12, 11, id == 12); break;
       default: break;
     }
   }
@@ -161,8 +161,8 @@ void drawGasSecondWindow() {
   const char* gas = GasType == 1 ? "O\u2082" : GasType == 2 ? "CO\u2082" : "H\u2082O";
   SetTextStyle(KestrixFont, 12, 1);
   PrintAt(8, 20, "Flow correction:");
-  rt::FBButton(30, prefsArray[38] ? 1 : 2, "Standard", {8, 28, 128, 46}, 3);
-  rt::FBButton(31, prefsArray[38] ? 2 : 1, "Instantaneous", {8, 48, 128, 66}, 3);
+  rt::FBButton(30, prefsArray[kPrefGasInstantaneous] ? 1 : 2, "Standard", {8, 28, 128, 46}, 3);
+  rt::FBButton(31, prefsArray[kPrefGasInstantaneous] ? 2 : 1, "Instantaneous", {8, 48, 128, 66}, 3);
   std::string source = std::string(gas) + ":" + (water ? "  " : "%") + " channel" + rt::PSstrLong(MainDataChannel);
   if (FlowRateChannel != 0) source += ";   flow rate:   channel" + rt::PSstrLong(FlowRateChannel);
   buildef(0, 1001, source, 8, 174, 314, 190, 7, 0);
@@ -193,11 +193,11 @@ bool gasSecondWindowLoop() {
       rt::setOutputWindow(4);
       rt::bringWindowForward(4);
     } else if (id == 30 || id == 31) {
-      prefsArray[38] = id == 31 ? 1 : 0;
+      prefsArray[kPrefGasInstantaneous] = id == 31 ? 1 : 0;
       setPair(31, 30, id == 31);
     } else if (id == 41 || id == 42) {
       Item1 = int16_t(rt::controlValue(id));
-      prefsArray[54] = Item1;
+      prefsArray[kPrefGasOutputUnit] = Item1;
       if (Item1 >= 12 && GasType != 3) {
         READFLOW();
         SelectHeatEquivalence(GasType == 1 ? "O2" : "CO2", 130, 102);

@@ -163,8 +163,8 @@ void GASLABELS(std::string_view) {
   const int f = TheFileInUse;
   if (!slotIsOpen(f)) return;
   const float keptRHFactor = RHFactor;
-  const GasUnit u =
-      gasUnit(prefsArray[54], GasType, FileInfoFLOATS[f][6], flowcon, latent, RetrieveLabelOf(f, MainDataChannel));
+  const GasUnit u = gasUnit(prefsArray[kPrefGasOutputUnit], GasType, recording(f).info.bodyMass, flowcon, latent,
+                            RetrieveLabelOf(f, MainDataChannel));
   if (u.known) (GasType == 3 ? VH2OUnitFactor : flowcon) = u.factor;
   GasResultLabel = u.label.substr(0, 52);
   RHFactor = keptRHFactor;

@@ -36,7 +36,7 @@ std::string gasLabelSuffix(std::string_view channelLabel);
 // characters, blank-padded).
 extern std::string GasResultLabel;
 
-// For the run's gas and unit (prefsArray[54]): sets flowcon or VH2OUnitFactor and
+// For the run's gas and unit (prefsArray[kPrefGasOutputUnit]): sets flowcon or VH2OUnitFactor and
 // GasResultLabel. The RHFactor of the caller is kept.
 void GASLABELS(std::string_view gasWord);
 

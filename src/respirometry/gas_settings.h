@@ -13,7 +13,7 @@ extern int16_t UseVCO2, VCO2channel;
 
 // "Are deflections positive-going?" answered for each gas's channel, by GasType (1 O2, 2 CO2,
 // 3 water): a baseline-corrected O2 channel goes down with the animal while a CO2 channel goes
-// up. The first window of a run opens on its gas's answer (prefsArray[18] holds the run's), and
+// up. The first window of a run opens on its gas's answer (prefsArray[kPrefPositiveDeflections] holds the run's), and
 // a % companion channel is read with its own gas's answer.
 extern int16_t PositiveDeflections[4];
 

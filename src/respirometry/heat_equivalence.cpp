@@ -102,7 +102,7 @@ void SelectHeatEquivalence(std::string_view, int16_t x, int16_t y) {
   RestoreTheToolBar();
   bup();
   const int f = TheFileInUse;
-  if (f >= 0 && f < kMaxOpenFiles && FileInfoFLOATS[f][6] == 0) FileInfoFLOATS[f][6] = 1.0f;
+  if (f >= 0 && f < kMaxOpenFiles && recording(f).info.bodyMass == 0) recording(f).info.bodyMass = 1.0f;
 }
 
 }  // namespace qv

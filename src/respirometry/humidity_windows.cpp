@@ -133,7 +133,7 @@ bool askUnitKind(int16_t flag) {
     const auto [a, id] = takeAction(kChainWindow);
     if (gQuitPending || a == 4) return false;
     if (a == 1 && (id == kVapourUnits || id == kRHorDewPoint)) {
-      prefsArray[77] = id == kVapourUnits ? 1 : 0;
+      prefsArray[kPrefVapourSensor] = id == kVapourUnits ? 1 : 0;
       return true;
     }
   }
@@ -161,7 +161,7 @@ bool askPressure(int16_t flag) {
   const int f = fileInUse();
   // The file's own barometric pressure, the one its recording was made at; a replayed step
   // shown in the windows offers the pressure it was made with.
-  const float filePressure = FileInfoFLOATS[f][4];
+  const float filePressure = recording(f).info.pressure;
   const bool fromFile = !gOfferedPressure && std::isfinite(filePressure) && filePressure > 0.0f;
   const ShownNumber shown(fromFile ? filePressure : realBP != 0.0f ? realBP : filePressure);
   fieldScreenLayout(flag, "First, enter the REAL ambient barometric pressure (NOT corrected to STP) ",
@@ -215,7 +215,7 @@ bool constantRH(const ShownNumber& shown) {
 bool askHumiditySource(int16_t flag) {
   rt::closeWindow(kChainWindow);
   wsst();
-  const bool constant = prefsArray[77] == 0;
+  const bool constant = prefsArray[kPrefVapourSensor] == 0;
   const int n = channelCount();
   const int height = 70 + 18 * n + (constant ? 30 : 0);
   const rt::Rect r = besidePlotWindow(kListWidth, height);
@@ -314,7 +314,8 @@ std::vector<UnitButton> unitButtons() {
   if (GasType == 3)
     return {{11, "% Relative Humidity"}, {12, "Dew Point (\u00B0C) "}, {13, "Water Vapor Pressure in kPa"},
             {14, "Water Vapor Content in \u00B5g/mL "}};
-  if (prefsArray[77] == 1) return {{13, "Water Vapor Pressure in kPa"}, {14, "Water Vapor Pressure in mg/L "}};
+  if (prefsArray[kPrefVapourSensor] == 1)
+    return {{13, "Water Vapor Pressure in kPa"}, {14, "Water Vapor Pressure in mg/L "}};
   return {{11, "% Relative Humidity"}, {12, "Dew Point (\u00B0C) "}};
 }
 
@@ -477,7 +478,7 @@ int16_t WaterComp(int16_t flag) {
 
 int16_t RH_Temp_Calcs(std::string_view, int16_t mode, int16_t) {
   HelpSubject = 199;
-  if (prefsArray[7] != 0) playIfSoundsOn("bub3.mp3");
+  if (prefsArray[kPrefSoundLevel] != 0) playIfSoundsOn("bub3.mp3");
   SavedHandlers saved;
   bool done = askUnit(mode);
   if (done && unitNeedsSensorTemperature(HumidityUnits)) done = askSensorTemperature();
@@ -488,7 +489,7 @@ int16_t RH_Temp_Calcs(std::string_view, int16_t mode, int16_t) {
 
 int16_t RHVO2andVCO2() {
   const int16_t keptFlow = FlowRateChannel, keptSecond = SecondChannel, keptMain = MainDataChannel;
-  if (prefsArray[7] != 0) playIfSoundsOn("bub3.mp3");
+  if (prefsArray[kPrefSoundLevel] != 0) playIfSoundsOn("bub3.mp3");
   SavedHandlers saved;
   const rt::Rect r = besidePlotWindow(360, 296);
   BuildWINDOW(kEWLWindow, "Evaporative Water Loss", int16_t(r.left), int16_t(r.top), int16_t(r.right),
@@ -566,7 +567,7 @@ int16_t EstimateFiH2O() {
     y += 30;
   }
   PrintAt(10, y, "Barometric pressure (torr):");
-  const ShownNumber shownBP(FileInfoFLOATS[fileInUse()][4]);
+  const ShownNumber shownBP(recording(fileInUse()).info.pressure);
   buildef(1, kPressureField, shownBP.text, 240, int16_t(y - 14), 350, int16_t(y + 4), 3, 2);
   y += 30;
   PrintAt(10, y, "FiH2O:");

@@ -62,7 +62,7 @@ std::string passProblem(const WaterPass& p) {
     if (!(p.c.typedFlow > 0) || !std::isfinite(p.c.typedFlow)) return "The typed flow must be greater than 0.";
   }
   if (!std::isfinite(p.factor.F) || p.factor.F == 0.0f) return "The conversion factor is not a number other than 0.";
-  if (!p.c.open && p.c.kind == 3 && !(FileInfoFLOATS[f][1] > 0))
+  if (!p.c.open && p.c.kind == 3 && !(recording(f).info.interval > 0))
     return "The sample interval must be greater than 0 for VO\u2082.";
   return {};
 }
@@ -101,12 +101,12 @@ WaterPass readWords(int16_t step) {
   if (w[3] == kCompleteStepPpmAsMgPerLitre && p.c.inputUnits == 3) {
     // The factor of such a step took a ppm for a mg per litre: it replays with the water's
     // density, at the file's temperature (where the window's box starts) and the step's solutes.
-    const float celsius = FileInfoFLOATS[TheFileInUse][3];
+    const float celsius = recording(TheFileInUse).info.flowTemperature;
     const float density = float(waterDensity(std::isfinite(celsius) ? celsius : 20.0f, p.solutes));
     p.factor.F *= density;
     p.factor.R /= density;
   }
-  p.filePressure = FileInfoFLOATS[TheFileInUse][4];
+  p.filePressure = recording(TheFileInUse).info.pressure;
   p.label = waterResultLabel(p.c);
   return p;
 }
@@ -115,7 +115,7 @@ WaterPass readWords(int16_t step) {
 void keepSettings(const WaterPass& p) {
   WaterSystem = p.c.open ? 1 : 0;
   WaterFlowRateChannelannel = p.c.flowFromChannel ? 1 : 0;
-  prefsArray[17] = p.c.negative ? 1 : 0;
+  prefsArray[kPrefAquaticNegative] = p.c.negative ? 1 : 0;
   WaterUnits = p.c.inputUnits;
   WOUTunits = p.c.outputUnits;
   if (!p.c.open) oH2O = p.c.kind;
@@ -151,11 +151,11 @@ bool runPass(int16_t step, int16_t wordStep, const WaterPass& p) {
                   channelSamples(f, destination));
   } else {
     float F = p.factor.F;
-    if (p.c.kind == 3) F *= closedRateFactor(p.c.outputUnits, FileInfoFLOATS[f][1]);
+    if (p.c.kind == 3) F *= closedRateFactor(p.c.outputUnits, recording(f).info.interval);
     waterClosedPass(channelSamples(f, source), p.c.kind, F, channelSamples(f, destination));
   }
-  if (p.c.open) FileInfoFLOATS[f][2] = p.c.typedFlow;
-  if (std::isfinite(p.filePressure) && p.filePressure > 0) FileInfoFLOATS[f][4] = p.filePressure;
+  if (p.c.open) recording(f).info.flow = p.c.typedFlow;
+  if (std::isfinite(p.filePressure) && p.filePressure > 0) recording(f).info.pressure = p.filePressure;
   keepSettings(p);
   logEdit(0, destination, "VO2 in water");
   writeWords(wordStep, p);
@@ -168,7 +168,7 @@ bool runPass(int16_t step, int16_t wordStep, const WaterPass& p) {
 // The window's setup as a pass, with its factor; the refusal shown when the numbers give none.
 std::optional<WaterPass> passFromSetup(const WaterSetup& s) {
   WaterChoices c = s.c;
-  if (c.massUnit != 0) c.mass = FileInfoFLOATS[TheFileInUse][6];
+  if (c.massUnit != 0) c.mass = recording(TheFileInUse).info.bodyMass;
   if (const auto problem = waterFactorProblem(s.fields, c)) {
     refuseEdit(0, kTitle, {*problem, "Nothing was computed."});
     return std::nullopt;
@@ -190,7 +190,7 @@ void finishWindows() {
   rt::closeWindow(10);
   RestoreTheToolBar();
   const int f = TheFileInUse;
-  if (slotIsOpen(f) && FileSHORTS[f][7] != 0) DrawALLCHANNELS(0);
+  if (slotIsOpen(f) && FileSHORTS[f][kViewModeWord] != 0) DrawALLCHANNELS(0);
   MakeChannelSelectionsPopUp();
 }
 

@@ -50,8 +50,8 @@ constexpr int kWidth = 340;
 
 int16_t clampTo(int16_t v, int16_t lo, int16_t hi) { return v < lo || v > hi ? lo : v; }
 
-float fileWord(int word, float fallback) {
-  const float v = FileInfoFLOATS[TheFileInUse][word];
+float fileValueOr(float FileInfo::*value, float fallback) {
+  const float v = recording(TheFileInUse).info.*value;
   return std::isfinite(v) && v != 0.0f ? v : fallback;
 }
 
@@ -296,21 +296,21 @@ WaterSetup waterSetupFromSettings() {
   WaterSetup s;
   s.c.open = WaterSystem == 1;
   s.c.flowFromChannel = WaterFlowRateChannelannel == 1;
-  s.c.negative = prefsArray[17] == 1;
+  s.c.negative = prefsArray[kPrefAquaticNegative] == 1;
   s.c.inputUnits = clampTo(WaterUnits, 1, 4);
   s.c.kind = s.c.open ? 3 : clampTo(oH2O, 1, 3);
   s.c.outputUnits = clampTo(WOUTunits, 1, rates(s) ? 9 : 4);
   s.c.absolute = AbsoluteUnits == 1;
   s.c.massUnit = clampTo(MassUnit, 0, 3);
-  s.c.mass = FileInfoFLOATS[f][6];
+  s.c.mass = recording(f).info.bodyMass;
   s.c.flowcon = flowcon;
-  s.c.typedFlow = fileWord(2, 100.0f);
-  s.fields.temperature = std::isfinite(FileInfoFLOATS[f][3]) ? FileInfoFLOATS[f][3] : 20.0f;
-  s.fields.pressure = fileWord(4, 760.0f);
+  s.c.typedFlow = fileValueOr(&FileInfo::flow, 100.0f);
+  s.fields.temperature = std::isfinite(recording(f).info.flowTemperature) ? recording(f).info.flowTemperature : 20.0f;
+  s.fields.pressure = fileValueOr(&FileInfo::pressure, 760.0f);
   s.fields.gasO2 = 20.95f;
   s.fields.saturation = 100.0f;
   s.fields.solutes = salinity;
-  s.newChannel = prefsArray[6] != 0 && nChannels[f] < kMaxChannels;
+  s.newChannel = prefsArray[kPrefGasNewChannel] != 0 && nChannels[f] < kMaxChannels;
   return s;
 }
 
@@ -318,7 +318,7 @@ bool waterFirstWindow(WaterSetup& s) {
   SavedHandlers saved;
   HelpSubject = kHelpSubject;
   drawFirstWindow(s);
-  if (prefsArray[29]) playIfSoundsOn("bub3.mp3");
+  if (prefsArray[kPrefBlockSounds]) playIfSoundsOn("bub3.mp3");
   installModalHandlers();
   for (;;) {
     const auto [a, id] = takeAction(kToolWindow);
@@ -400,7 +400,7 @@ bool waterSecondWindow(WaterSetup& s, const std::function<bool(const WaterSetup&
   SavedHandlers saved;
   HelpSubject = kHelpSubject;
   if (s.c.open) s.fields.flowOrVolume = s.c.typedFlow;
-  else s.fields.flowOrVolume = fileWord(5, 1000.0f);
+  else s.fields.flowOrVolume = fileValueOr(&FileInfo::effectiveVolume, 1000.0f);
   s.label = waterResultLabel(s.c);
   drawSecondWindow(s);
   computeContent(s);

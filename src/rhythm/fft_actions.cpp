@@ -145,7 +145,7 @@ void followPointer(FftSession& s) {
   rt::setEditTextIn(kWindow, kStatusField, rt::PSstr(GetDatum(s.f, 0, c)));
   // The real and the imaginary element of a harmonic name its one frequency; the amplitude is
   // the harmonic's, from both parts of the transform as it came (not smoothed).
-  const float hz = fftElementFrequency(c, s.n, FileInfoFLOATS[s.f][1]);
+  const float hz = fftElementFrequency(c, s.n, recording(s.f).info.interval);
   if (rt::controlExistsIn(kWindow, kFrequencyField))
     rt::setEditTextIn(kWindow, kFrequencyField, rt::PSstr(fftInUnit(s.unit, hz)));
   const float* b = BackupCacheRow(kPristineRow);
@@ -171,10 +171,10 @@ void zoom(FftSession& s, bool out) {
     s.shown = std::max(s.shown / 2, 3);
   }
   showSpectrum(s);
-  const int16_t sound = prefsArray[7];
-  prefsArray[7] = 0;
+  const int16_t sound = prefsArray[kPrefSoundLevel];
+  prefsArray[kPrefSoundLevel] = 0;
   FFTplot(s.shown);
-  prefsArray[7] = sound;
+  prefsArray[kPrefSoundLevel] = sound;
   zoomButtons(s, !out);
   s.lastX = -32768;
 }
@@ -227,7 +227,7 @@ void saveSpectrum(const FftSession& s) {
   if (!b) return;
   std::vector<float> spectrum(b, b + s.n + 1);
   if (s.smooth) smoothSpectrum({b, size_t(s.n) + 1}, spectrum, s.n);
-  const std::string text = fftResultsText(spectrum, s.n, FileInfoFLOATS[s.f][1], s.unit, UseExcelFormat ? '\t' : ',',
+  const std::string text = fftResultsText(spectrum, s.n, recording(s.f).info.interval, s.unit, UseExcelFormat ? '\t' : ',',
                                           rt::gFBFloatMaxDigits);
   std::string why;
   if (!rt::writeFileAtomic(*path, text.data(), text.size(), &why)) {

@@ -59,7 +59,7 @@ void enter(FftSession& s) {
 void showIntervalInHeader(const FftSession& s) {
   const int win = plotWindow(s);
   if (!rt::controlExistsIn(win, kHeaderField)) return;
-  const double seconds = double(s.n / 2) * FileInfoFLOATS[s.f][1];
+  const double seconds = double(s.n / 2) * recording(s.f).info.interval;
   rt::setEditTextIn(win, kHeaderField, plot::headerDurationText(seconds));
 }
 
@@ -76,11 +76,11 @@ void chooseSize(FftSession& s, int k) {
 
 // Where the pointer's case is, when and what: the placing readout of window 4.
 std::string placingText(const FftSession& s, int32_t centre) {
-  const float dt = FileInfoFLOATS[s.f][1];
+  const float dt = recording(s.f).info.interval;
   const double seconds = double(centre) * dt;
   const int32_t kase = std::clamp<int32_t>(centre, 1, nCases[s.f]);
   return plot::dataBarCaseText(seconds, centre) + ";  " +
-         plot::clockText(seconds / 60.0 + FileInfoFLOATS[s.f][8]) + "  " +
+         plot::clockText(seconds / 60.0 + recording(s.f).info.start) + "  " +
          plot::dataBarValueText(GetDatum(s.f, ActiveChannel, kase));
 }
 

@@ -161,11 +161,11 @@ void FFTplot(int32_t length) {
     FileSHORTS[f][kCompressedWord] = 1;
     FileSHORTS[f][kPageCountWord] = int16_t(std::min<int32_t>(nCases[f] / std::max<int>(ScreenWidth, 1), 32767));
   }
-  const int16_t markers = prefsArray[10];
-  prefsArray[10] = 0;
+  const int16_t markers = prefsArray[kPrefShowMarkers];
+  prefsArray[kPrefShowMarkers] = 0;
   rt::setCursor(rt::Cursor::Wait);
   DrawPlot(0, 0, 0, 1);
-  prefsArray[10] = markers;
+  prefsArray[kPrefShowMarkers] = markers;
   if (rt::windowExists(kWindow)) rt::bringWindowForward(kWindow);
   rt::setCursor(rt::Cursor::Arrow);
 }

@@ -216,7 +216,7 @@ void drawSide(const Scale& s, const std::vector<SteppedBlock>& t, bool after, rt
 bool layoutFromWindow(int f, SteppedLayout& l, Ends& e, float& size, float& skip) {
   size = typedSeconds(kSizeField), skip = typedSeconds(kSkipField);
   e = endsChosen(f);
-  const auto r = steppedLayout(size, skip, FileInfoFLOATS[f][1], e.left, e.start, e.right, nCases[f]);
+  const auto r = steppedLayout(size, skip, recording(f).info.interval, e.left, e.start, e.right, nCases[f]);
   if (!r.error.empty()) {
     Warn(1166, "Stepped Sampling: ", {r.error});
     return false;
@@ -238,7 +238,7 @@ int32_t DoAutocorrTest(int f, int16_t channel, std::vector<SteppedBlock>* table)
   Ends e;
   float size = 0, skip = 0;
   if (!layoutFromWindow(f, l, e, size, skip)) return 0;
-  const float dt = FileInfoFLOATS[f][1];
+  const float dt = recording(f).info.interval;
   auto t = steppedBlocks(channelSpan(f, channel), l, int32_t(e.start), dt, interpolationFlags(f));
   float lo = INFINITY, hi = -INFINITY, far = 0;
   for (const auto& b : t) {
@@ -347,7 +347,7 @@ void saveTables(int f, const std::vector<bool>& chosen) {
   if (!path) return;
   SteppedExport x;
   x.fileName = FileName[f], x.date = rt::localClockText("%m/%d/%y"), x.nCases = nCases[f], x.nChannels = nChannels[f];
-  x.size = size, x.skip = skip, x.dt = FileInfoFLOATS[f][1], x.startPoint = int32_t(e.start);
+  x.size = size, x.skip = skip, x.dt = recording(f).info.interval, x.startPoint = int32_t(e.start);
   x.separator = tabs ? '\t' : ',', x.digits = rt::gFBFloatMaxDigits;
   const auto flags = interpolationFlags(f);
   std::vector<std::vector<SteppedBlock>> tables;

@@ -259,7 +259,7 @@ void TIMESERIES() {
   b.channel = ActiveChannel >= 1 && ActiveChannel <= nChannels[f] ? ActiveChannel : 1;
   b.begin = std::clamp(BeginBlock[f], 1, nCases[f]);
   b.end = std::clamp(EndBlock[f], 1, nCases[f]);
-  b.dt = FileInfoFLOATS[f][1];
+  b.dt = recording(f).info.interval;
   b.y = {channelData(f, b.channel), size_t(nCases[f]) + 1};
   if (FileSHORTS[f][kBlockStateWord] != 2 || b.end - b.begin < 3) {
     Warn(1166, "Basic Time Series: ", {"Select a block of at least four samples first."});

@@ -178,7 +178,7 @@ void saveData() {
 
 void printHeader(const State& s, int y) {
   const int f = TheFileInUse;
-  const double dt = FileInfoFLOATS[f][1];
+  const double dt = recording(f).info.interval;
   const int32_t first = BeginBlock.inUse(), last = EndBlock.inUse();
   const PrintedDuration d = printedDuration(double(last - first) * dt);
   SetTextStyle(KestrixFont, 11, 0);

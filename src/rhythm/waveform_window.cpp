@@ -92,8 +92,8 @@ void blockExtremes(int f) {
 }
 
 void methodButtons() {
-  rt::setButtonStateIn(kTriggerWindow, kNormalMethod, prefsArray[75] ? 2 : 1);
-  rt::setButtonStateIn(kTriggerWindow, kHighestLowest, prefsArray[75] ? 1 : 2);
+  rt::setButtonStateIn(kTriggerWindow, kNormalMethod, prefsArray[kPrefWaveNormalMethod] ? 2 : 1);
+  rt::setButtonStateIn(kTriggerWindow, kHighestLowest, prefsArray[kPrefWaveNormalMethod] ? 1 : 2);
 }
 
 void buildTriggerWindow(const std::string& skip) {
@@ -165,7 +165,7 @@ float pickedLevel(int16_t colour) {
 // With confirmation asked for (preferences), the two levels are shown with Cancel and
 // Continue...; true when the user goes on with them.
 bool triggersConfirmed(const Triggers& t) {
-  if (!prefsArray[37]) return true;
+  if (!prefsArray[kPrefShowTriggers]) return true;
   rt::setOutputWindow(kTriggerWindow);
   for (int id : {kCancel, kTriggerHelp, kPickedLevelField}) rt::removeControl(id);
   rt::eraseRect({0, 99, 320, 196});
@@ -245,8 +245,8 @@ Leave triggerWindow(int f, Triggers& t, int32_t& skip, std::string& skipText) {
           return Leave::Detect;
         }
         case kCancel: return Leave::Cancel;
-        case kNormalMethod: prefsArray[75] = 1, methodButtons(); break;
-        case kHighestLowest: prefsArray[75] = 0, methodButtons(); break;
+        case kNormalMethod: prefsArray[kPrefWaveNormalMethod] = 1, methodButtons(); break;
+        case kHighestLowest: prefsArray[kPrefWaveNormalMethod] = 0, methodButtons(); break;
         case kTriggerHelp: OpenHelpBook(); break;
         case kBlockSmooth:
           skipText = rt::editTextIn(kTriggerWindow, kSkipField);
@@ -276,7 +276,7 @@ Leave triggerWindow(int f, Triggers& t, int32_t& skip, std::string& skipText) {
     skip = *s;
     skipText = rt::editTextIn(kTriggerWindow, kSkipField);
     t.peak = BlockMinY, t.valley = BlockMaxY;
-    prefsArray[75] = 1;
+    prefsArray[kPrefWaveNormalMethod] = 1;
     return Leave::Detect;
   }
 }
@@ -403,10 +403,10 @@ WaveformResult detect(int f, const Triggers& t, int32_t skip) {
   WaveformInput in;
   in.x = {channelData(f, ActiveChannel), size_t(nCases[f]) + 1};
   in.first = BeginBlock.inUse(), in.last = EndBlock.inUse();
-  in.dt = FileInfoFLOATS[f][1];
+  in.dt = recording(f).info.interval;
   in.peakTrigger = t.peak, in.valleyTrigger = t.valley;
   in.skip = skip;
-  in.method = prefsArray[75] ? WaveMethod::Normal : WaveMethod::HighestLowest5;
+  in.method = prefsArray[kPrefWaveNormalMethod] ? WaveMethod::Normal : WaveMethod::HighestLowest5;
   WaveformResult r = FindPeaksAndValleys(in, PeakValuesArray);
   // The scratch channel holds the intervals at cases 2..n.
   if (float* work = channelData(f, 0))

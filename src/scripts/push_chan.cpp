@@ -43,7 +43,7 @@ void PUSHCHAN(uint16_t mode) {
   const int16_t channel = pushedChannel(mode, ActiveChannel, nChannels[f], eventID);
   if (channel == 0) return;
   RecordScriptStep(stepOf(Cmd::ChangeChannel), {float(channel)});
-  const bool multi = FileSHORTS[f][7] != 0;
+  const bool multi = FileSHORTS[f][kViewModeWord] != 0;
   if (multi) wssst();
   old = ActiveChannel;
   ActiveChannel = channel;

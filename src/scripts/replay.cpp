@@ -51,14 +51,14 @@ class PlotHost : public ReplayHost {
     plot::staticField(53, replayProgressText(step, ordinal_, total_, bound_.name), {358, 1, 635, 17}, RGBblack,
                       LightGray, 1, 11, 0);
   }
-  bool blockSelected() override { return slotIsOpen(TheFileInUse) && FileSHORTS[TheFileInUse][2] == 2; }
+  bool blockSelected() override { return slotIsOpen(TheFileInUse) && FileSHORTS[TheFileInUse][kBlockStateWord] == 2; }
   int16_t channelCount() override { return slotIsOpen(TheFileInUse) ? nChannels[TheFileInUse] : 0; }
   void requestBlock() override { REQUEST_BLOCK(); }
   void pauseButton(int16_t next, int16_t step) override { SCRIPT_BUTTONS(next, step); }
   void waitForUser(bool waitForButton) override { SCRIPTLOOP(waitForButton ? 1 : 0); }
   void endBlockStep(bool clearBlock) override {
     if (clearBlock && slotIsOpen(TheFileInUse)) {
-      FileSHORTS[TheFileInUse][2] = 0;
+      FileSHORTS[TheFileInUse][kBlockStateWord] = 0;
       REFRESHBLOCK();
     }
     if (!plotShown()) return;
@@ -104,7 +104,7 @@ void tellStop(const WalkResult& r, const std::string& file) {
 // goes on to a file that a step opened; `ordinal` counts the files of the run.
 bool runOnFileInUse(int& ordinal) {
   if (plotShown()) rt::bringWindowForward(plotWindow());
-  if (slotIsOpen(TheFileInUse) && FileSHORTS[TheFileInUse][2] != 0) CLEARBLOCK();
+  if (slotIsOpen(TheFileInUse) && FileSHORTS[TheFileInUse][kBlockStateWord] != 0) CLEARBLOCK();
   if (!channelsAgreed()) RunScript = 0;
   PlotHost host(ordinal, ScriptRunOnce == kModeOneFile ? 1 : 0);
   const WalkResult r = walkSteps(host);
@@ -121,14 +121,14 @@ bool runOnFileInUse(int& ordinal) {
 void epilogue(int16_t soundLevel, int16_t autoRepeat) {
   ScriptCOUNT = 0;
   ScriptRunOnce = kModeAllFiles;
-  prefsArray[14] = autoRepeat;
+  prefsArray[kPrefAutorepeat] = autoRepeat;
   FileJustLoaded = 0;
   downvip();
   rt::backColor(plotBackColor);
   DRAWTIMEDATE();
   FBMenu(kAnalyzeMenu, 16, 1);
   for (int16_t i = 8; i <= 10; ++i) FBMenu(kScriptMenu, i, RunScript && i == 8 ? 2 : 1);
-  prefsArray[7] = soundLevel;
+  prefsArray[kPrefSoundLevel] = soundLevel;
 }
 
 }  // namespace
@@ -141,8 +141,8 @@ void DOSCRIPT() {
     Running() { gReplaying = true; }
     ~Running() { gReplaying = false; }
   } running;
-  const int16_t soundLevel = prefsArray[7], autoRepeat = prefsArray[14];
-  if (prefsArray[48]) prefsArray[7] = 0;
+  const int16_t soundLevel = prefsArray[kPrefSoundLevel], autoRepeat = prefsArray[kPrefAutorepeat];
+  if (prefsArray[kPrefQuietScripts]) prefsArray[kPrefSoundLevel] = 0;
   // Each file a step opens is replayed in turn here: a loop, so that a long chain of files
   // does not nest one replay inside another.
   int ordinal = 1;

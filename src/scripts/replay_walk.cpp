@@ -52,7 +52,7 @@ bool channelExists(int16_t step, ReplayHost& host, std::string& why) {
 // chooses while the host waits.
 void blockStep(ReplayHost& host, const StepAction& a, int code, int16_t s, int next) {
   MENU_or_ToolBar_PICKED = 0;
-  prefsArray[14] = 1;
+  prefsArray[kPrefAutorepeat] = 1;
   const int16_t keptAnalysis = AnalysisCode;
   // Choosing the block of a rescaling step must not run the last analysis again on it.
   AnalysisCode = a.kind == StepKind::Block ? a.analysisCode : 0;

@@ -29,7 +29,7 @@ constexpr int kPauseButton = 135;
 
 int plotWindow() { return 1000 + TheFileInUse; }
 
-bool blockSelected() { return slotIsOpen(TheFileInUse) && FileSHORTS[TheFileInUse][2] == 2; }
+bool blockSelected() { return slotIsOpen(TheFileInUse) && FileSHORTS[TheFileInUse][kBlockStateWord] == 2; }
 
 void buildWarningWindow(int16_t channels) {
   BuildWINDOW(kWarningWindow, "Problematic file", 50, 100, 421, 286, 262);
@@ -68,7 +68,7 @@ int16_t ScriptWarning() {
   const int savedOutput = rt::outputWindow();
   buildWarningWindow(slotIsOpen(TheFileInUse) ? nChannels[TheFileInUse] : 0);
   bzot();
-  if (prefsArray[7] >= 26) scream();
+  if (prefsArray[kPrefSoundLevel] >= 26) scream();
   installModalHandlers();
   int choice = 0;
   while (choice == 0) {

@@ -32,7 +32,7 @@ void refuseScriptFile(const std::string& name, const std::string& reason) {
 bool LoadScriptFromFile() {
   const auto path = rt::OSpanelOpen("Script File:", {});
   if (!path) {
-    if (!RunScript && !prefsArray[48] && prefsArray[7]) PlaySound("bzot.mp3");
+    if (!RunScript && !prefsArray[kPrefQuietScripts] && prefsArray[kPrefSoundLevel]) PlaySound("bzot.mp3");
     return false;
   }
   const std::string name = rt::fileNameOf(*path);

@@ -44,7 +44,7 @@ void clearAnalysisScratchCase(int f) {
 }
 
 bool analysisBlockSet(int f) {
-  return analysisSlotInUse(f) && nCases[f] >= 1 && nChannels[f] >= 1 && FileSHORTS[f][2] == 2;
+  return analysisSlotInUse(f) && nCases[f] >= 1 && nChannels[f] >= 1 && FileSHORTS[f][kBlockStateWord] == 2;
 }
 
 int16_t analysisStartChannel(int f) {

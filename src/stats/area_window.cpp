@@ -83,7 +83,7 @@ void frontAgain() {
   toAnalysisResults();
 }
 
-bool plotOn() { return prefsArray[24] != 0; }
+bool plotOn() { return prefsArray[kPrefAreaPlot] != 0; }
 
 // The typed baseline: the number in field 111, or (text that is not one) a message and the
 // last number back in the field.
@@ -124,7 +124,7 @@ void showIntegral(const AreaIntegral& s) {
   if (rt::controlExists(kIntegralField)) rt::setEditText(kIntegralField, text);
   // The span the integral covers, each sample's own interval: one interval more than the
   // duration of the title line, which runs from the first case to the last.
-  const std::string span = s.valid() ? integratedSpanText(s.n, FileInfoFLOATS[TheFileInUse][1], IntegrationUnit) : "";
+  const std::string span = s.valid() ? integratedSpanText(s.n, recording(TheFileInUse).info.interval, IntegrationUnit) : "";
   if (rt::controlExists(kSpanField)) rt::setEditText(kSpanField, span.empty() ? "" : "over " + span);
 }
 
@@ -255,7 +255,7 @@ void toggleSubset(Run& r) {
 }
 
 void togglePlot(Run& r) {
-  TogglePrefs(24);
+  TogglePrefs(kPrefAreaPlot);
   setAnalysisButton(kPlot, plotOn() ? 2 : 1);
   if (plotOn()) redrawPlot(r);
   else rt::closeWindow(kCumulativeIntegralWindow);
@@ -302,7 +302,7 @@ void accumulate(Run& r, int sign) {
       bzot();
     } else {
       r.accumulator += sign * gShown.value;
-      if (prefsArray[7]) PlaySound(sign > 0 ? "lobeep.mp3" : "endbeep.mp3");
+      if (prefsArray[kPrefSoundLevel]) PlaySound(sign > 0 ? "lobeep.mp3" : "endbeep.mp3");
     }
   } else {
     r.accumulator = 0.0;
@@ -395,12 +395,12 @@ bool handle(Run& r, int a, int id) {
       }
       if (id != 1) rt::closeWindow(id);
       if (id == kCumulativeIntegralWindow && plotOn()) {
-        prefsArray[24] = 0;
+        prefsArray[kPrefAreaPlot] = 0;
         setAnalysisButton(kPlot, 1);
       }
       return true;
     case 55:
-      prefsArray[24] = 0;
+      prefsArray[kPrefAreaPlot] = 0;
       setAnalysisButton(kPlot, 1);
       if (rt::windowExists(1000 + r.f)) rt::bringWindowForward(1000 + r.f);
       if (rt::windowExists(kResultsWindow)) rt::bringWindowForward(kResultsWindow);
@@ -458,7 +458,7 @@ int16_t DoAREA(int16_t eraseOld, int32_t a, int32_t b, bool rightSet) {
   EndAverage = range.end;
   const double user = IntegrationMode == kBaselineUser ? typedBaseline() : gUserBaseline;
   const CaseFilters filters = UseCrossChanIndex ? PrepareCaseFilters(true, false) : CaseFilters{};
-  const double interval = FileInfoFLOATS[f][1];
+  const double interval = recording(f).info.interval;
   const AreaIntegral s = integrateArea(x, range, IntegrationMode, user, IntegrationUnit, interval, filters);
   if (s.badInterval) intervalWarning(interval);
   ibase = s.baseAtBegin;

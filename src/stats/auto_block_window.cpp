@@ -48,7 +48,7 @@ bool takeDuration(int f) {
   double seconds = 0;
   const std::string text = rt::editTextIn(kResults, kDuration);
   const bool number = rt::PSvalStrict(text, seconds);
-  const double interval = FileInfoFLOATS[f][1];
+  const double interval = recording(f).info.interval;
   plot::HalfWidth h = plot::blockHalfWidth(number ? seconds : NAN, interval, nCases[f]);
   if (!h.error.empty()) {
     Warn(1166, "Block width: ", {"\"" + text + "\" cannot be the duration of a block.", h.error,
@@ -57,7 +57,7 @@ bool takeDuration(int f) {
     rt::setEditText(kDuration, rt::PSstr(startsize));
     return false;
   }
-  prefsArray[36] = 1;
+  prefsArray[kPrefAutoBlockWidth] = 1;
   ABunit = h.cases;
   bup();
   ABu = automaticBlockPixels(ABunit, Xstep, ScreenWidth, nCases[f]);
@@ -66,9 +66,9 @@ bool takeDuration(int f) {
 
 void showWidth(int f) {
   const int win = plot::kPlotWindowBase + f;
-  if (!prefsArray[36] || !rt::controlExistsIn(win, kWidthField)) return;
+  if (!prefsArray[kPrefAutoBlockWidth] || !rt::controlExistsIn(win, kWidthField)) return;
   rt::setOutputWindow(win);
-  rt::setEditText(kWidthField, plot::fixedWidthText(ABunit, FileInfoFLOATS[f][1]));
+  rt::setEditText(kWidthField, plot::fixedWidthText(ABunit, recording(f).info.interval));
   rt::setEditColors(kWidthField, {0, 0, 0}, rgbyellow);
 }
 
@@ -79,7 +79,7 @@ void AUTOBLOCK() {
   if (!slotIsOpen(f)) return;
   SavedHandlers savedHandlers;
   ch = ActiveChannel;
-  startsize = float(plot::offeredBlockSeconds(FileInfoFLOATS[f][1]));
+  startsize = float(plot::offeredBlockSeconds(recording(f).info.interval));
   buildWindow(startsize);
   installModalHandlers();
   for (bool done = false; !done;) {
@@ -88,7 +88,7 @@ void AUTOBLOCK() {
       HelpSubject = 139;
       OpenHelpBook();
     } else if (a == 1 && id == kNormal) {
-      prefsArray[36] = 0;
+      prefsArray[kPrefAutoBlockWidth] = 0;
       done = true;
     } else if (a == 1 && id == kFixedOK) {
       done = takeDuration(f);

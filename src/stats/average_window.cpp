@@ -156,7 +156,7 @@ void toggleSubset(Run& r) {
 }
 
 void toggleLimit(Run& r, int box) {
-  const int pref = box == kUpperBox ? 70 : 69;
+  const int pref = box == kUpperBox ? kPrefExcludeAbove : kPrefExcludeBelow;
   prefsArray[pref] = prefsArray[pref] ? 0 : 1;
   setAnalysisButton(box, prefsArray[pref] ? 2 : 1);
   if (prefsArray[pref]) {
@@ -245,7 +245,7 @@ bool handle(Run& r, int a, int id) {
     case 3:
       // A click in the analysis's own windows keeps it going.
       if (id == kResultsWindow || id == kLabelStrip || isHistogramWindow(id)) return true;
-      if (prefsArray[24]) {
+      if (prefsArray[kPrefAreaPlot]) {
         rt::closeWindow(kCumulativeIntegral);
         if (rt::windowExists(1000 + r.f)) rt::bringWindowForward(1000 + r.f);
       }
@@ -302,8 +302,8 @@ void DoAVERAGE(int16_t mode, int32_t begin, int32_t end) {
   ValueWindow window;
   if (mode) {
     const ValueRange block = blockValueRange(x, BeginBlock.inUse(), EndBlock.inUse());
-    const float lower = prefsArray[69] ? typedLimit(kLowerField, gLowerText, "lower") : block.min;
-    const float upper = prefsArray[70] ? typedLimit(kUpperField, gUpperText, "upper") : block.max;
+    const float lower = prefsArray[kPrefExcludeBelow] ? typedLimit(kLowerField, gLowerText, "lower") : block.min;
+    const float upper = prefsArray[kPrefExcludeAbove] ? typedLimit(kUpperField, gUpperText, "upper") : block.max;
     LowerScanLimit = lower;
     UpperScanLimit = upper;
     window = {true, lower, upper};
@@ -311,7 +311,7 @@ void DoAVERAGE(int16_t mode, int32_t begin, int32_t end) {
   const BlockStats s = blockStats(x, begin, end, filters, window);
   if (s.tooFewInWindow) {
     // Fewer than 3 values inside the limits: the limits go off.
-    prefsArray[69] = prefsArray[70] = 0;
+    prefsArray[kPrefExcludeBelow] = prefsArray[kPrefExcludeAbove] = 0;
     setAnalysisButton(kUpperBox, 1);
     setAnalysisButton(kLowerBox, 1);
     rt::setCursor(rt::Cursor::Arrow);
@@ -351,7 +351,7 @@ void AVERAGE() {
   r.begin = BeginBlock[f];
   r.end = EndBlock[f];
   nPoints = int32_t(std::min<int64_t>(int64_t(r.end) - r.begin + 1, INT32_MAX));
-  prefsArray[69] = prefsArray[70] = 0;
+  prefsArray[kPrefExcludeBelow] = prefsArray[kPrefExcludeAbove] = 0;
   DoAVERAGE(0, r.begin, r.end);
   setAnalysisButton(IntegrationUnit, 2);
   if (Rscale == 1) setAnalysisButton(kScale, 2);

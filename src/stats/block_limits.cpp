@@ -93,7 +93,7 @@ int32_t SETLIMITS(int32_t offset, int16_t side) {
   rt::setOutputWindow(kBlockWindow);
   SetTextStyle(KestrixFont, 12, 0);
   rt::penMode(rt::kPatXor);
-  if (prefsArray[7]) {
+  if (prefsArray[kPrefSoundLevel]) {
     PlaySound("upvip.mp3");
     PlaySound("brrrp.mp3");
   }
@@ -138,10 +138,10 @@ int32_t SETLIMITS(int32_t offset, int16_t side) {
   HorizPosition = int16_t(pixelOf(n, p));
   if (side == 0) {
     DrawLEFT();
-    if (prefsArray[7]) lobeep();
+    if (prefsArray[kPrefSoundLevel]) lobeep();
   } else {
     DrawRIGHT();
-    if (prefsArray[7]) hibeep();
+    if (prefsArray[kPrefSoundLevel]) hibeep();
   }
   toResultsWindow();
   rt::setCursor(rt::Cursor::Arrow);

@@ -213,7 +213,7 @@ void takeClick(Session& s) {
   const float* x = gPointersToFileData[f][ActiveChannel].get();
   if (!x) return;
   const double value = x[*k];
-  const int page = FileSHORTS[f][1];
+  const int page = FileSHORTS[f][kPageWord];
   if (s.tool == Tool::Running) {
     const ClickOutcome o = s.running.click(value);
     if (o == ClickOutcome::Refused) return bzot();
@@ -225,7 +225,7 @@ void takeClick(Session& s) {
     verticalMark(f, c.x, rt::colorOfNumber(1));
     s.lastMark = {c.x, page};
   } else {
-    switch (s.pairs.click(*k, value, FileInfoFLOATS[f][1])) {
+    switch (s.pairs.click(*k, value, recording(f).info.interval)) {
       case ClickOutcome::Full:
         bzot();
         fullNotice(s, true);
@@ -251,7 +251,7 @@ void takeClick(Session& s) {
 }
 
 void unmark(const Session& s, const Mark& m) {
-  if (m.page == FileSHORTS[s.f][1]) verticalMark(s.f, m.x, plotBackColor);
+  if (m.page == FileSHORTS[s.f][kPageWord]) verticalMark(s.f, m.x, plotBackColor);
 }
 
 void reject(Session& s) {
@@ -279,8 +279,8 @@ void reject(Session& s) {
 
 void page(Session& s, int key) {
   const int f = s.f;
-  const int pages = FileSHORTS[f][13];
-  int16_t& p = FileSHORTS[f][1];
+  const int pages = FileSHORTS[f][kPageCountWord];
+  int16_t& p = FileSHORTS[f][kPageWord];
   if (key == kLeftArrow && p >= 2) --p;
   else if (key == kRightArrow && p < pages) ++p;
   else return;
@@ -298,8 +298,8 @@ void sliderMoved(Session& s) {
   if (!rt::controlExistsIn(plotWindow(f), kPlotSlider)) return;
   toWindow(plotWindow(f));
   const int v = rt::controlValue(kPlotSlider);
-  if (v < 1 || v > FileSHORTS[f][13]) return;
-  FileSHORTS[f][1] = int16_t(v);
+  if (v < 1 || v > FileSHORTS[f][kPageCountWord]) return;
+  FileSHORTS[f][kPageWord] = int16_t(v);
   FindMinMax();
   DrawPlot(0, 0, 0, 0);
 }
@@ -350,10 +350,10 @@ void start(Session& s, const char* title, const char* prompt) {
   HelpSubject = kToolsHelp;
   clearScratchCase(f);
   REnd = 0;
-  s.savedWhole = FileSHORTS[f][4];
-  s.savedMulti = FileSHORTS[f][7];
-  FileSHORTS[f][4] = 0;
-  FileSHORTS[f][7] = 0;
+  s.savedWhole = FileSHORTS[f][kCompressedWord];
+  s.savedMulti = FileSHORTS[f][kViewModeWord];
+  FileSHORTS[f][kCompressedWord] = 0;
+  FileSHORTS[f][kViewModeWord] = 0;
   if (s.savedWhole || s.savedMulti) DrawPlot(0, 0, 0, 0);
   AnalysisCode = -1;
   HideTheToolBar();
@@ -386,14 +386,14 @@ void end(Session& s) {
   AnalysisCode = 0;
   EndBeep();
   REnd = 0;
-  FileSHORTS[f][4] = s.savedWhole;
-  FileSHORTS[f][7] = s.savedMulti;
+  FileSHORTS[f][kCompressedWord] = s.savedWhole;
+  FileSHORTS[f][kViewModeWord] = s.savedMulti;
   if (s.savedWhole && !s.savedMulti) UpdateSCREEN(0, 1);
   else RefreshSCREEN();
   RestoreTheToolBar();
   clearScratchCase(f);
   if (s.tool == Tool::Pairs) {
-    if (FileSHORTS[f][2] == 2) toWindow(2);
+    if (FileSHORTS[f][kBlockStateWord] == 2) toWindow(2);
     rt::closeWindow(kTimeWindow);
     rt::closeWindow(16);
   }

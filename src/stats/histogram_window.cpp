@@ -53,8 +53,8 @@ std::span<const float> samplesOf(int f, int c) {
 // of the analysed channel where no limit applies.
 HistogramWindow valueWindow(std::span<const float> x, bool large, bool limitMode) {
   const ValueRange block = blockValueRange(x, BeginBlock.inUse(), EndBlock.inUse());
-  return histogramWindow(large, limitMode, prefsArray[69] != 0, prefsArray[70] != 0, block.min, block.max,
-                         LowerScanLimit, UpperScanLimit);
+  return histogramWindow(large, limitMode, prefsArray[kPrefExcludeBelow] != 0, prefsArray[kPrefExcludeAbove] != 0,
+                         block.min, block.max, LowerScanLimit, UpperScanLimit);
 }
 
 rt::Rect placeOfWindow(int window, rt::Rect fallback) {

@@ -45,7 +45,7 @@ std::string plotTitle(int c) {
 }
 
 void background(int h) {
-  switch (prefsArray[82]) {
+  switch (prefsArray[kPrefSubplotColors]) {
     case 4: rt::foreColor(manila); break;
     case 3: rt::foreColor(RGBblack); break;
     case 2: rt::foreColor(RGBwhite); break;
@@ -57,7 +57,7 @@ void background(int h) {
 }
 
 rt::RGB curveColor() {
-  switch (prefsArray[82]) {
+  switch (prefsArray[kPrefSubplotColors]) {
     case 3: return RGBwhite;
     case 4: return RGBblue;
     default: return RGBblack;
@@ -95,10 +95,10 @@ void zeroLine(int h, const CurveScale& scale) {
   if (!(scale.min < 0.0 && 0.0 < scale.max)) return;
   const double y0 = scale.y(0.0);
   const rt::PointF pts[2] = {{double(kLeft), y0}, {double(kRight), y0}};
-  rt::strokePolyline(pts, 2, 1.0, prefsArray[82] == 4 ? RGBblue : gray, true);
+  rt::strokePolyline(pts, 2, 1.0, prefsArray[kPrefSubplotColors] == 4 ? RGBblue : gray, true);
   if (y0 > 17 && y0 < h - 85) {
     SetTextStyle(0, 9, 0);
-    rt::foreColor(prefsArray[82] == 2 || prefsArray[82] == 3 ? gray : lightBlue);
+    rt::foreColor(prefsArray[kPrefSubplotColors] == 2 || prefsArray[kPrefSubplotColors] == 3 ? gray : lightBlue);
     PrintAt(384, int(y0) - 1, "zero");
     rt::foreColor(RGBblack);
   }
@@ -119,7 +119,7 @@ void INTPLOT(int32_t a, int32_t b, bool rightSet) {
   const AreaRange range = areaRange(BeginBlock[f], EndBlock[f], a, b, rightSet, nCases[f]);
   const CaseFilters filters = UseCrossChanIndex ? PrepareCaseFilters(true, false) : CaseFilters{};
   const AreaBaseline base = areaBaseline(samples, range, IntegrationMode, ibase);
-  const std::optional<double> divisor = areaUnitDivisor(IntegrationUnit, FileInfoFLOATS[f][1]);
+  const std::optional<double> divisor = areaUnitDivisor(IntegrationUnit, recording(f).info.interval);
 
   const std::string title = plotTitle(ch);
   if (rt::windowExists(kCumulativeIntegralWindow)) {

@@ -14,7 +14,7 @@ constexpr int kDurationField = 101;
 }
 
 void INTERVALCHOICE(int32_t caseCount) {
-  const double interval = FileInfoFLOATS[TheFileInUse][1];
+  const double interval = recording(TheFileInUse).info.interval;
   // Six buttons a row keep every label whole in the narrowest dialog (322 pixels); presets
   // from the row at 72, adjusters below them from 122, each set wrapping to a further row.
   auto place = [](const std::vector<IntervalButton>& buttons, int top) {
@@ -31,7 +31,7 @@ void INTERVALCHOICE(int32_t caseCount) {
 
 void SETimeIntVlCHOICE(int id) {
   const std::optional<std::string> text =
-      intervalChoiceText(id, FileInfoFLOATS[TheFileInUse][1], rt::editText(kDurationField));
+      intervalChoiceText(id, recording(TheFileInUse).info.interval, rt::editText(kDurationField));
   if (text) rt::setEditText(kDurationField, *text);
 }
 

@@ -103,7 +103,7 @@ bool askDuration(Run& r, bool opening) {
   }
   for (int16_t s : {r.step, stepAskingDuration()})
     if (s >= 1 && s < kScriptRecords) ScriptSequenceArray[s][2] = d.seconds;
-  MMLpoints = scanWindowCases(d.seconds, FileInfoFLOATS[r.f][1]).value_or(1);
+  MMLpoints = scanWindowCases(d.seconds, recording(r.f).info.interval).value_or(1);
   startsize = d.seconds;
   return true;
 }
@@ -350,7 +350,7 @@ bool durationFromStep(const Run& r) {
   const int16_t s = replayedStep();
   if (!s) return true;
   const float seconds = ScriptSequenceArray[s][2];
-  if (!scanWindowCases(seconds, FileInfoFLOATS[r.f][1])) {
+  if (!scanWindowCases(seconds, recording(r.f).info.interval)) {
     refuse("The script's scan duration " + rt::PSstr(seconds) + " s cannot be scanned at this file's sample interval.");
     return false;
   }
@@ -374,7 +374,7 @@ void Minimum_Maximum_Level(int16_t code) {
   rt::setWindowBackground(kResultsWindow, VeryLightGray);
   buildControls();
 
-  const double interval = FileInfoFLOATS[r.f][1];
+  const double interval = recording(r.f).info.interval;
   const int32_t steps = EndBlock[r.f] - BeginBlock[r.f];
   const KeptDuration before(r);
   bool go = durationFromStep(r);

@@ -108,7 +108,7 @@ void ScanFailureWindow() {
 
 void FlashTheSelectedArea(int16_t count, int16_t right) {
   if (!rt::windowExists(kBlockWindow)) return;
-  if (prefsArray[7] != 0 && count >= 2) PlaySound("brrrp.mp3", "DIduzodu");
+  if (prefsArray[kPrefSoundLevel] != 0 && count >= 2) PlaySound("brrrp.mp3", "DIduzodu");
   const int saved = rt::outputWindow();
   for (int k = 0; k < count; ++k) {
     rt::setOutputWindow(kBlockWindow);
@@ -145,7 +145,8 @@ int16_t ComputeMinMaxLevel(int16_t code, const std::optional<ScanWinner>& found,
     return stINT = 0;
   }
   const ValueRange block = blockValueRange(x, BeginBlock.inUse(), EndBlock.inUse());
-  const ScanLimits limits = scanLimits(prefsArray[69], LowerScanLimit, prefsArray[70], UpperScanLimit, block);
+  const ScanLimits limits =
+      scanLimits(prefsArray[kPrefExcludeBelow], LowerScanLimit, prefsArray[kPrefExcludeAbove], UpperScanLimit, block);
   LowerScanLimit = limits.lower;
   UpperScanLimit = limits.upper;
   CaseFilters filters;
@@ -175,13 +176,13 @@ void SWITCHBLOCKS() {
   BeginBlock[f] = MMLBegin;
   EndBlock[f] = MMLBegin + MMLpoints - 1;
   const plot::BlockView v = plot::blockViewOfSlot(f);
-  FileSHORTS[f][11] = plot::caseColumn(v, BeginBlock[f]);
-  FileSHORTS[f][12] = plot::caseColumn(v, EndBlock[f]);
-  FileSHORTS[f][2] = 2;
+  FileSHORTS[f][kBlockLeftWord] = plot::caseColumn(v, BeginBlock[f]);
+  FileSHORTS[f][kBlockRightWord] = plot::caseColumn(v, EndBlock[f]);
+  FileSHORTS[f][kBlockStateWord] = 2;
   const int win = 1000 + f;
   if (rt::windowExists(win) && rt::controlExistsIn(win, kPlotWidthField)) {
     rt::setOutputWindow(win);
-    rt::setEditText(kPlotWidthField, plot::blockWidthText(double(MMLpoints - 1) * FileInfoFLOATS[f][1]));
+    rt::setEditText(kPlotWidthField, plot::blockWidthText(double(MMLpoints - 1) * recording(f).info.interval));
   }
   RefreshPLOTBLOCK(0);
   DrawBLOCK();

@@ -46,7 +46,7 @@ ValueRange blockRange() {
   return blockValueRange(analysisSamples(TheFileInUse, ch), BeginBlock.inUse(), EndBlock.inUse());
 }
 
-double sampleInterval() { return analysisSlotInUse(TheFileInUse) ? FileInfoFLOATS[TheFileInUse][1] : 0.0; }
+double sampleInterval() { return analysisSlotInUse(TheFileInUse) ? recording(TheFileInUse).info.interval : 0.0; }
 
 // Below the plot area, beside the results window, and always on the screen.
 void openScanWindow(int height) {
@@ -94,10 +94,12 @@ ShownNumber buildDialog(int32_t blockCases, const ValueRange& block) {
   SetTextStyle(KestrixFont, 12, 0);
   rt::FBButton(kReuse, ConstScan ? 2 : 1, "Re-use This Interval", {10, 196, 200, 214}, 2);
   PrintAt(10, 236, "Exclude  if");
-  rt::FBButton(kLowerBox, prefsArray[69] ? 2 : 1, "<", {84, 222, 122, 240}, 2);
-  rt::FBEditField(kLowerField, rt::PSstr(prefsArray[69] ? LowerScanLimit : block.min), {124, 222, 212, 240}, 3);
-  rt::FBButton(kUpperBox, prefsArray[70] ? 2 : 1, " > ", {84, 246, 122, 264}, 2);
-  rt::FBEditField(kUpperField, rt::PSstr(prefsArray[70] ? UpperScanLimit : block.max), {124, 246, 212, 264}, 3);
+  rt::FBButton(kLowerBox, prefsArray[kPrefExcludeBelow] ? 2 : 1, "<", {84, 222, 122, 240}, 2);
+  rt::FBEditField(kLowerField, rt::PSstr(prefsArray[kPrefExcludeBelow] ? LowerScanLimit : block.min),
+                  {124, 222, 212, 240}, 3);
+  rt::FBButton(kUpperBox, prefsArray[kPrefExcludeAbove] ? 2 : 1, " > ", {84, 246, 122, 264}, 2);
+  rt::FBEditField(kUpperField, rt::PSstr(prefsArray[kPrefExcludeAbove] ? UpperScanLimit : block.max),
+                  {124, 246, 212, 264}, 3);
   rt::FBButton(kIntervalOK, 1, "Interval OK", {218, 238, 318, 264}, 4);
   rt::selectEditField(kDurationField, 0, 999);
   return duration;
@@ -129,7 +131,7 @@ Pass dialogEvent(int a, int id) {
     ConstScan = ConstScan ? 0 : 1;
     setBox(kReuse, ConstScan);
   } else if (id == kLowerBox || id == kUpperBox) {
-    const int pref = id == kLowerBox ? 69 : 70;
+    const int pref = id == kLowerBox ? kPrefExcludeBelow : kPrefExcludeAbove;
     prefsArray[pref] = prefsArray[pref] ? 0 : 1;
     setBox(id, prefsArray[pref]);
   } else if (id != kDurationField && id != kLowerField && id != kUpperField) {
@@ -154,10 +156,10 @@ bool takeNumbers(ScanDialogResult& r, bool shown, const ValueRange& block, const
     return false;
   }
   std::optional<float> lower = LowerScanLimit, upper = UpperScanLimit;
-  if (shown && prefsArray[69]) lower = typedLimit(kLowerField, "lower");
-  if (shown && prefsArray[70] && lower) upper = typedLimit(kUpperField, "upper");
+  if (shown && prefsArray[kPrefExcludeBelow]) lower = typedLimit(kLowerField, "lower");
+  if (shown && prefsArray[kPrefExcludeAbove] && lower) upper = typedLimit(kUpperField, "upper");
   if (!lower || !upper) return false;
-  const ScanLimits l = scanLimits(prefsArray[69], *lower, prefsArray[70], *upper, block);
+  const ScanLimits l = scanLimits(prefsArray[kPrefExcludeBelow], *lower, prefsArray[kPrefExcludeAbove], *upper, block);
   LowerScanLimit = l.lower;
   UpperScanLimit = l.upper;
   r.seconds = *seconds;
@@ -289,7 +291,8 @@ ScanOutcome PerformTheScan(int16_t code, const CaseFilters& interpolation, int16
   q.kind = kind;
   q.avoidInterpolation = AvoidInterpolation && interpolation.avoidInterpolation;
   if (q.avoidInterpolation) q.interpolated = interpolation.interpolated;
-  q.limits = scanLimits(prefsArray[69], LowerScanLimit, prefsArray[70], UpperScanLimit, blockRange());
+  q.limits = scanLimits(prefsArray[kPrefExcludeBelow], LowerScanLimit, prefsArray[kPrefExcludeAbove], UpperScanLimit,
+                        blockRange());
   q.progress = [](int32_t done) {
     rt::setOutputWindow(kScanWindow);
     UpdateProgressBar(done);

@@ -166,7 +166,7 @@ void BasicSTATS(int16_t mode) {
 
 void ELTime() {
   toResultsWindow();
-  const double interval = slotInUse(TheFileInUse) ? FileInfoFLOATS[TheFileInUse][1] : 0.0;
+  const double interval = slotInUse(TheFileInUse) ? recording(TheFileInUse).info.interval : 0.0;
   const Duration d = elapsedDuration(nrPoints, interval, IntegrationUnit);
   minutes = d.overTenMinutes ? 1 : 0;
   field(kNField, std::to_string(nrPoints > 0 ? nrPoints : 0), kBlock.n, kGreenText);

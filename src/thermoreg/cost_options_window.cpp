@@ -51,7 +51,8 @@ void buildOptionsWindow() {
   check(kVariableTb, variableTb, "Variable Tb;", 10, 10, 110);
   edit(kTbChange, number(TbChange == 0.0f ? 2.0f : TbChange), 112, 10, 150);
   text(200, "\u00B0C warmer when active, max:", 154, 10, 345);
-  edit(kMaxActiveTb, rt::PSstrLong(prefsArray[63] == 0 ? 44 : prefsArray[63]).substr(1), 348, 10, 392);
+  edit(kMaxActiveTb, rt::PSstrLong(prefsArray[kPrefMaxActiveTb] == 0 ? 44 : prefsArray[kPrefMaxActiveTb]).substr(1),
+       348, 10, 392);
   check(kVariableConductance, variableConductance, "Variable Conductance;", 10, 34, 180);
   edit(kConductanceFactor,
        number(ActivePhaseConductanceIncrease == 0.0f ? 1.4f : ActivePhaseConductanceIncrease), 182, 34, 222);
@@ -139,7 +140,7 @@ bool storeTypedValues() {
     return false;
   }
   const CostOptionValues& v = *c.values;
-  prefsArray[63] = v.maxActiveTb;
+  prefsArray[kPrefMaxActiveTb] = v.maxActiveTb;
   TorporStartLag = v.startLag, TorporEndLag = v.endLag, MinimumTorporTb = v.minimumTorporTb;
   DaytimeStart = v.dawn, DaytimeEnd = v.dusk, ActivePhaseConductanceIncrease = v.conductanceFactor;
   TbChange = v.tbChange, DefaultTb = v.defaultTb, TorporEntryTime = v.entryTime, TorporQ10 = v.q10;

@@ -193,8 +193,8 @@ bool inputsOk(const CostWindow& w, TregAnimal& a) {
   need(w.sun, "sun Ta");
   need(ChannelforDaytime, "time of day");
   if (ComputeDawnAndDusk) need(ChannelforJulianDay, "day of the year");
-  if (prefsArray[56]) need(prefsArray[55], "wind speed");
-  const double interval = FileInfoFLOATS[w.f][1];
+  if (prefsArray[kPrefWindUsed]) need(prefsArray[kPrefWindChannel], "wind speed");
+  const double interval = recording(w.f).info.interval;
   if (!(std::isfinite(interval) && interval > 0)) why.push_back("The sample interval of the file is not above 0.");
   auto number = [&](int id, const char* what, bool above0) -> float {
     const std::optional<double> v = typedNumber(rt::editTextIn(kCostWindow, id));
@@ -209,7 +209,7 @@ bool inputsOk(const CostWindow& w, TregAnimal& a) {
   a.tb = number(kTb, "body temperature", false);
   a.c = number(kC, "conductance C", true);
   a.lct = number(kLCT, "LCT", false);
-  a.mass = prefsArray[56] ? number(kMass, "mass", true) : 0.0f;
+  a.mass = prefsArray[kPrefWindUsed] ? number(kMass, "mass", true) : 0.0f;
   a.sunAccess = true;
   if (why.empty()) return true;
   why.push_back("Nothing was computed.");
@@ -223,7 +223,7 @@ void showNumberOfCases(const TregResult& r, int f) {
   BuildWINDOW(kTotalsWindow, "Calculation totals", 450, 400, 680, int16_t(notes ? 506 : 470), 5);
   SetTextStyle(KestrixFont, 12, 0);
   staticText(1, "Accepted cases: " + rt::PSstrLong(r.cases), 10, 8, 220);
-  staticText(2, "equivalent to " + StringFormatter(float(FileInfoFLOATS[f][1] * double(r.cases) / 86400.0)) + " days",
+  staticText(2, "equivalent to " + StringFormatter(float(recording(f).info.interval * double(r.cases) / 86400.0)) + " days",
              10, 28, 220);
   if (r.cases == 0) staticText(3, "No case was accepted: no means.", 10, 48, 220);
   else if (r.outOfRange > 0)
@@ -244,7 +244,7 @@ void CostWindow::compute() {
   BodyTemperature = a.tb;
   buffer.assign(size_t(cases) + 1, 0.0f);
   const TregSettings s = currentTregSettings();
-  const TregResult r = tregRun(ch, cases, FileInfoFLOATS[f][1], a, s, buffer, SunCycleArray);
+  const TregResult r = tregRun(ch, cases, recording(f).info.interval, a, s, buffer, SunCycleArray);
   publishTregResult(r);
   // Channel 0 is the analyses' work column: it holds the costs too.
   if (!gPointersToFileData[f][0]) gPointersToFileData[f][0] = allocateSamples(cases);
@@ -255,7 +255,7 @@ void CostWindow::compute() {
   rt::setButtonStateIn(kCostWindow, kDone, 1);
   storable = true;
   rt::setButtonStateIn(kCostWindow, kStore, nChannels[f] < kMaxChannels ? 1 : 0);
-  if (prefsArray[58] > 0) TimingWarning(0);
+  if (prefsArray[kPrefTimingErrors] > 0) TimingWarning(0);
   showNumberOfCases(r, f);
   computed = true;
 }

@@ -26,16 +26,18 @@ void SetRejectionRules() {
   SetTextStyle(int16_t(rt::fontNumber("Lucida Grande")), 14, 0);
   EFForeColor = 0, EFBackColor = 0;
   buildef(0, 30, "Set the criteria for rejecting microclimate data on a case-by-case basis", 10, 8, 290, 48, 7, 0);
-  rule(kShadeMissing, 59, "Reject data if shade Ta is missing", "(otherwise, use sun Ta if available) ", 56, true);
-  rule(kSunMissing, 60, "Reject data if sun Ta is missing", "(otherwise, use shade Ta if available) ", 104, true);
-  rule(kWindMissing, 61, "Reject data if wind speed is missing", "(otherwise, assume wind speed = .01 m/s) ", 152,
-       prefsArray[56] != 0);
+  rule(kShadeMissing, kPrefRejectNoShadeTa, "Reject data if shade Ta is missing",
+       "(otherwise, use sun Ta if available) ", 56, true);
+  rule(kSunMissing, kPrefRejectNoSunTa, "Reject data if sun Ta is missing", "(otherwise, use shade Ta if available) ",
+       104, true);
+  rule(kWindMissing, kPrefRejectNoWind, "Reject data if wind speed is missing",
+       "(otherwise, assume wind speed = .01 m/s) ", 152, prefsArray[kPrefWindUsed] != 0);
   rt::FBButton(kHelpButton, 1, "?", {12, 222, 42, 242}, 1);
   rt::FBButton(kClose, 1, "Close", {200, 222, 290, 242}, 4);
   for (bool done = false; !done && !gQuitPending;) {
     const OptionEvent e = nextOptionEvent(kRejectionWindow);
     if (e.kind == 1 && e.id >= kShadeMissing && e.id <= kWindMissing) {
-      const int16_t word = int16_t(58 + e.id);
+      const int16_t word = int16_t(kPrefRejectNoShadeTa - kShadeMissing + e.id);
       TogglePrefs(word);
       rt::setButtonStateIn(kRejectionWindow, e.id, prefsArray[word] ? 2 : 1);
     } else if (e.kind == 1 && e.id == kHelpButton) {

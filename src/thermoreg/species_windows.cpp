@@ -211,8 +211,8 @@ void buildRoleWindow(const RoleLayout& L) {
 bool assignRoles() {
   RoleLayout L;
   L.n = int(gTable->names.size());
-  L.wind = prefsArray[56] != 0;
-  L.shelter = prefsArray[57] != 0;
+  L.wind = prefsArray[kPrefWindUsed] != 0;
+  L.shelter = prefsArray[kPrefSheltered] != 0;
   L.step = L.n <= 28 ? 21 : 14;
   if (!L.wind) TregCsvSpreadsheetColumns[kRoleMass] = 0;
   if (!L.shelter) TregCsvSpreadsheetColumns[kRoleShelter] = 0;
@@ -252,7 +252,7 @@ bool climateChannelsOk(int shade, int sun) {
   const int f = TheFileInUse, n = nChannels[f];
   auto ok = [n](int c) { return c >= 1 && c <= n; };
   const bool good = ok(shade) && ok(sun) && ok(ChannelforDaytime) && (!ComputeDawnAndDusk || ok(ChannelforJulianDay)) &&
-                    (!prefsArray[56] || ok(prefsArray[55])) && FileInfoFLOATS[f][1] > 0;
+                    (!prefsArray[kPrefWindUsed] || ok(prefsArray[kPrefWindChannel])) && recording(f).info.interval > 0;
   if (!good)
     Warn(1166, "Thermoregulatory Costs: ",
          {"Choose the shade, sun and time-of-day channels (and the day and wind channels your options use)",
@@ -269,8 +269,8 @@ std::vector<RowCells> runRows(int shade, int sun, std::vector<float>& costs, Tre
   if (ComputeDawnAndDusk) annualSunTable(latitude, longitude);
   const TregChannels ch = climateChannels(shade, sun);
   const TregSettings base = currentTregSettings();
-  const TregCases cases = tregPrepare(ch, n, FileInfoFLOATS[f][1], base, SunCycleArray);
-  const int16_t keptTorpor = UseTorpor, keptDay = dayActive, keptShelter = prefsArray[57];
+  const TregCases cases = tregPrepare(ch, n, recording(f).info.interval, base, SunCycleArray);
+  const int16_t keptTorpor = UseTorpor, keptDay = dayActive, keptShelter = prefsArray[kPrefSheltered];
   const float keptMin = MinimumTorporTb;
   std::vector<RowCells> cells(gTable->rows.size());
   std::vector<float> rowCosts(size_t(n) + 1, 0.0f);
@@ -278,7 +278,7 @@ std::vector<RowCells> runRows(int shade, int sun, std::vector<float>& costs, Tre
   rt::setEditTextIn(kCostWindow, kCountLabel, "count:");
   for (size_t row = 0; row < gTable->rows.size(); ++row) {
     const SpeciesRow r = speciesRow(*gTable, row, TregCsvSpreadsheetColumns, BMRinWatts != 0, base.windUsed,
-                                    prefsArray[57] != 0);
+                                    prefsArray[kPrefSheltered] != 0);
     UseTorpor = r.useTorpor ? 1 : 0;
     dayActive = r.dayActive ? 1 : 0;
     MinimumTorporTb = r.minTorporTb.value_or(keptMin);
@@ -296,7 +296,7 @@ std::vector<RowCells> runRows(int shade, int sun, std::vector<float>& costs, Tre
     }
     rt::setEditTextIn(kCostWindow, kCountField, std::to_string(row + 1));
   }
-  UseTorpor = keptTorpor, dayActive = keptDay, MinimumTorporTb = keptMin, prefsArray[57] = keptShelter;
+  UseTorpor = keptTorpor, dayActive = keptDay, MinimumTorporTb = keptMin, prefsArray[kPrefSheltered] = keptShelter;
   if (any) {
     publishTregResult(last);
     if (!gPointersToFileData[f][0]) gPointersToFileData[f][0] = allocateSamples(n);
@@ -408,7 +408,7 @@ std::string TregCostsFromSpreadsheet(int16_t shade, int16_t sun, std::vector<flo
   }
   rt::bringWindowForward(kCostWindow);
   const std::vector<RowCells> cells = runRows(shade, sun, costs, last);
-  if (prefsArray[58] > 0 && TimingWarning(1)) {
+  if (prefsArray[kPrefTimingErrors] > 0 && TimingWarning(1)) {
     playIfSoundsOn("bzot.mp3");
     restoreOutput(output);
     return CSVspreadsheetName;

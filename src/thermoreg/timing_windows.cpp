@@ -54,7 +54,7 @@ void buildWarning(int count, bool withCancel) {
 }  // namespace
 
 void ShowTimingErrors() {
-  const int shown = std::min<int>(prefsArray[58], kTimingErrorsListed);
+  const int shown = std::min<int>(prefsArray[kPrefTimingErrors], kTimingErrorsListed);
   rt::closeWindow(kListWindow);
   BuildWINDOW(kListWindow, "Timing error locations", 600, 50, 800, 500, 5);
   rt::setWindowMinSize(kListWindow, 200, 120);
@@ -66,13 +66,13 @@ void ShowTimingErrors() {
 }
 
 int16_t TimingWarning(int16_t withCancel) {
-  const int count = prefsArray[58];
+  const int count = prefsArray[kPrefTimingErrors];
   if (count <= 0) return 0;
   SavedHandlers saved;
   const int savedOutput = rt::outputWindow();
   buildWarning(count, withCancel != 0);
   playIfSoundsOn("bzot.mp3");
-  if (prefsArray[7] >= 26) scream();
+  if (prefsArray[kPrefSoundLevel] >= 26) scream();
   installModalHandlers();
   int16_t cancel = 0;
   for (;;) {

@@ -5,7 +5,7 @@
 
 namespace qv {
 
-// Window 25: the timing errors of the last run (prefsArray[58], TimingErrors). With
+// Window 25: the timing errors of the last run (prefsArray[kPrefTimingErrors], TimingErrors). With
 // `withCancel` a box lets the user cancel saving: 1 when it was ticked, else 0.
 int16_t TimingWarning(int16_t withCancel);
 // Window 1202: the first 100 cases of the last run's timing errors.

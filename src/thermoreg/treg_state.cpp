@@ -30,7 +30,7 @@ TregChannels climateChannels(int shade, int sun) {
   auto span = [&](int c) { return std::span<const float>(channelData(f, c), n); };
   TregChannels ch{span(shade), span(sun), span(ChannelforDaytime), {}, {}};
   if (ComputeDawnAndDusk) ch.day = span(ChannelforJulianDay);
-  if (prefsArray[56]) ch.wind = span(prefsArray[55]);
+  if (prefsArray[kPrefWindUsed]) ch.wind = span(prefsArray[kPrefWindChannel]);
   return ch;
 }
 
@@ -38,7 +38,7 @@ TregSettings currentTregSettings() {
   TregSettings s;
   s.variableTb = variableTb != 0;
   s.tbChange = std::isfinite(TbChange) ? TbChange : 0.0f;
-  s.tbMax = float(prefsArray[63]);
+  s.tbMax = float(prefsArray[kPrefMaxActiveTb]);
   s.variableConductance = variableConductance != 0;
   s.conductanceFactor = orIfNotAbove0(ActivePhaseConductanceIncrease, 1.4f);
   s.canUseTorpor = CalculationsCanUseTorpor != 0;
@@ -56,18 +56,18 @@ TregSettings currentTregSettings() {
   s.sunAllowed = SunUseAllowed != 0;
   s.activeTimeMean = ActiveTimeCostsOnly != 0;
   s.maxAverageDays = orIfNotAbove0(MaxAverageIntervalinDays, 1.0f);
-  s.windUsed = prefsArray[56] != 0;
-  s.shelteredWhenInactive = prefsArray[57] != 0;
-  s.rejectMissingShade = prefsArray[59] != 0;
-  s.rejectMissingSun = prefsArray[60] != 0;
-  s.rejectMissingWind = prefsArray[61] != 0;
+  s.windUsed = prefsArray[kPrefWindUsed] != 0;
+  s.shelteredWhenInactive = prefsArray[kPrefSheltered] != 0;
+  s.rejectMissingShade = prefsArray[kPrefRejectNoShadeTa] != 0;
+  s.rejectMissingSun = prefsArray[kPrefRejectNoSunTa] != 0;
+  s.rejectMissingWind = prefsArray[kPrefRejectNoWind] != 0;
   return s;
 }
 
 void publishTregResult(const TregResult& r) {
   TotalTregCases = r.cases, TotalAtBMR = r.atBMR, TotalAboveBMR = r.offBMR;
   HighestTregCost = r.highest;
-  prefsArray[58] = int16_t(std::min<int32_t>(r.timingErrors, 32767));
+  prefsArray[kPrefTimingErrors] = int16_t(std::min<int32_t>(r.timingErrors, 32767));
   TimingErrors.fill(0);
   for (size_t k = 0; k < r.timingErrorCases.size() && k < size_t(kTimingErrorsListed); ++k)
     TimingErrors[k + 1] = r.timingErrorCases[k];

@@ -18,7 +18,7 @@ extern int16_t ChannelforDaytime, ChannelforJulianDay;
 extern int32_t TotalTregCases, TotalAtBMR, TotalAboveBMR;
 extern float HighestTregCost;
 // Entries 1..100: the first case numbers of the last run's timing errors; the count is in
-// prefsArray[58].
+// prefsArray[kPrefTimingErrors].
 extern std::array<int32_t, kTimingErrorsListed + 1> TimingErrors;
 // The species table stays loaded while the cost window is open.
 extern int16_t csvConductanceFileWasLoaded;

@@ -22,16 +22,16 @@ constexpr int kPanelLeft = 330;
 
 int channelCount() { return slotIsOpen(TheFileInUse) ? nChannels[TheFileInUse] : 0; }
 
-bool windChannelKnown() { return prefsArray[55] >= 1 && prefsArray[55] <= channelCount(); }
+bool windChannelKnown() { return prefsArray[kPrefWindChannel] >= 1 && prefsArray[kPrefWindChannel] <= channelCount(); }
 
 void windButtons() {
   rt::setOutputWindow(kConvectionWindow);
-  const bool used = prefsArray[56] != 0;
+  const bool used = prefsArray[kPrefWindUsed] != 0;
   rt::setButtonState(kWindYes, used ? 2 : 1);
   rt::setButtonState(kWindNo, used ? 1 : 2);
   rt::setButtonState(kSelectionOK, !used || windChannelKnown() ? 1 : 0);
   for (int c = 1; c <= channelCount(); ++c)
-    if (rt::controlExists(c)) rt::setButtonState(c, used && c == prefsArray[55] ? 2 : 1);
+    if (rt::controlExists(c)) rt::setButtonState(c, used && c == prefsArray[kPrefWindChannel] ? 2 : 1);
 }
 
 }  // namespace
@@ -48,8 +48,8 @@ void ShowWindPrompt(int16_t on) {
   }
   rt::setEditText(kPrompt, "Select the channel containing wind speed (meters/sec)  \u2013 > ");
   buildef(0, kQuestion, "Are Subjects Sheltered from Wind\nDuring the Inactive Phase?", kPanelLeft, 110, 540, 146, 7, 0);
-  rt::FBButton(kShelterYes, prefsArray[57] ? 2 : 1, "Yes", {kPanelLeft, 150, kPanelLeft + 60, 168}, 3);
-  rt::FBButton(kShelterNo, prefsArray[57] ? 1 : 2, "No", {kPanelLeft + 70, 150, kPanelLeft + 130, 168}, 3);
+  rt::FBButton(kShelterYes, prefsArray[kPrefSheltered] ? 2 : 1, "Yes", {kPanelLeft, 150, kPanelLeft + 60, 168}, 3);
+  rt::FBButton(kShelterNo, prefsArray[kPrefSheltered] ? 1 : 2, "No", {kPanelLeft + 70, 150, kPanelLeft + 130, 168}, 3);
 }
 
 void SetUpConvection() {
@@ -64,22 +64,22 @@ void SetUpConvection() {
   buildef(0, kPrompt, "", kPanelLeft, 62, 540, 100, 7, 0);
   rt::FBButton(kHelpButton, 1, "?", {kPanelLeft, 190, kPanelLeft + 30, 210}, 1);
   rt::FBButton(kSelectionOK, 1, "Selection OK", {kPanelLeft + 80, 190, 540, 210}, 4);
-  ShowWindPrompt(prefsArray[56] ? 1 : 0);
+  ShowWindPrompt(prefsArray[kPrefWindUsed] ? 1 : 0);
   windButtons();
   const int n = channelCount();
   for (bool done = false; !done && !gQuitPending;) {
     const OptionEvent e = nextOptionEvent(kConvectionWindow);
     if (e.kind == 1 && e.id >= 1 && e.id <= n) {
-      prefsArray[55] = int16_t(e.id);
+      prefsArray[kPrefWindChannel] = int16_t(e.id);
       windButtons();
     } else if (e.kind == 1 && (e.id == kWindYes || e.id == kWindNo)) {
-      prefsArray[56] = e.id == kWindYes ? 1 : 0;
-      ShowWindPrompt(prefsArray[56]);
+      prefsArray[kPrefWindUsed] = e.id == kWindYes ? 1 : 0;
+      ShowWindPrompt(prefsArray[kPrefWindUsed]);
       windButtons();
     } else if (e.kind == 1 && (e.id == kShelterYes || e.id == kShelterNo)) {
-      prefsArray[57] = e.id == kShelterYes ? 1 : 0;
-      rt::setButtonState(kShelterYes, prefsArray[57] ? 2 : 1);
-      rt::setButtonState(kShelterNo, prefsArray[57] ? 1 : 2);
+      prefsArray[kPrefSheltered] = e.id == kShelterYes ? 1 : 0;
+      rt::setButtonState(kShelterYes, prefsArray[kPrefSheltered] ? 2 : 1);
+      rt::setButtonState(kShelterNo, prefsArray[kPrefSheltered] ? 1 : 2);
     } else if (e.kind == 1 && e.id == kHelpButton) {
       HelpSubject = kWindHelp;
       OpenHelpBook();

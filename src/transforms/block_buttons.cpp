@@ -30,7 +30,7 @@ void ZEROBLOCK(float value, int16_t quiet) {
   for (int32_t k = first; k <= last; ++k) PutDatum(f, ActiveChannel, k, value);
   if (rt::windowExists(1000 + f)) rt::bringWindowForward(1000 + f);
   if (quiet) return;
-  if (prefsArray[7] >= 26) PlaySound("downvip.mp3");
+  if (prefsArray[kPrefSoundLevel] >= 26) PlaySound("downvip.mp3");
   if (FileSHORTS[f][kViewModeWord] != 0) DrawONEmultichan();
   else if (rt::windowExists(1000 + f)) UpdateSCREEN(0, 0);
   if (rt::controlExists(21)) rt::setButtonState(21, 1);

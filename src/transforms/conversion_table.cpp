@@ -55,11 +55,11 @@ const std::array<ConversionItem, kConversionItems + 1> kItems = [] {
   other(30, "", " mass (kg) ");
   t[25].resultLabel = "vapor pressure (KPa) @ 100% RH";
   t[26].resultLabel = "vapor pressure (torr) @ 100% RH";
-  t[27].fieldLabel = "temperature (degrees C):", t[27].fileInfoWord = 3;
-  t[28].fieldLabel = "barometric pressure (torr):", t[28].fileInfoWord = 4;
+  t[27].fieldLabel = "temperature (degrees C):", t[27].fileValue = &FileInfo::flowTemperature;
+  t[28].fieldLabel = "barometric pressure (torr):", t[28].fileValue = &FileInfo::pressure;
   for (int i : {29, 30}) {
     t[size_t(i)].fieldLabel = "mass in grams:";
-    t[size_t(i)].fileInfoWord = 6;
+    t[size_t(i)].fileValue = &FileInfo::bodyMass;
     t[size_t(i)].logDivides = true;
   }
   return t;

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/recording.h"
+
 namespace qv {
 
 constexpr int kConversionItems = 30;
@@ -14,7 +16,7 @@ struct ConversionItem {
   float factor = 1.0f;  // items 1-22; 1.0 for the others
   std::string_view text1, text2;  // unit texts handed to the label fix (items 1-22)
   std::string_view fieldLabel;    // items 27-30: the caption of field 201
-  int fileInfoWord = 0;           // items 27-30: the FileInfoFLOATS word field 201 starts from
+  float FileInfo::*fileValue = nullptr;  // items 27-30: the file value field 201 starts from
   std::string_view resultLabel;   // items 25, 26: field 204 becomes this
   std::string_view logBefore, logAfter;  // the log text around the arrow (or after ÷)
   bool logDivides = false;               // items 29, 30: "÷" starts the log text

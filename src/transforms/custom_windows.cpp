@@ -100,7 +100,7 @@ void DeleteCustomTransformation() {
   BuildWINDOW(kEditWindow, "Custom Transformation Deletion", 50, 80, 725, 565, 6);
   SetTextStyle(3, 28, 1);
   PrintAt(20, 32, "Select one or more transforms to delete");
-  if (prefsArray[7] != 0) PlaySound("bub3.mp3");
+  if (prefsArray[kPrefSoundLevel] != 0) PlaySound("bub3.mp3");
   DrawIcon(129, 20, 440);
   SetTextStyle(KestrixFont, 13, 1);
   rt::colorNumber(6);

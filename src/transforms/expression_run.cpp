@@ -97,7 +97,7 @@ int16_t destination(ExpressionWindow& w) {
 }
 
 void logRun(const ExpressionWindow& w, int16_t d, const std::string& expression) {
-  if (!prefsArray[44]) return;
+  if (!prefsArray[kPrefRecordEdits]) return;
   GetChanLABEL(0, d);
   EditRecord += "Expression transformation " + expression + "; X chan =" + rt::PSstrLong(w.channelX);
   if (w.channelY > 0) EditRecord += "; Y chan =" + rt::PSstrLong(w.channelY);
@@ -128,7 +128,7 @@ void transformOnce(ExpressionWindow& w, const std::string& expression) {
   if (w.channelY > 0) ys = std::span<const float>(channelData(f, w.channelY) + first, count);
   expr::NonFinite bad = expr::evaluateSpan(w.code, xs, ys, std::span<float>(channelData(f, d) + first, count));
   bad.first += size_t(first);
-  if (prefsArray[7]) PlaySound("skid.mp3");
+  if (prefsArray[kPrefSoundLevel]) PlaySound("skid.mp3");
   showMessage(completionText(bad));
   if (w.newChannel) ActiveChannel = d;
   SetChannelLabel(f, d, rt::fitChars(rt::editTextIn(kExpressionWindow, kResultField), kLabelWidth));

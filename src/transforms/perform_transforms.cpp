@@ -277,7 +277,7 @@ int16_t PerformTransforms(const TransformRequest& r) {
   const TransformOutcome out = runTransform(s.p, {channelData(f, 0), n}, y, first, last);
   // The window stores a typed mass only with a kept result; a replay keeps its result at once.
   const bool replay = stepSuppliesParameters(r.step, true);
-  if (replay && (s.p.code == 68 || s.p.code == 69)) FileInfoFLOATS[f][6] = s.p.mass;
+  if (replay && (s.p.code == 68 || s.p.code == 69)) recording(f).info.bodyMass = s.p.mass;
   FixTransformLABELS(s.p.code, r.labelText1, r.labelText2);
   skid();
   action = eventID = 0;

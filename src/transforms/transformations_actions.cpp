@@ -159,7 +159,7 @@ void keepResult(TransformWindow& w, bool done) {
     w.status = 0;
     w.keptAny = true;
     w.pendingNewChannel = false;
-    if (w.pendingMass) FileInfoFLOATS[f][6] = *w.pendingMass;
+    if (w.pendingMass) recording(f).info.bodyMass = *w.pendingMass;
     w.pendingMass.reset();
     MarkFileChanged(f, DestinationChannel);
     raiseDataGeneration(f);
@@ -203,10 +203,10 @@ void cancelWindow(TransformWindow& w) {
 
 void viewResult(TransformWindow& w) {
   ActiveChannel = ChangedChan = DestinationChannel;
-  prefsArray[35] = 1;
+  prefsArray[kPrefTransforming] = 1;
   if (w.runs > 0) UpdateSCREEN(NewChannelExists, 0);
   if (FileSHORTS[w.f][kViewModeWord] != 0) DrawALLCHANNELS(0);
-  prefsArray[35] = 0;
+  prefsArray[kPrefTransforming] = 0;
   rt::bringWindowForward(kWindow);
   rt::setOutputWindow(kWindow);
   rt::setButtonState(133, 0);
@@ -285,13 +285,13 @@ void customItem(TransformWindow& w, int id) {
 }
 
 void copyChannelButton(TransformWindow& w) {
-  prefsArray[35] = 1;
+  prefsArray[kPrefTransforming] = 1;
   const int16_t before = nChannels[w.f];
   COPYCHAN(1);
   if (nChannels[w.f] > before) w.keptAny = true;
   rt::bringWindowForward(kWindow);
   rt::setOutputWindow(kWindow);
-  prefsArray[35] = 0;
+  prefsArray[kPrefTransforming] = 0;
   COPYBUTTON();
   if (rt::controlExists(155)) rt::setButtonState(155, MakeNewChan ? 2 : 1);
   MainDataChannel = ActiveChannel;
@@ -306,10 +306,10 @@ void blockValueButton(TransformWindow& w) {
     return;
   }
   dropPendingNewChannel(w);
-  prefsArray[35] = 1;
+  prefsArray[kPrefTransforming] = 1;
   ChangedChan = ActiveChannel;
   ZEROBLOCK(float(value), 0);
-  prefsArray[35] = 0;
+  prefsArray[kPrefTransforming] = 0;
   w.keptAny = true;
   raiseDataGeneration(f);
   if (nCases[f] > ScreenWidth && FileSHORTS[f][kCompressedWord] == 0) RefreshPLOTBLOCK(0);

@@ -130,7 +130,7 @@ void showConversionItem(TransformWindow& w, int item) {
   if (isFactorConversion(item)) {
     captionedField(14, {201, "conversion factor:", factorText(c.factor)}, 120);
   } else if (!c.fieldLabel.empty()) {
-    captionedField(14, {201, std::string(c.fieldLabel), rt::PSstr(FileInfoFLOATS[w.f][c.fileInfoWord])}, 80);
+    captionedField(14, {201, std::string(c.fieldLabel), rt::PSstr(recording(w.f).info.*c.fileValue)}, 80);
   } else if (!c.resultLabel.empty()) {
     rt::setEditText(204, c.resultLabel);
   }

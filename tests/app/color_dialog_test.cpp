@@ -126,9 +126,9 @@ TEST_F(ColorDialog, ReturnsOneWhenAnythingItSetsChanged) {
   EXPECT_EQ(plotBackColor, (rt::RGB{6000, 6000, 6000}));
   EXPECT_EQ(run({"click 41", "dialog 4 9"}), 0) << "the dark scheme again changes nothing";
   EXPECT_EQ(run({"click 130", "color 1 1 1", "key 13"}), 1);
-  prefsArray[82] = 1;
+  prefsArray[kPrefSubplotColors] = 1;
   EXPECT_EQ(run({"popup 200 3", "click 134"}), 1);
-  EXPECT_EQ(prefsArray[82], 3);
+  EXPECT_EQ(prefsArray[kPrefSubplotColors], 3);
   ASSERT_EQ(captures.size(), 2u);  // the popup's click and Done's
   EXPECT_LT(captures[0].blackInSubplot, 83 * 62 / 4);
   EXPECT_GT(captures[1].blackInSubplot, 83 * 62 * 3 / 4);

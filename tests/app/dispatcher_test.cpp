@@ -45,7 +45,7 @@ class Dispatcher : public menutest::MenusTest {
     MenusTest::SetUp();
     openFile(0, 3, 500);
     setBlock(100, 200);
-    prefsArray[14] = 0;  // no automatic repeat after edits
+    prefsArray[kPrefAutorepeat] = 0;  // no automatic repeat after edits
   }
 };
 
@@ -75,7 +75,7 @@ TEST_F(Dispatcher, EachItemReachesItsEntryPointWithItsArguments) {
 }
 
 TEST_F(Dispatcher, TheCutCropDeleteAndArrangeItemsOpenTheirWindows) {
-  prefsArray[65] = 1;
+  prefsArray[kPrefWarnBeforeCut] = 1;
   const struct {
     int16_t menu;
     uint16_t item;
@@ -176,8 +176,8 @@ TEST_F(Dispatcher, OpenRoadsSetTheKindOfFileAndTheMergeFlag) {
 
 TEST_F(Dispatcher, GasExchangeTakesItsPreStepsInOrder) {
   DoSMOOTH = 1;
-  prefsArray[5] = 1;
-  prefsArray[4] = 1;
+  prefsArray[kPrefGasBaselineCorrection] = 1;
+  prefsArray[kPrefGasLagCorrection] = 1;
   // Smoothing (closed by its close box), the baseline window (cancelled), the Lag window
   // (cancelled), then the gas-exchange window (closed).
   qvtest::script({"dialog 4 4", "click 18", "click 3", "dialog 4 4"});
@@ -187,7 +187,7 @@ TEST_F(Dispatcher, GasExchangeTakesItsPreStepsInOrder) {
   EXPECT_EQ(rt::script::pendingCount(), 0u);
 
   calls.clear();
-  DoSMOOTH = prefsArray[5] = prefsArray[4] = 0;
+  DoSMOOTH = prefsArray[kPrefGasBaselineCorrection] = prefsArray[kPrefGasLagCorrection] = 0;
   qvtest::script({"dialog 4 4"});
   DoMENU(76, 5);
   EXPECT_TRUE(calls.empty());
@@ -277,34 +277,34 @@ TEST_F(Dispatcher, WithNoFileOnlyTheCommandsThatNeedNoneRun) {
   EXPECT_TRUE(calls.empty());
   // Slot 0 is the file in use at start-up, before a file is open.
   TheFileInUse = 0;
-  FileSHORTS[0][2] = 0;
+  FileSHORTS[0][kBlockStateWord] = 0;
   BeginBlock.inUse() = EndBlock.inUse() = 0;
   DoMENU(2, 8);
-  EXPECT_EQ(FileSHORTS[0][2], 0);
+  EXPECT_EQ(FileSHORTS[0][kBlockStateWord], 0);
   EXPECT_EQ(EndBlock.inUse(), 0);
 }
 
 TEST_F(Dispatcher, SelectAllMakesTheWholeFileTheBlock) {
-  FileSHORTS[0][2] = 0;
+  FileSHORTS[0][kBlockStateWord] = 0;
   DoMENU(2, 8);
   EXPECT_EQ(BeginBlock.inUse(), 1);
   EXPECT_EQ(EndBlock.inUse(), 500);
-  EXPECT_EQ(FileSHORTS[0][2], 2);
+  EXPECT_EQ(FileSHORTS[0][kBlockStateWord], 2);
   EXPECT_EQ(rt::menuItemState(3, 1), 1);  // the block analyses are offered
 }
 
 TEST_F(Dispatcher, ResetLastBlockOnlyWhenTheRememberedBlockFits) {
-  FileSHORTS[0][2] = 0;
+  FileSHORTS[0][kBlockStateWord] = 0;
   // A cleared block keeps its cases, which Reset Last Block brings back when they fit.
   BeginBlock.inUse() = 10, EndBlock.inUse() = 600;  // past the end of the file
   DoMENU(2, 2);
-  EXPECT_EQ(FileSHORTS[0][2], 0);
+  EXPECT_EQ(FileSHORTS[0][kBlockStateWord], 0);
   BeginBlock.inUse() = 50, EndBlock.inUse() = 40;
   DoMENU(2, 2);
-  EXPECT_EQ(FileSHORTS[0][2], 0);
+  EXPECT_EQ(FileSHORTS[0][kBlockStateWord], 0);
   BeginBlock.inUse() = 10, EndBlock.inUse() = 60;
   DoMENU(2, 2);
-  EXPECT_EQ(FileSHORTS[0][2], 2);
+  EXPECT_EQ(FileSHORTS[0][kBlockStateWord], 2);
   EXPECT_EQ(BeginBlock.inUse(), 10);
   EXPECT_EQ(EndBlock.inUse(), 60);
   EXPECT_EQ(rt::menuItemState(2, 2), 0);
@@ -312,35 +312,35 @@ TEST_F(Dispatcher, ResetLastBlockOnlyWhenTheRememberedBlockFits) {
 
 TEST_F(Dispatcher, ZoomInToTheBlockAndOutAgain) {
   DoMENU(4, 6);
-  EXPECT_EQ(FileSHORTS[0][6], 1);
+  EXPECT_EQ(FileSHORTS[0][kZoomedWord], 1);
   EXPECT_EQ(zoomleft[0], 100);
   EXPECT_EQ(zoomright[0], 200);
-  EXPECT_EQ(FileSHORTS[0][2], 0);
+  EXPECT_EQ(FileSHORTS[0][kBlockStateWord], 0);
   EXPECT_EQ(rt::menuItemState(4, 7), 1);
   DoMENU(4, 7);
-  EXPECT_EQ(FileSHORTS[0][6], 0);
+  EXPECT_EQ(FileSHORTS[0][kZoomedWord], 0);
   EXPECT_EQ(rt::menuItemState(4, 7), 0);
   // Without a block there is nothing to zoom to.
-  FileSHORTS[0][2] = 0;
+  FileSHORTS[0][kBlockStateWord] = 0;
   DoMENU(4, 6);
-  EXPECT_EQ(FileSHORTS[0][6], 0);
+  EXPECT_EQ(FileSHORTS[0][kZoomedWord], 0);
 }
 
 TEST_F(Dispatcher, SwitchesAndTheirMarks) {
   std::vector<std::string> sounds;
   rt::setSoundObserver([&](const std::string& s) { sounds.push_back(s); });
-  prefsArray[7] = 60;
+  prefsArray[kPrefSoundLevel] = 60;
   DoMENU(77, 1);
-  EXPECT_EQ(prefsArray[14], 1);
+  EXPECT_EQ(prefsArray[kPrefAutorepeat], 1);
   EXPECT_EQ(rt::menuItemState(77, 1), 2);
   DoMENU(77, 1);
-  EXPECT_EQ(prefsArray[14], 0);
+  EXPECT_EQ(prefsArray[kPrefAutorepeat], 0);
   EXPECT_EQ(rt::menuItemState(77, 1), 1);
   EXPECT_EQ(sounds, (std::vector<std::string>{"bub3.mp3", "downvip.mp3"}));
 
   // The checked digit again: still checked, and the click plays even with sounds off.
   sounds.clear();
-  prefsArray[7] = 0;
+  prefsArray[kPrefSoundLevel] = 0;
   DoMENU(79, 4);
   DoMENU(79, 4);
   EXPECT_EQ(SignificantFigures, 7);
@@ -354,16 +354,16 @@ TEST_F(Dispatcher, SwitchesAndTheirMarks) {
   rt::setSoundObserver(nullptr);
 
   // Screen segments on: the time segments' mark goes, their preference stays.
-  prefsArray[12] = 0, prefsArray[19] = 1;
+  prefsArray[kPrefScreenSegments] = 0, prefsArray[kPrefTimeSegments] = 1;
   rt::menuSetItemState(70, 5, 2);
   DoMENU(70, 4);
   EXPECT_EQ(rt::menuItemState(70, 4), 2);
   EXPECT_EQ(rt::menuItemState(70, 5), 1);
-  EXPECT_EQ(prefsArray[19], 1);
+  EXPECT_EQ(prefsArray[kPrefTimeSegments], 1);
 
-  prefsArray[44] = 1;
+  prefsArray[kPrefRecordEdits] = 1;
   DoMENU(2, 34);
-  EXPECT_EQ(prefsArray[44], 0);
+  EXPECT_EQ(prefsArray[kPrefRecordEdits], 0);
   EXPECT_EQ(rt::menuItemState(2, 34), 1);
 }
 
@@ -372,9 +372,9 @@ TEST_F(Dispatcher, SwitchesAndTheirMarks) {
 TEST_F(Dispatcher, RemovingInterpolationMarkersMarksTheFileChanged) {
   const int32_t marks[][2] = {{10, 200}, {20, 'A'}, {30, 199}};
   for (int k = 1; k <= 3; ++k) MarkersArray[0][k][1] = marks[k - 1][0], MarkersArray[0][k][2] = marks[k - 1][1];
-  FileSHORTS[0][5] = 3;
+  FileSHORTS[0][kMarkerCountWord] = 3;
   FileSHORTS[0][kChangeMarkWord] = 0;
-  prefsArray[10] = 0;
+  prefsArray[kPrefShowMarkers] = 0;
   qvtest::script({"click 2"});
   DoMENU(82, 4);
   EXPECT_EQ(MarkersArray[0][1][2], 200);
@@ -480,8 +480,8 @@ TEST_F(Dispatcher, SendResultsToAnOutputThatDidNotOpen) {
 TEST_F(Dispatcher, TheDataOutputNoticeNamesThePKey) {
   const std::string path = qvtest::tempDir("data-output-notice") + "/results";
   qvtest::script({("save " + path).c_str()});
-  const int16_t sounds = prefsArray[7];
-  prefsArray[7] = 1;
+  const int16_t sounds = prefsArray[kPrefSoundLevel];
+  prefsArray[kPrefSoundLevel] = 1;
   rt::recordDrawing(true);
   std::vector<std::string> said;
   rt::setSoundObserver([&](const std::string& name) {
@@ -491,7 +491,7 @@ TEST_F(Dispatcher, TheDataOutputNoticeNamesThePKey) {
   DoMENU(80, 3);
   rt::setSoundObserver(nullptr);
   rt::recordDrawing(false);
-  prefsArray[7] = sounds;
+  prefsArray[kPrefSoundLevel] = sounds;
   EXPECT_EQ(PortForResultsOutput, kRouteTextFile);
   EXPECT_NE(std::find(said.begin(), said.end(), "To save results, press the 'P' key"), said.end());
   EXPECT_EQ(std::find(said.begin(), said.end(), "or click the 'print' button"), said.end());

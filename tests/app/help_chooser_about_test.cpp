@@ -179,8 +179,8 @@ TEST_F(HelpAndChooser, ChooserKeepsCalculatorsHelpAndPreferencesReachable) {
   EXPECT_EQ(rt::script::pendingCount(), 0u);
   EXPECT_EQ(HelpSubject, 279);
   EXPECT_TRUE(rt::windowExists(kHelpWindow));
-  EXPECT_EQ(prefsArray[64], 3);
-  prefsArray[64] = 0;
+  EXPECT_EQ(prefsArray[kPrefStartupAsksPrefs], 3);
+  prefsArray[kPrefStartupAsksPrefs] = 0;
   qvtest::script({"menu 6 4", "open cancel", "click 1"});
   SelectFileTYPE(1, 150, 358, 0, 1);
   EXPECT_EQ(rt::script::pendingCount(), 0u);
@@ -192,14 +192,14 @@ TEST_F(HelpAndChooser, PreferencesLeaveNoRequestBehindForTheNextChooser) {
   qvtest::script({"menu 2 37", "click 333"});
   SelectFileTYPE(0, 120, 400, 0, 0);
   EXPECT_EQ(rt::script::pendingCount(), 0u) << "the preferences window took the Done";
-  EXPECT_EQ(prefsArray[64], 0);
+  EXPECT_EQ(prefsArray[kPrefStartupAsksPrefs], 0);
   EXPECT_EQ(TypeOfFile, 9);
   // A tool window does not offer the pick (the last-file window, say); a request left from an
   // earlier chooser does not end the chooser of its "Load New File", which still waits for the
   // user's choice.
   installModalHandlers();
   EXPECT_FALSE(rt::menuChoiceEnabled(2, 37));
-  prefsArray[64] = 3;
+  prefsArray[kPrefStartupAsksPrefs] = 3;
   qvtest::script({"click 1"});
   SelectFileTYPE(0, 120, 400, 0, 0);
   EXPECT_EQ(TypeOfFile, 5);

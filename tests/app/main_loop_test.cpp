@@ -90,11 +90,11 @@ TEST_F(MainLoop, ClickingAPlotWindowKeepsEachFilesActiveChannel) {
 
 // The comments strip's close box puts the comments away, as "Show Comments" does.
 TEST_F(MainLoop, TheCommentsStripsCloseBoxHidesTheComments) {
-  prefsArray[2] = 0;
+  prefsArray[kPrefShowComments] = 0;
   DRAWCOMMENTS();
   ASSERT_TRUE(rt::windowVisible(3));
   pass("dialog 4 3");
-  EXPECT_EQ(prefsArray[2], 1);
+  EXPECT_EQ(prefsArray[kPrefShowComments], 1);
   EXPECT_FALSE(rt::windowExists(3) && rt::windowVisible(3));
   EXPECT_EQ(rt::menuItemState(81, 1), 1) << "Show Comments no longer checked";
 }
@@ -200,12 +200,12 @@ TEST_F(MainLoop, OptionOneClearsEveryOverlayFlag) {
 TEST_F(MainLoop, ZoomKeys) {
   useFile(0);
   key('+');
-  EXPECT_EQ(FileSHORTS[0][6], 0);  // no block: nothing to zoom to
+  EXPECT_EQ(FileSHORTS[0][kZoomedWord], 0);  // no block: nothing to zoom to
   setBlock(50, 150);
   key('+');
-  EXPECT_EQ(FileSHORTS[0][6], 1);
+  EXPECT_EQ(FileSHORTS[0][kZoomedWord], 1);
   key('-');
-  EXPECT_EQ(FileSHORTS[0][6], 0);
+  EXPECT_EQ(FileSHORTS[0][kZoomedWord], 0);
 }
 
 TEST_F(MainLoop, AQueuedButtonCommandRuns) {
@@ -224,8 +224,8 @@ TEST_F(MainLoop, QuitChosenInAToolWindowTakesTheQuitRoadOnTheNextPass) {
   qvtest::script({"quit"});
   rt::FBHandleEvents();
   EXPECT_TRUE(gQuitPending);
-  prefsArray[16] = 1;
-  FileSHORTS[1][10] = 1;
+  prefsArray[kPrefWarnBeforeClosing] = 1;
+  FileSHORTS[1][kChangeMarkWord] = 1;
   qvtest::script({kIdle, "click 2"});
   EXPECT_EQ(qvtest::exitStatusOf([] { MainLoopPass(); }), 0);
 }
@@ -248,10 +248,10 @@ TEST_F(MainLoop, APreferencesPickThatAToolIgnoredIsForgottenBackInTheMainLoop) {
   // one a tool ignored.
   installModalHandlers();
   EXPECT_FALSE(rt::menuChoiceEnabled(2, 37));
-  prefsArray[64] = 3;
+  prefsArray[kPrefStartupAsksPrefs] = 3;
   qvtest::script({kIdle});
   MainLoopPass();
-  EXPECT_EQ(prefsArray[64], 0);
+  EXPECT_EQ(prefsArray[kPrefStartupAsksPrefs], 0);
   EXPECT_EQ(rt::script::pendingCount(), 0u);
 }
 

@@ -40,8 +40,8 @@ TEST_F(MenuState, ItemsFollowTheFileInUse) {
   for (const auto& c : cases) {
     openFile(0, c.channels, c.cases);
     if (c.block) setBlock(10, 20);
-    else FileSHORTS[0][2] = 0;
-    FileSHORTS[0][6] = c.zoomed ? 1 : 0;
+    else FileSHORTS[0][kBlockStateWord] = 0;
+    FileSHORTS[0][kZoomedWord] = c.zoomed ? 1 : 0;
     SETMENU(1);
     for (const auto& e : c.expect)
       EXPECT_EQ(rt::menuItemState(e.menu, e.item), e.state) << c.name << ": menu " << e.menu << " item " << e.item;
@@ -50,7 +50,7 @@ TEST_F(MenuState, ItemsFollowTheFileInUse) {
 
 TEST_F(MenuState, ResetLastBlockOnlyWhileTheLastBlockLiesInTheFile) {
   openFile(0, 2, 300);
-  FileSHORTS[0][2] = 0;
+  FileSHORTS[0][kBlockStateWord] = 0;
   EndBlock.inUse() = 250;
   SETMENU(1);
   EXPECT_EQ(rt::menuItemState(2, 2), 1);

@@ -44,9 +44,9 @@ class MenusTest : public ::testing::Test {
   // A file in `slot` with its plot window (a plain window) and no block; it becomes the file in use.
   void openFile(int slot, int channels, int32_t cases) {
     coretest::makeFile(slot, channels, cases);
-    qv::FileSHORTS[slot][3] = 1;
-    qv::FileSHORTS[slot][1] = 1;
-    qv::FileInfoFLOATS[slot][1] = 1.0f;
+    qv::FileSHORTS[slot][qv::kPlotWindowWord] = 1;
+    qv::FileSHORTS[slot][qv::kPageWord] = 1;
+    qv::recording(slot).info.interval = 1.0f;
     qv::rt::openWindow(1000 + slot, qv::FileName[slot], {10, 40, 1010, 640}, qv::rt::kDocumentWindowClass,
                        qv::rt::kAttrCloseBox);
     qv::TheFileInUse = int16_t(slot);
@@ -56,7 +56,7 @@ class MenusTest : public ::testing::Test {
   void setBlock(int32_t begin, int32_t end) {
     qv::BeginBlock.inUse() = begin;
     qv::EndBlock.inUse() = end;
-    qv::FileSHORTS[qv::TheFileInUse][2] = 2;
+    qv::FileSHORTS[qv::TheFileInUse][qv::kBlockStateWord] = 2;
   }
 
   std::vector<std::string> takeCalls() {

@@ -287,15 +287,15 @@ const ModalWindow kWindows[] = {
    }}, {"click 1"}, {"click 3", "click 3"}, {"click 1", "click 246"}},
   // Windows that commands and loads put up on their way
   {"unsaved changes", {Cmd::CloseFile, [] {
-     FileSHORTS[0][10] = 1;
-     prefsArray[16] = 1;
+     FileSHORTS[0][kChangeMarkWord] = 1;
+     prefsArray[kPrefWarnBeforeClosing] = 1;
    }}, {}, {}, {"click 3"}},
   {"file-type chooser", [] { SelectFileTYPE(0, 120, 200, 0, 0); }, {}, {"click 7"}, {"click 5"}},
   {"warning", {Cmd::EffectiveVolume, [] {
-     FileSHORTS[0][2] = 0;
+     FileSHORTS[0][kBlockStateWord] = 0;
    }}, {}, {}, {"click 1"}},
   {"sample interval", [] {
-     FileInfoFLOATS[0][1] = 0;
+     recording(0).info.interval = 0;
      CheckSampleInterval();
    }, {}, {"type 101 2"}, {"click 1"}},
   {"markers beyond the table", [] { MarkersWarning(); }, {}, {}, {"click 1"}},
@@ -346,14 +346,14 @@ class ModalWindows : public menutest::MenusTest {
     ResetMainLoop();
     openFile(0, 3, 2000);
     setBlock(100, 600);
-    prefsArray[14] = 0;  // no automatic repeat after edits
+    prefsArray[kPrefAutorepeat] = 0;  // no automatic repeat after edits
     AllValues = 0;
     RecordSCRIPT = RunScript = 0;
     ScriptCOUNT = 0;
     std::memset(ScriptSequenceArray, 0, sizeof ScriptSequenceArray);
-    prefsArray[7] = 20;  // sounds on: every click is heard
+    prefsArray[kPrefSoundLevel] = 20;  // sounds on: every click is heard
     click = 1;
-    FileSHORTS[0][10] = 0;
+    FileSHORTS[0][kChangeMarkWord] = 0;
     rt::setHandler(rt::Vector::Dialog, DoDIALOG);
     rt::setHandler(rt::Vector::Menu, HANDLEMENU);
   }
@@ -390,7 +390,7 @@ class ModalWindows : public menutest::MenusTest {
           for (unsigned char x : b) h = (h ^ x) * 1099511628211ull;
         }
       s += std::to_string(f) + ":" + std::to_string(nChannels[f]) + "x" + std::to_string(nCases[f]) + " mark " +
-           std::to_string(FileSHORTS[f][10]) + " " + std::to_string(h) + ";";
+           std::to_string(FileSHORTS[f][kChangeMarkWord]) + " " + std::to_string(h) + ";";
     }
     return s;
   }
@@ -445,8 +445,8 @@ TEST_F(ModalWindows, QuitEndsTheWindowAtOnceAndQuitsThroughTheUnsavedChangesQues
   for (const ModalWindow& w : kWindows) {
     SCOPED_TRACE(w.name);
     prepare(w);
-    prefsArray[16] = 1;
-    FileSHORTS[0][10] = 1;
+    prefsArray[kPrefWarnBeforeClosing] = 1;
+    FileSHORTS[0][kChangeMarkWord] = 1;
     gQuitPending = false;
     Records lines = w.reach;
     // Quit, then the main loop's next pass, then "Do Not Save" in the question.
@@ -635,8 +635,8 @@ struct Seen {
     std::string s = files + "\nblocks";
     for (int f = 0; f < kMaxOpenFiles; ++f)
       if (nCases[f] > 0)
-        s += " " + std::to_string(f) + ":" + std::to_string(FileSHORTS[f][2]) + "/" + std::to_string(BeginBlock[f]) +
-             "-" + std::to_string(EndBlock[f]);
+        s += " " + std::to_string(f) + ":" + std::to_string(FileSHORTS[f][kBlockStateWord]) + "/" +
+             std::to_string(BeginBlock[f]) + "-" + std::to_string(EndBlock[f]);
     s += "\nwindows";
     for (int w : rt::windowIds())
       if (rt::windowVisible(w)) s += " " + std::to_string(w) + " \"" + rt::windowTitle(w) + "\"";
@@ -906,8 +906,8 @@ void anEditUndoCouldTakeBack() {
 // What a Ctrl chord must leave as it was while a tool window waits: besides the file's data and
 // mark, the undo copy and the script, the block and the windows on screen.
 std::string keptAndShown() {
-  std::string s = "block " + std::to_string(FileSHORTS[0][2]) + " " + std::to_string(BeginBlock.inUse()) + "-" +
-                  std::to_string(EndBlock.inUse()) + " windows";
+  std::string s = "block " + std::to_string(FileSHORTS[0][kBlockStateWord]) + " " + std::to_string(BeginBlock.inUse()) +
+                  "-" + std::to_string(EndBlock.inUse()) + " windows";
   for (int id : rt::windowIds())
     if (rt::windowVisible(id)) s += " " + std::to_string(id);
   return s;
@@ -974,8 +974,8 @@ TEST_F(ModalWindows, TheMenuChoicesAWaitingWindowKeepsStillWork) {
     SCOPED_TRACE(w.name);
     prepare();
     plotShowsTheMenuBar();
-    prefsArray[16] = 1;
-    FileSHORTS[0][10] = 1;
+    prefsArray[kPrefWarnBeforeClosing] = 1;
+    FileSHORTS[0][kChangeMarkWord] = 1;
     push(w.reach);
     int tries = 0, waiting = 0, passesAfterQuit = 0;
     bool helpAsked = false, quitAsked = false;

@@ -90,19 +90,19 @@ TEST_F(PrefsDialog, EveryPageControlSetsItsSetting) {
 }
 
 TEST_F(PrefsDialog, CoupledSwitchesAndFonts) {
-  prefsArray[49] = 0;
+  prefsArray[kPrefLargeLabels] = 0;
   run(1, {"click 25"});
-  EXPECT_EQ(prefsArray[45], 12);
+  EXPECT_EQ(prefsArray[kPrefLabelTextSize], 12);
   run(1, {"click 25"});
-  EXPECT_EQ(prefsArray[45], 10);
+  EXPECT_EQ(prefsArray[kPrefLabelTextSize], 10);
   // Embossed off takes aqua with it; aqua on brings embossed back.
-  prefsArray[31] = prefsArray[32] = 1;
+  prefsArray[kPrefEmbossedLabels] = prefsArray[kPrefAquaLabels] = 1;
   run(2, {"click 111"});
-  EXPECT_EQ(prefsArray[31], 0);
-  EXPECT_EQ(prefsArray[32], 0);
+  EXPECT_EQ(prefsArray[kPrefEmbossedLabels], 0);
+  EXPECT_EQ(prefsArray[kPrefAquaLabels], 0);
   run(2, {"click 24"});
-  EXPECT_EQ(prefsArray[31], 1);
-  EXPECT_EQ(prefsArray[32], 1);
+  EXPECT_EQ(prefsArray[kPrefEmbossedLabels], 1);
+  EXPECT_EQ(prefsArray[kPrefAquaLabels], 1);
   struct Font {
     int id;
     int16_t standard;
@@ -118,7 +118,7 @@ TEST_F(PrefsDialog, CoupledSwitchesAndFonts) {
 TEST_F(PrefsDialog, EveryGroupShowsItsValue) {
   StandardFont = 3;
   WindowTitleFont = 2;
-  prefsArray[74] = 0;
+  prefsArray[kPrefQuartzOnly] = 0;
   showPage(2);
   EXPECT_EQ(shown(106), 2);
   EXPECT_EQ(shown(105), 1);
@@ -126,8 +126,8 @@ TEST_F(PrefsDialog, EveryGroupShowsItsValue) {
   EXPECT_EQ(shown(301), 2);
   EXPECT_EQ(shown(300), 1);
   ToolBarBackground = 7;  // no colour of the tool bar: plain
-  prefsArray[33] = 1;
-  prefsArray[10] = 0;
+  prefsArray[kPrefToolBarPosition] = 1;
+  prefsArray[kPrefShowMarkers] = 0;
   showPage(1);
   EXPECT_EQ(ToolBarBackground, 1);
   EXPECT_EQ(shown(29), 2);
@@ -144,37 +144,37 @@ TEST_F(PrefsDialog, EveryGroupShowsItsValue) {
 }
 
 TEST_F(PrefsDialog, SoundLevels) {
-  prefsArray[7] = 25;
+  prefsArray[kPrefSoundLevel] = 25;
   run(1, {"click 163"});
-  EXPECT_EQ(prefsArray[7], 50);
+  EXPECT_EQ(prefsArray[kPrefSoundLevel], 50);
   auto skid = std::find(heard.begin(), heard.end(), "skid.mp3");
   ASSERT_NE(skid, heard.end());
   EXPECT_NE(std::find(skid, heard.end(), "scream.mp3"), heard.end());
   run(1, {"click 163"});
-  EXPECT_EQ(prefsArray[7], 25);
+  EXPECT_EQ(prefsArray[kPrefSoundLevel], 25);
   // The installed level 60 is none of the three: none shows set.
-  prefsArray[7] = 60;
+  prefsArray[kPrefSoundLevel] = 60;
   showPage(1);
   for (int id : {161, 162, 163}) EXPECT_EQ(shown(id), 1) << id;
   rt::closeWindow(kPrefsWindow);
   run(1, {"click 163"});
-  EXPECT_EQ(prefsArray[7], 25);
-  prefsArray[7] = 0;
+  EXPECT_EQ(prefsArray[kPrefSoundLevel], 25);
+  prefsArray[kPrefSoundLevel] = 0;
   heard.clear();
   run(1, {"click 162"});
-  EXPECT_EQ(prefsArray[7], 25);
+  EXPECT_EQ(prefsArray[kPrefSoundLevel], 25);
   EXPECT_NE(std::find(heard.begin(), heard.end(), "wsst.mp3"), heard.end());
 }
 
 TEST_F(PrefsDialog, MarkersDefaultOnLeaving) {
   openFile(0, 2, 100);
   // The plot shows the button only for a file with markers.
-  FileSHORTS[0][5] = 1;
+  FileSHORTS[0][kMarkerCountWord] = 1;
   MarkersArray[0][1][1] = 10;
   MarkersArray[0][1][2] = 'A';
   rt::setOutputWindow(1000);
   rt::FBButton(332, 1, "Show Markers", {10, 10, 110, 30}, 1);
-  prefsArray[10] = 0;
+  prefsArray[kPrefShowMarkers] = 0;
   run(1, {"click 27", "click 28"});
   EXPECT_EQ(rt::menuItemState(kMarkersMenu, 1), 2);
   rt::setOutputWindow(1000);
@@ -204,18 +204,18 @@ TEST_F(PrefsDialog, StoreExportAndImport) {
   EXPECT_EQ(stored->size(), 412u);
 
   const std::string exported = qvtest::tempDir("prefs-export") + "/mine.QVpr";
-  prefsArray[4] = 1;
-  prefsArray[11] = 0;
+  prefsArray[kPrefGasLagCorrection] = 1;
+  prefsArray[kPrefGridLines] = 0;
   SEP = 1;
   run(1, {"click 340", "save " + exported});
-  prefsArray[4] = 0;
-  prefsArray[11] = 1;
+  prefsArray[kPrefGasLagCorrection] = 0;
+  prefsArray[kPrefGridLines] = 1;
   SEP = 0;
   FBMenu(kGridsMenu, 1, 2);
   run(3, {"click 341", "open " + exported});
-  EXPECT_EQ(prefsArray[4], 1);
+  EXPECT_EQ(prefsArray[kPrefGasLagCorrection], 1);
   EXPECT_EQ(SEP, 1);
-  EXPECT_EQ(prefsArray[11], 0);
+  EXPECT_EQ(prefsArray[kPrefGridLines], 0);
   EXPECT_EQ(rt::menuItemState(kGridsMenu, 1), 1) << "grid lines stay checked after the import";
 }
 

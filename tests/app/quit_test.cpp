@@ -14,12 +14,12 @@ class Quit : public menutest::MenusTest {
  protected:
   void SetUp() override {
     MenusTest::SetUp();
-    prefsArray[16] = 1;
+    prefsArray[kPrefWarnBeforeClosing] = 1;
     openFile(0, 2, 100);
     openFile(1, 2, 100);
     openFile(3, 2, 100);
-    FileSHORTS[0][10] = 1;
-    FileSHORTS[3][10] = 1;
+    FileSHORTS[0][kChangeMarkWord] = 1;
+    FileSHORTS[3][kChangeMarkWord] = 1;
     TheFileInUse = 1;
   }
 };
@@ -50,11 +50,11 @@ TEST_F(Quit, ASaveThatDidNotGoThroughKeepsTheProgramRunning) {
   qvtest::script({"click 1", "click 233", "click 7", "save cancel"});
   EXPECT_EQ(qvtest::exitStatusOf([] { DoMENU(1, 21); }), -1);
   EXPECT_EQ(TheFileInUse, 0);
-  EXPECT_EQ(FileSHORTS[0][10], 1);
+  EXPECT_EQ(FileSHORTS[0][kChangeMarkWord], 1);
   EXPECT_EQ(rt::script::pendingCount(), 0u);
 }
 
 TEST_F(Quit, NothingChangedQuitsAtOnce) {
-  FileSHORTS[0][10] = FileSHORTS[3][10] = 0;
+  FileSHORTS[0][kChangeMarkWord] = FileSHORTS[3][kChangeMarkWord] = 0;
   EXPECT_EQ(qvtest::exitStatusOf([] { DoMENU(1, 21); }), 0);
 }

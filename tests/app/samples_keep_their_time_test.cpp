@@ -47,8 +47,8 @@ DataFile ramp(int32_t n, float dt, double startSeconds = 0) {
     for (int32_t k = 0; k <= n; ++k) f.channels[size_t(c)][k] = float(startSeconds + double(k) * double(dt));
   }
   f.channels[0][0] = f.channels[1][0] = f.channels[2][0] = float(startSeconds + dt);
-  f.meta.info[1] = dt;
-  f.meta.info[8] = float(kStartMinutes);
+  f.meta.info.interval = dt;
+  f.meta.info.start = float(kStartMinutes);
   f.meta.startDate = "12/31/2023";
   f.meta.startTime = "23:58:00";
   f.meta.labels[1] = "time";

@@ -44,7 +44,7 @@ class Startup : public menutest::MenusTest {
     f.nChannels = 1;
     f.channels[1] = allocateSamples(cases);
     for (int32_t k = 0; k <= cases; ++k) f.channels[1][k] = float(10 + k % 7);
-    f.meta.info[1] = 1;
+    f.meta.info.interval = 1;
     f.meta.labels[1] = "O2";
     for (int m = 1; m <= markers; ++m) f.meta.markers.push_back({1 + m % cases, 65});
     const std::vector<int16_t> channels{1};
@@ -61,13 +61,13 @@ class Startup : public menutest::MenusTest {
 TEST_F(Startup, Defaults) {
   realBP = 700;
   ScaleMode = 0;
-  prefsArray[25] = 0;
+  prefsArray[kPrefOverlay] = 0;
   GiveDefaults();
-  EXPECT_EQ(prefsArray[7], 60);
-  EXPECT_EQ(prefsArray[8], 14);
-  EXPECT_EQ(prefsArray[25], 1);
-  EXPECT_EQ(prefsArray[33], 0);
-  EXPECT_EQ(prefsArray[67], rt::systemVersionNumber());
+  EXPECT_EQ(prefsArray[kPrefSoundLevel], 60);
+  EXPECT_EQ(prefsArray[kPrefBaselineMode], 14);
+  EXPECT_EQ(prefsArray[kPrefOverlay], 1);
+  EXPECT_EQ(prefsArray[kPrefToolBarPosition], 0);
+  EXPECT_EQ(prefsArray[kPrefSystemVersion], rt::systemVersionNumber());
   EXPECT_EQ(realBP, 760.0f);
   EXPECT_EQ(FiO2, 20.95f);
   EXPECT_EQ(ScaleMode, 2);
@@ -159,6 +159,6 @@ TEST_F(Startup, AFileWithManyMarkersStartsWithMarkersHidden) {
   const std::string open = "open " + recording("markers.KXdata", 3000, 501);
   qvtest::script({"click 1", open.c_str()});
   StartupSequence();
-  EXPECT_EQ(FileSHORTS[0][5], 501);
-  EXPECT_EQ(prefsArray[10], 0);
+  EXPECT_EQ(FileSHORTS[0][kMarkerCountWord], 501);
+  EXPECT_EQ(prefsArray[kPrefShowMarkers], 0);
 }

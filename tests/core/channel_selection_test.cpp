@@ -21,8 +21,8 @@ class ChannelSelection : public ::testing::Test {
     qvtest::resetRuntime();
     TheFileInUse = 0;
     useChannels(6);
-    FileSHORTS[0][2] = 0;
-    FileSHORTS[0][7] = 0;
+    FileSHORTS[0][kBlockStateWord] = 0;
+    FileSHORTS[0][kViewModeWord] = 0;
     ChannelSelectControlFlag = 1;
     BottomOfPlotArea = 500;
     std::fill(std::begin(OverlayArray[0]), std::end(OverlayArray[0]), int16_t(0));
@@ -80,7 +80,7 @@ TEST_F(ChannelSelection, EachKindPreparesItsRowAndTheBoxesShowIt) {
 
 TEST_F(ChannelSelection, ClicksFlipFlagsAllNoneAndBlockOnly) {
   ChannelSelectControlFlag = 99;
-  FileSHORTS[0][2] = 2;  // the file has a block
+  FileSHORTS[0][kBlockStateWord] = 2;  // the file has a block
   tickPattern();
   BuildWINDOW(6, "Channels", 80, 75, 400, 450, 262);
   qvtest::script({"click 1", "click 2", "click 2", "click 125", "click 233"});
@@ -164,7 +164,7 @@ TEST_F(ChannelSelection, OverlayModeKeepsTheActiveChannelOut) {
 TEST_F(ChannelSelection, TheScalingWindowFollowsForDisplayAndPrinting) {
   rt::menuCreate(51, "Scaling");
   rt::menuSetItems(51, 1, "a;b;c;d", 0);
-  FileSHORTS[0][7] = 1;  // multi-channel view
+  FileSHORTS[0][kViewModeWord] = 1;  // multi-channel view
   qvtest::script({"click 233", "click 3", "click 4", "click 23"});
   EXPECT_EQ(SELECTCHANNELS("Print", 0, kSelectPrint, 1, kModePrint), 3);
   EXPECT_EQ(DrawAllScaleMode, 0) << "Use Current Channel Settings only moves the mark";

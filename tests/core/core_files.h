@@ -16,7 +16,7 @@ inline void makeFile(int slot, int channels, int32_t cases) {
   // A new file starts from nothing: no block, view, zoom, change mark, values or date left by
   // a test before.
   for (int16_t& word : FileSHORTS[slot]) word = 0;
-  for (float& value : FileInfoFLOATS[slot]) value = 0.0f;
+  recording(slot).info = {};
   StartDate[slot].clear();
   StartTime[slot].clear();
   FileSHORTS[slot][kInUseWord] = 1;

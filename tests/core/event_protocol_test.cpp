@@ -286,11 +286,11 @@ TEST_F(EventProtocol, RefreshPumpAndFlushLeaveScriptedRecordsAlone) {
 
 TEST_F(EventProtocol, SetMenuButtonBlockOnlyCommandsNeedABlock) {
   TheFileInUse = 0;
-  FileSHORTS[0][2] = 0;
+  FileSHORTS[0][kBlockStateWord] = 0;
   MenuIDENTIFIER = MenuItem = 0;
   SetMenuButton(565);
   EXPECT_EQ(MenuIDENTIFIER, 0);
-  FileSHORTS[0][2] = 2;
+  FileSHORTS[0][kBlockStateWord] = 2;
   SetMenuButton(565);
   EXPECT_EQ(MenuIDENTIFIER, 3);
   EXPECT_EQ(MenuItem, 1);
@@ -299,7 +299,7 @@ TEST_F(EventProtocol, SetMenuButtonBlockOnlyCommandsNeedABlock) {
   SetMenuButton(559);
   EXPECT_EQ(menuidx, 76);
   EXPECT_EQ(menuitemx, 1);
-  FileSHORTS[0][2] = 0;
+  FileSHORTS[0][kBlockStateWord] = 0;
   TheFileInUse = -1;
 }
 

@@ -148,21 +148,21 @@ TEST(Kit, SliderPagesFollowTheCaseCount) {
   MakeSlider();
   EXPECT_FALSE(rt::controlExists(1010));
   nCases[0] = 1001;
-  FileSHORTS[0][13] = 0;
-  FileSHORTS[0][1] = 1;
+  FileSHORTS[0][kPageCountWord] = 0;
+  FileSHORTS[0][kPageWord] = 1;
   MakeSlider();
   EXPECT_TRUE(rt::controlExists(1010));
-  EXPECT_EQ(FileSHORTS[0][13], 2);
+  EXPECT_EQ(FileSHORTS[0][kPageCountWord], 2);
   // A page of 5 out of 10 becomes page 10 when the page count grows to 20.
   nCases[0] = 10000;
-  FileSHORTS[0][13] = 0;
-  FileSHORTS[0][1] = 5;
+  FileSHORTS[0][kPageCountWord] = 0;
+  FileSHORTS[0][kPageWord] = 5;
   MakeSlider();
-  EXPECT_EQ(FileSHORTS[0][13], 10);
+  EXPECT_EQ(FileSHORTS[0][kPageCountWord], 10);
   nCases[0] = 20000;
   MakeSlider();
-  EXPECT_EQ(FileSHORTS[0][13], 20);
-  EXPECT_EQ(FileSHORTS[0][1], 10);
+  EXPECT_EQ(FileSHORTS[0][kPageCountWord], 20);
+  EXPECT_EQ(FileSHORTS[0][kPageWord], 10);
   TheFileInUse = -1;
   nCases[0] = 0;
 }

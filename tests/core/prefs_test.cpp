@@ -144,19 +144,19 @@ TEST_F(Prefs, InstalledRecordHoldsTheDefaults) {
 
 TEST_F(Prefs, WriteThenReadGivesBackEveryStoredField) {
   setEveryFieldAwayFromItsDefault();
-  prefsArray[51] = 1;  // the trim fields are kept as they are
-  prefsArray[74] = 0;
+  prefsArray[kPrefSpikeDefaults] = 1;  // the trim fields are kept as they are
+  prefsArray[kPrefQuartzOnly] = 0;
   TheFileInUse = 3;
   FileSHORTS[3][kViewModeWord] = 2;
   latitude = -33.5f;
   longitude = 151.25f;
   const auto record = EncodePreferences();
   ASSERT_EQ(record.size(), kPrefsRecordSize);
-  prefsArray[74] = 1;  // what reading makes of it
+  prefsArray[kPrefQuartzOnly] = 1;  // what reading makes of it
   const Snapshot written = snapshot();
 
   SetPreferenceDefaults();
-  prefsArray[51] = 1;
+  prefsArray[kPrefSpikeDefaults] = 1;
   PrefsReadResult r = ApplyPreferencesRecord(record);
   ASSERT_TRUE(r.accepted);
   EXPECT_TRUE(r.fixed.empty());
@@ -176,36 +176,36 @@ TEST_F(Prefs, WriteThenReadGivesBackEveryStoredField) {
 }
 
 TEST_F(Prefs, ReadingForcesQuartzAndTakesTheHemispheresFromTheSigns) {
-  prefsArray[74] = 0;
+  prefsArray[kPrefQuartzOnly] = 0;
   latitude = 0.0f;
   longitude = -120.0f;
   auto record = EncodePreferences();
-  prefsArray[74] = 0;
+  prefsArray[kPrefQuartzOnly] = 0;
   ASSERT_TRUE(ApplyPreferencesRecord(record).accepted);
-  EXPECT_EQ(prefsArray[74], 1);
+  EXPECT_EQ(prefsArray[kPrefQuartzOnly], 1);
   EXPECT_EQ(northLatitude, 0);
   EXPECT_EQ(westLongitude, 0);
 }
 
 TEST_F(Prefs, OlderRecordSetsTheSubplotStyle) {
-  prefsArray[82] = 3;
-  prefsArray[11] = 0;
+  prefsArray[kPrefSubplotColors] = 3;
+  prefsArray[kPrefGridLines] = 0;
   auto record = EncodePreferences();
   SetPreferenceDefaults();
   ASSERT_TRUE(ApplyPreferencesRecord(record).accepted);
-  EXPECT_EQ(prefsArray[82], 3);
+  EXPECT_EQ(prefsArray[kPrefSubplotColors], 3);
   record.resize(kOldPrefsRecordSize);
   SetPreferenceDefaults();
-  prefsArray[82] = 4;
+  prefsArray[kPrefSubplotColors] = 4;
   ASSERT_TRUE(ApplyPreferencesRecord(record).accepted);
-  EXPECT_EQ(prefsArray[82], 1);
-  EXPECT_EQ(prefsArray[11], 0);  // the rest was read in full
+  EXPECT_EQ(prefsArray[kPrefSubplotColors], 1);
+  EXPECT_EQ(prefsArray[kPrefGridLines], 0);  // the rest was read in full
 }
 
 TEST_F(Prefs, StoringWithoutSpikeDefaultsWritesTheStandardTrim) {
   std::vector<std::string> sounds;
   rt::setSoundObserver([&](const std::string& s) { sounds.push_back(s); });
-  prefsArray[51] = 0;
+  prefsArray[kPrefSpikeDefaults] = 0;
   UpTrimLimit = 55.0f, UpTrimValue = 50.0f, LowTrimLimit = -5.0f, LowTrimValue = -1.0f, threshold = 7.0f;
   SaveSettings(0);
   EXPECT_EQ(threshold, 1.0f);
@@ -218,9 +218,9 @@ TEST_F(Prefs, StoringWithoutSpikeDefaultsWritesTheStandardTrim) {
   EXPECT_EQ(LowTrimValue, 0.0f);
   EXPECT_EQ(threshold, 1.0f);
 
-  prefsArray[51] = 1;
+  prefsArray[kPrefSpikeDefaults] = 1;
   UpTrimLimit = 55.0f, threshold = 7.0f;
-  prefsArray[7] = 0;  // silent
+  prefsArray[kPrefSoundLevel] = 0;  // silent
   SaveSettings(0);
   SetPreferenceDefaults();
   GetSettings(0);
@@ -231,32 +231,32 @@ TEST_F(Prefs, StoringWithoutSpikeDefaultsWritesTheStandardTrim) {
 
 TEST_F(Prefs, TheUserCopyWinsOverTheInstalledDefault) {
   GetSettings(0);  // neither exists: the defaults stay, nothing is said
-  EXPECT_EQ(prefsArray[11], 1);
+  EXPECT_EQ(prefsArray[kPrefGridLines], 1);
   rt::makeFolders(dir + "/installed");
-  prefsArray[11] = 0;
+  prefsArray[kPrefGridLines] = 0;
   writeBytes(installedPreferencesPath(), EncodePreferences());
   SetPreferenceDefaults();
   GetSettings(0);
-  EXPECT_EQ(prefsArray[11], 0);
-  prefsArray[11] = 1;
-  prefsArray[13] = 0;
+  EXPECT_EQ(prefsArray[kPrefGridLines], 0);
+  prefsArray[kPrefGridLines] = 1;
+  prefsArray[kPrefZeroLines] = 0;
   SaveSettings(0);  // the user's copy is made, the installed one left alone
   SetPreferenceDefaults();
   GetSettings(0);
-  EXPECT_EQ(prefsArray[11], 1);
-  EXPECT_EQ(prefsArray[13], 0);
+  EXPECT_EQ(prefsArray[kPrefGridLines], 1);
+  EXPECT_EQ(prefsArray[kPrefZeroLines], 0);
 }
 
 TEST_F(Prefs, ShortOrForeignFilesChangeNothingAndSaySo) {
   rt::makeFolders(dir + "/user");
   for (size_t size : {size_t(0), size_t(100), size_t(411), size_t(413), size_t(4000)}) {
     writeBytes(userPreferencesPath(), std::vector<uint8_t>(size, 0x41));
-    prefsArray[11] = 0;
+    prefsArray[kPrefGridLines] = 0;
     FiO2 = 21.5f;
     qvtest::script({"click 1"});
     GetSettings(0);
     EXPECT_EQ(rt::script::pendingCount(), 0u) << size << ": no warning";
-    EXPECT_EQ(prefsArray[11], 0) << size;
+    EXPECT_EQ(prefsArray[kPrefGridLines], 0) << size;
     EXPECT_EQ(FiO2, 21.5f) << size;
   }
 }
@@ -342,7 +342,7 @@ TEST_F(Prefs, ExportAndImportGoThroughThePanels) {
   qvtest::script({"save cancel"});
   SaveSettings(1);
   EXPECT_FALSE(rt::fileExists(path));
-  prefsArray[21] = 0;
+  prefsArray[kPrefTimeScale] = 0;
   RQ = 0.7f;
   qvtest::script({(std::string("save ") + path).c_str()});
   SaveSettings(1);
@@ -351,19 +351,19 @@ TEST_F(Prefs, ExportAndImportGoThroughThePanels) {
   SetPreferenceDefaults();
   qvtest::script({"open cancel"});
   GetSettings(1);
-  EXPECT_EQ(prefsArray[21], 1);
+  EXPECT_EQ(prefsArray[kPrefTimeScale], 1);
   qvtest::script({(std::string("open ") + path).c_str()});
   GetSettings(1);
-  EXPECT_EQ(prefsArray[21], 0);
+  EXPECT_EQ(prefsArray[kPrefTimeScale], 0);
   EXPECT_EQ(RQ, 0.7f);
 }
 
 TEST_F(Prefs, TogglesFlipBetweenZeroAndOne) {
-  prefsArray[12] = 5;
-  TogglePrefs(12);
-  EXPECT_EQ(prefsArray[12], 0);
-  TogglePrefs(12);
-  EXPECT_EQ(prefsArray[12], 1);
+  prefsArray[kPrefScreenSegments] = 5;
+  TogglePrefs(kPrefScreenSegments);
+  EXPECT_EQ(prefsArray[kPrefScreenSegments], 0);
+  TogglePrefs(kPrefScreenSegments);
+  EXPECT_EQ(prefsArray[kPrefScreenSegments], 1);
   TogglePrefs(91);
   TogglePrefs(0);
   EXPECT_EQ(ToggleValue(0), 1);

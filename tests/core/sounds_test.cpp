@@ -27,7 +27,8 @@ TEST(Sounds, LevelQuietFlagAndScriptsDecideWhatPlays) {
       {60, 1, 0, 1, {"scream.mp3"}},
   };
   for (const auto& c : cases) {
-    prefsArray[7] = c.level, prefsArray[29] = c.beeps, prefsArray[48] = c.quiet, RunScript = c.script;
+    prefsArray[kPrefSoundLevel] = c.level, prefsArray[kPrefBlockSounds] = c.beeps,
+    prefsArray[kPrefQuietScripts] = c.quiet, RunScript = c.script;
     heard.clear();
     skid();
     bup();

@@ -29,8 +29,8 @@ class Undo : public ::testing::Test {
     coretest::makeFile(0, 3, 50);
     coretest::makeFile(1, 3, 50);
     TheFileInUse = 0;
-    prefsArray[44] = 0;
-    prefsArray[7] = 0;
+    prefsArray[kPrefRecordEdits] = 0;
+    prefsArray[kPrefSoundLevel] = 0;
   }
   void TearDown() override { rt::setSoundObserver(nullptr); }
 
@@ -145,8 +145,8 @@ TEST_F(Undo, LogsAndSoundsOnlyWhenAskedTo) {
   ASSERT_TRUE(UNDO());
   EXPECT_EQ(CommentContainer[0], "");
   EXPECT_TRUE(sounds.empty());
-  prefsArray[44] = 1;
-  prefsArray[7] = 25;
+  prefsArray[kPrefRecordEdits] = 1;
+  prefsArray[kPrefSoundLevel] = 25;
   ASSERT_TRUE(UNDO());
   EXPECT_EQ(CommentContainer[0], "\r   \u2206  Channel 2, chan 2:  UNDO last change");
   EXPECT_EQ(sounds, std::vector<std::string>{"droplet.mp3"});

@@ -17,18 +17,18 @@ class DelimitedWindows : public savetest::SaveTest {
  protected:
   void SetUp() override {
     SaveTest::SetUp();
-    prefsArray[80] = 0;
+    prefsArray[kPrefExportInterpolation] = 0;
     eightcharacters = timecounter = showinterpolationstatus = 0;
     UseExcelFormat = 0;
     TimeUnits = 0;
     ShowDot = 0;
-    prefsArray[47] = 0;
+    prefsArray[kPrefCompactionSD] = 0;
   }
   void TearDown() override {
     for (auto& row : ParseArray[0]) std::vector<float>().swap(row);
     CompactedChannel[0] = 0;
     parse = 0;
-    prefsArray[26] = prefsArray[27] = 0;
+    prefsArray[kPrefExportFilterChannel] = prefsArray[kPrefExportFilterTest] = 0;
     SaveTest::TearDown();
   }
 
@@ -37,7 +37,7 @@ class DelimitedWindows : public savetest::SaveTest {
     openFile(0, channels, cases, "run.KXdata", false);
     for (int c = 1; c <= channels; ++c)
       for (int32_t k = 0; k <= cases; ++k) PutDatum(0, c, k, float(k));
-    FileInfoFLOATS[0][1] = interval;
+    recording(0).info.interval = interval;
   }
 
   std::vector<std::string> linesOf(const std::string& path) {
@@ -131,7 +131,7 @@ TEST_F(DelimitedWindows, TheBlockExportWritesTheBlockAndTheFileKeepsItsName) {
   EXPECT_EQ(l[101].substr(l[101].rfind(",")), ", 3200");
   EXPECT_EQ(FileName[0], "run.KXdata");
   EXPECT_EQ(CFURLarrayMain[0], dir + "/run.KXdata");
-  EXPECT_EQ(FileSHORTS[0][10], 1);
+  EXPECT_EQ(FileSHORTS[0][kChangeMarkWord], 1);
 
   // A cancelled panel writes nothing.
   records({"save cancel", "click 233"});
@@ -165,7 +165,7 @@ TEST_F(DelimitedWindows, TheBlockExportAsksForChannelsInItsOwnDialog) {
 
 TEST_F(DelimitedWindows, TheMarkerListIsWrittenWhereTheUserSays) {
   openFile(0, 2, 300, "run.KXdata");  // markers at cases 1, 150 and 300
-  FileInfoFLOATS[0][8] = 23.0f * 60.0f + 59.0f;  // starts 23:59, so the last marker is past midnight
+  recording(0).info.start = 23.0f * 60.0f + 59.0f;  // starts 23:59, so the last marker is past midnight
   const std::string path = dir + "/Markers from run.KXdata.csv";
   records({"save " + path});
   PrintMarkersToFile();
@@ -187,14 +187,14 @@ TEST_F(DelimitedWindows, TheMarkerListIsWrittenWhereTheUserSays) {
 TEST_F(DelimitedWindows, TheConditionIsAskedForCsvOnlyAndNeedsATest) {
   openFile(0, 3, 300, "run.KXdata");
   // A condition set from an earlier csv save: the own text format saves every row unasked.
-  prefsArray[26] = 2, prefsArray[27] = 126;
+  prefsArray[kPrefExportFilterChannel] = 2, prefsArray[kPrefExportFilterTest] = 126;
   records({"click 233", "click 2", "click 7", "save " + dir + "/run.txt"});
   EXPECT_EQ(SAVEDATAFILE(1, 0, 0), SaveResult::Saved);
   EXPECT_EQ(rt::script::pendingCount(), 0u);
   EXPECT_FALSE(rt::windowExists(6));
 
   // csv with the box ticked and no test chosen yet: the window stays until one is.
-  prefsArray[26] = prefsArray[27] = 0;
+  prefsArray[kPrefExportFilterChannel] = prefsArray[kPrefExportFilterTest] = 0;
   const std::string path = dir + "/run data.csv";
   records({"click 233", "click 4", "click 10", "click 7",
            "click 30", "click 1",                          // no test: told, the window stays

@@ -32,11 +32,11 @@ TEST(FileFacts, LoadingWindowLinesSetTheStartTimeEvenWithoutADate) {
   nChannels[2] = 0;
   CasesInFileToMerge = 5000;
   ChannelsInFileToMerge = 3;
-  FileInfoFLOATS[2][1] = 1;
+  recording(2).info.interval = 1;
   rt::openWindow(15, "File", {154, 100, 535, 305}, rt::kDocumentWindowClass, 0);
   SHOWFILEDATAx("", "08:15:00");
-  EXPECT_FLOAT_EQ(FileInfoFLOATS[2][8], 495.0f);
-  EXPECT_EQ(FileSHORTS[2][4], 1);  // 5,000 cases do not fit the plot width
+  EXPECT_FLOAT_EQ(recording(2).info.start, 495.0f);
+  EXPECT_EQ(FileSHORTS[2][kCompressedWord], 1);  // 5,000 cases do not fit the plot width
   rt::closeWindow(15);
   CasesInFileToMerge = 0;
   ChannelsInFileToMerge = 0;

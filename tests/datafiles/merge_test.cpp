@@ -26,7 +26,7 @@ DataFile fileOf(const std::vector<float>& values, int channels = 1, float interv
     f.meta.labels[size_t(c)] = "L" + std::to_string(c);
     f.meta.variables[c][1] = float(c);
   }
-  f.meta.info[1] = interval;
+  f.meta.info.interval = interval;
   return f;
 }
 
@@ -98,7 +98,7 @@ TEST(Append, AppliesTheChoicesOfTheAppendWindow) {
   EXPECT_EQ(r.file->meta.labels[2], "new two");
   EXPECT_EQ(r.file->meta.startTime, "09:00:00");
   EXPECT_EQ(r.file->meta.startDate, "2-2-2021");
-  EXPECT_EQ(r.file->meta.info[1], 2.0f) << "the second file's interval, nothing resampled";
+  EXPECT_EQ(r.file->meta.info.interval, 2.0f) << "the second file's interval, nothing resampled";
   EXPECT_EQ(r.file->nCases, 3);
 }
 
@@ -118,7 +118,7 @@ TEST(Append, AdjustedStretchKeepsItsTime) {
   ASSERT_TRUE(r.file);
   EXPECT_EQ(channel(*r.file, 1), (std::vector<float>{1, 2, 3, 6.5, 10, 15, 20}));
   EXPECT_EQ(r.file->meta.markers.at(0).kase, 5);
-  EXPECT_EQ(r.file->meta.info[1], 1.0f);
+  EXPECT_EQ(r.file->meta.info.interval, 1.0f);
 }
 
 TEST(Append, AdjustedNeverWritesOverTheOpenFilesCases) {
@@ -212,7 +212,7 @@ TEST(Stack, MarkersAndFileDataByChoice) {
   a.meta.markers = {{3, 1}};
   b.meta.markers = {{2, 2}};
   b.meta.startTime = "12:00:00";
-  b.meta.info[4] = 760;
+  b.meta.info.pressure = 760;
   MergeChoices c = pickAll();
   const auto markersWith = [&](int16_t m) {
     c.markers = m;
@@ -227,7 +227,7 @@ TEST(Stack, MarkersAndFileDataByChoice) {
   c.keepOldFileData = false;
   const MergeResult r = stackFiles(viewOf(a), b, c);
   EXPECT_EQ(r.file->meta.startTime, "12:00:00");
-  EXPECT_EQ(r.file->meta.info[4], 760);
+  EXPECT_EQ(r.file->meta.info.pressure, 760);
 }
 
 TEST(MergeComments, ByMode) {
@@ -263,7 +263,7 @@ TEST(TimeScale, ResamplesEveryChannelAndMarker) {
     DataFile f = fileOf(c.values, 2, c.from);
     ASSERT_EQ(adjustTimeScale(f, c.to), TimeScaleRefusal::None);
     EXPECT_EQ(channel(f, 1), c.expected) << c.to;
-    EXPECT_EQ(f.meta.info[1], c.to);
+    EXPECT_EQ(f.meta.info.interval, c.to);
     EXPECT_EQ(f.channels[2][size_t(f.nCases)], c.expected.back() + 1000.0f);
   }
   const auto markerAfter = [](int32_t n, int32_t kase, float from, float to) {
@@ -288,6 +288,6 @@ TEST(TimeScale, RefusesAndChangesNothing) {
   EXPECT_EQ(f.nCases, 6100);
   EXPECT_EQ(f.channels[1].get(), before);
   EXPECT_EQ(f.meta.markers[0].kase, 10);
-  EXPECT_EQ(f.meta.info[1], 1.0f);
+  EXPECT_EQ(f.meta.info.interval, 1.0f);
   EXPECT_EQ(timeScaledCount(6100000, 1.0f, 0.5f), 12200000);
 }

@@ -59,7 +59,7 @@ void expectTheRecordingButForTheTextFormat(const DataFile& example, const DataFi
       EXPECT_EQ(g.variables[c][w], carried ? atTextPrecision(m.variables[c][w]) : 0.0f) << "word " << w;
     }
   }
-  for (int i = 1; i <= 7; ++i) EXPECT_EQ(g.info[i], atTextPrecision(m.info[i])) << "file value " << i;
+  for (int i = 1; i <= 7; ++i) EXPECT_EQ(g.info.word(i), atTextPrecision(m.info.word(i))) << "file value " << i;
   EXPECT_EQ(g.startDate, m.startDate);
   EXPECT_EQ(g.startTime, m.startTime);
   EXPECT_EQ(g.comment, commentAsTheTextFormatKeepsIt(m.comment));

@@ -42,9 +42,10 @@ class SaveTest : public ::testing::Test {
     qvtest::resetRuntime();
     for (int s = 0; s < qv::kSlots; ++s) qv::FreeFileSlot(s);
     dir = qvtest::tempDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
-    qv::prefsArray[7] = 25;
-    qv::prefsArray[16] = 1;
-    qv::prefsArray[26] = qv::prefsArray[27] = qv::prefsArray[48] = 0;
+    qv::prefsArray[qv::kPrefSoundLevel] = 25;
+    qv::prefsArray[qv::kPrefWarnBeforeClosing] = 1;
+    qv::prefsArray[qv::kPrefExportFilterChannel] = qv::prefsArray[qv::kPrefExportFilterTest] =
+        qv::prefsArray[qv::kPrefQuietScripts] = 0;
     qv::RunScript = qv::RecordSCRIPT = qv::ScriptCOUNT = 0;
     std::memset(qv::ScriptSequenceArray, 0, sizeof qv::ScriptSequenceArray);
     qv::ChannelSelectControlFlag = 1;
@@ -80,7 +81,7 @@ class SaveTest : public ::testing::Test {
       f.meta.labels[size_t(c)] = "chan " + std::to_string(c);
       f.meta.variables[c][2] = 1.5f;
     }
-    f.meta.info[1] = 0.5f;
+    f.meta.info.interval = 0.5f;
     f.meta.name = name;
     f.meta.startDate = "05-14-2024";
     f.meta.startTime = "09:12:00";

@@ -82,11 +82,11 @@ TEST_F(SaveRoad, SaveAsWritesTheChosenChannelsAndCases) {
       // The slot is now the file just written: Save goes there next.
       EXPECT_EQ(FileName[0], c.name);
       EXPECT_EQ(CFURLarrayMain[0], path);
-      EXPECT_EQ(FileSHORTS[0][10], 0);
+      EXPECT_EQ(FileSHORTS[0][kChangeMarkWord], 0);
     } else {
       EXPECT_EQ(FileName[0], "run.KXdata");
       EXPECT_EQ(CFURLarrayMain[0], dir + "/run.KXdata");
-      EXPECT_EQ(FileSHORTS[0][10], 1) << "the changes outside the saved part are still unsaved";
+      EXPECT_EQ(FileSHORTS[0][kChangeMarkWord], 1) << "the changes outside the saved part are still unsaved";
     }
   }
 }
@@ -118,7 +118,7 @@ TEST_F(SaveRoad, ACancelledSaveChangesNothing) {
     EXPECT_EQ(SAVEDATAFILE(1, 0, 0), SaveResult::Cancelled);
     EXPECT_EQ(rt::script::pendingCount(), 0u);
     EXPECT_FALSE(rt::windowExists(6));
-    EXPECT_EQ(FileSHORTS[0][10], 1);
+    EXPECT_EQ(FileSHORTS[0][kChangeMarkWord], 1);
     EXPECT_EQ(FileName[0], "run.KXdata");
     EXPECT_EQ(CFURLarrayMain[0], dir + "/run.KXdata");
     EXPECT_EQ(CFURLarrayOutput[0], dir + "/run.KXdata");
@@ -144,7 +144,7 @@ TEST_F(SaveRoad, SaveBesideAnExpOriginalLeavesItWhereItIs) {
   EXPECT_EQ(back->nChannels, 3);
   EXPECT_EQ(FileName[0], "run.KXdata");
   EXPECT_EQ(CFURLarrayMain[0], dir + "/run.KXdata");
-  EXPECT_EQ(FileSHORTS[0][10], 0);
+  EXPECT_EQ(FileSHORTS[0][kChangeMarkWord], 0);
   EXPECT_EQ(sounds, std::vector<std::string>{"wsst.mp3"});
   EXPECT_EQ(filesInFolder(), (std::vector<std::string>{"run.KXdata", "run.exp"}));
   EXPECT_EQ(ScriptCOUNT, 1);
@@ -152,7 +152,7 @@ TEST_F(SaveRoad, SaveBesideAnExpOriginalLeavesItWhereItIs) {
 
   // Saved again: in place over the file it is now.
   PutDatum(0, 2, 7, -5.0f);
-  FileSHORTS[0][10] = 1;
+  FileSHORTS[0][kChangeMarkWord] = 1;
   EXPECT_EQ(SAVEDATAFILE(0, 1, 0), SaveResult::Saved);
   EXPECT_EQ(readBack(dir + "/run.KXdata")->channels[2][7], -5.0f);
   EXPECT_EQ(filesInFolder(), (std::vector<std::string>{"run.KXdata", "run.exp"}));
@@ -188,7 +188,7 @@ TEST_F(SaveRoad, AFailedWriteLeavesTheOriginalByteIdentical) {
   EXPECT_EQ(rt::script::pendingCount(), 0u);
   EXPECT_EQ(bytesOf(dir + "/run.KXdata"), before);
   EXPECT_EQ(filesInFolder(), std::vector<std::string>{"run.KXdata"}) << "no temporary file is left";
-  EXPECT_EQ(FileSHORTS[0][10], 1);
+  EXPECT_EQ(FileSHORTS[0][kChangeMarkWord], 1);
   EXPECT_EQ(CFURLarrayOutput[0], dir + "/run.KXdata");
   EXPECT_EQ(ScriptCOUNT, 0);
   EXPECT_FALSE(rt::windowExists(1166));
@@ -231,7 +231,7 @@ TEST_F(SaveRoad, ATextSaveThatCannotBeWrittenChangesNoFile) {
       const char* name;
     } files[] = {{0, 3, 500, "run.KXdata"}, {1, 2, 300, "other.KXdata"}};
     for (const auto& f : files) {
-      EXPECT_EQ(FileSHORTS[f.slot][10], 1) << "not marked saved";
+      EXPECT_EQ(FileSHORTS[f.slot][kChangeMarkWord], 1) << "not marked saved";
       EXPECT_EQ(FileName[f.slot], f.name);
       EXPECT_EQ(CFURLarrayMain[f.slot], dir + "/" + f.name);
       EXPECT_EQ(nCases[f.slot], f.cases);
@@ -273,7 +273,7 @@ TEST_F(SaveRoad, CsvIsWrittenFromEntryZeroAndTheFileKeepsItsName) {
   records({"click 233", "click 4", "click 7", "save " + path});
   EXPECT_EQ(SAVEDATAFILE(1, 0, 0), SaveResult::Partial);
   EXPECT_EQ(rt::script::pendingCount(), 0u);
-  EXPECT_EQ(FileSHORTS[0][10], 1);
+  EXPECT_EQ(FileSHORTS[0][kChangeMarkWord], 1);
   EXPECT_EQ(FileName[0], "run.KXdata");
   const std::vector<uint8_t> bytes = bytesOf(path);
   EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 1 + 101);
@@ -291,7 +291,7 @@ TEST_F(SaveRoad, SableIsWrittenAndTheFileStaysMarkedAsChanged) {
   records({"click 125", "click 233", "click 8", "click 7", "save " + path});  // "Block Only", Sable
   EXPECT_EQ(SAVEDATAFILE(1, 0, 0), SaveResult::Partial);
   EXPECT_EQ(rt::script::pendingCount(), 0u);
-  EXPECT_EQ(FileSHORTS[0][10], 1);
+  EXPECT_EQ(FileSHORTS[0][kChangeMarkWord], 1);
   const std::vector<uint8_t> bytes = bytesOf(path);
   const SableLoadResult r = decodeSableFile(SpanSource(bytes));
   ASSERT_TRUE(r.ok());
@@ -374,8 +374,8 @@ TEST_F(SaveRoad, ConditionalSaveIsAskedWhenSetAndKeptForTheCsvWriter) {
            "save cancel"});
   EXPECT_EQ(SAVEDATAFILE(1, 0, 0), SaveResult::Cancelled);
   EXPECT_EQ(rt::script::pendingCount(), 0u);
-  EXPECT_EQ(prefsArray[26], 3);
-  EXPECT_EQ(prefsArray[27], 128);
+  EXPECT_EQ(prefsArray[kPrefExportFilterChannel], 3);
+  EXPECT_EQ(prefsArray[kPrefExportFilterTest], 128);
   EXPECT_EQ(selectionvalue, 12.5f);
 }
 
@@ -388,7 +388,7 @@ TEST_F(SaveRoad, TheFormatWindowOffersTheCsvOptionsOnlyForCsv) {
   for (int id : csvOptions) EXPECT_NE(rt::buttonStateIn(6, id), 0) << id;
   EXPECT_EQ(rt::buttonStateIn(6, 4), 2);
   EXPECT_EQ(rt::buttonStateIn(6, 1), 1);
-  EXPECT_EQ(prefsArray[26], -1);
+  EXPECT_EQ(prefsArray[kPrefExportFilterChannel], -1);
   for (int id : {10, 14, 16, 5}) EXPECT_EQ(rt::buttonStateIn(6, id), 2) << id;
   EXPECT_EQ(rt::buttonStateIn(6, 17), 1);
   EXPECT_EQ(rt::buttonStateIn(6, 6), 1);
@@ -413,19 +413,19 @@ TEST_F(SaveRoad, TheFormatWindowOffersTheCsvOptionsOnlyForCsv) {
   EXPECT_EQ(rt::script::pendingCount(), 0u);
   EXPECT_EQ(timecountervalue, 3.0f);
   timecounter = 0;
-  prefsArray[26] = 0;
+  prefsArray[kPrefExportFilterChannel] = 0;
 }
 
 TEST_F(SaveRoad, TheConditionalWindowStartsOnTheFirstSavedChannel) {
   openFile(0, 3, 100, "run.KXdata");
-  prefsArray[27] = 126;
+  prefsArray[kPrefExportFilterTest] = 126;
   EXPECT_EQ(qvtest::exitStatusOf([] { ConditionalSaveWindow(2); }), 3);
   EXPECT_EQ(rt::windowContentRect(6).height(), 265 - 75);
   EXPECT_EQ(rt::buttonStateIn(6, 2), 2);
   EXPECT_EQ(rt::buttonStateIn(6, 1), 1);
   EXPECT_EQ(rt::buttonStateIn(6, 126), 2);
-  EXPECT_EQ(prefsArray[26], 2);
-  prefsArray[26] = prefsArray[27] = 0;
+  EXPECT_EQ(prefsArray[kPrefExportFilterChannel], 2);
+  prefsArray[kPrefExportFilterChannel] = prefsArray[kPrefExportFilterTest] = 0;
 }
 
 TEST_F(SaveRoad, NoChannelTickedSavesNothing) {

@@ -28,7 +28,7 @@ std::vector<std::string> defaultButtons(const char* title) {
 // the default is the one Return stands for. "OK: Adjust" adjusts and marks the file changed.
 TEST_F(TimeScaleWindow, ReturnLeavesTheFileAndIsTheDefaultButton) {
   openFile(0, 2, 6, "run.KXdata", false);
-  FileInfoFLOATS[0][1] = 1.0f;
+  recording(0).info.interval = 1.0f;
   FileSHORTS[0][kChangeMarkWord] = 0;
   std::vector<std::string> drawnDefault;
   // A refused interval sounds while the window and its buttons are up.
@@ -41,13 +41,13 @@ TEST_F(TimeScaleWindow, ReturnLeavesTheFileAndIsTheDefaultButton) {
   EXPECT_EQ(drawnDefault, (std::vector<std::string>{"Cancel"}));
   EXPECT_FALSE(rt::windowExists(20));
   EXPECT_EQ(nCases[0], 6);
-  EXPECT_EQ(FileInfoFLOATS[0][1], 1.0f);
+  EXPECT_EQ(recording(0).info.interval, 1.0f);
   EXPECT_EQ(FileSHORTS[0][kChangeMarkWord], 0);
 
   records({"type 21 0.5", "click 2"});
   AdjustTimeScale();
   EXPECT_EQ(rt::script::pendingCount(), 0u);
   EXPECT_EQ(nCases[0], 12);
-  EXPECT_EQ(FileInfoFLOATS[0][1], 0.5f);
+  EXPECT_EQ(recording(0).info.interval, 0.5f);
   EXPECT_EQ(FileSHORTS[0][kChangeMarkWord], 1);
 }

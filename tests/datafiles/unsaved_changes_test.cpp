@@ -25,9 +25,9 @@ class UnsavedChanges : public ::testing::Test {
  protected:
   void SetUp() override {
     qvtest::resetRuntime();
-    FileSHORTS[2][10] = 1;
-    prefsArray[16] = 1;
-    prefsArray[7] = 1;
+    FileSHORTS[2][kChangeMarkWord] = 1;
+    prefsArray[kPrefWarnBeforeClosing] = 1;
+    prefsArray[kPrefSoundLevel] = 1;
     sounds.clear();
     rt::setSoundObserver([this](const std::string& s) {
       if (s != "click.mp3") sounds.push_back(s);  // every button clicks
@@ -35,7 +35,7 @@ class UnsavedChanges : public ::testing::Test {
   }
   void TearDown() override {
     rt::setSoundObserver(nullptr);
-    FileSHORTS[2][10] = 0;
+    FileSHORTS[2][kChangeMarkWord] = 0;
   }
   std::vector<std::string> sounds;
 };
@@ -45,12 +45,12 @@ void menuHandlerOfTheCaller() {}
 }  // namespace
 
 TEST_F(UnsavedChanges, NothingToAskWithoutAChangeOrWithTheWarningOff) {
-  FileSHORTS[2][10] = 0;
+  FileSHORTS[2][kChangeMarkWord] = 0;
   EXPECT_EQ(CHECKDUMP(2), CheckDumpAnswer::DontSave);
-  FileSHORTS[2][10] = 2;  // only a mark of exactly 1 asks
+  FileSHORTS[2][kChangeMarkWord] = 2;  // only a mark of exactly 1 asks
   EXPECT_EQ(CHECKDUMP(2), CheckDumpAnswer::DontSave);
-  FileSHORTS[2][10] = 1;
-  prefsArray[16] = 0;
+  FileSHORTS[2][kChangeMarkWord] = 1;
+  prefsArray[kPrefWarnBeforeClosing] = 0;
   EXPECT_EQ(CHECKDUMP(2), CheckDumpAnswer::DontSave);
   EXPECT_EQ(CHECKDUMP(-1), CheckDumpAnswer::DontSave);
   EXPECT_TRUE(sounds.empty());
@@ -75,7 +75,7 @@ TEST_F(UnsavedChanges, TheButtonsReturnTheCloseBoxAndEscapeAnswer) {
     qvtest::script({c.record});
     EXPECT_EQ(CHECKDUMP(2), c.answer) << c.record;
     EXPECT_FALSE(rt::windowExists(67));
-    EXPECT_EQ(FileSHORTS[2][10], 1) << "the question changes nothing";
+    EXPECT_EQ(FileSHORTS[2][kChangeMarkWord], 1) << "the question changes nothing";
   }
 }
 
@@ -91,10 +91,10 @@ TEST_F(UnsavedChanges, OtherEventsDoNotEndTheQuestion) {
 }
 
 TEST_F(UnsavedChanges, TheWarningSoundFollowsTheSoundSetting) {
-  prefsArray[7] = 26;
+  prefsArray[kPrefSoundLevel] = 26;
   qvtest::script({"click 3"});
   CHECKDUMP(2);
-  prefsArray[7] = 0;
+  prefsArray[kPrefSoundLevel] = 0;
   qvtest::script({"click 2"});
   CHECKDUMP(2);
   EXPECT_EQ(sounds, (std::vector<std::string>{"ahem.mp3", "bzot.mp3"}));  // no Rip with sounds off

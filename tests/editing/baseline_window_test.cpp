@@ -54,8 +54,8 @@ class BaselineWindow : public ::testing::Test {
     dir = qvtest::tempDir("baseline_window");
     setNotBuiltRecorder([this](const std::string& call) { notices.push_back(call); });
     std::memset(prefsArray, 0, sizeof prefsArray);
-    prefsArray[8] = 14;
-    prefsArray[44] = 1;
+    prefsArray[kPrefBaselineMode] = 14;
+    prefsArray[kPrefRecordEdits] = 1;
     std::memset(ScriptSequenceArray, 0, sizeof ScriptSequenceArray);
     RecordSCRIPT = 1;
     ScriptCOUNT = 0;
@@ -91,9 +91,9 @@ class BaselineWindow : public ::testing::Test {
       f.meta.labels[c + 1] = "chan " + std::to_string(c + 1);
     }
     f.meta.name = "run.KXdata";
-    f.meta.info[1] = 1;
+    f.meta.info.interval = 1;
     commitDataFile(std::move(f), 0);
-    FileSHORTS[0][1] = 1;
+    FileSHORTS[0][kPageWord] = 1;
     TheFileInUse = 0;
     ActiveChannel = chanB = 1;
     Xstep = 1;
@@ -106,7 +106,7 @@ class BaselineWindow : public ::testing::Test {
     ScreenWidth = 1200;
     BottomOfPlotArea = 462;
     PlotHeight = 422;
-    FileSHORTS[0][4] = 0;  // the paged view
+    FileSHORTS[0][kCompressedWord] = 0;  // the paged view
     DrawPlot(0, 0, 0, 0);
   }
 
@@ -141,7 +141,7 @@ TEST_F(BaselineWindow, ReturnRunsTheAutomaticMethodAndReturnAcceptsIt) {
   recording(3000, {drift, wave});
   const auto before = samples(1);
   const auto other = samples(2);
-  FileSHORTS[0][2] = 2;
+  FileSHORTS[0][kBlockStateWord] = 2;
   BeginBlock[0] = 100;
   EndBlock[0] = 200;
   script({"key 13", "key 13"});
@@ -157,8 +157,8 @@ TEST_F(BaselineWindow, ReturnRunsTheAutomaticMethodAndReturnAcceptsIt) {
   EXPECT_EQ(ScriptSequenceArray[1][7], 15.0f);
   EXPECT_EQ(CommentContainer[0], "\r   \u2206  Channel 1, chan 1:  automatic baseline");
   EXPECT_FALSE(rt::windowExists(4));
-  EXPECT_EQ(FileSHORTS[0][4], 0) << "the whole-file view the line needed is put back";
-  EXPECT_EQ(FileSHORTS[0][2], 2);
+  EXPECT_EQ(FileSHORTS[0][kCompressedWord], 0) << "the whole-file view the line needed is put back";
+  EXPECT_EQ(FileSHORTS[0][kBlockStateWord], 2);
   EXPECT_EQ(int32_t(BeginBlock[0]), 100);
   EXPECT_EQ(int32_t(EndBlock[0]), 200);
   EXPECT_EQ(FileSHORTS[0][kChangeMarkWord], 1);
@@ -204,14 +204,14 @@ TEST_F(BaselineWindow, TheWindowLeavesTheTracesEndsInView) {
 
 TEST_F(BaselineWindow, TheLineIsDrawnInGreenAndSelectAgainErasesIt) {
   recording(3000, {drift});
-  prefsArray[22] = 10;
+  prefsArray[kPrefBlockCursor] = 10;
   script({"key 13", shot("line.png"), "click 9", shot("again.png"), "click 2",
           shot("second.png"), "click 18"});
   FixTheBASELINE(0);
   EXPECT_GT(greenPixels("line.png"), 600) << "a line across the whole plot";
   EXPECT_EQ(greenPixels("again.png"), 0);
   EXPECT_GT(greenPixels("second.png"), 600);
-  EXPECT_EQ(prefsArray[22], 0);
+  EXPECT_EQ(prefsArray[kPrefBlockCursor], 0);
 }
 
 TEST_F(BaselineWindow, CancelWithdrawsTheFortiethStepAndLeavesTheData) {
@@ -305,15 +305,15 @@ TEST_F(BaselineWindow, ZoomAndTheMultiChannelViewComeBackAfterTheWindow) {
   recording(3000, {drift, wave});
   zoomleft[0] = 100;
   zoomright[0] = 400;
-  FileSHORTS[0][6] = 1;
-  FileSHORTS[0][7] = 1;
+  FileSHORTS[0][kZoomedWord] = 1;
+  FileSHORTS[0][kViewModeWord] = 1;
   scalingFactorArray[1][4] = -1;
   script({"key 13", "key 13"});
   FixTheBASELINE(0);
   EXPECT_NEAR(GetDatum(0, 1, 2000), 0.0, 1e-4);
-  EXPECT_EQ(FileSHORTS[0][6], 1);
-  EXPECT_EQ(FileSHORTS[0][7], 1);
-  EXPECT_EQ(FileSHORTS[0][4], 0);
+  EXPECT_EQ(FileSHORTS[0][kZoomedWord], 1);
+  EXPECT_EQ(FileSHORTS[0][kViewModeWord], 1);
+  EXPECT_EQ(FileSHORTS[0][kCompressedWord], 0);
   EXPECT_EQ(scalingFactorArray[1][4], 0.0f) << "fixed limits would no longer fit the corrected channel";
   EXPECT_EQ(ChangedChan, 1);
 }
@@ -371,15 +371,15 @@ TEST_F(BaselineWindow, TypedLinesTakeTheFieldsOnTheirButtonOrReturn) {
 
 TEST_F(BaselineWindow, CursorPicksGiveAMeanOrTheLineThroughThemInCaseOrder) {
   recording(1000, {drift});
-  prefsArray[22] = 0;
-  prefsArray[8] = 14;
+  prefsArray[kPrefBlockCursor] = 0;
+  prefsArray[kPrefBaselineMode] = 14;
   script(join({{"click 3"}, pickAt(700), pickAt(100), {"key 13"}}));
   FixTheBASELINE(0);
   for (int32_t i = 1; i <= 1000; ++i) ASSERT_NEAR(GetDatum(0, 1, i), 0.0, 1e-4) << i;
 
   recording(1000, {drift});
-  prefsArray[22] = 0;
-  prefsArray[8] = 13;
+  prefsArray[kPrefBlockCursor] = 0;
+  prefsArray[kPrefBaselineMode] = 13;
   script(join({{"click 3"}, pickAt(100), pickAt(700), {"key 13"}}));
   FixTheBASELINE(0);
   EXPECT_NEAR(GetDatum(0, 1, 700), 0.0, 1e-5) << "the second pick's mean";
@@ -387,7 +387,7 @@ TEST_F(BaselineWindow, CursorPicksGiveAMeanOrTheLineThroughThemInCaseOrder) {
   // A cancelled pick ends the method with no line; the window goes on.
   recording(1000, {drift});
   const auto before = samples(1);
-  prefsArray[22] = 0;
+  prefsArray[kPrefBlockCursor] = 0;
   script({"click 7", "key 27", "click 18"});
   FixTheBASELINE(0);
   EXPECT_EQ(samples(1), before);
@@ -414,7 +414,7 @@ TEST_F(BaselineWindow, TheLogSaysWhichMethodMadeTheLine) {
     SCOPED_TRACE(c.name);
     recording(1000, {drift});
     CommentContainer[0].clear();
-    prefsArray[22] = 0;
+    prefsArray[kPrefBlockCursor] = 0;
     script(c.lines);
     FixTheBASELINE(0);
     EXPECT_EQ(rt::script::pendingCount(), 0u);
@@ -426,7 +426,7 @@ TEST_F(BaselineWindow, MultiplePointsFollowABentBaselineFromLeftToRight) {
   const auto bent = [](int32_t i) { return i <= 400 ? 3.0f + 0.01f * float(i) : 7.0f - 0.005f * float(i - 400); };
   recording(1000, {bent});
   const float entry0 = GetDatum(0, 1, 0);
-  prefsArray[22] = 0;
+  prefsArray[kPrefBlockCursor] = 0;
   script(join({{"click 6"}, pickAt(100), pickAt(400), pickAt(300), pickAt(700), {shot("multi.png"), "click 131"}}));
   FixTheBASELINE(0);
   EXPECT_EQ(GetDatum(0, 1, 0), entry0);
@@ -438,7 +438,7 @@ TEST_F(BaselineWindow, MultiplePointsFollowABentBaselineFromLeftToRight) {
   // With two picks OK cannot be pressed; Cancel Baseline leaves the window for another method.
   recording(1000, {bent});
   const auto before = samples(1);
-  prefsArray[22] = 0;
+  prefsArray[kPrefBlockCursor] = 0;
   script(join({{"click 6"}, pickAt(100), pickAt(400), {"click 132", "click 18"}}));
   FixTheBASELINE(0);
   EXPECT_EQ(samples(1), before);
@@ -498,7 +498,7 @@ TEST_F(BaselineWindow, PeriodicBaselinesFromMarkersAPeriodOrMinutes) {
 
   // 0.1 minutes at 10 s is no period: refused at once, the window kept.
   recording(1000, {drift});
-  FileInfoFLOATS[0][1] = 10;
+  qv::recording(0).info.interval = 10;
   const auto flat = samples(1);
   script(join({{"click 8", "click 3"}, pickAt(100), {"type 113 0.1", "click 4", "click 1", "dialog 4 5"}}));
   FixTheBASELINE(0);
@@ -583,9 +583,9 @@ using BlockEdits = BaselineWindow;
 TEST_F(BlockEdits, ChangeBlocksSetsTheSelectedAndPickedBlocksOnce) {
   recording(1000, {drift});
   const auto before = samples(1);
-  prefsArray[22] = 1;
-  prefsArray[7] = 26;
-  FileSHORTS[0][2] = 2;
+  prefsArray[kPrefBlockCursor] = 1;
+  prefsArray[kPrefSoundLevel] = 26;
+  FileSHORTS[0][kBlockStateWord] = 2;
   BeginBlock[0] = 120;
   EndBlock[0] = 340;
   script({"dialog 3 9", shot("set.png"), "shot 9 " + dir + "/setwin.png", "type 101 5", "click 1"});
@@ -593,7 +593,7 @@ TEST_F(BlockEdits, ChangeBlocksSetsTheSelectedAndPickedBlocksOnce) {
   for (int32_t i = 1; i <= 1000; ++i)
     ASSERT_EQ(GetDatum(0, 1, i), i >= 120 && i <= 340 ? 5.0f : before[size_t(i)]) << i;
   EXPECT_EQ(CommentContainer[0], "\r   \u2206  Channel 1, chan 1:  block from 121 to 341 changed to 5");
-  EXPECT_EQ(FileSHORTS[0][2], 2);
+  EXPECT_EQ(FileSHORTS[0][kBlockStateWord], 2);
   EXPECT_EQ(BeginBlock[0], 120);
   EXPECT_EQ(EndBlock[0], 340);
   EXPECT_EQ(blockvalue, 5.0f);
@@ -602,8 +602,8 @@ TEST_F(BlockEdits, ChangeBlocksSetsTheSelectedAndPickedBlocksOnce) {
 
   // Two picked blocks, one undo copy; 2.5 is offered back as it was typed.
   recording(1000, {drift});
-  FileSHORTS[0][2] = 0;
-  prefsArray[22] = 1;
+  FileSHORTS[0][kBlockStateWord] = 0;
+  prefsArray[kPrefBlockCursor] = 1;
   CommentContainer[0].clear();
   script({"mouse down 100 200 1000", "mouse up 200 200 1000", "mouse down 500 200 1000", "mouse up 520 200 1000",
           "dialog 3 9", "type 101 -1", "click 1"});
@@ -615,7 +615,7 @@ TEST_F(BlockEdits, ChangeBlocksSetsTheSelectedAndPickedBlocksOnce) {
   EXPECT_EQ(samples(1), before);
 
   blockvalue = 2.5f;
-  FileSHORTS[0][2] = 2;
+  FileSHORTS[0][kBlockStateWord] = 2;
   script({"dialog 3 9", "type 101 abc", "click 1", "click 1", "click 2"});
   BLOCKSET();
   EXPECT_EQ(samples(1), before) << "a letter refused, then Cancel";
@@ -630,8 +630,8 @@ TEST_F(BlockEdits, EscapeOrTheCloseBoxWhilePickingEndsChangeBlocksWithNothingCha
     SCOPED_TRACE(way);
     recording(1000, {drift});
     const auto before = samples(1);
-    prefsArray[22] = 1;
-    FileSHORTS[0][2] = 2;
+    prefsArray[kPrefBlockCursor] = 1;
+    FileSHORTS[0][kBlockStateWord] = 2;
     BeginBlock[0] = 120;
     EndBlock[0] = 340;
     script({"mouse down 500 200 1000", "mouse up 520 200 1000", way});
@@ -640,7 +640,7 @@ TEST_F(BlockEdits, EscapeOrTheCloseBoxWhilePickingEndsChangeBlocksWithNothingCha
     EXPECT_FALSE(rt::windowExists(9));
     EXPECT_EQ(samples(1), before);
     EXPECT_EQ(FileSHORTS[0][kChangeMarkWord], 0);
-    EXPECT_EQ(FileSHORTS[0][2], 2);
+    EXPECT_EQ(FileSHORTS[0][kBlockStateWord], 2);
     EXPECT_EQ(BeginBlock[0], 120);
     EXPECT_EQ(EndBlock[0], 340);
     rt::script::clear();
@@ -667,8 +667,8 @@ TEST_F(BlockEdits, ChangeBlocksAppliesByReturnOrItsButtonWhileBlocksArePicked) {
     SCOPED_TRACE(hand);
     recording(1000, {drift});
     const auto before = samples(1);
-    prefsArray[22] = 1;
-    FileSHORTS[0][2] = 2;
+    prefsArray[kPrefBlockCursor] = 1;
+    FileSHORTS[0][kBlockStateWord] = 2;
     BeginBlock[0] = 120;
     EndBlock[0] = 340;
     script({"mouse down 500 200 1000", "mouse up 520 200 1000"});
@@ -710,7 +710,7 @@ TEST_F(BlockEdits, ScaleToBlockMapsTheActiveChannelsBlockRange) {
   const auto ramp = [](int32_t i) { return i == 1 ? 10.0f : i >= 101 && i <= 105 ? float(i - 99) : 4.0f; };
   recording(1000, {ramp, [](int32_t i) { return float(i); }});
   const auto before = samples(1);
-  FileSHORTS[0][2] = 2;
+  FileSHORTS[0][kBlockStateWord] = 2;
   BeginBlock[0] = 101;
   EndBlock[0] = 105;
   chanB = 2;  // the block window shows another channel: its range must not be used
@@ -726,7 +726,7 @@ TEST_F(BlockEdits, ScaleToBlockMapsTheActiveChannelsBlockRange) {
 
   // The whole file, 10 and 5; the close box undoes it and nothing is logged.
   recording(1000, {ramp});
-  FileSHORTS[0][2] = 2;
+  FileSHORTS[0][kBlockStateWord] = 2;
   BeginBlock[0] = 101;
   EndBlock[0] = 105;
   CommentContainer[0].clear();
@@ -734,7 +734,7 @@ TEST_F(BlockEdits, ScaleToBlockMapsTheActiveChannelsBlockRange) {
   BLOCKSCALE(0, 0);
   EXPECT_EQ(samples(1), before);
   EXPECT_EQ(CommentContainer[0].find("Block scale"), std::string::npos);
-  FileSHORTS[0][2] = 2;
+  FileSHORTS[0][kBlockStateWord] = 2;
   BeginBlock[0] = 101;
   EndBlock[0] = 105;
   script({"type 1 100", "type 2 0", "click 111", "click 112"});
@@ -744,12 +744,12 @@ TEST_F(BlockEdits, ScaleToBlockMapsTheActiveChannelsBlockRange) {
   // A flat block and no block are refused.
   recording(1000, {[](int32_t) { return 3.0f; }});
   const auto flat = samples(1);
-  FileSHORTS[0][2] = 2;
+  FileSHORTS[0][kBlockStateWord] = 2;
   BeginBlock[0] = 1;
   EndBlock[0] = 50;
   script({"click 1"});  // each refusal is said in a warning
   BLOCKSCALE(1, 0);
-  FileSHORTS[0][2] = 0;
+  FileSHORTS[0][kBlockStateWord] = 0;
   script({"click 1"});
   BLOCKSCALE(1, 0);
   EXPECT_EQ(samples(1), flat);
@@ -760,7 +760,7 @@ TEST_F(BlockEdits, ScaleToBlockMapsTheActiveChannelsBlockRange) {
 TEST_F(BlockEdits, ScaleToBlockRecordsTheScalingItApplied) {
   const auto ramp = [](int32_t i) { return i == 1 ? 10.0f : i >= 101 && i <= 105 ? float(i - 99) : 4.0f; };
   recording(1000, {ramp});
-  FileSHORTS[0][2] = 2;
+  FileSHORTS[0][kBlockStateWord] = 2;
   BeginBlock[0] = 101;
   EndBlock[0] = 105;
   script({"type 1 100", "type 2 0", "click 113", "click 111", "type 1 abc", "key 13", "click 1", "type 1 50",
@@ -783,7 +783,7 @@ TEST_F(BlockEdits, AReplayedScalingRunsAtOnceOverTheBlockOrTheFile) {
   float* step = ScriptSequenceArray[2];
   for (auto [mode, onlyBlock, caseOne] : {std::tuple{0, 1, 10.0f}, {0, 0, 200.0f}, {1, 0, 10.0f}}) {
     recording(1000, {ramp});
-    FileSHORTS[0][2] = 2;
+    FileSHORTS[0][kBlockStateWord] = 2;
     BeginBlock[0] = 101;
     EndBlock[0] = 105;
     step[1] = 41;

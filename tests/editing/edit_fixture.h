@@ -16,8 +16,8 @@ namespace edittest {
 // recording steps and backing up.
 inline void startScript(bool record = true) {
   using namespace qv;
-  prefsArray[44] = 1;
-  prefsArray[48] = 1;
+  prefsArray[kPrefRecordEdits] = 1;
+  prefsArray[kPrefQuietScripts] = 1;
   RecordSCRIPT = record ? 1 : 0;
   ScriptCOUNT = 0;
   RunScript = autoscript = ScriptRunOnce = 0;

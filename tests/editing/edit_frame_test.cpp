@@ -49,7 +49,7 @@ class EditFrame : public ::testing::Test {
     coretest::makeFile(0, 3, 20);
     TheFileInUse = 0;
     ActiveChannel = 1;
-    prefsArray[44] = 1;
+    prefsArray[kPrefRecordEdits] = 1;
     RecordSCRIPT = 1;
     ScriptCOUNT = 0;
     RunScript = autoscript = ScriptRunOnce = 0;
@@ -106,7 +106,7 @@ TEST_F(EditFrame, OneLogLinePerCompletedEditAndTheChangeMark) {
   EXPECT_EQ(CommentContainer[0], "\r   \u2206  Channel 1, chan 1:  plus one");
   EXPECT_EQ(FileSHORTS[0][kChangeMarkWord], 1);
   tinyEdit(true);
-  prefsArray[44] = 0;
+  prefsArray[kPrefRecordEdits] = 0;
   tinyEdit(false);
   EXPECT_EQ(CommentContainer[0], "\r   \u2206  Channel 1, chan 1:  plus one");
   EXPECT_EQ(GetDatum(0, 1, 5), 1005.0f + 2);
@@ -174,17 +174,17 @@ TEST(CopyChannel, ScratchChannelLabels) {
 TEST_F(EditFrame, NamedSoundsKeepQuietInReplayDirectOnesDoNot) {
   std::vector<std::string> heard;
   rt::setSoundObserver([&](const std::string& name) { heard.push_back(name); });
-  prefsArray[7] = 60;
-  prefsArray[48] = 0;
+  prefsArray[kPrefSoundLevel] = 60;
+  prefsArray[kPrefQuietScripts] = 0;
   RunScript = 1;
   Tick();
   playUnlessSilenced("setup.mp3");
   playIfSoundsOn("bub3.mp3");
   RunScript = 0;
-  prefsArray[48] = 1;
+  prefsArray[kPrefQuietScripts] = 1;
   Rip();
   playIfSoundsOn("brrrp.mp3");
-  prefsArray[48] = 0;
+  prefsArray[kPrefQuietScripts] = 0;
   Tick();
   rt::setSoundObserver(nullptr);
   EXPECT_EQ(heard, (std::vector<std::string>{"bub3.mp3", "brrrp.mp3", "tick.mp3"}));

@@ -63,9 +63,9 @@ class InteractiveSpikes : public ::testing::Test {
     CommentContainer[0].clear();
     FileSHORTS[0][kMarkerCountWord] = 0;
     FileSHORTS[0][kChangeMarkWord] = 0;
-    prefsArray[44] = 1;
-    prefsArray[48] = 1;
-    prefsArray[43] = 0;
+    prefsArray[kPrefRecordEdits] = 1;
+    prefsArray[kPrefQuietScripts] = 1;
+    prefsArray[kPrefConserveVariation] = 0;
     DsLx = 1;
     DoSlant = 0;
     spikeInterpMarkers = 0;
@@ -119,13 +119,13 @@ TEST_F(InteractiveSpikes, ClicksRepairInsideTheFileAndDeleteRejectsOnce) {
 // the data bar.
 TEST_F(InteractiveSpikes, TheDataBarNamesTheBlockAgainAfterwards) {
   BeginBlock[0] = 100, EndBlock[0] = 300;
-  FileSHORTS[0][2] = 0;
+  FileSHORTS[0][kBlockStateWord] = 0;
   ResetLastBlock();
-  ASSERT_EQ(FileSHORTS[0][2], 2);
+  ASSERT_EQ(FileSHORTS[0][kBlockStateWord], 2);
   const std::string width = rt::editTextIn(1000, 17);
   ASSERT_EQ(width.find("none"), std::string::npos);
   run({"key 13"});
-  EXPECT_EQ(FileSHORTS[0][2], 2);
+  EXPECT_EQ(FileSHORTS[0][kBlockStateWord], 2);
   EXPECT_EQ(rt::editTextIn(1000, 17), width);
 }
 
@@ -150,7 +150,7 @@ TEST_F(InteractiveSpikes, SpansLineUpWithMarkersThatDeleteTakesAway) {
   EXPECT_EQ(FileSHORTS[0][kMarkerCountWord], 2);
 
   // The whole file, five passes of the fill, from a drag that starts and ends outside it.
-  prefsArray[43] = 1;
+  prefsArray[kPrefConserveVariation] = 1;
   CVX2 = 5;
   spikeInterpMarkers = 0;
   run(join({drag(1, 1200), {"key 13"}}));
@@ -220,8 +220,8 @@ TEST_F(InteractiveSpikes, TheWindowStaysInFrontOfThePlotItWorksOn) {
     if (name == "tick.mp3" || name == "Rip.mp3" || name == "hibeep.mp3")
       seen.push_back({rt::frontWindow(), rt::userWindow()});
   });
-  prefsArray[48] = 0;
-  prefsArray[7] = 30;  // a tick at every spike
+  prefsArray[kPrefQuietScripts] = 0;
+  prefsArray[kPrefSoundLevel] = 30;  // a tick at every spike
   PutDatum(0, 1, 3, 50.0f);
   PutDatum(0, 1, 10, 50.0f);
   run(join({click(3), click(10), {"key 8", "click 42"}, drag(200, 210), {"key 13"}}));

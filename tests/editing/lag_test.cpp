@@ -178,7 +178,7 @@ class LagWindow : public ::testing::Test {
     coretest::makeFile(0, 5, 2000);
     TheFileInUse = 0;
     ActiveChannel = 1;
-    FileInfoFLOATS[0][1] = 1.0f;
+    recording(0).info.interval = 1.0f;
     FileSHORTS[0][kBlockStateWord] = 0;
     edittest::startScript();
   }

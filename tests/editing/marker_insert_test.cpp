@@ -21,7 +21,7 @@ namespace {
 
 std::vector<markers::Marker> table(int f) {
   std::vector<markers::Marker> out;
-  for (int k = 1; k <= FileSHORTS[f][5]; ++k) out.push_back({MarkersArray[f][k][1], MarkersArray[f][k][2]});
+  for (int k = 1; k <= FileSHORTS[f][kMarkerCountWord]; ++k) out.push_back({MarkersArray[f][k][1], MarkersArray[f][k][2]});
   return out;
 }
 
@@ -44,7 +44,7 @@ TEST(Markers, SortKeepsEveryDistinctMarkInCaseOrder) {
     MarkersArray[0][k + 1][1] = raw[k].kase;
     MarkersArray[0][k + 1][2] = raw[k].code;
   }
-  FileSHORTS[0][5] = int16_t(raw.size());
+  FileSHORTS[0][kMarkerCountWord] = int16_t(raw.size());
   SortMARKERS();
   EXPECT_EQ(table(0), want);
   EXPECT_EQ(MarkersArray[0][6][1], 0);
@@ -61,7 +61,7 @@ TEST(Markers, CodesPagesAndCharacters) {
 
 TEST(Markers, InsertingFromAZoomShowsItsPageAndComesBack) {
   drawSinePlot(5500, 1000);
-  FileSHORTS[0][6] = 1;
+  FileSHORTS[0][kZoomedWord] = 1;
   zoomleft[0] = 5400;
   zoomright[0] = 5450;
   DrawPlot(0, 0, 0, 1);
@@ -69,13 +69,13 @@ TEST(Markers, InsertingFromAZoomShowsItsPageAndComesBack) {
   // "R", then a click at x 100 of page 6, one at x 0 and one past the data.
   qvtest::script({"click 12", "click 1", "mouse down 100 200 1000", "mouse up 100 200 1000", "mouse down 0 200 1000",
                   "mouse up 0 200 1000", "mouse down 900 200 1000", "mouse up 900 200 1000", "click 2"});
-  rt::setSoundObserver([&](const std::string&) { pageDuring = std::max<int>(pageDuring, FileSHORTS[0][1]); });
+  rt::setSoundObserver([&](const std::string&) { pageDuring = std::max<int>(pageDuring, FileSHORTS[0][kPageWord]); });
   ASSERT_EQ(FileSHORTS[0][kChangeMarkWord], 0);
   InsertMarker();
   rt::setSoundObserver(nullptr);
   EXPECT_EQ(table(0), (std::vector<markers::Marker>{{5100, 'R'}}));
   EXPECT_EQ(FileSHORTS[0][kChangeMarkWord], 1) << "a new marker is a change to save";
-  EXPECT_EQ(FileSHORTS[0][6], 1);
+  EXPECT_EQ(FileSHORTS[0][kZoomedWord], 1);
   EXPECT_EQ(zoomleft[0], 5400);
   EXPECT_EQ(zoomright[0], 5450);
   EXPECT_EQ(LastInsertedMarker, 'R');
@@ -93,16 +93,16 @@ TEST(Markers, StandardButtonsAFullTableAndTheCloseBox) {
     MarkersArray[0][k][1] = 1 + k % 1000;
     MarkersArray[0][k][2] = 1 + k % 200;
   }
-  FileSHORTS[0][5] = kMaxMarkers;
+  FileSHORTS[0][kMarkerCountWord] = kMaxMarkers;
   qvtest::script({"click 12", "click 1", "mouse down 60 200 1000", "mouse up 60 200 1000", "key 13", "click 2"});
   InsertMarker();
-  EXPECT_LE(FileSHORTS[0][5], kMaxMarkers);
+  EXPECT_LE(FileSHORTS[0][kMarkerCountWord], kMaxMarkers);
 
   // Closing the window before a character is taken ends the mode with nothing placed.
   drawSinePlot(1000, 1000);
   qvtest::script({"dialog 4 4"});
   InsertMarker();
-  EXPECT_EQ(FileSHORTS[0][5], 0);
+  EXPECT_EQ(FileSHORTS[0][kMarkerCountWord], 0);
   EXPECT_EQ(FileSHORTS[0][kChangeMarkWord], 0);
   EXPECT_FALSE(rt::windowExists(4));
 }

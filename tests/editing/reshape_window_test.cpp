@@ -41,7 +41,7 @@ class ReshapeWindows : public ::testing::Test {
     BuildSpecialCharacters();
     for (int s = 0; s < kSlots; ++s) FreeFileSlot(s);
     file(3, 100);
-    prefsArray[65] = 1;
+    prefsArray[kPrefWarnBeforeCut] = 1;
     edittest::startScript(false);
     dataDir_ = qvtest::tempDir("reshape_data");
     setenv("XDG_DATA_HOME", dataDir_.c_str(), 1);
@@ -56,9 +56,9 @@ class ReshapeWindows : public ::testing::Test {
     TheFileInUse = 0;
     ActiveChannel = 1;
     chanB = 1;
-    FileInfoFLOATS[0][1] = 1.0f;
+    recording(0).info.interval = 1.0f;
     StartTime[0] = "10:00:00";
-    FileInfoFLOATS[0][8] = 600;
+    recording(0).info.start = 600;
     FileSHORTS[0][kBlockStateWord] = 0;
     for (int c = 1; c <= channels; ++c) fileVariableArray[0][c][2] = float(c);
   }
@@ -172,7 +172,7 @@ TEST_F(ReshapeWindows, CuttingOneChannelOrTheWholeFile) {
   EXPECT_EQ(FileSHORTS[0][kBlockStateWord], 0);
 
   // Without the window: one case, then the start of the file moving the start time.
-  prefsArray[65] = 0;
+  prefsArray[kPrefWarnBeforeCut] = 0;
   block(50, 50);
   CUTBLOCK(1);
   EXPECT_EQ(nCases[0], 89);
@@ -260,8 +260,8 @@ TEST_F(ReshapeWindows, CroppingKeepsTheBlockItsMarkersAndMovesTheStart) {
   // The block's first sample was at 10:03:21 (case 201, 201 s after the start); as case 1 it
   // is one interval after the new start, still at 10:03:21.
   EXPECT_EQ(StartTime[0], "10: 3:20");
-  EXPECT_FLOAT_EQ(FileInfoFLOATS[0][8], 603.0f + 20.0f / 60.0f);
-  EXPECT_FLOAT_EQ(FileInfoFLOATS[0][8] + FileInfoFLOATS[0][1] * 1 / 60.0f, 600.0f + 201.0f / 60.0f);
+  EXPECT_FLOAT_EQ(recording(0).info.start, 603.0f + 20.0f / 60.0f);
+  EXPECT_FLOAT_EQ(recording(0).info.start + recording(0).info.interval * 1 / 60.0f, 600.0f + 201.0f / 60.0f);
   EXPECT_NE(CommentContainer[0].find("was cropped to cases 202 to 301"), std::string::npos);
   EXPECT_EQ(FileSHORTS[0][kBlockStateWord], 0);
 

@@ -29,10 +29,10 @@ class Respirometry : public ::testing::Test {
     coretest::makeFile(0, 3, 20);
     TheFileInUse = 0;
     FlowRateChannel = 0;
-    for (int w = 1; w <= 9; ++w) FileInfoFLOATS[0][w] = 0;
-    FileInfoFLOATS[0][2] = 500;
-    FileInfoFLOATS[0][4] = 760;
-    FileInfoFLOATS[0][6] = 30;
+    recording(0).info = {};
+    recording(0).info.flow = 500;
+    recording(0).info.pressure = 760;
+    recording(0).info.bodyMass = 30;
   }
   void TearDown() override {
     FreeFileSlot(0);
@@ -73,21 +73,21 @@ TEST(FlowFields, TheChecksOfATypedBlock) {
 TEST_F(Respirometry, ReadFlowStoresAllOrNothing) {
   rt::openWindow(4, "", {10, 500, 400, 700}, rt::kDocumentWindowClass, 0);
   rt::setOutputWindow(4);
-  prefsArray[53] = 1;  // litres per minute
+  prefsArray[kPrefFlowLitres] = 1;  // litres per minute
   FLOWSTUFF();
   EXPECT_EQ(FieldX, 225);
   rt::setEditText(221, "2");
   rt::setEditText(225, "0");
   ASSERT_TRUE(READFLOW());
-  EXPECT_EQ(FileInfoFLOATS[0][2], 2.0f);
-  EXPECT_EQ(FileInfoFLOATS[0][5], 0.1f);
+  EXPECT_EQ(recording(0).info.flow, 2.0f);
+  EXPECT_EQ(recording(0).info.effectiveVolume, 0.1f);
 
   rt::setEditText(221, "12a");
   rt::setEditText(222, "55");
   qvtest::script({"click 1"});
   EXPECT_FALSE(READFLOW());
-  EXPECT_EQ(FileInfoFLOATS[0][2], 2.0f);
-  EXPECT_EQ(FileInfoFLOATS[0][6], 30.0f) << "nothing of a refused read is stored";
+  EXPECT_EQ(recording(0).info.flow, 2.0f);
+  EXPECT_EQ(recording(0).info.bodyMass, 30.0f) << "nothing of a refused read is stored";
   rt::closeWindow(4);
 
   FlowRateChannel = 2;
@@ -96,7 +96,7 @@ TEST_F(Respirometry, ReadFlowStoresAllOrNothing) {
   FLOWSTUFF();
   EXPECT_FALSE(rt::controlExists(221));
   ASSERT_TRUE(READFLOW());
-  EXPECT_EQ(FileInfoFLOATS[0][2], 2.0f);
+  EXPECT_EQ(recording(0).info.flow, 2.0f);
   rt::closeWindow(4);
 }
 
@@ -138,12 +138,12 @@ TEST_F(Respirometry, HeatFieldTextAndTheMassRule) {
   EXPECT_EQ(heatFieldText(20.1f), " 20.1");
   EXPECT_EQ(heatFieldText(20.123456f), " 20.12");
   GasType = 1;
-  FileInfoFLOATS[0][6] = 0;
+  recording(0).info.bodyMass = 0;
   qvtest::script({"click 5"});
   SelectHeatEquivalence("", 50, 70);
-  EXPECT_EQ(FileInfoFLOATS[0][6], 1.0f);
-  FileInfoFLOATS[0][6] = -5;
+  EXPECT_EQ(recording(0).info.bodyMass, 1.0f);
+  recording(0).info.bodyMass = -5;
   qvtest::script({"click 5"});
   SelectHeatEquivalence("", 50, 70);
-  EXPECT_EQ(FileInfoFLOATS[0][6], -5.0f);
+  EXPECT_EQ(recording(0).info.bodyMass, -5.0f);
 }

@@ -174,10 +174,10 @@ class SmoothingWindow : public ::testing::Test {
     coretest::makeFile(0, 3, 5000);
     TheFileInUse = 0;
     ActiveChannel = 2;
-    FileInfoFLOATS[0][1] = 0.5f;
+    recording(0).info.interval = 0.5f;
     FileSHORTS[0][kBlockStateWord] = 0;
     for (int32_t i = 0; i <= 5000; ++i) PutDatum(0, 2, i, i == 50 ? 9.0f : 0.0f);
-    prefsArray[3] = 0;
+    prefsArray[kPrefSmoothingDefault] = 0;
     edittest::startScript();
   }
   void TearDown() override {
@@ -188,13 +188,13 @@ class SmoothingWindow : public ::testing::Test {
 }  // namespace
 
 TEST_F(SmoothingWindow, SmoothAllRecordsItsWordsAndLogsTheCasesWritten) {
-  prefsArray[69] = 1;  // cleared at entry
+  prefsArray[kPrefExcludeBelow] = 1;  // cleared at entry
   qvtest::script({"type 101 2", "click 1"});
   SMOOTHING(0);
   EXPECT_EQ(GetDatum(0, 2, 48), 1.0f);
   EXPECT_EQ(GetDatum(0, 2, 50), 3.0f);
   EXPECT_EQ(GetDatum(0, 2, 0), 0.0f);
-  EXPECT_EQ(prefsArray[69], 0);
+  EXPECT_EQ(prefsArray[kPrefExcludeBelow], 0);
   EXPECT_EQ(CommentContainer[0], "\r   \u2206  Channel 2, chan 2:  smoothed 3 points by 2 cycles, from 2 to 5001");
   ASSERT_EQ(ScriptCOUNT, 1);
   EXPECT_EQ(ScriptSequenceArray[1][1], 6.0f);

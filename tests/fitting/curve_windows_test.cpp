@@ -38,7 +38,7 @@ struct CurveWindows : ::testing::Test {
                                      return float(1 + 2 * x + 3 * x * x);
                                    }},
                                   1, 100);
-    FileInfoFLOATS[0][1] = 1;
+    recording(0).info.interval = 1;
     ActiveChannel = 1;
     RecordSCRIPT = RunScript = 0;
     ScriptCOUNT = 0;
@@ -232,7 +232,7 @@ TEST_F(CurveWindows, PolynomialKeepsItsChannelsWhenTheNewPickIsCancelled) {
 // On the black and the white plot the residuals' zero line is grey: seen on both.
 TEST_F(CurveWindows, TheResidualsZeroLineShowsOnABlackPlot) {
   ActiveChannel = 3;
-  prefsArray[82] = 3;
+  prefsArray[kPrefSubplotColors] = 3;
   int greyRows = 0;
   rt::setSoundObserver([&](const std::string&) {
     if (!rt::windowExists(32)) return;
@@ -245,6 +245,6 @@ TEST_F(CurveWindows, TheResidualsZeroLineShowsOnABlackPlot) {
   script({"click 11", "click 119", "click 2", "dialog 4 4"});
   TIMESLOPE();
   rt::setSoundObserver(nullptr);
-  prefsArray[82] = 0;
+  prefsArray[kPrefSubplotColors] = 0;
   EXPECT_GE(greyRows, 1);
 }

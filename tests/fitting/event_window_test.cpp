@@ -34,12 +34,12 @@ struct EventWindow : statstest::WindowTest {
   void open(int32_t cases, float (*value)(int32_t), double interval) {
     dir = qvtest::tempDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
     statstest::recordingWithBlock(cases, {value}, 1, cases);
-    FileInfoFLOATS[0][1] = float(interval);
+    recording(0).info.interval = float(interval);
     LastPosSelectiveLimit = LastNegSelectiveLimit = 0.0f;
     RecordSCRIPT = RunScript = 0;
     ScriptCOUNT = 0;
     std::memset(ScriptSequenceArray, 0, sizeof ScriptSequenceArray);
-    prefsArray[7] = 1;
+    prefsArray[kPrefSoundLevel] = 1;
     rt::setSoundObserver([this](const std::string& s) { sounds.push_back(s); });
   }
   void TearDown() override {

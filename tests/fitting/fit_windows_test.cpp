@@ -44,7 +44,7 @@ struct FitWindows : ::testing::Test {
                                   {[](int32_t k) { return float(k); },
                                    [](int32_t k) { return k <= 5 ? kY[k] : 1.0f; }, [](int32_t) { return 3.0f; }},
                                   1, 5);
-    FileInfoFLOATS[0][1] = 1;
+    recording(0).info.interval = 1;
     UseLogY = 0;
     RecordSCRIPT = RunScript = 0;
     ScriptCOUNT = 0;
@@ -152,7 +152,7 @@ TEST_F(FitWindows, RecordedSlopeStepReplaysWithoutTheDialog) {
 TEST_F(FitWindows, RegressionPickerModelsAndUndoKept) {
   MAKEBACKUP(1);
   const bool undoBefore = UndoAvailable();
-  FileSHORTS[0][10] = 1;
+  FileSHORTS[0][kChangeMarkWord] = 1;
   // Return with no Y does nothing (Y = X is dimmed); then X 1, Y 2 (button 3 + 2), log-log.
   script({"click 1", "key 13", "click 5", "click 155", "click 4", "click 6", "click 15"});
   REGRESSION();
@@ -162,7 +162,7 @@ TEST_F(FitWindows, RegressionPickerModelsAndUndoKept) {
   EXPECT_NEAR(ValueOfA, 0.36423, 1e-4);
   EXPECT_NEAR(ValueOfB, 0.52037, 1e-4);
   EXPECT_NEAR(SlopeZeroProb, 0.05039, 2e-5);
-  EXPECT_EQ(FileSHORTS[0][10], 1);
+  EXPECT_EQ(FileSHORTS[0][kChangeMarkWord], 1);
   EXPECT_EQ(UndoAvailable(), undoBefore);
   EXPECT_FLOAT_EQ(RegressionX[3], fitLog10(3.0f));
 }
@@ -203,8 +203,8 @@ TEST_F(FitWindows, ALongBlockShowsTheLotsNoticeWhileTheScatterIsDrawn) {
                                   {[](int32_t k) { return float(k % 50); }, [](int32_t k) { return float(k % 7); },
                                    [](int32_t) { return 3.0f; }},
                                   1, cases);
-    FileInfoFLOATS[0][1] = 1;
-    prefsArray[7] = 1;  // sounds on
+    recording(0).info.interval = 1;
+    prefsArray[kPrefSoundLevel] = 1;  // sounds on
     bool noticeUp = false;
     rt::setSoundObserver([&](const std::string& name) {
       if (name == "brrrp.mp3") noticeUp = rt::windowExists(997) && rt::windowTitle(997) == "plot time warning";

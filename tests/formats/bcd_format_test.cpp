@@ -80,17 +80,17 @@ TEST(BCDFormat, HandFixtureWithAndWithoutTrailer) {
     const DataFile& f = r.file;
     EXPECT_EQ(f.nCases, 100);
     EXPECT_EQ(f.nChannels, 3);
-    EXPECT_EQ(f.meta.info[1], 2.0f);
+    EXPECT_EQ(f.meta.info.interval, 2.0f);
     EXPECT_EQ(f.meta.startDate, "03-01-2024");
     EXPECT_EQ(f.meta.startTime, "09:15:00");
     EXPECT_EQ(f.meta.comment, "(no comments) ");
     EXPECT_EQ(f.meta.labels[3].substr(0, 6), "chan 3");
     EXPECT_EQ(f.meta.variables[2][6], 6.0f);
-    EXPECT_EQ(f.meta.info[2], 120.0f);
-    EXPECT_EQ(f.meta.info[6], 70.0f);
-    EXPECT_EQ(f.meta.info[4], 750.0f);
-    EXPECT_EQ(f.meta.info[3], 25.0f);
-    EXPECT_EQ(f.meta.info[5], 3.0f);
+    EXPECT_EQ(f.meta.info.flow, 120.0f);
+    EXPECT_EQ(f.meta.info.bodyMass, 70.0f);
+    EXPECT_EQ(f.meta.info.pressure, 750.0f);
+    EXPECT_EQ(f.meta.info.flowTemperature, 25.0f);
+    EXPECT_EQ(f.meta.info.effectiveVolume, 3.0f);
     EXPECT_EQ(f.channels[1][0], 1000.0f);  // entry 0 as written
     EXPECT_EQ(f.channels[3][100], 3100.0f);
     ASSERT_EQ(f.meta.markers.size(), 1u);
@@ -98,7 +98,7 @@ TEST(BCDFormat, HandFixtureWithAndWithoutTrailer) {
     EXPECT_EQ(f.meta.markers[0].code, 7);
     EXPECT_EQ(r.markersDropped, 1);
     EXPECT_EQ(r.hasTrailer, trailer);
-    EXPECT_EQ(f.meta.info[7], trailer ? 3.5f : 0.0f);
+    EXPECT_EQ(f.meta.info.device, trailer ? 3.5f : 0.0f);
     EXPECT_EQ(f.meta.variables[5][14], trailer ? 50.0f : 0.0f);
   }
 }

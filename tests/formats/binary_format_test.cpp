@@ -87,9 +87,9 @@ void expectFixtureContent(const DataFile& f) {
   EXPECT_EQ(f.nChannels, 2);
   EXPECT_EQ(f.meta.startDate, "2024-05-01");
   EXPECT_EQ(f.meta.startTime, "09:30:15");
-  EXPECT_FLOAT_EQ(f.meta.info[8], 570.25f);
+  EXPECT_FLOAT_EQ(f.meta.info.start, 570.25f);
   const float info[] = {0, 0.5f, 500, 25, 760, 1000, 35, 7};
-  for (int w = 1; w <= 7; ++w) EXPECT_EQ(f.meta.info[w], info[w]) << "info " << w;
+  for (int w = 1; w <= 7; ++w) EXPECT_EQ(f.meta.info.word(w), info[w]) << "info " << w;
   EXPECT_EQ(f.meta.labels[1], rt::fitChars("O2 %", 30));
   EXPECT_EQ(f.meta.labels[2], rt::fitChars("Chamber °C", 30));
   EXPECT_EQ(f.meta.variables[2][2], 6);
@@ -199,7 +199,7 @@ TEST(BinaryFormat, ReaderVariants) {
     BinaryLoadResult r = decodeBinaryFile(std::span(fx.bytes).first(fx.arraysEnd));
     ASSERT_TRUE(r.ok()) << r.error;
     EXPECT_FALSE(r.report.hasTrailer);
-    EXPECT_EQ(r.file.meta.info[7], 0);
+    EXPECT_EQ(r.file.meta.info.device, 0);
     EXPECT_EQ(r.file.meta.variables[1][14], 0);
     EXPECT_TRUE(r.file.meta.comment.empty());
     EXPECT_EQ(r.file.channels[2][3], 26.0f);
@@ -409,7 +409,7 @@ TEST(BinaryFormat, StartOfArrayFixAndZeroInterval) {
                                    "The starting entry and cases 1 and 2: 2 samples near 0 or beyond \u00B11e7 were given the value of the next case,",
                                    "channel 1 (2)."}));
   EXPECT_TRUE(r.report.zeroInterval);
-  EXPECT_FLOAT_EQ(r.file.meta.info[1], 9.999f);
+  EXPECT_FLOAT_EQ(r.file.meta.info.interval, 9.999f);
 
   // A single case: only entry 0 has a successor.
   HandBytes one;

@@ -29,7 +29,7 @@ struct MadeFile {
       for (int32_t k = 0; k <= n; ++k) f.channels[size_t(c)][k] = float(c * k);
       f.meta.labels[size_t(c)] = "chan " + std::to_string(c) + "   ";
     }
-    f.meta.info[1] = interval;
+    f.meta.info.interval = interval;
     f.meta.startTime = start;
     f.meta.startDate = "02/27/2008";
   }

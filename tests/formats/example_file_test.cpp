@@ -21,7 +21,7 @@ TEST(ExampleRecording, LoadsUnchanged) {
   const DataFile& f = r.file;
   EXPECT_EQ(f.nCases, 10800);
   EXPECT_EQ(f.nChannels, 5);
-  EXPECT_EQ(f.meta.info[1], 1.0f);
+  EXPECT_EQ(f.meta.info.interval, 1.0f);
   EXPECT_FALSE(r.report.zeroInterval);
   EXPECT_TRUE(r.report.warnings.empty());
   EXPECT_GT(f.meta.markers.size(), 0u);

@@ -112,7 +112,7 @@ TEST(FormatTable, EachRowWritesAFileItsOwnDetectionTellsAndItsReaderReadsBack) {
     for (int c = 1; c <= original.nChannels; ++c)
       for (int32_t k = 1; k <= original.nCases; ++k)
         ASSERT_NEAR(r.file->channels[size_t(c)][k], original.channels[size_t(c)][k], 1e-4) << "channel " << c << " case " << k;
-    EXPECT_FLOAT_EQ(r.file->meta.info[1], original.meta.info[1]);
+    EXPECT_FLOAT_EQ(r.file->meta.info.interval, original.meta.info.interval);
   }
 }
 

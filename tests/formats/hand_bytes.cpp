@@ -26,16 +26,16 @@ DataFile sampleFile(int32_t cases, int channels) {
     for (int w = 2; w <= 6; ++w) f.meta.variables[c][w] = float(c * 10 + w);
   }
   for (int c = 1; c <= 6; ++c) f.meta.variables[c][14] = 0.5f * float(c);
-  f.meta.info[1] = 0.5f;
-  f.meta.info[2] = 500;
-  f.meta.info[3] = 25;
-  f.meta.info[4] = 760;
-  f.meta.info[5] = 1200;
-  f.meta.info[6] = 35.5f;
-  f.meta.info[7] = 3;
+  f.meta.info.interval = 0.5f;
+  f.meta.info.flow = 500;
+  f.meta.info.flowTemperature = 25;
+  f.meta.info.pressure = 760;
+  f.meta.info.effectiveVolume = 1200;
+  f.meta.info.bodyMass = 35.5f;
+  f.meta.info.device = 3;
   f.meta.startDate = "05-14-2024";
   f.meta.startTime = "13:30:30";
-  f.meta.info[8] = 810.5f;
+  f.meta.info.start = 810.5f;
   f.meta.comment = "Mouse 4, fasted\rBaseline at • marks";
   f.meta.markers = {{1, 200}, {cases / 2, 5}, {cases, 199}};
   f.meta.notes = {{"2", "13:30:31", "lid closed"}, {std::to_string(cases), "end", "last case"}};
@@ -53,7 +53,7 @@ void expectSameFile(const DataFile& a, const DataFile& b) {
     for (int w = 2; w <= 6; ++w) EXPECT_EQ(a.meta.variables[c][w], b.meta.variables[c][w]);
   }
   for (int c = 1; c <= 6; ++c) EXPECT_EQ(a.meta.variables[c][14], b.meta.variables[c][14]);
-  for (int w = 1; w <= 8; ++w) EXPECT_EQ(a.meta.info[w], b.meta.info[w]) << "info " << w;
+  for (int w = 1; w <= 8; ++w) EXPECT_EQ(a.meta.info.word(w), b.meta.info.word(w)) << "info " << w;
   EXPECT_EQ(a.meta.startDate, b.meta.startDate);
   EXPECT_EQ(a.meta.startTime, b.meta.startTime);
   EXPECT_EQ(a.meta.comment, b.meta.comment);

@@ -59,7 +59,7 @@ DataFile madeFile(int channels, int32_t cases, float interval = 1.0f) {
     for (int32_t k = 0; k <= cases; ++k) f.channels[size_t(c)][k] = float(c * 100 + k);
     f.meta.labels[size_t(c)] = "chan " + std::to_string(c);
   }
-  f.meta.info[1] = interval;
+  f.meta.info.interval = interval;
   f.meta.startDate = "05-14-2024";
   f.meta.startTime = "10:00:00";
   return f;
@@ -95,11 +95,11 @@ TEST(SableFormat, HandFixtureReadsAndWritesBackByteForByte) {
   EXPECT_EQ(f.meta.markers[1].kase, 3);
   EXPECT_EQ(f.meta.markers[1].code, 66);
   // The file values of a new file.
-  EXPECT_EQ(f.meta.info[2], 100.0f);
-  EXPECT_EQ(f.meta.info[4], 760.0f);
-  EXPECT_EQ(f.meta.info[5], 1.0f);
-  EXPECT_EQ(f.meta.info[6], 1.0f);
-  EXPECT_EQ(f.meta.info[7], 8.0f);
+  EXPECT_EQ(f.meta.info.flow, 100.0f);
+  EXPECT_EQ(f.meta.info.pressure, 760.0f);
+  EXPECT_EQ(f.meta.info.effectiveVolume, 1.0f);
+  EXPECT_EQ(f.meta.info.bodyMass, 1.0f);
+  EXPECT_EQ(f.meta.info.device, 8.0f);
 
   EXPECT_EQ(encodeAll(f), bytes);
 }

@@ -146,7 +146,7 @@ std::string ownExport(const RandomTable& t, std::mt19937& random) {
     for (int k = 0; k < t.rows; ++k) f.channels[c + 1][k] = sampleOf(t.cells[c][size_t(k)]);
     f.meta.labels[c + 1] = t.names[c];
   }
-  f.meta.info[1] = 1.0f;
+  f.meta.info.interval = 1.0f;
   f.meta.startTime = "10:00:00";
   f.meta.startDate = "05/01/2024";
   qv::CsvRequest r;

@@ -41,8 +41,8 @@ DataFile smallFile() {
     f.channels[2][k] = ch2[k - 1];
   }
   FileMeta& m = f.meta;
-  m.info[1] = 0.5f, m.info[2] = 150, m.info[3] = 25.5f, m.info[4] = 760, m.info[5] = 0, m.info[6] = 35.2f;
-  m.info[7] = 3;
+  m.info.interval = 0.5f, m.info.flow = 150, m.info.flowTemperature = 25.5f, m.info.pressure = 760, m.info.effectiveVolume = 0, m.info.bodyMass = 35.2f;
+  m.info.device = 3;
   m.startDate = "03/14/2024";
   m.startTime = "09:30:00";
   m.comment = "Run 3: \"fast\"\r\xC2\xB5-scale 20 \xC2\xB0" "C";
@@ -103,12 +103,12 @@ TEST(TextDataFormat, ReadsTheLayoutBack) {
   EXPECT_EQ(f.channels[1][0], f.channels[1][1]);  // entry 0 is taken from case 1
   EXPECT_EQ(f.channels[2][0], 37.0f);
   const FileMeta& m = f.meta;
-  EXPECT_EQ(m.info[1], 0.5f);
-  EXPECT_EQ(m.info[2], 150.0f);
-  EXPECT_EQ(m.info[6], 35.2f);
-  EXPECT_EQ(m.info[4], 760.0f);
-  EXPECT_EQ(m.info[3], 25.5f);
-  EXPECT_EQ(m.info[7], 3.0f);
+  EXPECT_EQ(m.info.interval, 0.5f);
+  EXPECT_EQ(m.info.flow, 150.0f);
+  EXPECT_EQ(m.info.bodyMass, 35.2f);
+  EXPECT_EQ(m.info.pressure, 760.0f);
+  EXPECT_EQ(m.info.flowTemperature, 25.5f);
+  EXPECT_EQ(m.info.device, 3.0f);
   EXPECT_EQ(m.startDate, "03/14/2024");
   EXPECT_EQ(m.startTime, "09:30:00");
   EXPECT_EQ(m.comment, "Run 3: \xE2\x80\xA2" "fast\xE2\x80\xA2 \xC2\xB5-scale 20 \xC2\xB0" "C");
@@ -133,7 +133,7 @@ TEST(TextDataFormat, RoundTripKeepsSamplesAtTheirTextPrecision) {
     f.channels[2][k] = float(std::ldexp(1.0 + k / 997.0, (k % 70) - 30)) * (k % 3 ? 1.0f : -1.0f);
     f.channels[3][k] = float(k) * 1e-6f;  // all below 2^-7: exponent notation
   }
-  f.meta.info[1] = 0.1f;
+  f.meta.info.interval = 0.1f;
   f.meta.labels[3] = std::string(35, 'x');  // cut to 30 characters
   f.meta.markers = {{1, 65}, {250, 66}, {n, 67}};
   std::string comment;
@@ -154,7 +154,7 @@ TEST(TextDataFormat, RoundTripKeepsSamplesAtTheirTextPrecision) {
     for (int32_t k = 1; k <= n; ++k)
       ASSERT_EQ(g.channels[size_t(c)][k], atTextPrecision(f.channels[size_t(c)][k])) << c << " " << k;
   EXPECT_EQ(g.channels[3][5], 5e-6f);
-  EXPECT_EQ(g.meta.info[1], 0.1f);
+  EXPECT_EQ(g.meta.info.interval, 0.1f);
   EXPECT_EQ(g.meta.labels[3], std::string(30, 'x'));
   ASSERT_EQ(g.meta.markers.size(), 3u);
   EXPECT_EQ(g.meta.markers[0].kase, 1);
@@ -273,7 +273,7 @@ TEST(TextDataFormat, LineEndsOfOtherSystemsReadTheSame) {
     TextReadResult r = decodeTextDataFile(bytesOf(text));
     ASSERT_TRUE(r.ok());
     EXPECT_EQ(r.file->channels[2][6], -0.001f);
-    EXPECT_EQ(r.file->meta.info[7], 3.0f);
+    EXPECT_EQ(r.file->meta.info.device, 3.0f);
     EXPECT_EQ(r.file->meta.variables[1][14], 7.0f);
   }
 }
@@ -289,7 +289,7 @@ TEST(TextDataFormat, ShortFileReadsZerosForWhatIsMissing) {
   EXPECT_EQ(f.channels[1][3], 5.0f);
   EXPECT_EQ(f.channels[2][3], 0.0f);
   for (int32_t k = 4; k <= 8; ++k) EXPECT_EQ(f.channels[1][k], 0.0f);
-  EXPECT_EQ(f.meta.info[7], 0.0f);
+  EXPECT_EQ(f.meta.info.device, 0.0f);
   EXPECT_EQ(f.meta.labels[1], "a" + std::string(29, ' '));
 }
 
@@ -333,7 +333,7 @@ TEST(TextDataFormat, KeepsTheFirst32500Markers) {
   EXPECT_EQ(r.file->meta.markers.size(), size_t(kMaxMarkers));
   EXPECT_EQ(r.file->meta.markers.back().code, 32500);
   EXPECT_EQ(r.file->channels[1][5], 5.0f);
-  EXPECT_EQ(r.file->meta.info[7], 9.0f);
+  EXPECT_EQ(r.file->meta.info.device, 9.0f);
 }
 
 TEST(TextDataFormat, FortyChannelsLandEightToALabelString) {

@@ -74,7 +74,7 @@ std::span<const float> exampleChannel(int channel) {
 }
 
 int32_t exampleCases() { return recording().nCases; }
-float exampleInterval() { return recording().meta.info[1]; }
+float exampleInterval() { return recording().meta.info.interval; }
 
 void exampleInSlot(int slot) {
   const qv::DataFile& src = recording();

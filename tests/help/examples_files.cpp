@@ -72,7 +72,7 @@ DataFile typedFile(const std::string& samples, float interval) {
   f.channels[1] = allocateSamples(f.nCases);
   f.channels[1][0] = 0.0f;
   for (size_t k = 0; k < items.size(); ++k) f.channels[1][k + 1] = float(rt::PSval(items[k]));
-  f.meta.info[1] = interval;
+  f.meta.info.interval = interval;
   return f;
 }
 
@@ -202,7 +202,7 @@ QV_HELP_EXAMPLE(append_values) {
   if (!m.file) return {{"result", std::string("refused")}};
   return {{"result", samplesText(m.file->channels[1].get(), m.file->nCases)},
           {"cases", double(m.file->nCases)},
-          {"interval", trimLeft(rt::PSstr(m.file->meta.info[1]))}};
+          {"interval", trimLeft(rt::PSstr(m.file->meta.info.interval))}};
 }
 
 // Send Results To: > Spreadsheet...: the header row the options give (commas as separators).

@@ -60,7 +60,7 @@ QV_HELP_EXAMPLE(data_bar) {
 // (commas as separators, five significant digits).
 QV_HELP_EXAMPLE(marker_list) {
   const FileMeta& m = exampleMeta();
-  const std::string text = markerListText(m.markers, m.info[1], startTimeOfDayMinutes(m.startTime), ',', 5);
+  const std::string text = markerListText(m.markers, m.info.interval, startTimeOfDayMinutes(m.startTime), ',', 5);
   std::vector<std::string> lines;
   std::string line;
   for (char c : text) {

@@ -41,7 +41,7 @@ class HelpButtons : public menutest::MenusTest {
     MAINMENU();
     openFile(0, 3, 500);
     setBlock(100, 200);
-    prefsArray[14] = 0;  // no automatic repeat
+    prefsArray[kPrefAutorepeat] = 0;  // no automatic repeat
   }
   static std::string shownFile() {
     rt::setOutputWindow(kHelpWindow);
@@ -84,7 +84,7 @@ TEST_F(HelpButtons, EachWindowsQuestionMarkOpensItsPage) {
       {"Sample Averaging", [] { menu(kCompactMenu, 1); }, {"click 24", "click 23"}, 180},
       {"Compute VO2, first window",
        [] {
-         DoSMOOTH = 0, prefsArray[4] = prefsArray[5] = 0;
+         DoSMOOTH = 0, prefsArray[kPrefGasLagCorrection] = prefsArray[kPrefGasBaselineCorrection] = 0;
          menu(kRespirometryMenu, 1);
        },
        {"click 200", "dialog 4 4"}, 251},

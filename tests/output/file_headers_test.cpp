@@ -51,14 +51,19 @@ TEST(FileHeaders, TheHeaderReadsTheSlot) {
   SetChannelLabel(slot, 1, "O2 (%)");
   SetChannelLabel(slot, 2, "CO2 (%)");
   SetChannelLabel(slot, 3, "Temp (C)");
-  const float info[10] = {0, 2, 500, 21.5f, 760, 1200, 35.2f, 0, 600, 0};
-  for (int w = 0; w < 10; ++w) FileInfoFLOATS[slot][w] = info[w];
+  recording(slot).info = {.interval = 2,
+                          .flow = 500,
+                          .flowTemperature = 21.5f,
+                          .pressure = 760,
+                          .effectiveVolume = 1200,
+                          .bodyMass = 35.2f,
+                          .start = 600};
   CommentContainer[slot] = "Mouse 4, fasted\rsecond line";
   EXPECT_EQ(textFileHeader(fileHeaderInfo(slot)), fixture("text_header_3ch.txt"));
 
   // No comment still gets its line; the interval is in seconds however long the file.
   CommentContainer[slot].clear();
-  FileInfoFLOATS[slot][1] = 900;
+  recording(slot).info.interval = 900;
   const std::string s = textFileHeader(fileHeaderInfo(slot));
   EXPECT_NE(s.find("\nCOMMENTS:  \n"), std::string::npos);
   EXPECT_NE(s.find("\nInterval 900 sec     Flow rate"), std::string::npos);

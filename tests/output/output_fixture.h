@@ -37,7 +37,7 @@ inline void fileWithPlotWindow(int channels, int32_t cases) {
   using namespace qv;
   coretest::makeFile(0, channels, cases);
   TheFileInUse = 0;
-  FileInfoFLOATS[0][1] = 1.0f;
+  recording(0).info.interval = 1.0f;
   rt::openWindow(1000, FileName[0], {10, 40, 1290, 600}, rt::kDocumentWindowClass, rt::kAttrCloseBox);
 }
 
@@ -58,7 +58,7 @@ inline void resetRoute() {
   PortForResultsOutput = kRouteNone;
   AnalysisCode = 0;
   Nresults = 0;
-  prefsArray[7] = 0;
+  prefsArray[kPrefSoundLevel] = 0;
 }
 
 }  // namespace outtest

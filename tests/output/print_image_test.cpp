@@ -72,7 +72,7 @@ TEST(PrintImage, EveryCancelLeavesTheToolBarAndADragSelectsABlock) {
     SCREENIMAGE(0);
     expectCleanedUp(answers[3] ? answers[3] : answers[0]);
     runMouse({"mouse down 300 100 1000", "mouse drag 450 100 1000", "mouse up 600 100 1000"});
-    EXPECT_EQ(FileSHORTS[0][2], 2) << answers[0];
+    EXPECT_EQ(FileSHORTS[0][kBlockStateWord], 2) << answers[0];
     EXPECT_LT(BeginBlock[0], EndBlock[0]) << answers[0];
   }
 }
@@ -109,8 +109,8 @@ TEST(PrintImage, PrintingKeepsThePlotsWidthPagesAndViewWord) {
   EXPECT_GT(std::filesystem::file_size(pdf), 0u);
   // The page is drawn 832 wide; the plot pages at its own width again: 10,800 / 1,287 -> 9.
   EXPECT_EQ(ScreenWidth, 1287);
-  EXPECT_EQ(FileSHORTS[0][13], 9);
-  EXPECT_EQ(FileSHORTS[0][7], 0);
+  EXPECT_EQ(FileSHORTS[0][kPageCountWord], 9);
+  EXPECT_EQ(FileSHORTS[0][kViewModeWord], 0);
   EXPECT_EQ(gPrintedFromWidth, 0);
   expectCleanedUp("printed");
 }

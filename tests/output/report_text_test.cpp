@@ -427,8 +427,8 @@ TEST(Reports, ThePublishedResultsOfTheFileInUse) {
   nChannels[slot] = 2;
   for (auto& s : LabelStrings[slot]) s.clear();
   SetChannelLabel(slot, 1, "O2 (%)");
-  FileInfoFLOATS[slot][1] = 2.0f;
-  FileInfoFLOATS[slot][8] = 600.0f;
+  recording(slot).info.interval = 2.0f;
+  recording(slot).info.start = 600.0f;
   BeginBlock.inUse() = 99;
   EndBlock.inUse() = 398;
   BlockStats s;

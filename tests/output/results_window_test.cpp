@@ -83,7 +83,7 @@ struct ResultsWindowTest : ::testing::Test {
     BeginBlock.inUse() = 10;
     EndBlock.inUse() = 59;
     UseCrossChanIndex = 0;
-    prefsArray[69] = prefsArray[70] = 0;
+    prefsArray[kPrefExcludeBelow] = prefsArray[kPrefExcludeAbove] = 0;
     IntegrationUnit = kUnitMinutes;
   }
   void TearDown() override {
@@ -175,17 +175,17 @@ TEST_F(ResultsWindowTest, SubsetBoxAndDataFilterNotice) {
 
   // An exclusion limit alone opens the notice too, with its line.
   UseCrossChanIndex = 0;
-  prefsArray[70] = 1;
+  prefsArray[kPrefExcludeAbove] = 1;
   UpperScanLimit = 12.5f;
   rt::closeWindow(90);
   DataFilterNotice("interpolated data are ignored");
   EXPECT_EQ(rt::editTextIn(90, 2), "Data >  12.5 ignored");
   EXPECT_EQ(rt::editTextIn(90, 3), "No lower limit");
-  prefsArray[70] = 0;
+  prefsArray[kPrefExcludeAbove] = 0;
 }
 
 TEST_F(ResultsWindowTest, SecondResultsWindowAdjoinsTheFirst) {
-  prefsArray[33] = 0;
+  prefsArray[kPrefToolBarPosition] = 0;
   BottomOfPlotArea = 200;
   OpenResultsWindow(0, 0, "Running average", 0);
   OPENWINDOW6("Pair differences", 300);
@@ -204,7 +204,7 @@ TEST_F(ResultsWindowTest, SecondResultsWindowAdjoinsTheFirst) {
 TEST_F(ResultsWindowTest, TheDataFilterNoticeIsOnTheScreenBesideALowResultsWindow) {
   rt::setWindowContentRect(1000, {94, 41, 1384, 470});
   BottomOfPlotArea = 391;
-  prefsArray[70] = 1;
+  prefsArray[kPrefExcludeAbove] = 1;
   UpperScanLimit = 1234.5f;
   AnalysisCode = 12;
   OpenResultsWindow(0, 1, "'Descriptive Stats:  Mean, Range, SD, SE", 0);
@@ -218,5 +218,5 @@ TEST_F(ResultsWindowTest, TheDataFilterNoticeIsOnTheScreenBesideALowResultsWindo
   EXPECT_TRUE(apart) << "the notice covers the results window";
   const char* dir = std::getenv("QV_SHOTS");
   EXPECT_TRUE(rt::saveWindowImage(90, (dir && *dir ? std::string(dir) : qvtest::tempDir("notice")) + "/notice_90.png"));
-  prefsArray[70] = 0;
+  prefsArray[kPrefExcludeAbove] = 0;
 }

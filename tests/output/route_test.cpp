@@ -103,7 +103,7 @@ TEST_F(RouteTest, TextFileRouteWritesUtf8LinesAndClosesAsItOpened) {
 
 TEST_F(RouteTest, CancelledSavePanelLeavesNoRouteAndTheMenus) {
   for (int16_t route : {kRouteTextFile, kRouteSpreadsheet}) {
-    prefsArray[7] = 25;
+    prefsArray[kPrefSoundLevel] = 25;
     std::vector<std::string> sounds;
     rt::setSoundObserver([&](const std::string& s) { sounds.push_back(s); });
     const auto before = menuStates();

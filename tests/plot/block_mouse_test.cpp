@@ -69,10 +69,10 @@ TEST(BlockMouse, DragsGiveTheSameBlockInEveryViewAndDirection) {
     int x1, x2;
     int32_t begin, end;
   } cases[] = {
-      {"page 2", 5000, [] { FileSHORTS[0][4] = 0, FileSHORTS[0][1] = 2; }, 100, 300, 1100, 1300},
+      {"page 2", 5000, [] { FileSHORTS[0][kCompressedWord] = 0, FileSHORTS[0][kPageWord] = 2; }, 100, 300, 1100, 1300},
       {"three pixels a case", 333, [] {}, 30, 90, 10, 30},
       {"whole file", 50000, [] {}, 100, 200, 5000, 10000},
-      {"zoomed", 50000, [] { FileSHORTS[0][6] = 1, zoomleft[0] = 1000, zoomright[0] = 3000; }, 100, 300, 1200, 1600},
+      {"zoomed", 50000, [] { FileSHORTS[0][kZoomedWord] = 1, zoomleft[0] = 1000, zoomright[0] = 3000; }, 100, 300, 1200, 1600},
       {"released past the end", 50000, [] {}, 900, 1500, 45000, 50000},
   };
   for (const Case& c : cases) {
@@ -85,10 +85,10 @@ TEST(BlockMouse, DragsGiveTheSameBlockInEveryViewAndDirection) {
       const std::string what = std::string(c.view) + (reverse ? ", right to left" : "");
       EXPECT_EQ(BeginBlock[0], c.begin) << what;
       EXPECT_EQ(EndBlock[0], c.end) << what;
-      EXPECT_EQ(FileSHORTS[0][2], 2) << what;
+      EXPECT_EQ(FileSHORTS[0][kBlockStateWord], 2) << what;
       EXPECT_EQ(chanB, 2) << what;
       EXPECT_TRUE(rt::windowExists(2)) << what;
-      EXPECT_EQ(FileSHORTS[0][14], 2) << what;
+      EXPECT_EQ(FileSHORTS[0][kBlockChannelWord], 2) << what;
       EXPECT_EQ(nPoints, c.end + 1 - c.begin) << what;
     }
   }
@@ -96,8 +96,8 @@ TEST(BlockMouse, DragsGiveTheSameBlockInEveryViewAndDirection) {
 
 TEST(BlockMouse, DragReadoutsCountCasesFromOne) {
   plotOf(5000);
-  FileSHORTS[0][4] = 0;
-  FileInfoFLOATS[0][8] = 555;  // 09:15
+  FileSHORTS[0][kCompressedWord] = 0;
+  recording(0).info.start = 555;  // 09:15
   DrawPlot(0, 0, 0, 1);
   drag(100, 199);
   EXPECT_EQ(rt::editTextIn(kPlot, 54), " # 200;  " + rt::PSstr(199 / 60.0) + " min");
@@ -109,17 +109,17 @@ TEST(BlockMouse, DragReadoutsCountCasesFromOne) {
 
 TEST(BlockMouse, TwoClicksGoThroughTheFirstEdge) {
   plotOf(5000);
-  FileSHORTS[0][4] = 0;
+  FileSHORTS[0][kCompressedWord] = 0;
   DrawPlot(0, 0, 0, 1);
   const auto before = plotPixels();
   clickAt(300);
-  EXPECT_EQ(FileSHORTS[0][2], 3);
+  EXPECT_EQ(FileSHORTS[0][kBlockStateWord], 3);
   EXPECT_EQ(BeginBlock[0], 300);
   EXPECT_EQ(EndBlock[0], 0);
   EXPECT_FALSE(rt::windowExists(2));
   EXPECT_NE(rt::canvasPixel(kPlot, 300, 100), pixelOf(before, 300, 100));  // the edge line
   clickAt(100);
-  EXPECT_EQ(FileSHORTS[0][2], 2);
+  EXPECT_EQ(FileSHORTS[0][kBlockStateWord], 2);
   EXPECT_EQ(BeginBlock[0], 100);
   EXPECT_EQ(EndBlock[0], 300);
   EXPECT_TRUE(rt::windowExists(2));
@@ -129,12 +129,12 @@ TEST(BlockMouse, TwoClicksGoThroughTheFirstEdge) {
 
   // The same case twice: an empty block and no block window.
   plotOf(5000);
-  FileSHORTS[0][4] = 0;
+  FileSHORTS[0][kCompressedWord] = 0;
   DrawPlot(0, 0, 0, 1);
   const auto fresh = plotPixels();
   clickAt(500);
   clickAt(500);
-  EXPECT_EQ(FileSHORTS[0][2], 1);
+  EXPECT_EQ(FileSHORTS[0][kBlockStateWord], 1);
   EXPECT_FALSE(rt::windowExists(2));
   EXPECT_EQ(plotPixels(), fresh);
 }
@@ -142,40 +142,40 @@ TEST(BlockMouse, TwoClicksGoThroughTheFirstEdge) {
 TEST(BlockMouse, ClicksPastTheEndAndTinyDragsGiveAValidBlockOrNone) {
   // A partial last page: cases 4001..4500 of page 5.
   plotOf(4500);
-  FileSHORTS[0][4] = 0;
-  FileSHORTS[0][1] = 5;
+  FileSHORTS[0][kCompressedWord] = 0;
+  FileSHORTS[0][kPageWord] = 5;
   DrawPlot(0, 0, 0, 1);
   clickAt(800);
   clickAt(200);
-  EXPECT_EQ(FileSHORTS[0][2], 2);
+  EXPECT_EQ(FileSHORTS[0][kBlockStateWord], 2);
   EXPECT_EQ(BeginBlock[0], 4200);
   EXPECT_EQ(EndBlock[0], 4500);
 
   // Three pixels a case: a drag over the first pixels.
   plotOf(333);
   drag(0, 2);
-  EXPECT_EQ(FileSHORTS[0][2], 2);
+  EXPECT_EQ(FileSHORTS[0][kBlockStateWord], 2);
   EXPECT_EQ(BeginBlock[0], 1);
   EXPECT_EQ(EndBlock[0], 1);
   EXPECT_TRUE(rt::windowExists(2));  // a one-case block draws
 
   // A click at x = 0 and a fixed-width click near the start.
   plotOf(5000);
-  FileSHORTS[0][4] = 0;
+  FileSHORTS[0][kCompressedWord] = 0;
   DrawPlot(0, 0, 0, 1);
   clickAt(0);
   EXPECT_EQ(BeginBlock[0], 1);
-  prefsArray[36] = 1;
+  prefsArray[kPrefAutoBlockWidth] = 1;
   ABunit = 50;
   clickAt(10);
-  EXPECT_EQ(FileSHORTS[0][2], 2);
+  EXPECT_EQ(FileSHORTS[0][kBlockStateWord], 2);
   EXPECT_EQ(BeginBlock[0], 1);
   EXPECT_EQ(EndBlock[0], 60);
 }
 
 TEST(BlockMouse, ClearThenResetLastBlockShowsExactlyOneHighlight) {
   plotOf(5000);
-  FileSHORTS[0][4] = 0;
+  FileSHORTS[0][kCompressedWord] = 0;
   DrawPlot(0, 0, 0, 1);
   rt::menuCreate(2, "Edit");
   rt::menuSetItems(2, 1, "Undo;Reset Last Block;-;Cut;Copy;Paste;Clear Block");
@@ -189,7 +189,7 @@ TEST(BlockMouse, ClearThenResetLastBlockShowsExactlyOneHighlight) {
   EXPECT_EQ(at(withBlock, 400), at(bare, 400));
 
   CLEARBLOCK();
-  EXPECT_EQ(FileSHORTS[0][2], 0);
+  EXPECT_EQ(FileSHORTS[0][kBlockStateWord], 0);
   EXPECT_EQ(BeginBlock[0], 100);  // kept for Reset Last Block
   EXPECT_EQ(EndBlock[0], 300);
   EXPECT_EQ(plotPixels(), bare);
@@ -198,7 +198,7 @@ TEST(BlockMouse, ClearThenResetLastBlockShowsExactlyOneHighlight) {
   EXPECT_FALSE(rt::windowExists(2));
 
   ResetLastBlock();
-  EXPECT_EQ(FileSHORTS[0][2], 2);
+  EXPECT_EQ(FileSHORTS[0][kBlockStateWord], 2);
   EXPECT_EQ(plotPixels(), withBlock);
   EXPECT_TRUE(rt::windowExists(2));
   EXPECT_EQ(rt::menuItemState(2, 2), 0);
@@ -223,7 +223,7 @@ TEST(BlockWindow, TitleAsOpenedAndAsRedrawn) {
   plotOf(5000);
   BeginBlock.inUse() = 100;
   EndBlock.inUse() = 200;
-  FileSHORTS[0][2] = 2;
+  FileSHORTS[0][kBlockStateWord] = 2;
   chanB = 1;
   OPENBLOCKWINDOW();
   EXPECT_EQ(rt::windowTitle(2), "Channel 1, O2 %; cases 101 to 201  (N =  101) ");
@@ -245,8 +245,8 @@ TEST(BlockWindow, TitleAsOpenedAndAsRedrawn) {
   EXPECT_EQ(rt::windowContentRect(2).width(), 500);
 
   // No block: the instructions take the window's place when they are asked for.
-  prefsArray[20] = 1;
-  FileSHORTS[0][2] = 0;
+  prefsArray[kPrefBlockInstructions] = 1;
+  FileSHORTS[0][kBlockStateWord] = 0;
   OPENBLOCKWINDOW();
   EXPECT_FALSE(rt::windowExists(2));
   EXPECT_EQ(BlockWindowIsOpen, 0);
@@ -258,7 +258,7 @@ TEST(BlockWindow, TitleAsOpenedAndAsRedrawn) {
 
 TEST(BlockWindow, FlatOneCaseAndNonFiniteBlocksDraw) {
   plotOf(5000);
-  FileSHORTS[0][2] = 2;
+  FileSHORTS[0][kBlockStateWord] = 2;
   chanB = 2;
   for (int32_t k = 100; k <= 400; ++k) PutDatum(0, 2, k, 3.0f);
   BeginBlock.inUse() = 100;
@@ -298,10 +298,10 @@ TEST(BlockWindow, FlatOneCaseAndNonFiniteBlocksDraw) {
 
 TEST(BlockWindow, PicturesOfABlock) {
   plotOf(3000);
-  for (int w : {10, 11, 13, 19, 21}) prefsArray[w] = 1;
-  FileSHORTS[0][4] = 0;
-  FileInfoFLOATS[0][8] = 555;
-  FileSHORTS[0][5] = 3;
+  for (int w : {kPrefShowMarkers, kPrefGridLines, kPrefZeroLines, kPrefTimeSegments, kPrefTimeScale}) prefsArray[w] = 1;
+  FileSHORTS[0][kCompressedWord] = 0;
+  recording(0).info.start = 555;
+  FileSHORTS[0][kMarkerCountWord] = 3;
   MarkersArray[0][1][1] = 700, MarkersArray[0][1][2] = 65;
   MarkersArray[0][2][1] = 760, MarkersArray[0][2][2] = 205;
   MarkersArray[0][3][1] = 2000, MarkersArray[0][3][2] = 66;
@@ -320,9 +320,9 @@ TEST(BlockWindow, TheFocusStaysInTheBlockWindowUntilItClosesOrAnotherWindowIsCli
   plotOf(5000);
   BeginBlock.inUse() = 100;
   EndBlock.inUse() = 200;
-  FileSHORTS[0][2] = 2;
+  FileSHORTS[0][kBlockStateWord] = 2;
   DrawBLOCK();
-  prefsArray[20] = 1;
+  prefsArray[kPrefBlockInstructions] = 1;
   rt::menuCreate(1, "File");
   rt::setHandler(rt::Vector::Mouse, HandleMOUSE);
   qvtest::script({"dialog 3 1000"});
@@ -336,16 +336,16 @@ TEST(BlockWindow, TheFocusStaysInTheBlockWindowUntilItClosesOrAnotherWindowIsCli
   SWITCHtoWINDOW2();
   EXPECT_FALSE(rt::windowExists(2));
   EXPECT_EQ(BlockWindowIsOpen, 0);
-  EXPECT_EQ(prefsArray[20], 0);
+  EXPECT_EQ(prefsArray[kPrefBlockInstructions], 0);
 }
 
 TEST(BlockMouse, NoSelectionWhileOnlyTheBlockIsPrinted) {
   plotOf(5000);
-  FileSHORTS[0][4] = 0;
+  FileSHORTS[0][kCompressedWord] = 0;
   DrawPlot(0, 0, 0, 1);
   printblock = 1;
   drag(100, 300);
-  EXPECT_EQ(FileSHORTS[0][2], 0);
+  EXPECT_EQ(FileSHORTS[0][kBlockStateWord], 0);
   EXPECT_EQ(EndBlock[0], 0);
   printblock = 0;
 }

@@ -33,7 +33,7 @@ class ClosePlot : public ::testing::Test {
  protected:
   void SetUp() override {
     resetPlotState();
-    prefsArray[16] = 1;  // ask before closing a changed file
+    prefsArray[kPrefWarnBeforeClosing] = 1;  // ask before closing a changed file
     dir = qvtest::tempDir("close-plot");
     plot::setSaveRoad([this] {
       ++seen.calls;
@@ -44,7 +44,7 @@ class ClosePlot : public ::testing::Test {
       // Writes the file in use: its name and its first channel.
       std::ofstream out(dir + "/" + FileName[TheFileInUse]);
       for (int32_t k = 1; k <= nCases[TheFileInUse]; ++k) out << GetDatum(TheFileInUse, 1, k) << "\n";
-      FileSHORTS[TheFileInUse][10] = 0;
+      FileSHORTS[TheFileInUse][kChangeMarkWord] = 0;
       return plot::SaveOutcome::Saved;
     });
     plot::setLoadRoad([this] {
@@ -63,7 +63,7 @@ class ClosePlot : public ::testing::Test {
 
   static int firstFreeSlot() {
     for (int s = 0; s < 19; ++s)
-      if (FileSHORTS[s][8] == 0) return s;
+      if (FileSHORTS[s][kInUseWord] == 0) return s;
     return 19;
   }
 
@@ -77,7 +77,7 @@ class ClosePlot : public ::testing::Test {
   bool slotReleased(int slot) {
     for (int c = 0; c <= kMaxChannels; ++c)
       if (gPointersToFileData[slot][c]) return false;
-    return nCases[slot] == 0 && FileSHORTS[slot][8] == 0 && FileSHORTS[slot][3] == 0 &&
+    return nCases[slot] == 0 && FileSHORTS[slot][kInUseWord] == 0 && FileSHORTS[slot][kPlotWindowWord] == 0 &&
            !rt::windowExists(1000 + slot);
   }
 
@@ -93,11 +93,11 @@ class ClosePlot : public ::testing::Test {
 TEST_F(ClosePlot, AChangedBackgroundFileIsSavedItselfAndTheFileInUseStays) {
   open(3, "background.KXdata");
   open(0, "front.KXdata");
-  FileSHORTS[3][10] = 1;
+  FileSHORTS[3][kChangeMarkWord] = 1;
   ActiveChannelArray[3] = 2;
-  FileSHORTS[3][14] = 2;
+  FileSHORTS[3][kBlockChannelWord] = 2;
   overlayFlag(3, 1, 1) = 1;
-  BeginBlock[3] = 10, EndBlock[3] = 20, FileSHORTS[3][2] = 2;
+  BeginBlock[3] = 10, EndBlock[3] = 20, FileSHORTS[3][kBlockStateWord] = 2;
   ActiveChannel = 1;
   chanB = 1;
   qvtest::script({"click 1"});  // "Save..."
@@ -114,7 +114,7 @@ TEST_F(ClosePlot, AChangedBackgroundFileIsSavedItselfAndTheFileInUseStays) {
   // The background file is gone with everything it held; the file in use is as it was.
   EXPECT_TRUE(slotReleased(3));
   EXPECT_EQ(overlayFlag(3, 1, 1), 0);
-  EXPECT_EQ(FileSHORTS[3][2], 0);
+  EXPECT_EQ(FileSHORTS[3][kBlockStateWord], 0);
   EXPECT_EQ(EndBlock[3], 0);
   EXPECT_EQ(TheFileInUse, 0);
   EXPECT_EQ(ActiveChannel, 1);
@@ -125,14 +125,14 @@ TEST_F(ClosePlot, AChangedBackgroundFileIsSavedItselfAndTheFileInUseStays) {
 TEST_F(ClosePlot, CancelOrAFailedSaveKeepsTheFileOpenAndUnchanged) {
   open(3, "background.KXdata");
   open(0, "front.KXdata");
-  FileSHORTS[3][10] = 1;
+  FileSHORTS[3][kChangeMarkWord] = 1;
   qvtest::script({"click 3"});  // "Cancel"
   CloseThisPlotWindow(3);
   EXPECT_EQ(seen.calls, 0);
   EXPECT_EQ(nCases[3], 100);
   EXPECT_EQ(GetDatum(3, 1, 7), 3007);
   EXPECT_TRUE(rt::windowExists(1003));
-  EXPECT_EQ(FileSHORTS[3][10], 1);
+  EXPECT_EQ(FileSHORTS[3][kChangeMarkWord], 1);
 
   saveFails = true;
   qvtest::script({"click 1"});
@@ -153,9 +153,9 @@ TEST_F(ClosePlot, TheHighestOpenSlotBecomesTheFileInUse) {
   open(5, "five.KXdata");
   open(0, "zero.KXdata");
   ActiveChannelArray[5] = 2;  // the channel slot 5 showed when it was left
-  FileSHORTS[5][2] = 2;
+  FileSHORTS[5][kBlockStateWord] = 2;
   BeginBlock[5] = 10, EndBlock[5] = 40;
-  FileSHORTS[5][14] = 2;
+  FileSHORTS[5][kBlockChannelWord] = 2;
   CloseThisPlotWindow(0);
   EXPECT_TRUE(slotReleased(0));
   EXPECT_EQ(TheFileInUse, 5);
@@ -193,7 +193,7 @@ TEST_F(ClosePlot, TheLastFileLoadsAnotherOnlyWhenTheOpenWorks) {
 
 TEST_F(ClosePlot, TheLastFileQuitsOnlyAfterASaveThatWentThrough) {
   open(0, "only.KXdata");
-  FileSHORTS[0][10] = 1;
+  FileSHORTS[0][kChangeMarkWord] = 1;
   saveFails = true;
   qvtest::script({"click 1", "click 1"});  // "Quit Quorvelant", then "Save..."
   EXPECT_EQ(qvtest::exitStatusOf([] { CloseThisPlotWindow(0); }), -1);

@@ -93,8 +93,8 @@ TEST(DataBar, UpdateDataBarWritesTheCaseTimeAndValue) {
   plottest::resetPlotState();
   plottest::openPlot(plottest::makeFile(100, {[](int32_t k) { return float(k) / 4; }}), 0);
   DRAWTIMEDATE();
-  FileInfoFLOATS[0][1] = 60.0f;
-  FileInfoFLOATS[0][8] = 600.0f;
+  recording(0).info.interval = 60.0f;
+  recording(0).info.start = 600.0f;
   ActiveChannel = 1;
   rt::bringWindowForward(1000);
   UpdateDataBar(60.0f * 10, 10);
@@ -103,7 +103,7 @@ TEST(DataBar, UpdateDataBarWritesTheCaseTimeAndValue) {
   EXPECT_EQ(rt::editTextIn(1000, 56), "value 2.500");
   EXPECT_FLOAT_EQ(tmFloat, 2.5f);
   // A huge interval: the time of day cannot be told.
-  FileInfoFLOATS[0][1] = 1e30f;
+  recording(0).info.interval = 1e30f;
   UpdateDataBar(1e31f, 10);
   EXPECT_EQ(rt::editTextIn(1000, 55), "**");
 }

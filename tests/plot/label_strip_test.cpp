@@ -33,29 +33,29 @@ TEST(LabelStrip, ShowsTheButtonUnderThePointerAndHidesWhenItLeaves) {
   EXPECT_EQ(strip.width(), 322);
 
   const std::string shown = "Channel 3:   " + rt::fitChars("Flow ml/min", 30) + std::string(43, ' ');
-  prefsArray[79] = 3;
+  prefsArray[kPrefButtonUnderPointer] = 3;
   ShowButtonChannelLabel(4);
   EXPECT_EQ(rt::editTextIn(kLabelStripWindow, 1), shown);
   EXPECT_TRUE(rt::windowVisible(kLabelStripWindow));
   EXPECT_EQ(rt::outputWindow(), 4);
   for (int other : {41, 0}) {
-    prefsArray[79] = int16_t(other);
+    prefsArray[kPrefButtonUnderPointer] = int16_t(other);
     ShowButtonChannelLabel(4);
     EXPECT_EQ(rt::editTextIn(kLabelStripWindow, 1), shown);
     EXPECT_TRUE(rt::windowVisible(kLabelStripWindow));
   }
   // A control numbered as no channel button of this window (another window's, gone since) names
   // no channel.
-  prefsArray[79] = 2;
+  prefsArray[kPrefButtonUnderPointer] = 2;
   ShowButtonChannelLabel(4);
   EXPECT_FALSE(rt::windowVisible(kLabelStripWindow));
-  prefsArray[79] = 3;
+  prefsArray[kPrefButtonUnderPointer] = 3;
   ShowButtonChannelLabel(4);
-  prefsArray[79] = -99;
+  prefsArray[kPrefButtonUnderPointer] = -99;
   ShowButtonChannelLabel(4);
   EXPECT_FALSE(rt::windowVisible(kLabelStripWindow));
   EXPECT_EQ(rt::outputWindow(), 4);
-  prefsArray[79] = 0;
+  prefsArray[kPrefButtonUnderPointer] = 0;
 }
 
 namespace {

@@ -250,7 +250,7 @@ TEST(MultiChannel, PrintedHeightsLeaveTheScreenStripsAlone) {
 TEST(MultiChannel, ResizeClearsCustomHeightsAndShowsTheBlockDuration) {
   openStrips({1, 2});
   CustomScreenPlot = 1;
-  FileInfoFLOATS[0][1] = 0.5;
+  recording(0).info.interval = 0.5;
   BeginBlock[0] = 100;
   EndBlock[0] = 340;
   FileSHORTS[0][kBlockStateWord] = 2;

@@ -69,7 +69,7 @@ TEST(Picking, ABaselineBlockStaysInsideTheFile) {
 
 TEST(Picking, GETPointPicksInTheWholeFileViewAndCanBeLeft) {
   drawSinePlot(10800, 1287);
-  FileSHORTS[0][4] = 1;
+  FileSHORTS[0][kCompressedWord] = 1;
   DrawPlot(0, 0, 0, 1);
   click(600);
   ASSERT_TRUE(GETPoint());
@@ -92,15 +92,15 @@ TEST(Picking, GETPointPicksInTheWholeFileViewAndCanBeLeft) {
 
 TEST(Picking, GetBlocksWithCursorInPointsAndBlocksMode) {
   drawSinePlot(1000, 1000);
-  prefsArray[22] = 0;
+  prefsArray[kPrefBlockCursor] = 0;
   BaseLineButton = 0;
   click(250);
   ASSERT_TRUE(GetBlocksWithCursor(1));
   EXPECT_EQ(BeginBlock[0], 250);
   EXPECT_EQ(EndBlock[0], 250);
-  EXPECT_EQ(FileSHORTS[0][2], 2);
+  EXPECT_EQ(FileSHORTS[0][kBlockStateWord], 2);
 
-  prefsArray[22] = 10;
+  prefsArray[kPrefBlockCursor] = 10;
   NpointsInBaselineBlock = 10;
   ABu = 10;
   const auto bare = pixels(1000, {0, 40, 1000, 41});
@@ -116,12 +116,12 @@ TEST(Picking, GetBlocksWithCursorInPointsAndBlocksMode) {
 
 TEST(Picking, ReturnTogglesTheWholeFileViewAndEscapeCancels) {
   drawSinePlot(5000, 1000);
-  prefsArray[22] = 0;
+  prefsArray[kPrefBlockCursor] = 0;
   BaseLineButton = 0;
-  const int16_t wholeFile = FileSHORTS[0][4];
+  const int16_t wholeFile = FileSHORTS[0][kCompressedWord];
   qvtest::script({"key 13", "key 27"});
   EXPECT_FALSE(GetBlocksWithCursor(1));
-  EXPECT_EQ(FileSHORTS[0][4], wholeFile ? 0 : 1);
+  EXPECT_EQ(FileSHORTS[0][kCompressedWord], wholeFile ? 0 : 1);
   EXPECT_EQ(BaseLineButton, 132);
   BaseLineButton = 0;
   qvtest::script({"dialog 3 9"});
@@ -131,8 +131,8 @@ TEST(Picking, ReturnTogglesTheWholeFileViewAndEscapeCancels) {
 
 TEST(Picking, ADragInsideAPickRunsNoAutomaticRepeat) {
   drawSinePlot(1000, 1000);
-  prefsArray[22] = 0;
-  prefsArray[14] = 1;
+  prefsArray[kPrefBlockCursor] = 0;
+  prefsArray[kPrefAutorepeat] = 1;
   AnalysisCode = 12;
   BaseLineButton = 0;
   qvtest::script({"mouse down 100 200 1000", "mouse drag 200 200 1000", "mouse up 300 200 1000"});

@@ -61,7 +61,7 @@ PlotFile respirometryRun() {
   f.meta.labels[4] = "Chamber °C";
   f.meta.startTime = "09:15:00";
   f.meta.startDate = "05/14/2024";
-  f.meta.info[1] = 1;
+  f.meta.info.interval = 1;
   f.meta.markers = {{60, 66}, {900, 201}, {3360, 66}, {4200, 202}, {6660, 66}, {7500, 203}, {9960, 66}};
   f.meta.comment = "Mouse 17, 24.3 g, fasted 4 h.\rChamber 1, flow 500 ml/min STP.";
   f.meta.notes = {{"5000", "10:38:20", "animal groomed"}};
@@ -77,7 +77,7 @@ std::string shotPath(const std::string& name) {
 
 TEST(PlotPicture, RespirometryRunReadsAsAPlot) {
   resetPlotState();
-  for (int w : {10, 11, 13, 19, 21}) prefsArray[w] = 1;
+  for (int w : {kPrefShowMarkers, kPrefGridLines, kPrefZeroLines, kPrefTimeSegments, kPrefTimeScale}) prefsArray[w] = 1;
   openPlot(respirometryRun(), 0);
   DrawPlot(0, 0, 1, 1);
   ASSERT_TRUE(rt::saveWindowImage(1000, shotPath("respirometry-whole-file.png")));
@@ -86,10 +86,10 @@ TEST(PlotPicture, RespirometryRunReadsAsAPlot) {
   EXPECT_EQ(rt::windowTitle(1000), "File 1: 'mouse-17 run.KXdata' ( 4 channels, 10,800 samples;  compressed  8.39-fold ) ");
 
   // CO2 on the second page of the paged view with O2 laid over it.
-  FileSHORTS[0][4] = 0;
-  FileSHORTS[0][1] = 2;
+  FileSHORTS[0][kCompressedWord] = 0;
+  FileSHORTS[0][kPageWord] = 2;
   ActiveChannel = 2;
-  prefsArray[25] = 1;
+  prefsArray[kPrefOverlay] = 1;
   overlayFlag(0, 1, 1) = 1;
   overlayFlag(0, 1, 2) = 1;
   DrawPlot(0, 0, 0, 1);

@@ -36,9 +36,9 @@ std::vector<rt::RGB> row(int y, int width) { return pixels(kPlot, {0, y, width, 
 void setBlock(int32_t begin, int32_t end) {
   BeginBlock[0] = begin;
   EndBlock[0] = end;
-  FileSHORTS[0][2] = 2;
-  FileSHORTS[0][11] = int16_t(begin * Xstep);
-  FileSHORTS[0][12] = int16_t(end * Xstep);
+  FileSHORTS[0][kBlockStateWord] = 2;
+  FileSHORTS[0][kBlockLeftWord] = int16_t(begin * Xstep);
+  FileSHORTS[0][kBlockRightWord] = int16_t(end * Xstep);
   RefreshPLOTBLOCK(0);
 }
 
@@ -55,7 +55,7 @@ TEST(PlotControls, AShiftMovesTheHighlightWithTheCases) {
   plotOf(300, 1, 1287);
   ASSERT_EQ(Xstep, 4);
   const auto bare = row(100, 1287);
-  prefsArray[39] = 0;
+  prefsArray[kPrefBlockShiftOverlap] = 0;
   setBlock(10, 20);
   const auto before = row(100, 1287);
   EXPECT_NE(before[60], bare[60]);
@@ -69,13 +69,13 @@ TEST(PlotControls, AShiftMovesTheHighlightWithTheCases) {
   // No block shown (state 0) or a pending first edge (state 3): nothing moves or is drawn.
   for (int16_t s : {0, 3}) {
     RefreshPLOTBLOCK(0);
-    FileSHORTS[0][2] = s;
+    FileSHORTS[0][kBlockStateWord] = s;
     const auto still = row(100, 1287);
     ShiftBlockLeft();
     ShiftBlockRight();
     EXPECT_EQ(row(100, 1287), still) << s;
     EXPECT_EQ(BeginBlock[0], 21);
-    FileSHORTS[0][2] = 2;
+    FileSHORTS[0][kBlockStateWord] = 2;
     RefreshPLOTBLOCK(0);
   }
   // A shift queues no command for the main loop.
@@ -99,7 +99,7 @@ TEST(PlotControls, BlockButtonsFollowTheBlockWithoutARebuild) {
     }();
     for (int id : {565, 574, 576, 589, 591, 592, 593, 595}) EXPECT_FALSE(shown(id)) << id;
     EXPECT_TRUE(shown(598));
-    FileSHORTS[0][2] = 2;
+    FileSHORTS[0][kBlockStateWord] = 2;
     BeginBlock[0] = 10;
     EndBlock[0] = 20;
     SETMENU(1);
@@ -111,7 +111,7 @@ TEST(PlotControls, BlockButtonsFollowTheBlockWithoutARebuild) {
     EXPECT_EQ(state(574), channels >= 2 ? 1 : 0);
     rt::setOutputWindow(kToolBar);
     EXPECT_EQ(rt::controlRect(565), before);
-    FileSHORTS[0][2] = 0;
+    FileSHORTS[0][kBlockStateWord] = 0;
     SETMENU(1);
     for (int id : {565, 574, 576, 592}) EXPECT_FALSE(shown(id)) << id;
   }
@@ -120,7 +120,7 @@ TEST(PlotControls, BlockButtonsFollowTheBlockWithoutARebuild) {
 TEST(PlotControls, EveryToolBarPlaceHoldsAllItsButtons) {
   plotOf(5000, 2, 1000);
   for (int place : {0, 1, 2, 0}) {
-    prefsArray[33] = int16_t(place);
+    prefsArray[kPrefToolBarPosition] = int16_t(place);
     ToolBar();
     const rt::Rect bar = rt::windowContentRect(kToolBar);
     const rt::Rect screen = rt::screenRect();
@@ -134,21 +134,21 @@ TEST(PlotControls, EveryToolBarPlaceHoldsAllItsButtons) {
 
 TEST(PlotControls, PagingKeysWrapAndButtonsReachTheirCommands) {
   plotOf(9000, 2, 1000);
-  FileSHORTS[0][4] = 0;
-  const int pages = FileSHORTS[0][13] >= 1 ? FileSHORTS[0][13] : 9;
+  FileSHORTS[0][kCompressedWord] = 0;
+  const int pages = FileSHORTS[0][kPageCountWord] >= 1 ? FileSHORTS[0][kPageCountWord] : 9;
   auto key = [](int code) {
     PlotDialogMode = 2;
     action = 16;
     eventID = int16_t(code);
     HandlePlotDIALOG();
   };
-  FileSHORTS[0][1] = 1;
-  FileSHORTS[0][6] = 1;  // zoomed: paging clears the zoom
+  FileSHORTS[0][kPageWord] = 1;
+  FileSHORTS[0][kZoomedWord] = 1;  // zoomed: paging clears the zoom
   key(28);
-  EXPECT_EQ(FileSHORTS[0][1], pages);
-  EXPECT_EQ(FileSHORTS[0][6], 0);
+  EXPECT_EQ(FileSHORTS[0][kPageWord], pages);
+  EXPECT_EQ(FileSHORTS[0][kZoomedWord], 0);
   key(29);
-  EXPECT_EQ(FileSHORTS[0][1], 1);
+  EXPECT_EQ(FileSHORTS[0][kPageWord], 1);
 
   struct Button {
     int id;
@@ -178,7 +178,7 @@ TEST(PlotControls, PagingKeysWrapAndButtonsReachTheirCommands) {
 
   // A file that fits the plot ignores the paging keys.
   plotOf(500, 1, 1000);
-  FileSHORTS[0][1] = 1;
+  FileSHORTS[0][kPageWord] = 1;
   key(29);
-  EXPECT_EQ(FileSHORTS[0][1], 1);
+  EXPECT_EQ(FileSHORTS[0][kPageWord], 1);
 }

@@ -31,7 +31,7 @@ void resetPlotState() {
     nCases[s] = 0;
     nChannels[s] = 0;
     std::memset(FileSHORTS[s], 0, sizeof FileSHORTS[s]);
-    std::memset(FileInfoFLOATS[s], 0, sizeof FileInfoFLOATS[s]);
+    recording(s).info = {};
     zoomleft[s] = zoomright[s] = 0;
     CompactedChannel[s] = 0;
     for (auto& row : ParseArray[s]) row.clear();
@@ -83,7 +83,7 @@ PlotFile makeFile(int32_t cases, const std::vector<std::function<float(int32_t)>
     f.meta.labels[c + 1] = "channel " + std::to_string(c + 1);
   }
   f.meta.name = name;
-  f.meta.info[1] = 1;
+  f.meta.info.interval = 1;
   f.meta.startDate = "05/14/2024";
   f.meta.startTime = "09:15:00";
   return f;
@@ -94,7 +94,7 @@ void openPlot(PlotFile&& f, int slot) {
   nCases[slot] = f.nCases;
   nChannels[slot] = f.nChannels;
   for (int c = 1; c <= f.nChannels; ++c) gPointersToFileData[slot][c] = std::move(f.channels[size_t(c)]);
-  std::memcpy(FileInfoFLOATS[slot], f.meta.info, sizeof f.meta.info);
+  recording(slot).info = f.meta.info;
   FileName[slot] = f.meta.name;
   StartDate[slot] = f.meta.startDate;
   StartTime[slot] = f.meta.startTime;
@@ -105,12 +105,12 @@ void openPlot(PlotFile&& f, int slot) {
     MarkersArray[slot][k + 1][1] = f.meta.markers[k].kase;
     MarkersArray[slot][k + 1][2] = f.meta.markers[k].code;
   }
-  FileSHORTS[slot][5] = int16_t(f.meta.markers.size());
+  FileSHORTS[slot][kMarkerCountWord] = int16_t(f.meta.markers.size());
   CommentContainer[slot] = f.meta.comment;
   fileRemarks[slot] = f.meta.notes;
   NumberOfNotes[slot] = int16_t(f.meta.notes.size());
-  FileSHORTS[slot][8] = 1;
-  FileSHORTS[slot][1] = 1;
+  FileSHORTS[slot][kInUseWord] = 1;
+  FileSHORTS[slot][kPageWord] = 1;
   TheFileInUse = int16_t(slot);
   DrawMAINWINDOW(0, 0);
 }

@@ -17,7 +17,7 @@ struct PlotFile {
     int32_t kase = 0, code = 0;
   };
   struct Meta {
-    float info[10] = {};  // as FileInfoFLOATS
+    qv::FileInfo info;
     std::string name, startDate, startTime;
     std::array<std::string, qv::kMaxChannels + 1> labels;  // 1..40
     std::vector<Marker> markers;

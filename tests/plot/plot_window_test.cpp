@@ -55,12 +55,12 @@ TEST(PlotWindow, LayoutIsReadBackFromTheWindow) {
   EXPECT_EQ(PlotHeight, 351);
   EXPECT_EQ(RightLim, 966);
   EXPECT_EQ(BlockWindowRight, 1290);
-  EXPECT_EQ(FileSHORTS[0][3], 1);
-  EXPECT_EQ(FileSHORTS[0][4], 1);  // longer than the width: whole file squeezed in
+  EXPECT_EQ(FileSHORTS[0][kPlotWindowWord], 1);
+  EXPECT_EQ(FileSHORTS[0][kCompressedWord], 1);  // longer than the width: whole file squeezed in
   resetPlotState();
   openPlot(makeFile(1000, {wave}), 3);
   EXPECT_TRUE(rt::windowExists(1003));
-  EXPECT_EQ(FileSHORTS[3][4], 0);
+  EXPECT_EQ(FileSHORTS[3][kCompressedWord], 0);
 }
 
 TEST(PlotWindow, TitleCountsChannelsAndCompression) {
@@ -81,8 +81,8 @@ TEST(PlotWindow, TitleCountsChannelsAndCompression) {
 TEST(PlotWindow, ScaleOfTheVisibleRangeOrOfTheBlock) {
   resetPlotState();
   openPlot(makeFile(5000, {[](int32_t k) { return float(k); }}), 0);
-  FileSHORTS[0][4] = 0;
-  FileSHORTS[0][1] = 2;
+  FileSHORTS[0][kCompressedWord] = 0;
+  FileSHORTS[0][kPageWord] = 2;
   ScaleMode = 0;
   FindMinMax();  // page 2 at 1,287 pixels: cases 1,288..2,574
   EXPECT_NEAR(minimumValue, 1288 - 0.05 * 1286, 1e-2);
@@ -155,7 +155,7 @@ TEST(PlotWindow, NonFiniteSamplesAndEmptyChannelsDrawSafely) {
 
 TEST(PlotWindow, MarkerLabelsAndCrowding) {
   resetPlotState();
-  prefsArray[10] = 1;
+  prefsArray[kPrefShowMarkers] = 1;
   PlotFile f = makeFile(1000, {wave});
   f.meta.markers = {{100, 65}, {400, 203}, {700, 200}};
   openPlot(std::move(f), 0);
@@ -169,7 +169,7 @@ TEST(PlotWindow, MarkerLabelsAndCrowding) {
 
   // 150 markers in 1,287 pixels: lines without labels.
   resetPlotState();
-  prefsArray[10] = 1;
+  prefsArray[kPrefShowMarkers] = 1;
   PlotFile g = makeFile(1000, {wave});
   for (int k = 0; k < 150; ++k) g.meta.markers.push_back({3 + 6 * k, 65});
   openPlot(std::move(g), 0);
@@ -177,7 +177,7 @@ TEST(PlotWindow, MarkerLabelsAndCrowding) {
   EXPECT_FALSE(colorIn(1000, {0, 19, 1000, 29}, black, 20000));
   EXPECT_TRUE(colorIn(1000, {9, 40, 10, 300}, Pwhite, 0));
 
-  prefsArray[10] = 0;  // markers hidden
+  prefsArray[kPrefShowMarkers] = 0;  // markers hidden
   DrawPlot(0, 0, 0, 1);
   EXPECT_FALSE(colorIn(1000, {9, 40, 10, 300}, Pwhite, 0));
 }
@@ -199,12 +199,12 @@ TEST(PlotWindow, AllThreeHundredNoteButtonsComeAndGo) {
 
 TEST(PlotWindow, HourTicksUnderThePlot) {
   resetPlotState();
-  prefsArray[21] = 1;
+  prefsArray[kPrefTimeScale] = 1;
   PlotFile f = makeFile(5000, {wave});
-  f.meta.info[1] = 10;
+  f.meta.info.interval = 10;
   f.meta.startTime = "23:30:00";
   openPlot(std::move(f), 0);
-  FileSHORTS[0][4] = 0;  // paged
+  FileSHORTS[0][kCompressedWord] = 0;  // paged
   DrawPlot(0, 0, 0, 1);
   const int axis = BottomOfPlotArea - 3;
   for (int x : {181, 541, 901}) EXPECT_TRUE(near(rt::canvasPixel(1000, x, axis + 2), plotForeColor, 300)) << x;
@@ -217,7 +217,7 @@ TEST(PlotWindow, OverlayOfTenTimesTheRangeSpansTheSameHeight) {
   plotBackColor = kWhite;
   PlotDataLineColor = kRed;
   OverlayColor[2] = kGreen;
-  prefsArray[25] = 1;
+  prefsArray[kPrefOverlay] = 1;
   openPlot(makeFile(1000, {wave, [](int32_t k) { return 10 * wave(k); }}), 0);
   overlayFlag(0, 1, 1) = 1;
   overlayFlag(0, 1, 2) = 1;
@@ -242,7 +242,7 @@ TEST(PlotWindow, OverlayOfTenTimesTheRangeSpansTheSameHeight) {
 TEST(PlotWindow, ZoomRangeAndCompactedDataBelongToTheirFile) {
   resetPlotState();
   openPlot(makeFile(200000, {wave}), 0);
-  FileSHORTS[0][6] = 1;
+  FileSHORTS[0][kZoomedWord] = 1;
   zoomleft[0] = 1;
   zoomright[0] = 190000;
   CompactedChannel[0] = 10;
@@ -257,7 +257,7 @@ TEST(PlotWindow, ZoomRangeAndCompactedDataBelongToTheirFile) {
   CompactedChannel[1] = 10;
   DrawPlot(0, 0, 0, 1);
   EXPECT_EQ(windowImage(1001), plain);
-  FileSHORTS[1][6] = 1;
+  FileSHORTS[1][kZoomedWord] = 1;
   zoomleft[1] = 10;
   zoomright[1] = 500;
   DrawPlot(0, 0, 0, 1);
@@ -268,8 +268,8 @@ TEST(PlotWindow, ZoomAnimationLeavesNothingBehind) {
   resetPlotState();
   openPlot(makeFile(1000, {wave}), 0);
   DrawPlot(0, 0, 0, 1);
-  FileSHORTS[0][11] = 300;
-  FileSHORTS[0][12] = 500;
+  FileSHORTS[0][kBlockLeftWord] = 300;
+  FileSHORTS[0][kBlockRightWord] = 500;
   const std::string before = windowImage(1000);
   ZoomEffect();
   EXPECT_EQ(windowImage(1000), before);
@@ -277,7 +277,7 @@ TEST(PlotWindow, ZoomAnimationLeavesNothingBehind) {
 
 TEST(PlotWindow, HeaderLineFollowsTheWidth) {
   resetPlotState();
-  prefsArray[10] = 1;
+  prefsArray[kPrefShowMarkers] = 1;
   PlotFile f = makeFile(3000, {wave, wave, wave});
   f.meta.markers = {{100, 65}};
   openPlot(std::move(f), 0);
@@ -298,7 +298,7 @@ TEST(PlotWindow, HeaderLineFollowsTheWidth) {
   for (int width : {780, 1000}) {
     SCOPED_TRACE(width);
     setPlotSize(0, width, 429);
-    FileSHORTS[0][4] = 0;  // the paged view, which has the slider
+    FileSHORTS[0][kCompressedWord] = 0;  // the paged view, which has the slider
     DrawPlot(0, 0, 0, 1);
     MakeChannelSelectionsPopUp();
     MakeSlider();
@@ -324,10 +324,10 @@ TEST(PlotWindow, HeaderLineFollowsTheWidth) {
 
 TEST(PlotWindow, PageLinesZeroLineAndHistogram) {
   resetPlotState();
-  prefsArray[12] = 1;
-  prefsArray[13] = 1;
+  prefsArray[kPrefScreenSegments] = 1;
+  prefsArray[kPrefZeroLines] = 1;
   openPlot(makeFile(5000, {[](int32_t k) { return std::sin(k * 0.01f); }}), 0);
-  ASSERT_EQ(FileSHORTS[0][4], 1);
+  ASSERT_EQ(FileSHORTS[0][kCompressedWord], 1);
   DrawPlot(0, 0, 0, 1);
   // Page boundaries of the paged view, at trunc(k x 1287 x 1287 / 5000 + 2).
   const rt::RGB inverted{uint16_t(65535 - plotBackColor.red), uint16_t(65535 - plotBackColor.green),

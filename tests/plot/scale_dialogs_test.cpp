@@ -138,9 +138,9 @@ TEST(ScaleDialogs, AnOverlayDrawnAnewLeavesNoChannelBehind) {
   qvtest::script({"click 2", "click 3", "click 233"});
   OVERLAY();
   EXPECT_FALSE(colorIn(1000, area, two, 8000));
-  EXPECT_EQ(prefsArray[25], 1);
+  EXPECT_EQ(prefsArray[kPrefOverlay], 1);
   // "Clear": no overlay, and none on later plots.
   qvtest::script({"click 139"});
   OVERLAY();
-  EXPECT_EQ(prefsArray[25], 0);
+  EXPECT_EQ(prefsArray[kPrefOverlay], 0);
 }

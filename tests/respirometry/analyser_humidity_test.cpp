@@ -96,8 +96,8 @@ class AnalyserWindow : public ::testing::Test {
   void SetUp() override {
     qvtest::resetRuntime();
     makeFile(3);
-    prefsArray[44] = 1;
-    prefsArray[76] = 0;
+    prefsArray[kPrefRecordEdits] = 1;
+    prefsArray[kPrefHumidityDeflection] = 0;
     GasType = 1, FlowMode = 3, FlowRateChannel = 0;
     ResetGasExchangeSettings();
     realBP = 760.0f, compRH = 50.0f, RHtemperature = 20.0f;
@@ -189,7 +189,7 @@ TEST_F(AnalyserWindow, ARecordedStepReplaysWithItsOwnHumiditySettings) {
   const std::vector<float> recorded = channel(1);
   makeFile(3);
   ResetGasExchangeSettings();
-  compRH = 20.0f, RHtemperature = 37.5f, realBP = 760.0f, prefsArray[76] = 1;
+  compRH = 20.0f, RHtemperature = 37.5f, realBP = 760.0f, prefsArray[kPrefHumidityDeflection] = 1;
   autoscript = ScriptRunOnce = 1;
   ANALYZER_HUMIDITY(1);
   EXPECT_EQ(ScriptStepFailed, 0) << ScriptFailureText;
@@ -252,7 +252,7 @@ TEST_F(AnalyserWindow, AManualReplayOffersTheRecordedStepInEveryWindow) {
        1.35987043f},
   };
   const auto settingsAsFromTheMenu = [] {
-    realBP = 760.0f, compRH = 50.0f, RHtemperature = 20.0f, prefsArray[76] = 1;
+    realBP = 760.0f, compRH = 50.0f, RHtemperature = 20.0f, prefsArray[kPrefHumidityDeflection] = 1;
     WaterDataChannel = 123, RHtemperatureChannel = 0, SensorCompRHunit = HumidityUnits = 1;
   };
   const auto view = [] {
@@ -315,7 +315,7 @@ TEST_F(AnalyserWindow, AManualReplayOffersTheRecordedStepInEveryWindow) {
     EXPECT_EQ(compRH, 50.0f);
     EXPECT_EQ(RHtemperature, 20.0f);
     EXPECT_EQ(WaterDataChannel, 123);
-    EXPECT_EQ(prefsArray[76], 1);
+    EXPECT_EQ(prefsArray[kPrefHumidityDeflection], 1);
     EXPECT_EQ(ActiveChannel, 2);
   }
 }

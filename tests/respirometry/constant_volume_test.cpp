@@ -58,8 +58,8 @@ class ConstantVolumeWindow : public ::testing::Test {
     coretest::makeFile(0, 2, 20);
     TheFileInUse = 0;
     ActiveChannel = 1;
-    float info[] = {0, 1, 100, 25, 750, 500, 30};
-    for (int w = 1; w <= 6; ++w) FileInfoFLOATS[0][w] = info[w];
+    recording(0).info = {
+        .interval = 1, .flow = 100, .flowTemperature = 25, .pressure = 750, .effectiveVolume = 500, .bodyMass = 30};
     STPfactor[0] = 1.0f;
     Tminutes = 0.0f;
     startRH = 0.0f;
@@ -72,9 +72,9 @@ TEST_F(ConstantVolumeWindow, DoneStoresTheChamberAndTheFactor) {
   qvtest::script({"type 101 1000", "type 102 10", "type 103 760", "type 104 20", "type 108 50", "click 50"});
   ConstantVolumeRespirometry();
   EXPECT_NEAR(STPfactor[0], 92.1031f, 1e-3);
-  EXPECT_EQ(FileInfoFLOATS[0][5], 1000.0f);
-  EXPECT_EQ(FileInfoFLOATS[0][4], 760.0f);
-  EXPECT_EQ(FileInfoFLOATS[0][3], 20.0f);
+  EXPECT_EQ(recording(0).info.effectiveVolume, 1000.0f);
+  EXPECT_EQ(recording(0).info.pressure, 760.0f);
+  EXPECT_EQ(recording(0).info.flowTemperature, 20.0f);
   EXPECT_EQ(startRH, 50.0f);
   EXPECT_EQ(FileSHORTS[0][kChangeMarkWord], 1);
   EXPECT_FALSE(rt::windowExists(16));
@@ -112,7 +112,7 @@ TEST_F(ConstantVolumeWindow, BadFieldsAreRefusedAndTheWindowStays) {
     ConstantVolumeRespirometry();
     EXPECT_EQ(rt::script::pendingCount(), 0u) << typed;
     EXPECT_NEAR(STPfactor[0], 500.0f * 273.16f / 298.16f / 10.0f, 1e-3) << typed;
-    EXPECT_EQ(FileInfoFLOATS[0][4], 760.0f);
+    EXPECT_EQ(recording(0).info.pressure, 760.0f);
   }
 }
 

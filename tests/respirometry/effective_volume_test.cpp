@@ -194,8 +194,8 @@ class EffectiveVolumeWindow : public ::testing::Test {
     ActiveChannel = 1;
     const std::vector<float> s = washout(700, 0.999);
     for (int32_t k = 0; k <= 700; ++k) PutDatum(0, 1, k, s[size_t(k)]);
-    float info[] = {0, 1, 100, 25, 760, 500, 30};
-    for (int w = 1; w <= 6; ++w) FileInfoFLOATS[0][w] = info[w];
+    recording(0).info = {
+        .interval = 1, .flow = 100, .flowTemperature = 25, .pressure = 760, .effectiveVolume = 500, .bodyMass = 30};
     setBlock(1, 21);
   }
   void TearDown() override { FreeFileSlot(0); }
@@ -213,8 +213,8 @@ TEST_F(EffectiveVolumeWindow, StoreSetsTheFilesVolumeAndItsMark) {
   washoutOf(0.9);
   qvtest::script({"type 101 600", "click 1", "click 1"});
   EFFECTIVEVOLUME();
-  EXPECT_NEAR(FileInfoFLOATS[0][5], 94.9124f, 2e-3f);
-  EXPECT_FLOAT_EQ(float(meanValue), FileInfoFLOATS[0][5]);
+  EXPECT_NEAR(recording(0).info.effectiveVolume, 94.9124f, 2e-3f);
+  EXPECT_FLOAT_EQ(float(meanValue), recording(0).info.effectiveVolume);
   EXPECT_EQ(FileSHORTS[0][kChangeMarkWord], 1);
   EXPECT_EQ(nrPoints, 20);
   EXPECT_EQ(rt::editTextIn(4, kNField), "20");
@@ -228,7 +228,7 @@ TEST_F(EffectiveVolumeWindow, StoreSetsTheFilesVolumeAndItsMark) {
   setBlock(1, 121);
   qvtest::script({"type 101 500", "click 1", "click 1"});
   EFFECTIVEVOLUME();
-  EXPECT_NEAR(FileInfoFLOATS[0][5], 1000.0f, 2.5f);
+  EXPECT_NEAR(recording(0).info.effectiveVolume, 1000.0f, 2.5f);
 }
 
 // The window shows the fitted volume with its own standard error and the samples the line left
@@ -266,7 +266,7 @@ TEST_F(EffectiveVolumeWindow, TheWindowShowsTheFitsOwnErrorApartFromThePairs) {
 TEST_F(EffectiveVolumeWindow, DoneStoresNothingAndTheCloseBoxComputesNothing) {
   qvtest::script({"type 101 600", "click 1", "click 2"});
   EFFECTIVEVOLUME();
-  EXPECT_EQ(FileInfoFLOATS[0][5], 500.0f);
+  EXPECT_EQ(recording(0).info.effectiveVolume, 500.0f);
   EXPECT_EQ(FileSHORTS[0][kChangeMarkWord], 0);
   EXPECT_FALSE(rt::windowExists(4));
   for (int32_t k = 0; k <= 700; ++k) PutDatum(0, 0, k, 5.0f);
@@ -295,7 +295,7 @@ TEST_F(EffectiveVolumeWindow, BadFlowsOneCaseBlocksAndRisingLinesAreRefused) {
   EXPECT_EQ(rt::script::pendingCount(), 0u);
   EXPECT_FALSE(rt::windowExists(4));
   EXPECT_EQ(GetDatum(0, 0, 4), 5.0f);
-  EXPECT_EQ(FileInfoFLOATS[0][5], 500.0f);
+  EXPECT_EQ(recording(0).info.effectiveVolume, 500.0f);
 }
 
 TEST(EffectiveVolume, DurationInSecondsUpToTenMinutes) {

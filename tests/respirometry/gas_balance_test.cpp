@@ -109,7 +109,7 @@ class GasBalance : public ::testing::Test {
     qvtest::resetRuntime();
     setNotBuiltRecorder([](const std::string&) {});
     ResetGasExchangeSettings();
-    prefsArray[6] = 0, prefsArray[44] = 0, prefsArray[53] = 0;
+    prefsArray[kPrefGasNewChannel] = 0, prefsArray[kPrefRecordEdits] = 0, prefsArray[kPrefFlowLitres] = 0;
     RecordSCRIPT = RunScript = 0;
     ScriptCOUNT = 0;
     std::memset(ScriptSequenceArray, 0, sizeof ScriptSequenceArray);
@@ -126,8 +126,12 @@ class GasBalance : public ::testing::Test {
     coretest::makeFile(0, kChannels, cases);
     TheFileInUse = 0;
     ActiveChannel = 1;
-    const float info[] = {0, 1, 500, float(celsius), float(torr), 1200, 30};
-    for (int w = 1; w <= 6; ++w) FileInfoFLOATS[0][w] = info[w];
+    recording(0).info = {.interval = 1,
+                         .flow = 500,
+                         .flowTemperature = float(celsius),
+                         .pressure = float(torr),
+                         .effectiveVolume = 1200,
+                         .bodyMass = 30};
     const char* labels[] = {"", "O2 %", "O2 scrubbed %", "CO2 %", "Flow", "companion", "gas"};
     for (int c = 1; c <= kChannels; ++c) SetChannelLabel(0, c, labels[c]);
   }
@@ -376,7 +380,7 @@ TEST_F(GasBalance, InstantaneousFollowsAStepOfAnExactlyWashedOutChamber) {
   std::vector<std::string> wrong;
   int checked = 0;
   makeFile(n, 760, 0);
-  FileInfoFLOATS[0][5] = 1200;
+  recording(0).info.effectiveVolume = 1200;
   for (const Row& row : rows) {
     const Arrangement& u = *std::find_if(std::begin(kSetUps), std::end(kSetUps),
                                          [&](const Arrangement& a) { return a.gas == row.gas && a.mode == row.mode; });

@@ -35,11 +35,11 @@ class GasWindow : public ::testing::Test {
     qvtest::resetRuntime();
     setNotBuiltRecorder([](const std::string&) {});
     makeO2File(2);
-    prefsArray[6] = 1;
-    prefsArray[18] = 1;
-    prefsArray[38] = 0;
-    prefsArray[44] = 1;
-    prefsArray[53] = 0;
+    prefsArray[kPrefGasNewChannel] = 1;
+    prefsArray[kPrefPositiveDeflections] = 1;
+    prefsArray[kPrefGasInstantaneous] = 0;
+    prefsArray[kPrefRecordEdits] = 1;
+    prefsArray[kPrefFlowLitres] = 0;
     GetFlowRateFromChannel = 0;
     FiO2 = 20.95f, FiCO2 = 0.038f, RQ = 0.85f;
     FlowMode = 1, DryAir = 1, AbsorbCO2upstream = 1, GasType = 1;
@@ -67,8 +67,7 @@ class GasWindow : public ::testing::Test {
     ActiveChannel = 1;
     for (int32_t k = 0; k <= 50; ++k) PutDatum(0, 1, k, 1.0f);
     SetChannelLabel(0, 1, "O2");
-    float info[] = {0, 1, 100, 0, 760, 1000, 30};
-    for (int w = 1; w <= 6; ++w) FileInfoFLOATS[0][w] = info[w];
+    recording(0).info = {.interval = 1, .flow = 100, .pressure = 760, .effectiveVolume = 1000, .bodyMass = 30};
   }
   // Typed flow, channel 1, the configuration as it stands, compute.
   static void runFromMenu() {
@@ -92,7 +91,7 @@ void preparedChannels(bool push, double vo2, double rq) {
     PutDatum(0, 1, k, float(100 * (FeO2 - Oi)));
     PutDatum(0, 2, k, float(100 * FeCO2));
   }
-  FileInfoFLOATS[0][2] = 200.0f;
+  recording(0).info.flow = 200.0f;
 }
 
 }  // namespace
@@ -144,7 +143,7 @@ TEST_F(GasWindow, VO2AndVCO2InTurnKeepEachGasesAnswerAndTheSetUp) {
     EXPECT_EQ(rt::script::pendingCount(), 0u);
     ASSERT_EQ(nChannels[0], before + 1);
     EXPECT_EQ(FlowMode, run.mode);
-    EXPECT_EQ(prefsArray[18], run.answer);
+    EXPECT_EQ(prefsArray[kPrefPositiveDeflections], run.answer);
     EXPECT_EQ(UseVCO2, 2);
     const double want = run.gas == 1 ? VO2 : RQ * VO2;
     EXPECT_NEAR(GetDatum(0, nChannels[0], 1), want, 1e-5 * want);
@@ -177,7 +176,7 @@ TEST_F(GasWindow, TheSecondWindowIsTitledByItsGas) {
 }
 
 TEST_F(GasWindow, OverwriteThenUndoRestoresSamplesAndLabel) {
-  prefsArray[6] = 0;
+  prefsArray[kPrefGasNewChannel] = 0;
   for (int32_t k = 0; k <= 50; ++k) PutDatum(0, 1, k, 1.0f + 0.001f * float(k));
   const std::vector<float> before = channel(1);
   const std::string labelBefore = RetrieveLabelOf(0, 1);
@@ -201,7 +200,7 @@ TEST_F(GasWindow, RecordedStepReplaysToTheSameChannel) {
   RecordSCRIPT = 1;
   runFromMenu();  // no new-channel box while recording: the gas channel is overwritten
   ASSERT_EQ(ScriptCOUNT, 1);
-  EXPECT_EQ(prefsArray[6], 1) << "the saved choice is kept";
+  EXPECT_EQ(prefsArray[kPrefGasNewChannel], 1) << "the saved choice is kept";
   EXPECT_EQ(nChannels[0], 2);
   const std::vector<float> recorded = channel(1);
   EXPECT_EQ(ScriptSequenceArray[1][1], 8.0f);
@@ -209,7 +208,7 @@ TEST_F(GasWindow, RecordedStepReplaysToTheSameChannel) {
   RecordSCRIPT = 0;
 
   makeO2File(2);
-  FiO2 = 15, RQ = 0.7f, FlowMode = 3, prefsArray[18] = 0;
+  FiO2 = 15, RQ = 0.7f, FlowMode = 3, prefsArray[kPrefPositiveDeflections] = 0;
   ResetGasExchangeSettings();
   autoscript = ScriptRunOnce = 1;
   GASEXCHANGE(1);
@@ -393,7 +392,7 @@ TEST_F(GasWindow, ThePressureFieldOpensAtTheFilesPressure) {
                {1, 745.0f, 760.0f, 745.0f, "Humidity Correction: Sensor Units"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "flag " << c.flag << ", file " << c.filePressure << ", before " << c.typedBefore);
-    FileInfoFLOATS[0][4] = c.filePressure;
+    recording(0).info.pressure = c.filePressure;
     realBP = c.typedBefore;
     GasType = c.flag == 1 ? 99 : 1, FlowMode = c.flag == 1 ? 99 : 1, DryAir = 0;
     std::string unitTitle;
@@ -452,7 +451,7 @@ TEST_F(GasWindow, TheFiH2OCalculatorRefusesAZeroPressure) {
 }
 
 TEST_F(GasWindow, ABodyMassOfZeroWithAPerMassUnitGoesBackToTheWindow) {
-  FileInfoFLOATS[0][6] = 0;
+  recording(0).info.bodyMass = 0;
   qvtest::script(
       {"click 1", "click 3", "click 1", "click 135", "click 6", "popup 41 2", "click 32", "click 1", "dialog 4 4"});
   GASEXCHANGE(0);
@@ -599,7 +598,7 @@ TEST_F(GasWindow, ARateCompanionIsReadInTheUnitItsLabelNames) {
     SCOPED_TRACE(label);
     makeO2File(2);
     SetChannelLabel(0, 2, label);
-    if (std::string(label).find("[g") != std::string::npos) FileInfoFLOATS[0][6] = 0;
+    if (std::string(label).find("[g") != std::string::npos) recording(0).info.bodyMass = 0;
     qvtest::script({"click 1"});
     replayMode5WithACompanion();
     EXPECT_EQ(ScriptStepFailed, 1);

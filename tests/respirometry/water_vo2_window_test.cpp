@@ -31,9 +31,9 @@ class WaterWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     qvtest::resetRuntime();
-    prefsArray[6] = 1;
-    prefsArray[17] = 0;
-    prefsArray[44] = 1;
+    prefsArray[kPrefGasNewChannel] = 1;
+    prefsArray[kPrefAquaticNegative] = 0;
+    prefsArray[kPrefRecordEdits] = 1;
     WaterSystem = 0, WaterFlowRateChannelannel = 0, WaterUnits = 0, WOUTunits = 1, oH2O = 1;
     AbsoluteUnits = 0, MassUnit = 0, salinity = 2.0f;
     RecordSCRIPT = RunScript = autoscript = ScriptRunOnce = 0;
@@ -58,8 +58,8 @@ class WaterWindow : public ::testing::Test {
     }
     SetChannelLabel(0, 1, "O2 sat");
     SetChannelLabel(0, 2, "flow");
-    const float info[] = {0, interval, 100, 20, 760, 1000, 20};
-    for (int w = 1; w <= 6; ++w) FileInfoFLOATS[0][w] = info[w];
+    recording(0).info = {
+        .interval = interval, .flow = 100, .flowTemperature = 20, .pressure = 760, .effectiveVolume = 1000, .bodyMass = 20};
   }
   static std::vector<float> channel(int c) {
     const float* p = channelData(0, c);
@@ -126,7 +126,7 @@ TEST_F(WaterWindow, ClosedSystemRateFromTheFirstCase) {
 }
 
 TEST_F(WaterWindow, OverwriteThenUndoRestoresTheChannelBitForBit) {
-  prefsArray[6] = 0;
+  prefsArray[kPrefGasNewChannel] = 0;
   for (int32_t k = 0; k <= kCases; ++k) PutDatum(0, 1, k, 10.0f + 0.37f * float(k));
   const std::vector<float> before = channel(1);
   const std::string label = RetrieveLabelOf(0, 1);
@@ -154,7 +154,7 @@ TEST_F(WaterWindow, RefusalsChangeNothing) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
     makeWaterFile(2, 1.0f);
-    FileInfoFLOATS[0][6] = 0;
+    recording(0).info.bodyMass = 0;
     const std::vector<float> one = channel(1), two = channel(2);
     std::vector<std::string> lines = {"click 2", "click 3", "click 5", "click 1", "click 4", "click 153"};
     for (const char* e : k.events) lines.push_back(e);
@@ -166,10 +166,10 @@ TEST_F(WaterWindow, RefusalsChangeNothing) {
     EXPECT_EQ(channel(1), one);
     EXPECT_EQ(channel(2), two);
     EXPECT_EQ(FileSHORTS[0][kChangeMarkWord], 0);
-    EXPECT_EQ(FileInfoFLOATS[0][2], 100.0f);
+    EXPECT_EQ(recording(0).info.flow, 100.0f);
     EXPECT_EQ(WaterSystem, 0);
     EXPECT_EQ(salinity, 2.0f);
-    EXPECT_EQ(prefsArray[17], 0);
+    EXPECT_EQ(prefsArray[kPrefAquaticNegative], 0);
   }
   // A closed "VO2" on a file without a sample interval.
   makeWaterFile(2, 0.0f, true);

@@ -86,8 +86,8 @@ class FftWindow : public ::testing::Test {
       f.meta.labels[size_t(c)] = "chan " + std::to_string(c);
     }
     f.meta.name = "run.KXdata";
-    f.meta.info[1] = 0.5f;
-    f.meta.info[8] = 600;
+    f.meta.info.interval = 0.5f;
+    f.meta.info.start = 600;
     f.meta.startDate = "05/14/2024";
     f.meta.startTime = "10:00:00";
     commitDataFile(std::move(f), 0);
@@ -338,8 +338,8 @@ TEST_F(FftWindow, AClickIntoThePlotWhileTheCueFlashesPlacesTheIntervalOnce) {
   for (const bool exitPressed : {false, true}) {
     SCOPED_TRACE(exitPressed ? "then Exit" : "then the close box");
     recording(1000, 600, [](int32_t k) { return std::sin(k * 0.21); });
-    prefsArray[7] = 1;   // the cue's sound: the flash has begun
-    prefsArray[29] = 1;  // the end beep: an interval placed
+    prefsArray[kPrefSoundLevel] = 1;   // the cue's sound: the flash has begun
+    prefsArray[kPrefBlockSounds] = 1;  // the end beep: an interval placed
     const auto widgetOf = [](const std::string& title, const std::function<bool(QWidget*)>& is) -> QWidget* {
       for (QWidget* top : QApplication::topLevelWidgets())
         if (top->isVisible() && top->windowTitle().toStdString() == title)

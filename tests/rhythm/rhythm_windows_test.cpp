@@ -53,8 +53,8 @@ struct RhythmWindows : statstest::WindowTest {
 
 TEST_F(RhythmWindows, ATestLongerThanTheBlockAllowsIsShortenedWithACaution) {
   statstest::recordingWithBlock(60, {noisy, [](int32_t) { return 3.0f; }}, 1, 40);
-  FileInfoFLOATS[0][1] = 1;
-  prefsArray[7] = 25;
+  recording(0).info.interval = 1;
+  prefsArray[kPrefSoundLevel] = 25;
   UseExcelFormat = 0;
   const std::string path = dir + "/series.csv";
   // Lag typed as text and step as 0 act as 1; K 39 becomes 36.
@@ -73,7 +73,7 @@ TEST_F(RhythmWindows, ATestLongerThanTheBlockAllowsIsShortenedWithACaution) {
 // "Other peaks found at:" heads a list: a threshold no peak passes takes it away with the list.
 TEST_F(RhythmWindows, TheOtherPeaksHeadingGoesWhenNoPeakIsListed) {
   statstest::recordingWithBlock(600, {noisy}, 1, 500);
-  FileInfoFLOATS[0][1] = 1;
+  recording(0).info.interval = 1;
   rt::recordDrawing(true);
   std::vector<bool> headed;
   rt::script::setWaitHook([&](rt::script::Wanted, rt::RecordKind) {
@@ -92,7 +92,7 @@ TEST_F(RhythmWindows, TheOtherPeaksHeadingGoesWhenNoPeakIsListed) {
 // Return in the periodicity results is their outlined Done, back to the time-series window.
 TEST_F(RhythmWindows, ReturnEndsThePeriodicityResults) {
   statstest::recordingWithBlock(600, {noisy}, 1, 500);
-  FileInfoFLOATS[0][1] = 1;
+  recording(0).info.interval = 1;
   script({"click 1", "click 6", "key 13", "key 13", "click 3"});
   TIMESERIES();
   EXPECT_EQ(rt::script::pendingCount(), 0u);
@@ -101,8 +101,8 @@ TEST_F(RhythmWindows, ReturnEndsThePeriodicityResults) {
 
 TEST_F(RhythmWindows, AFlatBlockAndLagsPastTheBlockEndCleanly) {
   statstest::recordingWithBlock(120, {[](int32_t) { return 2.0f; }}, 1, 100);
-  FileInfoFLOATS[0][1] = 1;
-  prefsArray[7] = 25;
+  recording(0).info.interval = 1;
+  prefsArray[kPrefSoundLevel] = 25;
   const std::string path = dir + "/flat.csv";
   script({"click 1", "click 6", "click 31", "click 2", "save " + path, "click 14",
           // A lag past the block: empty panels, and the test refused with a message.
@@ -117,7 +117,7 @@ TEST_F(RhythmWindows, AFlatBlockAndLagsPastTheBlockEndCleanly) {
 // Exit".
 TEST_F(RhythmWindows, ReturnPlotsTheScatterAndEndsSteppedSampling) {
   statstest::recordingWithBlock(600, {noisy, [](int32_t k) { return float(k); }}, 1, 500);
-  FileInfoFLOATS[0][1] = 1;
+  recording(0).info.interval = 1;
   script({"click 144", "key 13", "click 1", "click 4", "key 13", "key 13"});
   AUTOCORRELATE();
   EXPECT_EQ(rt::script::pendingCount(), 0u);
@@ -129,14 +129,14 @@ TEST_F(RhythmWindows, SteppedSamplingRefusesANegativeSkipAndExportsTenChannels) 
   std::vector<std::function<float(int32_t)>> channels;
   for (int c = 1; c <= 12; ++c) channels.push_back([c](int32_t k) { return float(k + c); });
   statstest::recordingWithBlock(2000, channels, 1, 2000);
-  FileSHORTS[0][2] = 0;  // no block: the whole file, start at its middle
-  FileInfoFLOATS[0][1] = 1;
-  prefsArray[7] = 25;
+  FileSHORTS[0][kBlockStateWord] = 0;  // no block: the whole file, start at its middle
+  recording(0).info.interval = 1;
+  prefsArray[kPrefSoundLevel] = 25;
   UseExcelFormat = 0;
   // One interpolated stretch, cases 300..310.
   MarkersArray[0][1][1] = 300, MarkersArray[0][1][2] = 200;
   MarkersArray[0][2][1] = 310, MarkersArray[0][2][2] = 199;
-  FileSHORTS[0][5] = 2;
+  FileSHORTS[0][kMarkerCountWord] = 2;
   const std::string path = dir + "/stepped.csv";
   std::vector<std::string> s{"type 104 60", "type 105 -62", "click 141", "key 13",
                              "type 104 60",  "type 105 180", "type 103 1000"};
@@ -160,7 +160,7 @@ TEST_F(RhythmWindows, SteppedSamplingRefusesANegativeSkipAndExportsTenChannels) 
 // its start point and the blocks it lays count cases the same way.
 TEST_F(RhythmWindows, SteppedSamplingCountsCasesAsTheBlockWindowShowsThem) {
   statstest::recordingWithBlock(2000, {[](int32_t k) { return float(k); }}, 200, 299);
-  FileInfoFLOATS[0][1] = 1;
+  recording(0).info.interval = 1;
   UseExcelFormat = 0;
   const std::string path = dir + "/block.csv";
   // Blocks of 10 cases, steps of 30, from the block's centre, case 250.

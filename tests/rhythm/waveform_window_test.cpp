@@ -29,7 +29,7 @@ struct WaveformWindows : ::testing::Test {
     statstest::recordingWithBlock(
         300, {[](int32_t k) { return float((1.0 + 0.1 * (k / 20)) * std::sin(2.0 * 3.14159265358979 * k / 20.0)); }},
         1, 200);
-    FileInfoFLOATS[0][1] = 0.5f;
+    recording(0).info.interval = 0.5f;
     RecordSCRIPT = RunScript = 0;
     ScriptCOUNT = 0;
     FrequencyUnit = 6;
@@ -45,10 +45,10 @@ struct WaveformWindows : ::testing::Test {
 };
 
 TEST_F(WaveformWindows, DefaultTriggersResultsAndDone) {
-  prefsArray[75] = 0;  // Highest/Lowest 5 chosen: the default triggers switch to the shape rule
+  prefsArray[kPrefWaveNormalMethod] = 0;  // Highest/Lowest 5 chosen: the default triggers switch to the shape rule
   script({"key 13", "shot 4 " + qvtest::tempDir("waveform") + "/results.png", "click 11"});
   WAVEFORM();
-  EXPECT_EQ(prefsArray[75], 1);
+  EXPECT_EQ(prefsArray[kPrefWaveNormalMethod], 1);
   EXPECT_EQ(AnalysisCode, kCodeWaveform);
   EXPECT_EQ(LastWaveform.nPeaks, 10);
   EXPECT_DOUBLE_EQ(LastWaveform.P, 10.0);
@@ -73,8 +73,8 @@ TEST_F(WaveformWindows, TheTriggerWindowIsInFrontAfterTheBlockSmooth) {
 // Use Cursor: the peak trigger picked low in the block window and the valley trigger high,
 // asked again after Cancel in the confirmation, then taken with Continue....
 TEST_F(WaveformWindows, UseCursorTakesBothTriggersFromTheBlockWindow) {
-  prefsArray[75] = 1;
-  prefsArray[37] = 1;
+  prefsArray[kPrefWaveNormalMethod] = 1;
+  prefsArray[kPrefShowTriggers] = 1;
   const std::string low = std::to_string(UpperLimit - 2);
   const std::vector<std::string> picks = {"mouse down 50 " + low + " 2", "mouse up 50 " + low + " 2",
                                           "mouse down 50 2 2", "mouse up 50 2 2"};
@@ -85,7 +85,7 @@ TEST_F(WaveformWindows, UseCursorTakesBothTriggersFromTheBlockWindow) {
   events.insert(events.end(), {"click 11", "click 11"});
   script(events);
   WAVEFORM();
-  prefsArray[37] = 0;
+  prefsArray[kPrefShowTriggers] = 0;
   EXPECT_EQ(rt::script::pendingCount(), 0u);
   EXPECT_EQ(AnalysisCode, kCodeWaveform);
   EXPECT_EQ(LastWaveform.nPeaks, 10);  // the block's extremes, as the default triggers are

@@ -183,7 +183,7 @@ TEST_F(ReplayWalk, BlockStepsAndThePauseButton) {
 TEST_F(ReplayWalk, ScaleToBlockHoldsTheAnalysisWhileItsBlockIsChosen) {
   fake(41);
   AnalysisCode = 16;
-  prefsArray[14] = 0;
+  prefsArray[kPrefAutorepeat] = 0;
   steps({41});
   FakeHost host;
   walkSteps(host);
@@ -191,8 +191,8 @@ TEST_F(ReplayWalk, ScaleToBlockHoldsTheAnalysisWhileItsBlockIsChosen) {
   EXPECT_EQ(host.waits, 1);
   EXPECT_EQ(calls[0].analysis, 16);
   EXPECT_FALSE(host.block);  // cleared after the rescaling
-  EXPECT_EQ(prefsArray[14], 1);
-  prefsArray[14] = 0;
+  EXPECT_EQ(prefsArray[kPrefAutorepeat], 1);
+  prefsArray[kPrefAutorepeat] = 0;
 }
 
 TEST_F(ReplayWalk, WhatStopsARun) {

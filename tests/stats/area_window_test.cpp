@@ -36,7 +36,7 @@ struct AreaWindowTest : statstest::WindowTest {
     closeRouteAndFiles();
     RecordSCRIPT = 0;
     ScriptCOUNT = 0;
-    prefsArray[24] = 0;
+    prefsArray[kPrefAreaPlot] = 0;
   }
   // One run of the window: the clicks, then a click in the plot window that leaves it.
   static std::string integralAfter(const std::vector<std::string>& clicks) {
@@ -51,7 +51,7 @@ struct AreaWindowTest : statstest::WindowTest {
 };
 
 TEST_F(AreaWindowTest, BaselinesAndUnitsInTheWindow) {
-  FileInfoFLOATS[0][1] = 0.5f;
+  recording(0).info.interval = 0.5f;
   struct Case {
     std::vector<std::string> clicks;
     double integral;
@@ -79,7 +79,7 @@ TEST_F(AreaWindowTest, BaselinesAndUnitsInTheWindow) {
 }
 
 TEST_F(AreaWindowTest, ScaledIntegralIsTheSameInTheFieldAndTheReport) {
-  FileInfoFLOATS[0][1] = 1.0f;
+  recording(0).info.interval = 1.0f;
   scalingFactorArray[1][1] = 1.0f;
   scalingFactorArray[1][2] = 2.0f;
   scalingFactorArray[1][3] = 10.0f;
@@ -113,7 +113,7 @@ TEST_F(AreaWindowTest, ScaledIntegralIsTheSameInTheFieldAndTheReport) {
 // time, from the first case to the last, is one interval shorter).
 TEST_F(AreaWindowTest, TheIntegralSaysTheSpanItCovers) {
   statstest::recordingWithBlock(100, {[](int32_t) { return 1.0f; }}, 1, 11);
-  FileInfoFLOATS[0][1] = 60.0f;
+  recording(0).info.interval = 60.0f;
   const std::string path = openTextRoute();
   struct Case {
     const char* unit;
@@ -137,7 +137,7 @@ TEST_F(AreaWindowTest, TheIntegralSaysTheSpanItCovers) {
 }
 
 TEST_F(AreaWindowTest, AccumulatorAndRefusedText) {
-  FileInfoFLOATS[0][1] = 1.0f;
+  recording(0).info.interval = 1.0f;
   // +, +, -: the integral; Clear: 0.
   script({"click 65", "click 154", "click 141", "click 141", "click 142", "dialog 3 1000"});
   GETAREA();
@@ -156,7 +156,7 @@ TEST_F(AreaWindowTest, AccumulatorAndRefusedText) {
 
 TEST_F(AreaWindowTest, BadIntervalAndEmptyRangeGiveNoResult) {
   const std::string path = openTextRoute();
-  FileInfoFLOATS[0][1] = 0.0f;
+  recording(0).info.interval = 0.0f;
   // The message (its OK button) once a run; no report.
   script({"click 1", "click 65", "key 80", "dialog 3 1000"});
   GETAREA();
@@ -190,7 +190,7 @@ TEST_F(AreaWindowTest, LimitsSetTheRangeAndTheSpreadsheetTimes) {
   // Block 300..600 at 1 s from 10:00:00; limits at offsets 50 and 250.
   BeginBlock.inUse() = 300;
   EndBlock.inUse() = 600;
-  FileInfoFLOATS[0][1] = 1.0f;
+  recording(0).info.interval = 1.0f;
   DrawBLOCK();
   const std::string path = dir + "/results.csv";
   script({"click 1", "click 20", "save " + path});
@@ -214,7 +214,7 @@ TEST_F(AreaWindowTest, LimitsSetTheRangeAndTheSpreadsheetTimes) {
 }
 
 TEST_F(AreaWindowTest, RightLimitAtTheBlocksFirstCaseIsARangeOfOneCase) {
-  FileInfoFLOATS[0][1] = 1.0f;
+  recording(0).info.interval = 1.0f;
   std::vector<std::string> lines{"click 225", "click 154", "click 123"};
   for (const std::string& l : statstest::blockClick(1)) lines.push_back(l);
   lines.push_back("dialog 3 1000");
@@ -226,8 +226,8 @@ TEST_F(AreaWindowTest, RightLimitAtTheBlocksFirstCaseIsARangeOfOneCase) {
 }
 
 TEST_F(AreaWindowTest, CumulativePlotWritesChannelZeroAndFits) {
-  FileInfoFLOATS[0][1] = 1.0f;
-  prefsArray[24] = 1;
+  recording(0).info.interval = 1.0f;
+  prefsArray[kPrefAreaPlot] = 1;
   script({"click 225", "click 120", "dialog 3 1000"});
   GETAREA();
   // Values 1..4 against their own line: every partial sum is 0 (a flat curve).
@@ -235,7 +235,7 @@ TEST_F(AreaWindowTest, CumulativePlotWritesChannelZeroAndFits) {
   // The plot was closed on leaving; on again, it stands while the window runs.
   script({"click 122", "click 122", "dialog 3 1000"});
   GETAREA();
-  EXPECT_TRUE(prefsArray[24]);
+  EXPECT_TRUE(prefsArray[kPrefAreaPlot]);
   script({"click 154"});
   EXPECT_EQ(qvtest::exitStatusOf([] { GETAREA(); }), 3);
   ASSERT_TRUE(rt::windowExists(kCumulativeIntegralWindow));
@@ -259,7 +259,7 @@ TEST_F(AreaWindowTest, RecordsStep28AndNeedsABlock) {
   EXPECT_EQ(ScriptCOUNT, 40);  // never a 41st step
   RecordSCRIPT = 0;
 
-  FileSHORTS[0][2] = 0;
+  FileSHORTS[0][kBlockStateWord] = 0;
   rt::closeWindow(4);
   GETAREA();  // no block: nothing opens
   EXPECT_FALSE(rt::windowExists(4));

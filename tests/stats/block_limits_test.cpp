@@ -26,7 +26,7 @@ void blockWindowOf(int32_t begin, int32_t end) {
   DrawPlot(0, 0, 0, 1);
   BeginBlock.inUse() = begin;
   EndBlock.inUse() = end;
-  FileSHORTS[0][2] = 2;
+  FileSHORTS[0][kBlockStateWord] = 2;
   DrawBLOCK();
   const rt::Rect r = rt::windowContentRect(2);
   rt::setWindowContentRect(2, {r.left, r.top, r.left + 600, r.top + 260});

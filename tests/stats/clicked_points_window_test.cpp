@@ -113,21 +113,21 @@ TEST_F(ClickedPointsTest, PairsDifferencesTimesAndTheirReport) {
 TEST_F(ClickedPointsTest, TheSameXOnTheNextPageIsAnotherCase) {
   // 3000 cases over pages of 1200: x 100 is case 100 on page 1 and case 1300 on page 2.
   statstest::recordingWithBlock(3000, {[](int32_t k) { return float(k); }}, 100, 199);
-  FileSHORTS[0][13] = 3;
+  FileSHORTS[0][kPageCountWord] = 3;
   script(clicks({100}) + std::vector<std::string>{"key 29"} + clicks({100}) + std::vector<std::string>{"key 13"});
   PairsDIFFERENCE();
   EXPECT_EQ(nrPoints, 1);
   EXPECT_DOUBLE_EQ(meanValue, 1200.0);
   EXPECT_FLOAT_EQ(LastPairTimes.mean, 2400.0f);
-  EXPECT_EQ(FileSHORTS[0][1], 2);
+  EXPECT_EQ(FileSHORTS[0][kPageWord], 2);
 }
 
 TEST_F(ClickedPointsTest, ViewsAreGivenBack) {
-  FileSHORTS[0][4] = 1;  // the whole-file view
+  FileSHORTS[0][kCompressedWord] = 1;  // the whole-file view
   script(clicks({5}) + std::vector<std::string>{"key 13"});
   RUNAVERAGE();
-  EXPECT_EQ(FileSHORTS[0][4], 1);
-  EXPECT_EQ(FileSHORTS[0][7], 0);
+  EXPECT_EQ(FileSHORTS[0][kCompressedWord], 1);
+  EXPECT_EQ(FileSHORTS[0][kViewModeWord], 0);
   EXPECT_EQ(nrPoints, 1);
   EXPECT_DOUBLE_EQ(meanValue, 5.0);  // the tool ran on the paged view
 }
@@ -138,7 +138,7 @@ TEST_F(ClickedPointsTest, ViewsAreGivenBack) {
 TEST_F(ClickedPointsTest, TheToolsWindowsStayInFrontOfThePlot) {
   std::vector<std::pair<int, int>> seen;  // the front and the person's window at each beep
   rt::setSoundObserver([&](const std::string&) { seen.push_back({rt::frontWindow(), rt::userWindow()}); });
-  prefsArray[29] = 1;  // a beep at each point of a pair
+  prefsArray[kPrefBlockSounds] = 1;  // a beep at each point of a pair
   script(clicks({100, 150, 400, 300}) + std::vector<std::string>{"key 13"});
   PairsDIFFERENCE();
   rt::setSoundObserver(nullptr);

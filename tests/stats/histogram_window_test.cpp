@@ -63,7 +63,7 @@ struct HistogramWindowTest : ::testing::Test {
     std::vector<std::function<float(int32_t)>> channels;
     for (int c = 1; c <= 40; ++c) channels.push_back([c](int32_t k) { return c == 2 ? 5.0f : float(k * c); });
     statstest::recordingWithBlock(1000, channels, 100, 199);
-    prefsArray[7] = 1;  // the large histogram's closing sound tells the test when it closed
+    prefsArray[kPrefSoundLevel] = 1;  // the large histogram's closing sound tells the test when it closed
   }
   void TearDown() override {
     rt::setSoundObserver(nullptr);

@@ -15,7 +15,7 @@ TEST(IntervalChoiceWindow, BlockWidthTakesAPresetAndAnAdjuster) {
   statstest::recordingWithBlock(8000, {[](int32_t k) { return float(k); }}, 100, 300);
   qvtest::script({"click 43", "click 59", "click 111"});
   AUTOBLOCK();
-  EXPECT_EQ(prefsArray[36], 1);
+  EXPECT_EQ(prefsArray[kPrefAutoBlockWidth], 1);
   EXPECT_EQ(ABunit, plot::blockHalfWidth(15.0, 2.0, 8000).cases);
 }
 

@@ -76,7 +76,7 @@ TEST_F(ScanWindowTest, MinimumFindsItsWindowAndSetBlockMakesItTheBlock) {
   EXPECT_EQ(rt::editTextIn(4, 999), "Minimum for channel 1 at cases 102 to 161");
   EXPECT_EQ(BeginBlock.inUse(), 101);
   EXPECT_EQ(EndBlock.inUse(), 160);
-  EXPECT_EQ(FileSHORTS[0][2], 2);
+  EXPECT_EQ(FileSHORTS[0][kBlockStateWord], 2);
   EXPECT_EQ(rt::script::pendingCount(), 0u);
 }
 
@@ -254,7 +254,7 @@ TEST_F(ScanWindowTest, TheLabelStripNamesOnlyAChannelButtonPointedAtInTheResults
     rt::openWindow(4, "results", {94, top, 416, top + 375}, rt::kDocumentWindowClass, 0);
     rt::FBButton(1, 1, "1", {60, 260, 76, 276}, 1);
     MakeButtonChannelLabelWindow(4);
-    prefsArray[79] = 1;  // as the pointer coming onto the button leaves it
+    prefsArray[kPrefButtonUnderPointer] = 1;  // as the pointer coming onto the button leaves it
     ShowButtonChannelLabel(4);
     ASSERT_TRUE(rt::windowVisible(966));
     const rt::Rect strip = rt::windowContentRect(966), results = rt::windowFrameRect(4);
@@ -267,7 +267,7 @@ TEST_F(ScanWindowTest, TheLabelStripNamesOnlyAChannelButtonPointedAtInTheResults
   // 1): the pointer on its button 1 names no channel.
   rt::openWindow(4, "Asymptote Analysis", {94, 300, 416, 675}, rt::kDocumentWindowClass, 0);
   rt::FBButton(1, 1, "Calculate", {10, 240, 110, 260}, 4);
-  prefsArray[79] = 1;
+  prefsArray[kPrefButtonUnderPointer] = 1;
   ShowButtonChannelLabel(4);
   EXPECT_FALSE(rt::windowExists(966) && rt::windowVisible(966));
   rt::closeWindow(4);

@@ -18,8 +18,8 @@ struct StatsBlockTest : ::testing::Test {
   void SetUp() override {
     qvtest::resetRuntime();
     outtest::fileWithPlotWindow(2, 200);
-    FileInfoFLOATS[0][1] = 2.0f;  // seconds a case
-    FileInfoFLOATS[0][8] = 600.0f;  // 10:00
+    recording(0).info.interval = 2.0f;  // seconds a case
+    recording(0).info.start = 600.0f;  // 10:00
     AnalysisCode = 12;
     row = 0;
     ch = 1;

@@ -44,7 +44,7 @@ inline void recordingWithBlock(int32_t cases, const std::vector<std::function<fl
     nCases[s] = 0;
     nChannels[s] = 0;
     std::memset(FileSHORTS[s], 0, sizeof FileSHORTS[s]);
-    std::memset(FileInfoFLOATS[s], 0, sizeof FileInfoFLOATS[s]);
+    recording(s).info = {};
     BeginBlock[s] = EndBlock[s] = 0;
   }
   std::memset(prefsArray, 0, sizeof prefsArray);
@@ -73,13 +73,13 @@ inline void recordingWithBlock(int32_t cases, const std::vector<std::function<fl
     f.meta.labels[c + 1] = "chan " + std::to_string(c + 1);
   }
   f.meta.name = "run.KXdata";
-  f.meta.info[1] = 2;    // seconds a case
-  f.meta.info[8] = 600;  // starts at 10:00
+  f.meta.info.interval = 2;    // seconds a case
+  f.meta.info.start = 600;  // starts at 10:00
   f.meta.startDate = "05/14/2024";
   f.meta.startTime = "10:00:00";
   commitDataFile(std::move(f), 0);
-  FileSHORTS[0][8] = 1;
-  FileSHORTS[0][1] = 1;
+  FileSHORTS[0][kInUseWord] = 1;
+  FileSHORTS[0][kPageWord] = 1;
   TheFileInUse = 0;
   ActiveChannel = chanB = ch = 1;
   DrawMAINWINDOW(0, 0);
@@ -91,7 +91,7 @@ inline void recordingWithBlock(int32_t cases, const std::vector<std::function<fl
 
   BeginBlock.inUse() = begin;
   EndBlock.inUse() = end;
-  FileSHORTS[0][2] = 2;
+  FileSHORTS[0][kBlockStateWord] = 2;
   DrawBLOCK();
   const rt::Rect b = rt::windowContentRect(2);
   rt::setWindowContentRect(2, {b.left, b.top, b.left + kBlockWidth, b.top + 260});

@@ -42,8 +42,8 @@ class ExpressionWindowTest : public ::testing::Test {
     TheFileInUse = 0;
     ActiveChannel = 1;
     RecordSCRIPT = RunScript = 0;
-    prefsArray[44] = 1;
-    prefsArray[7] = 20;
+    prefsArray[kPrefRecordEdits] = 1;
+    prefsArray[kPrefSoundLevel] = 20;
     click = 1;
     rt::setSoundObserver([this](const std::string& name) {
       heard.push_back(name);
@@ -100,7 +100,7 @@ TEST_F(ExpressionWindowTest, RunIsDimmedUntilACheckSucceedsAndAfterAFailedOne) {
 TEST_F(ExpressionWindowTest, RunWithAYChannelThenUndoGivesBackTheOpeningChannel) {
   const std::vector<float> before = channel(1);
   const std::string labels = LabelStrings[0][1];
-  prefsArray[7] = 0;
+  prefsArray[kPrefSoundLevel] = 0;
   transform({"type 104 SQRT(x)+y", "click 141", "click 6", "click 142", "click 250"});
   EXPECT_EQ(channel(1), (std::vector<float>{7, 11, 22, 33, 44, 55}));
   EXPECT_EQ(CommentContainer[0],
@@ -111,7 +111,7 @@ TEST_F(ExpressionWindowTest, RunWithAYChannelThenUndoGivesBackTheOpeningChannel)
   EXPECT_TRUE(std::find(heard.begin(), heard.end(), "skid.mp3") == heard.end());  // sounds off
 
   makeFixture(3);
-  prefsArray[7] = 20;
+  prefsArray[kPrefSoundLevel] = 20;
   transform({"type 104 SQRT(x)+y", "click 141", "click 6", "click 142", "click 142", "type 103 renamed",
              "click 142", "click 251", "click 250"});
   EXPECT_TRUE(bitsEqual(channel(1), before));

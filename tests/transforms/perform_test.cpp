@@ -132,7 +132,7 @@ TEST_F(Perform, RefusalsLeaveTheCopyAndSayWhy) {
 // sample, change mark, undo copy or log line changes.
 TEST_F(Perform, ABadReplayedStepChangesNothing) {
   FileSHORTS[0][kChangeMarkWord] = 0;
-  prefsArray[44] = 1;
+  prefsArray[kPrefRecordEdits] = 1;
   CommentContainer[0].clear();
   InvalidateUndo(UndoLoss::NothingSaved);
   for (auto [c, a] : {std::pair<int16_t, float>{7, std::nanf("")}, {999, 1.0f}}) {
@@ -165,7 +165,7 @@ TEST_F(Perform, BlockRangeMassAndBoundedDegree) {
   mass.code = 69;
   mass.field201 = "20";
   EXPECT_EQ(PerformTransforms(mass), 1);
-  EXPECT_EQ(FileInfoFLOATS[0][6], 0.0f);  // the window stores it with a kept result
+  EXPECT_EQ(recording(0).info.bodyMass, 0.0f);  // the window stores it with a kept result
   EXPECT_EQ(work(1), 1001.0f * 1000.0f / 20.0f);
 
   armReplay(4, 2, 1, 0, 0);

@@ -43,7 +43,7 @@ class Window : public ::testing::Test {
     ActiveChannel = 2;
     autoscript = ScriptRunOnce = RecordSCRIPT = ScriptCOUNT = 0;
     ScriptStepFailed = 0;
-    prefsArray[44] = 0;
+    prefsArray[kPrefRecordEdits] = 0;
     for (auto& row : ScriptSequenceArray)
       for (float& w : row) w = 0;
   }
@@ -95,7 +95,7 @@ TEST(ConversionTable, WindowPlaceGrowsFromFourteenChannelsAndFitsTheScreen) {
 
 TEST_F(Window, SquareRootKeptByDoneUndoneByUndoAndLogged) {
   const std::vector<float> before = channel(2);
-  prefsArray[44] = 1;
+  prefsArray[kPrefRecordEdits] = 1;
   SetChannelLabel(0, 2, "O2 %");
   CommentContainer[0].clear();
   run({"popup 144 10", "click 156", "click 159"});
@@ -112,7 +112,7 @@ TEST_F(Window, CancelRestoresAndLeavesTheChangeMark) {
   run({"popup 144 10", "click 156", "click 162"});
   EXPECT_EQ(channel(2), before);
   EXPECT_EQ(FileSHORTS[0][kChangeMarkWord], 0);
-  prefsArray[44] = 1;
+  prefsArray[kPrefRecordEdits] = 1;
   CommentContainer[0].clear();
   for (int16_t mark : {0, 1}) {
     FileSHORTS[0][kChangeMarkWord] = mark;
@@ -136,7 +136,7 @@ TEST_F(Window, NewChannelsChainedAndTheUnkeptOneFreedOnCancel) {
 }
 
 TEST_F(Window, ConversionsUseTheirExactFactors) {
-  prefsArray[44] = 1;
+  prefsArray[kPrefRecordEdits] = 1;
   CommentContainer[0].clear();
   run({"click 136", "click 156", "click 159"});
   EXPECT_EQ(channel(2)[2], 9.0f * float(1.0 / 60));
@@ -173,12 +173,12 @@ TEST_F(Window, OnlyFactorConversionsRenameTheUnitInTheLabel) {
 }
 
 TEST_F(Window, MassIsStoredOnlyWithAKeptResult) {
-  FileInfoFLOATS[0][6] = 70;
+  recording(0).info.bodyMass = 70;
   run({"click 136", "popup 146 29", "type 201 250", "click 156", "click 162"});
-  EXPECT_EQ(FileInfoFLOATS[0][6], 70.0f);
+  EXPECT_EQ(recording(0).info.bodyMass, 70.0f);
   EXPECT_EQ(channel(2)[2], 9.0f);
   run({"click 136", "popup 146 30", "type 201 250", "click 156", "click 159"});
-  EXPECT_EQ(FileInfoFLOATS[0][6], 250.0f);
+  EXPECT_EQ(recording(0).info.bodyMass, 250.0f);
   EXPECT_EQ(channel(2)[2], 9.0f * 4);
 }
 

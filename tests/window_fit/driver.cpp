@@ -80,7 +80,7 @@ void Driver::reopen() {
 bool Driver::fresh() const {
   const int f = TheFileInUse;
   if (f < 0 || f >= 20 || !FileSHORTS[f][kInUseWord] || FileSHORTS[f][kChangeMarkWord]) return false;
-  if (FileSHORTS[f][2] != 2 || nCases[f] != kRecordingCases || nChannels[f] != channels_) return false;
+  if (FileSHORTS[f][kBlockStateWord] != 2 || nCases[f] != kRecordingCases || nChannels[f] != channels_) return false;
   int open = 0;
   for (int s = 0; s < 20; ++s) open += FileSHORTS[s][kInUseWord] != 0;
   return open == 1 && std::equal(prefs_.begin(), prefs_.end(), prefsArray);

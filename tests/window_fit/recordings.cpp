@@ -25,8 +25,8 @@ void writeRecording(const std::string& path, int channels) {
   DataFile f;
   f.nCases = kRecordingCases;
   f.nChannels = int16_t(channels);
-  const float values[] = {0, 1, 100, 20, 760, 1000, 30};  // interval, flow, flow temperature, pressure, volume, mass
-  for (int k = 1; k <= 6; ++k) f.meta.info[k] = values[k];
+  f.meta.info = {
+      .interval = 1, .flow = 100, .flowTemperature = 20, .pressure = 760, .effectiveVolume = 1000, .bodyMass = 30};
   for (int c = 1; c <= channels; ++c) {
     SampleArray a = allocateSamples(kRecordingCases);
     a[0] = 0;

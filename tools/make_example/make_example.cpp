@@ -107,12 +107,12 @@ DataFile exampleFile() {
     f.meta.labels[size_t(c)] = rt::fitChars(labels[c], kLabelWidth);
     f.meta.variables[c][3] = 1;  // acquisition scale: value = 0 + 1 x reading
   }
-  f.meta.info[1] = 1;
-  f.meta.info[2] = kFlow;
-  f.meta.info[3] = 24.5f;
-  f.meta.info[4] = 748;
-  f.meta.info[5] = kChamberVolume;
-  f.meta.info[6] = kBodyMass;
+  f.meta.info.interval = 1;
+  f.meta.info.flow = kFlow;
+  f.meta.info.flowTemperature = 24.5f;
+  f.meta.info.pressure = 748;
+  f.meta.info.effectiveVolume = kChamberVolume;
+  f.meta.info.bodyMass = kBodyMass;
   f.meta.startDate = "05-14-2024";
   f.meta.startTime = "09:12:00";
   f.meta.markers = run.markers;

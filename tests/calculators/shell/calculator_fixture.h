@@ -44,7 +44,7 @@ class CalculatorWindowTest : public ::testing::Test {
     LastCalculatorResult = 0;
     meanValue = 0;
     click = 1;
-    prefsArray[7] = 20;
+    prefsArray[kPrefSoundLevel] = 20;
     rt::setSoundObserver([this](const std::string& name) {
       heard.push_back(name);
       if (name == "click.mp3" && rt::windowExists(8)) seen.push_back(fields());

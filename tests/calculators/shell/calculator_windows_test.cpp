@@ -225,7 +225,7 @@ TEST_F(CalculatorWindows, VentilationWorkedExampleAndKeptValues) {
 TEST_F(CalculatorWindows, VentilationOpensWithBodyTemperatureAndPressure) {
   BodyTemperature = 0;
   vBP = 0;
-  FileInfoFLOATS[0][4] = 0;
+  recording(0).info.pressure = 0;
   qvtest::script({"click 3"});
   VENTILATION();
   EXPECT_EQ(seen.back().at(113), "37");

@@ -138,12 +138,12 @@ TEST_F(ImpossibleInput, ClosedSystemKeepsNoRefusedGas) {
 }
 
 TEST_F(ImpossibleInput, StpFlowStoresNoFlowFromAMeterThatCannotBe) {
-  const auto kept = std::to_array(FileInfoFLOATS[0]);
+  const FileInfo kept = recording(0).info;
   TheFileInUse = 0;
   FileSHORTS[0][kInUseWord] = 1;
   nCases[0] = 10;
   nChannels[0] = 1;
-  FileInfoFLOATS[0][2] = 500, FileInfoFLOATS[0][3] = 20, FileInfoFLOATS[0][4] = 750;
+  recording(0).info.flow = 500, recording(0).info.flowTemperature = 20, recording(0).info.pressure = 750;
   const std::vector<std::vector<std::string>> cases = {
       {"type 112 -100"}, {"type 112 0"},     {"type 115 0"},   {"type 117 -300"},
       {"click 8", "type 118 -300"}, {"type 116 -800"},  // the meter's own pressure below none
@@ -156,10 +156,10 @@ TEST_F(ImpossibleInput, StpFlowStoresNoFlowFromAMeterThatCannotBe) {
     EXPECT_EQ(warnings(), 1) << typed.back();
     EXPECT_EQ(f.at(111), "**") << typed.back();
     EXPECT_EQ(bzots(), 1) << "nothing to store: " << typed.back();
-    EXPECT_EQ(FileInfoFLOATS[0][2], 500.0f) << typed.back();
+    EXPECT_EQ(recording(0).info.flow, 500.0f) << typed.back();
   }
   FileSHORTS[0][kInUseWord] = 0;
-  std::copy(kept.begin(), kept.end(), FileInfoFLOATS[0]);
+  recording(0).info = kept;
 }
 
 TEST_F(ImpossibleInput, AltitudeWantsAPressure) {

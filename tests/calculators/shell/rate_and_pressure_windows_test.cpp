@@ -62,11 +62,11 @@ TEST_F(RateAndPressureWindows, WashoutTimesByPercentage) {
 
 TEST_F(RateAndPressureWindows, WashoutOpensAtTheFilesFlow) {
   TheFileInUse = 0;
-  FileInfoFLOATS[0][2] = 250;
+  recording(0).info.flow = 250;
   qvtest::script({"click 20"});
   ChamberWashout();
   EXPECT_EQ(seen.back()[12], " 250");
-  FileInfoFLOATS[0][2] = 0;
+  recording(0).info.flow = 0;
   qvtest::script({"click 20"});
   ChamberWashout();
   EXPECT_EQ(seen.back()[12], "100");
@@ -116,14 +116,14 @@ TEST_F(RateAndPressureWindows, PartialPressuresInEitherUnit) {
 
   // A file's own pressure is shown; one without is shown 760 and left as it was.
   TheFileInUse = 0;
-  FileInfoFLOATS[0][4] = 740;
+  recording(0).info.pressure = 740;
   qvtest::script({"click 20"});
   PO2CALC();
   EXPECT_EQ(seen.back()[111], "740");
-  FileInfoFLOATS[0][4] = 0;
+  recording(0).info.pressure = 0;
   qvtest::script({"type 111 abc", "key 13", "click 21", "click 20"});
   PO2CALC();
-  EXPECT_EQ(FileInfoFLOATS[0][4], 0.0f);
+  EXPECT_EQ(recording(0).info.pressure, 0.0f);
   EXPECT_EQ(seen.back()[116], "**");
   EXPECT_NEAR(meanValue, 159.219, 2e-3) << "no number is stored";
 }
@@ -135,8 +135,8 @@ void openFileWithFlow(float flow, float temperature, float pressure, float volum
   nCases[0] = 10;
   nChannels[0] = 1;
   FileSHORTS[0][kChangeMarkWord] = 0;
-  FileInfoFLOATS[0][2] = flow, FileInfoFLOATS[0][3] = temperature;
-  FileInfoFLOATS[0][4] = pressure, FileInfoFLOATS[0][5] = volume;
+  recording(0).info.flow = flow, recording(0).info.flowTemperature = temperature;
+  recording(0).info.pressure = pressure, recording(0).info.effectiveVolume = volume;
 }
 
 TEST_F(RateAndPressureWindows, StpFlowAveragesAndStoresOnlyAFlow) {
@@ -163,16 +163,16 @@ TEST_F(RateAndPressureWindows, StpFlowAveragesAndStoresOnlyAFlow) {
   STPflowAdjust();
   EXPECT_EQ(seen.back()[111], "**");
   EXPECT_EQ(bzots(), 1);
-  EXPECT_EQ(FileInfoFLOATS[0][2], 500.0f);
+  EXPECT_EQ(recording(0).info.flow, 500.0f);
   EXPECT_EQ(FileSHORTS[0][kChangeMarkWord], 0);
 
   // SLPM: the file holds ml/min at 0 degrees and 760 torr, and has changes to save.
   qvtest::script({"type 112 100", "type 115 760", "type 117 20", "click 10", "click 12", "click 13"});
   STPflowAdjust();
   EXPECT_NEAR(number(seen.back()[111]), 0.0931776, 1e-6);
-  EXPECT_NEAR(FileInfoFLOATS[0][2], 93.1776, 1e-3);
-  EXPECT_EQ(FileInfoFLOATS[0][3], 0.0f);
-  EXPECT_EQ(FileInfoFLOATS[0][4], 760.0f);
+  EXPECT_NEAR(recording(0).info.flow, 93.1776, 1e-3);
+  EXPECT_EQ(recording(0).info.flowTemperature, 0.0f);
+  EXPECT_EQ(recording(0).info.pressure, 760.0f);
   EXPECT_EQ(FileSHORTS[0][kChangeMarkWord], 1);
 }
 
@@ -220,7 +220,7 @@ TEST_F(RateAndPressureWindows, AltitudeAndPressure) {
   ASSERT_EQ(seen.size(), 4u);
   EXPECT_EQ(number(seen[2][112]), 0.0);
   EXPECT_NE(seen[2][112].find("0.000"), std::string::npos);
-  EXPECT_NEAR(FileInfoFLOATS[0][4], 750.0617, 1e-3);
+  EXPECT_NEAR(recording(0).info.pressure, 750.0617, 1e-3);
   EXPECT_EQ(FileSHORTS[0][kChangeMarkWord], 1);
 
   // Nothing to store: no number (the error sound), or no pressure (refused, the warning's OK).
@@ -229,7 +229,7 @@ TEST_F(RateAndPressureWindows, AltitudeAndPressure) {
   ALTITUDE();
   EXPECT_EQ(bzots(), 1);
   EXPECT_EQ(seen.back()[112], "**");
-  EXPECT_NEAR(FileInfoFLOATS[0][4], 750.0617, 1e-3);
+  EXPECT_NEAR(recording(0).info.pressure, 750.0617, 1e-3);
   EXPECT_EQ(FileSHORTS[0][kChangeMarkWord], 0);
 }
 
@@ -305,9 +305,9 @@ TEST_F(RateAndPressureWindows, DissolvedOxygenShowsDefaultsAndWritesNothing) {
   EXPECT_EQ(seen.back()[104], "10");
   EXPECT_EQ(seen.back()[105], "10000");
   EXPECT_EQ(seen.back()[106], "760");
-  EXPECT_EQ(FileInfoFLOATS[0][3], 0.0f);
-  EXPECT_EQ(FileInfoFLOATS[0][4], 0.0f);
-  EXPECT_EQ(FileInfoFLOATS[0][5], 0.0f);
+  EXPECT_EQ(recording(0).info.flowTemperature, 0.0f);
+  EXPECT_EQ(recording(0).info.pressure, 0.0f);
+  EXPECT_EQ(recording(0).info.effectiveVolume, 0.0f);
   EXPECT_EQ(FileSHORTS[0][kChangeMarkWord], 0);
 
   salinity = 2;

@@ -90,7 +90,7 @@ TEST_F(CloseChooser, AllFilesClosedTheFileInUseGoesOnlyOnceTheNewOneIsIn) {
 }
 
 TEST_F(CloseChooser, AChangedFileIsOfferedForSavingFirst) {
-  prefsArray[16] = 1;
+  prefsArray[kPrefWarnBeforeClosing] = 1;
   FileSHORTS[3][kChangeMarkWord] = 1;
   const opentest::TablePicture before = pictureOfTable();
   // The question's Cancel keeps the file: nothing closed, so no load.

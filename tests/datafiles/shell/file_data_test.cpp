@@ -44,39 +44,48 @@ TEST(FileDataValues, LabelsStartTimesAndIntervals) {
 // pressure, effective volume or body mass of 0 or less (every time axis, rate, correction to STP,
 // washout and figure per gram would be wrong), a flow temperature below absolute zero.
 TEST(FileDataValues, ValuesNoRecordingHasAreRefusedWithTheirReason) {
+  struct Value {
+    float FileInfo::*stored;
+    FieldText FileDataEntry::*field;
+  };
+  const Value interval{&FileInfo::interval, &FileDataEntry::interval}, flow{&FileInfo::flow, &FileDataEntry::flow},
+      temperature{&FileInfo::flowTemperature, &FileDataEntry::flowTemperature},
+      pressure{&FileInfo::pressure, &FileDataEntry::pressure},
+      volume{&FileInfo::effectiveVolume, &FileDataEntry::effectiveVolume},
+      mass{&FileInfo::bodyMass, &FileDataEntry::bodyMass};
   const struct {
-    int word;
+    Value value;
     const char* typed;
     const char* why;  // "" when taken
   } cases[] = {
-      {1, "0", "The sample interval (seconds) must be greater than 0; it is 0."},
-      {1, "-0.5", "The sample interval (seconds) must be greater than 0; it is -0.5."},
-      {2, "0", "The flow rate (ml/min) must be greater than 0; it is 0."},
-      {2, "-150", "The flow rate (ml/min) must be greater than 0; it is -150."},
-      {4, "-760", "The barometric pressure (torr) must be greater than 0; it is -760."},
-      {4, "0", "The barometric pressure (torr) must be greater than 0; it is 0."},
-      {6, "-28.4", "The body mass (g) must be greater than 0; it is -28.4."},
-      {6, "1e39", "The body mass (g) \"1e39\" lies beyond what a value can hold."},
-      {6, "0", "The body mass (g) must be greater than 0; it is 0."},
-      {6, "0.4", ""},
-      {6, "x5", "The body mass (g) \"x5\" is not a number."},
-      {6, "", "The body mass (g) \"\" is not a number."},
-      {2, "150", ""},
-      {3, "-5", ""},
-      {3, "-300", "The flow temperature (°C) of -300 °C is below absolute zero (-273.15 °C)."},
-      {5, "0", "The effective volume (ml) must be greater than 0; it is 0."},
-      {5, "-1000", "The effective volume (ml) must be greater than 0; it is -1000."},
-      {5, "1000", ""},
+      {interval, "0", "The sample interval (seconds) must be greater than 0; it is 0."},
+      {interval, "-0.5", "The sample interval (seconds) must be greater than 0; it is -0.5."},
+      {flow, "0", "The flow rate (ml/min) must be greater than 0; it is 0."},
+      {flow, "-150", "The flow rate (ml/min) must be greater than 0; it is -150."},
+      {pressure, "-760", "The barometric pressure (torr) must be greater than 0; it is -760."},
+      {pressure, "0", "The barometric pressure (torr) must be greater than 0; it is 0."},
+      {mass, "-28.4", "The body mass (g) must be greater than 0; it is -28.4."},
+      {mass, "1e39", "The body mass (g) \"1e39\" lies beyond what a value can hold."},
+      {mass, "0", "The body mass (g) must be greater than 0; it is 0."},
+      {mass, "0.4", ""},
+      {mass, "x5", "The body mass (g) \"x5\" is not a number."},
+      {mass, "", "The body mass (g) \"\" is not a number."},
+      {flow, "150", ""},
+      {temperature, "-5", ""},
+      {temperature, "-300", "The flow temperature (°C) of -300 °C is below absolute zero (-273.15 °C)."},
+      {volume, "0", "The effective volume (ml) must be greater than 0; it is 0."},
+      {volume, "-1000", "The effective volume (ml) must be greater than 0; it is -1000."},
+      {volume, "1000", ""},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::to_string(c.word) + " " + c.typed);
-    EXPECT_EQ(infoValueRefusal(c.word, c.typed).value_or(""), c.why);
+    SCOPED_TRACE(c.typed);
+    EXPECT_EQ(infoValueRefusal(c.value.stored, c.typed).value_or(""), c.why);
     FileDescription d;
-    d.info[c.word] = 7;
+    d.info.*c.value.stored = 7;
     FileDataEntry e;
-    e.info[c.word] = {" 7", c.typed};
+    e.*c.value.field = {" 7", c.typed};
     const FileDataOutcome out = applyFileData(e, d);
-    EXPECT_EQ(d.info[c.word], *c.why ? 7.0f : *finiteValue(c.typed)) << "a refused value keeps the old one";
+    EXPECT_EQ(d.info.*c.value.stored, *c.why ? 7.0f : *finiteValue(c.typed)) << "a refused value keeps the old one";
     EXPECT_EQ(out.reasons, *c.why ? std::vector<std::string>{c.why} : std::vector<std::string>{});
     if (*c.why) {
       const std::vector<std::string> lines = refusedFieldLines(out);
@@ -124,17 +133,17 @@ TEST(FileDataValues, ImpossibleGasSettingsAreRefusedWithTheirReason) {
 TEST(FileDataValues, OnlyWhatTheFileKeepsMarksItChanged) {
   FileDescription d;
   d.labels = {"O2", "CO2"};
-  d.info[1] = 1, d.info[6] = 28.4f, d.info[8] = 552;
+  d.info.interval = 1, d.info.bodyMass = 28.4f, d.info.start = 552;
   d.time = "09:12:00";
   d.fio2 = 20.95f;
   FileDataEntry e;
   e.labels = {{"O2", "O2"}, {"CO2", "CO2"}};
-  e.info[1] = {" 1", " 1"};
+  e.interval = {" 1", " 1"};
   // A field left as shown keeps its stored value, however the text rounded it.
-  d.info[5] = 1.0f / 3;
-  e.info[5] = {" 0.33333", " 0.33333"};
+  d.info.effectiveVolume = 1.0f / 3;
+  e.effectiveVolume = {" 0.33333", " 0.33333"};
   EXPECT_FALSE(applyFileData(e, d).fileChanged);
-  EXPECT_EQ(d.info[5], 1.0f / 3);
+  EXPECT_EQ(d.info.effectiveVolume, 1.0f / 3);
 
   FileDataEntry settings = e;
   settings.fio2.typed = "21";
@@ -142,14 +151,14 @@ TEST(FileDataValues, OnlyWhatTheFileKeepsMarksItChanged) {
   EXPECT_EQ(d.fio2, 21.0f);
 
   FileDataEntry refused = e;
-  refused.info[1].typed = "0";
+  refused.interval.typed = "0";
   refused.time = {"09:12:00", "24:00:00"};
-  refused.info[6] = {" 28.4", "1e39"};
+  refused.bodyMass = {" 28.4", "1e39"};
   refused.date = {"", "02-30-2024"};
   const FileDataOutcome out = applyFileData(refused, d);
   EXPECT_FALSE(out.fileChanged);
   EXPECT_EQ(out.refused, (std::vector<std::string>{"sample interval", "mass", "start time", "start date"}));
-  EXPECT_EQ(d.info[1], 1.0f);
+  EXPECT_EQ(d.info.interval, 1.0f);
   EXPECT_EQ(d.time, "09:12:00");
 
   FileDataEntry edited = e;
@@ -158,7 +167,7 @@ TEST(FileDataValues, OnlyWhatTheFileKeepsMarksItChanged) {
   edited.date.typed = "05-14-2024";
   EXPECT_TRUE(applyFileData(edited, d).fileChanged);
   EXPECT_EQ(d.labels[1], labelCell("CO2 %"));
-  EXPECT_EQ(d.info[8], 425.0f);
+  EXPECT_EQ(d.info.start, 425.0f);
   EXPECT_EQ(d.date, "05-14-2024");
 }
 
@@ -189,7 +198,7 @@ TEST_F(EditFileDataWindow, DoneWithoutEditsLeavesTheFileUnchanged) {
   EditFileData(1);
   EXPECT_EQ(FileSHORTS[f][kChangeMarkWord], 0);
   EXPECT_FALSE(rt::windowExists(6));
-  EXPECT_EQ(FileInfoFLOATS[f][1], 1.0f);
+  EXPECT_EQ(recording(f).info.interval, 1.0f);
 }
 
 TEST_F(EditFileDataWindow, EditsReachTheFileAndMarkIt) {
@@ -199,9 +208,9 @@ TEST_F(EditFileDataWindow, EditsReachTheFileAndMarkIt) {
   EditFileData(1);
   EXPECT_EQ(RetrieveLabelOf(f, 1), "VO2 µmol/min at 25 °C, ∆ dry g");
   EXPECT_EQ(RetrieveLabelOf(f, 2), labelCell("CO2"));
-  EXPECT_EQ(FileInfoFLOATS[f][1], 0.5f);
+  EXPECT_EQ(recording(f).info.interval, 0.5f);
   EXPECT_EQ(StartTime[f], "07:05:00");
-  EXPECT_EQ(FileInfoFLOATS[f][8], 425.0f);
+  EXPECT_EQ(recording(f).info.start, 425.0f);
   EXPECT_EQ(FileSHORTS[f][kChangeMarkWord], 1);
   EXPECT_EQ(ScriptCOUNT, 1);
   EXPECT_EQ(ScriptSequenceArray[1][1], 29.0f);
@@ -209,7 +218,7 @@ TEST_F(EditFileDataWindow, EditsReachTheFileAndMarkIt) {
 
 TEST_F(EditFileDataWindow, ARefusedFieldKeepsItsValueAndIsNamed) {
   const float fio2 = FiO2;
-  const float flow = FileInfoFLOATS[f][2], pressure = FileInfoFLOATS[f][4], mass = FileInfoFLOATS[f][6];
+  const float flow = recording(f).info.flow, pressure = recording(f).info.pressure, mass = recording(f).info.bodyMass;
   std::vector<std::string> warned;
   rt::setSoundObserver([&](const std::string& name) {
     if (name == "bub3.mp3") warned.push_back(rt::windowTitle(1166));
@@ -220,10 +229,10 @@ TEST_F(EditFileDataWindow, ARefusedFieldKeepsItsValueAndIsNamed) {
   rt::setSoundObserver(nullptr);
   EXPECT_EQ(rt::script::pendingCount(), 0u) << "one warning";
   EXPECT_EQ(warned.size(), 1u);
-  EXPECT_EQ(FileInfoFLOATS[f][1], 1.0f);
-  EXPECT_EQ(FileInfoFLOATS[f][2], flow);
-  EXPECT_EQ(FileInfoFLOATS[f][4], pressure);
-  EXPECT_EQ(FileInfoFLOATS[f][6], mass);
+  EXPECT_EQ(recording(f).info.interval, 1.0f);
+  EXPECT_EQ(recording(f).info.flow, flow);
+  EXPECT_EQ(recording(f).info.pressure, pressure);
+  EXPECT_EQ(recording(f).info.bodyMass, mass);
   EXPECT_EQ(FiO2, 21.0f);
   EXPECT_EQ(FileSHORTS[f][kChangeMarkWord], 0) << "FiO2 is a setting of the program";
   FiO2 = fio2;

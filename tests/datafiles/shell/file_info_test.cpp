@@ -125,9 +125,9 @@ TEST_F(FileInfoWindow, TheExampleShowsItsFacts) {
   EXPECT_EQ(caseCountText(nCases[f]), "10,801");
   EXPECT_EQ(FileSHORTS[f][kMarkerCountWord], 6);
   EXPECT_EQ(NumberOfNotes[f], 3);
-  const DurationText d = durationText(FileInfoFLOATS[f][1], nCases[f]);
+  const DurationText d = durationText(recording(f).info.interval, nCases[f]);
   EXPECT_EQ(d.value + d.unit, " 3 hr");
-  EXPECT_EQ(deviceName(FileInfoFLOATS[f][7]), "unknown");
+  EXPECT_EQ(deviceName(recording(f).info.device), "unknown");
   const float k[5] = {};
   for (int c = 1; c <= nChannels[f]; ++c) {
     const std::vector<RowText> row = acquisitionRow(fileVariableArray[f][c], k);

@@ -212,7 +212,7 @@ TEST_F(ForeignImport, TheWindowNamesADamagedRowAndWhereTheIntervalCameFrom) {
   ASSERT_TRUE(slotIsOpen(f));
   ASSERT_EQ(nChannels[f], 2);
   EXPECT_EQ(nCases[f], 11);
-  EXPECT_FLOAT_EQ(FileInfoFLOATS[f][1], 5.0f);
+  EXPECT_FLOAT_EQ(recording(f).info.interval, 5.0f);
   EXPECT_TRUE(std::isnan(GetDatum(f, 1, 5)) && std::isnan(GetDatum(f, 2, 5)));
   EXPECT_FLOAT_EQ(GetDatum(f, 2, 6), 0.06f);
 }

@@ -40,7 +40,7 @@ TEST_F(OpenRoad, ImportedTextBecomesANewFileAfterTheFileDataEditor) {
   EXPECT_FALSE(rt::windowExists(14));
   EXPECT_EQ(nChannels[f], 3);  // the flag column starts unselected
   EXPECT_EQ(nCases[f], 11);
-  EXPECT_FLOAT_EQ(FileInfoFLOATS[f][1], 0.5f);
+  EXPECT_FLOAT_EQ(recording(f).info.interval, 0.5f);
   EXPECT_EQ(FileName[f], "gas.csv");
   EXPECT_EQ(RetrieveLabelOf(f, 2).substr(0, 9), "CO2, ppm ");
   EXPECT_EQ(RetrieveLabelOf(f, 3).substr(0, 5), "O2 % ");

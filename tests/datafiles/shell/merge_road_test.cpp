@@ -60,8 +60,8 @@ TEST_F(MergeRoad, WindowEighteenOffersOnlyWhatFits) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SetUp();
-    prefsArray[7] = 26;  // the refusal's sound tells it is shown
-    prefsArray[62] = 0;  // equal channel counts still show the append window
+    prefsArray[kPrefSoundLevel] = 26;  // the refusal's sound tells it is shown
+    prefsArray[kPrefAppendAsksNothing] = 0;  // equal channel counts still show the append window
     openThroughMenu(writeRecording("a.KXdata", c.casesA, c.channelsA));
     const std::string second = "open " + writeRecording("b.KXdata", c.casesB, 1);
     const opentest::TablePicture before = pictureOfTable();
@@ -85,7 +85,7 @@ TEST_F(MergeRoad, WindowEighteenOffersOnlyWhatFits) {
 }
 
 TEST_F(MergeRoad, ASixthChannelOfThirtyFivePlusEightIsRefusedAndStaysUnchecked) {
-  prefsArray[7] = 26;
+  prefsArray[kPrefSoundLevel] = 26;
   const int f = openThroughMenu(writeRecording("a.KXdata", 20, 35));
   const std::string second =
       "open " + writeRecording("b.KXdata", 20, 8, [](int c, int32_t k) { return float(1000 * c + k); });
@@ -107,7 +107,7 @@ TEST_F(MergeRoad, ASixthChannelOfThirtyFivePlusEightIsRefusedAndStaysUnchecked) 
 TEST_F(MergeRoad, EveryCancelAndFailedAllocationLeavesTheFileAsItWas) {
   openThroughMenu(writeRecording("a.KXdata", 60, 3, {}, 4));
   CommentContainer[0] = "notes of the first file\r";
-  FileInfoFLOATS[0][7] = 5;  // a device code, which a load in progress clears
+  recording(0).info.device = 5;  // a device code, which a load in progress clears
   BeginBlock[0] = 10, EndBlock[0] = 20;
   const std::string second = "open " + writeRecording("b.KXdata", 40, 2, {}, 2, 2.0f);
   const std::string zero = "open " + writeRecording("zero.KXdata", 40, 2, {}, 0, 0.0f);
@@ -136,7 +136,7 @@ TEST_F(MergeRoad, EveryCancelAndFailedAllocationLeavesTheFileAsItWas) {
     setMergeAllocator(nullptr);
     EXPECT_EQ(rt::script::pendingCount(), 0u);
     EXPECT_TRUE(pictureOfTable() == before);
-    EXPECT_EQ(FileInfoFLOATS[0][7], 5);
+    EXPECT_EQ(recording(0).info.device, 5);
     EXPECT_EQ(CommentContainer[0], comment);
     EXPECT_EQ(BeginBlock[0], 10);
     EXPECT_EQ(EndBlock[0], 20);
@@ -147,7 +147,7 @@ TEST_F(MergeRoad, EveryCancelAndFailedAllocationLeavesTheFileAsItWas) {
 }
 
 TEST_F(MergeRoad, PreferenceSixtyTwoAppendsEqualChannelCountsWithoutAsking) {
-  prefsArray[62] = 1;
+  prefsArray[kPrefAppendAsksNothing] = 1;
   const int f = openThroughMenu(writeRecording("a.KXdata", 3, 2));
   SetChannelLabel(f, 1, "old first");
   CommentContainer[f] = "old notes\r";
@@ -194,7 +194,7 @@ TEST_F(MergeRoad, WindowTwoHundredOnlyWhenTheIntervalsDifferAndProceedAppliesThe
     EXPECT_EQ(mergeThroughMenu(lines), -1);
     EXPECT_EQ(rt::script::pendingCount(), 0u);
     EXPECT_FALSE(rt::windowExists(200));
-    EXPECT_EQ(FileInfoFLOATS[f][1], c.interval);
+    EXPECT_EQ(recording(f).info.interval, c.interval);
     EXPECT_EQ(nCases[f], c.cases);
     EXPECT_EQ(nChannels[f], 2);
     TearDown();
@@ -205,7 +205,7 @@ TEST_F(MergeRoad, TimeScaleAdjustmentLogsMarksAndGivesUpUndoAndBlock) {
   for (int16_t log : {1, 0}) {
     SCOPED_TRACE(log);
     SetUp();
-    prefsArray[44] = log;
+    prefsArray[kPrefRecordEdits] = log;
     const int f = openThroughMenu(writeRecording("a.KXdata", 30, 2));
     CommentContainer[f] = "notes\r";
     BeginBlock[f] = 5, EndBlock[f] = 25;
@@ -215,7 +215,7 @@ TEST_F(MergeRoad, TimeScaleAdjustmentLogsMarksAndGivesUpUndoAndBlock) {
     DoMENU(kAppendMenu, 5);
     EXPECT_EQ(rt::script::pendingCount(), 0u);
     EXPECT_EQ(nCases[f], 60);
-    EXPECT_EQ(FileInfoFLOATS[f][1], 0.5f);
+    EXPECT_EQ(recording(f).info.interval, 0.5f);
     EXPECT_EQ(CommentContainer[f], log ? "notes\r\r   *** Time scale adjustment ***\r            old sample interval 1 sec;  "
                                          "new sample interval 0.5 sec\r"
                                        : "notes\r");

@@ -63,7 +63,7 @@ TablePicture pictureOfTable() {
     p.cases = nCases[s];
     p.channels = nChannels[s];
     p.shorts.assign(FileSHORTS[s], FileSHORTS[s] + 15);
-    p.info.assign(FileInfoFLOATS[s], FileInfoFLOATS[s] + 10);
+    for (int w = 0; w < 10; ++w) p.info.push_back(recording(s).info.word(w));
     p.name = FileName[s];
     p.date = StartDate[s];
     p.time = StartTime[s];
@@ -71,7 +71,7 @@ TablePicture pictureOfTable() {
     p.comment = CommentContainer[s];
     p.path = CFURLarrayMain[s];
     p.output = CFURLarrayOutput[s];
-    for (int m = 1; m <= FileSHORTS[s][5] && m <= kMaxMarkers; ++m) p.markers.push_back(MarkersArray[s][m][1]);
+    for (int m = 1; m <= FileSHORTS[s][kMarkerCountWord] && m <= kMaxMarkers; ++m) p.markers.push_back(MarkersArray[s][m][1]);
     p.samples = hashSamples(s);
     for (int c = 0; c <= kMaxChannels; ++c) p.arrays.push_back(gPointersToFileData[s][c].get());
     p.window = rt::windowExists(1000 + s);
@@ -122,7 +122,7 @@ std::string OpenRoad::writeRecording(const std::string& name, int32_t cases, int
     f.channels[size_t(c)][0] = f.channels[size_t(c)][1];
     f.meta.labels[size_t(c)] = "channel " + std::to_string(c);
   }
-  f.meta.info[1] = interval;
+  f.meta.info.interval = interval;
   f.meta.comment = "made for " + name;
   for (int m = 1; m <= markers; ++m) f.meta.markers.push_back({1 + (m - 1) % cases, 65});
   std::vector<int16_t> list;

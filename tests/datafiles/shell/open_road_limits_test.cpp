@@ -100,7 +100,7 @@ TEST_F(OpenRoad, AnIntervalThatIsNoLengthOfTimeIsAskedForAsZeroIs) {
     qvtest::script({answer.c_str(), "click 1"});  // window 99: "Continue..." with 9.999
     DoMENU(1, 1);
     EXPECT_EQ(rt::script::pendingCount(), 0u) << "the interval window asked";
-    EXPECT_FLOAT_EQ(FileInfoFLOATS[TheFileInUse][1], 9.999f);
+    EXPECT_FLOAT_EQ(recording(TheFileInUse).info.interval, 9.999f);
   }
 }
 
@@ -128,7 +128,7 @@ TEST_F(OpenRoad, DroppedMarkersAreToldInACautionThatWaitsForTheUser) {
 }
 
 TEST_F(OpenRoad, ARefusedTextFileNamesTypeNine) {
-  prefsArray[7] = 26;  // the refusal sounds, and the sound tells when it is up
+  prefsArray[kPrefSoundLevel] = 26;  // the refusal sounds, and the sound tells when it is up
   std::vector<int16_t> typeWhileRefused;
   rt::setSoundObserver([&](const std::string& s) {
     if (s == "bzot.mp3") typeWhileRefused.push_back(TypeOfFile);

@@ -87,9 +87,9 @@ TEST_F(OpenRoad, TheExampleOpensIntoSlotZeroWithItsPlot) {
   EXPECT_EQ(TypeOfFile, 0);
   EXPECT_GT(DataGeneration[0], generation);
   EXPECT_TRUE(UndoAvailable()) << "channel 1 is the undo copy";
-  EXPECT_EQ(prefsArray[10], 1) << "at most 100 markers: drawn";
+  EXPECT_EQ(prefsArray[kPrefShowMarkers], 1) << "at most 100 markers: drawn";
   EXPECT_EQ(rt::menuItemState(kMarkersMenu, 1), 2);
-  EXPECT_EQ(FileInfoFLOATS[0][8], 9 * 60 + 12) << "the start time of day in minutes";
+  EXPECT_EQ(recording(0).info.start, 9 * 60 + 12) << "the start time of day in minutes";
   EXPECT_NE(std::find(sounds.begin(), sounds.end(), "setup.mp3"), sounds.end());
 }
 
@@ -178,7 +178,7 @@ ProgramPicture pictureOfProgram() {
   p.clearBlockItem = rt::menuItemState(kEditMenu, 7);
   p.justLoaded = FileJustLoaded;
   p.noUndoChange = NoUndoChange;
-  p.markersDrawn = prefsArray[10];
+  p.markersDrawn = prefsArray[kPrefShowMarkers];
   p.blockChannel = chanB;
   for (int i = 1; i <= rt::menuItemCount(kWindowMenu); ++i) p.windowMenu.push_back(rt::menuItemText(kWindowMenu, i));
   return p;
@@ -451,12 +451,12 @@ TEST_F(OpenRoad, AZeroSampleIntervalIsAskedFor) {
   const std::string answer = "open " + writeRecording("zero.KXdata", 50, 1, {}, 0, 0.0f);
   qvtest::script({answer.c_str(), "type 101 2.5", "click 1"});
   DoMENU(1, 1);
-  EXPECT_EQ(FileInfoFLOATS[0][1], 2.5f);
+  EXPECT_EQ(recording(0).info.interval, 2.5f);
   const std::string another = "open " + writeRecording("zero too.KXdata", 50, 1, {}, 0, 0.0f);
   qvtest::script({another.c_str(), "type 101 abc", "key 13"});
   DoMENU(1, 1);
   EXPECT_EQ(TheFileInUse, 1);
-  EXPECT_EQ(FileInfoFLOATS[1][1], 9.999f) << "not a number: the replacement stays";
+  EXPECT_EQ(recording(1).info.interval, 9.999f) << "not a number: the replacement stays";
 }
 
 // Every repair of a file just read says what it replaced, in one Load Warning, whether the
@@ -472,7 +472,7 @@ TEST_F(OpenRoad, EndsAndSpikesAreRepairedOnTheWayInAndSaid) {
   for (bool binary : {false, true})
     for (int16_t filter : {1, 0}) {
       SCOPED_TRACE(binary);
-      prefsArray[46] = filter;
+      prefsArray[kPrefFilterNewFiles] = filter;
       const std::string name = "spiky" + std::to_string(filter) + (binary ? "b" : "") + ".KXdata";
       const std::vector<std::string> said = openReadingTheLoadWarning(
           binary ? writeRecording(name, 6, 2, [&](int c, int32_t k) { return samples[c - 1][k - 1]; })
@@ -495,10 +495,10 @@ TEST_F(OpenRoad, EndsAndSpikesAreRepairedOnTheWayInAndSaid) {
 TEST_F(OpenRoad, MarkersAreDrawnUpToAHundred) {
   openThroughMenu(writeRecording("hundred.KXdata", 300, 1, {}, 100));
   EXPECT_EQ(FileSHORTS[0][kMarkerCountWord], 100);
-  EXPECT_EQ(prefsArray[10], 1);
+  EXPECT_EQ(prefsArray[kPrefShowMarkers], 1);
   openThroughMenu(writeRecording("more.KXdata", 300, 1, {}, 101));
   EXPECT_EQ(FileSHORTS[1][kMarkerCountWord], 101);
-  EXPECT_EQ(prefsArray[10], 0);
+  EXPECT_EQ(prefsArray[kPrefShowMarkers], 0);
   EXPECT_EQ(rt::menuItemState(kMarkersMenu, 1), 1) << "offered, not checked";
 }
 
@@ -518,7 +518,7 @@ TEST_F(OpenRoad, MoreMarkersThanTheTableHoldsAreCutWithACaution) {
   EXPECT_EQ(rt::script::pendingCount(), 0u);
   EXPECT_EQ(nCases[0], 100);
   EXPECT_EQ(FileSHORTS[0][kMarkerCountWord], 32500);
-  EXPECT_EQ(prefsArray[10], 0);
+  EXPECT_EQ(prefsArray[kPrefShowMarkers], 0);
 }
 
 TEST_F(OpenRoad, OpeningWhileRecordingEndsTheRecordingWithAnOpenStep) {

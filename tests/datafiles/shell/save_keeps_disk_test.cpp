@@ -263,7 +263,7 @@ std::vector<uint8_t> recording(int channels, int32_t cases) {
     f.meta.labels[size_t(c)] = "channel " + std::to_string(c);
     list.push_back(int16_t(c));
   }
-  f.meta.info[1] = 1.0f;
+  f.meta.info.interval = 1.0f;
   const BinarySaveResult r = saveFPBinary(viewOf(f), 0, cases, list, "05/14/2024", "09:15:00");
   EXPECT_TRUE(r.ok()) << r.error;
   return r.bytes;
@@ -715,7 +715,7 @@ void SaveKeepsDisk::runData(const Row& row, const Paths& p) {
   const int f = openChanged(p.opened);
   ASSERT_TRUE(slotIsOpen(f)) << p.opened;
   if (row.road == Road::AppendThenSave) {
-    prefsArray[62] = 1;
+    prefsArray[kPrefAppendAsksNothing] = 1;
     pending = {"open " + p.second, "click 1"};
     EXPECT_EQ(qvtest::exitStatusOf([] { DoMENU(kAppendMenu, 1); }), -1);
     ASSERT_EQ(nCases[f], 150);

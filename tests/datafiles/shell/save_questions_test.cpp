@@ -37,7 +37,7 @@ class SaveQuestions : public menutest::MenusTest {
     MenusTest::SetUp();
     dir = qvtest::tempDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
     ResetMainLoop();
-    prefsArray[16] = 1;
+    prefsArray[kPrefWarnBeforeClosing] = 1;
     onDisk(0, 2, 100, "zero.KXdata");
     onDisk(1, 3, 100, "one.KXdata");
     FIxWINDOWSmenu();
@@ -46,7 +46,7 @@ class SaveQuestions : public menutest::MenusTest {
     for (int16_t m = 1; m <= 6; ++m) FBMenu(m, 0, 1);
     // File 0 has a change that is not on the disk yet.
     PutDatum(0, 1, 5, 42.0f);
-    FileSHORTS[0][10] = 1;
+    FileSHORTS[0][kChangeMarkWord] = 1;
     rt::bringWindowForward(1000);
     qvtest::script({kIdle});
     MainLoopPass();
@@ -114,7 +114,7 @@ TEST_F(SaveQuestions, QuitWithCancelGoesOnWithNothingWritten) {
   const auto before = bytesOf("zero.KXdata");
   EXPECT_EQ(runEventFile("cancel", {"quit", "click 3", kIdle}), -1);
   EXPECT_EQ(bytesOf("zero.KXdata"), before);
-  EXPECT_EQ(FileSHORTS[0][10], 1);
+  EXPECT_EQ(FileSHORTS[0][kChangeMarkWord], 1);
   EXPECT_TRUE(rt::windowExists(1000));
 }
 
@@ -141,7 +141,7 @@ TEST_F(SaveQuestions, ClosingWithDoNotSaveOrCancel) {
   const auto before = bytesOf("zero.KXdata");
   EXPECT_EQ(runEventFile("keep", {"dialog 4 1000", "click 3", kIdle}), -1);
   EXPECT_TRUE(rt::windowExists(1000));
-  EXPECT_EQ(FileSHORTS[0][10], 1);
+  EXPECT_EQ(FileSHORTS[0][kChangeMarkWord], 1);
   EXPECT_EQ(runEventFile("drop", {"dialog 4 1000", "click 2", kIdle}), -1);
   EXPECT_FALSE(rt::windowExists(1000));
   EXPECT_EQ(bytesOf("zero.KXdata"), before);
@@ -154,10 +154,10 @@ TEST_F(SaveQuestions, CloseQuestionAsksAndSaves) {
   EXPECT_FALSE(plot::mayCloseSlot(0));
   qvtest::script({"click 2"});
   EXPECT_TRUE(plot::mayCloseSlot(0));
-  EXPECT_EQ(FileSHORTS[0][10], 1);
+  EXPECT_EQ(FileSHORTS[0][kChangeMarkWord], 1);
   qvtest::script({"click 1"});
   EXPECT_TRUE(plot::mayCloseSlot(0));
-  EXPECT_EQ(FileSHORTS[0][10], 0);
+  EXPECT_EQ(FileSHORTS[0][kChangeMarkWord], 0);
   EXPECT_EQ(TheFileInUse, 1) << "the file in use is put back";
   EXPECT_EQ(readBack("zero.KXdata")->channels[1][5], 42.0f);
   EXPECT_TRUE(plot::mayCloseSlot(0)) << "nothing left to ask";
@@ -167,7 +167,7 @@ TEST_F(SaveQuestions, CloseQuestionAsksAndSaves) {
 TEST_F(SaveQuestions, FileMenuSaveAndSaveAs) {
   ActiveChannel = 2;
   EXPECT_EQ(DoMENU(1, 6), 0);
-  EXPECT_EQ(FileSHORTS[0][10], 0);
+  EXPECT_EQ(FileSHORTS[0][kChangeMarkWord], 0);
   EXPECT_EQ(readBack("zero.KXdata")->channels[1][5], 42.0f);
   EXPECT_EQ(ActiveChannel, 2);
 
@@ -195,7 +195,7 @@ TEST_F(SaveQuestions, ACancelledSaveAsLeavesThePlotsTitle) {
     EXPECT_EQ(rt::script::pendingCount(), 0u);
     EXPECT_EQ(rt::windowTitle(1000), drawn);
     EXPECT_EQ(FileName[0], "zero.KXdata");
-    EXPECT_EQ(FileSHORTS[0][10], 1);
+    EXPECT_EQ(FileSHORTS[0][kChangeMarkWord], 1);
   }
 }
 

@@ -59,10 +59,10 @@ TEST(Redraw, EachViewCommandLeavesTheFreshPictureOfItsNewState) {
       {"zero lines", [] { ActiveChannel = 2; }, [] { DoMENU(70, 2); }},
       {"include zero (active channel)", [] {}, [] { DoMENU(71, 2); }},
       {"high resolution (every channel)", [] {}, [] { DoMENU(78, 1); }},
-      {"hide markers", [] { prefsArray[10] = 1; }, [] { DoMENU(82, 1); }},
+      {"hide markers", [] { prefsArray[kPrefShowMarkers] = 1; }, [] { DoMENU(82, 1); }},
       {"remove overlay",
        [] {
-         prefsArray[25] = 1;
+         prefsArray[kPrefOverlay] = 1;
          overlayFlag(0, 1, 3) = 1;
        },
        [] { DoMENU(4, 10); }},
@@ -92,7 +92,7 @@ TEST(Redraw, AChosenChannelIsTheBlockWindowsAndTheFilesRememberedOne) {
 
 TEST(Redraw, TheBlockHighlightIsDrawnOnceOnTheNewPicture) {
   openRamps();
-  BeginBlock[0] = 200, EndBlock[0] = 300, FileSHORTS[0][2] = 2;
+  BeginBlock[0] = 200, EndBlock[0] = 300, FileSHORTS[0][kBlockStateWord] = 2;
   DrawPlot(0, 0, 0, 1);
   DoMENU(70, 1);
   const std::vector<rt::RGB> shown = plotPixels();
@@ -111,7 +111,7 @@ TEST(Redraw, RestoreWindowNameGivesTheTitleTheNextRedrawKeepsAndTheWindowMenuThe
   rt::menuCreate(7, "Window");
   for (int16_t whole : {0, 1}) {
     FileName[0] = "old-name.KXdata";
-    FileSHORTS[0][4] = whole;
+    FileSHORTS[0][kCompressedWord] = whole;
     DrawPlot(0, 0, 0, 1);
     BuildScrollingCOMMENTSWindow();
     FileName[0] = "respirometry-run.KXdata";  // what Save As leaves
@@ -129,11 +129,11 @@ TEST(Redraw, FixingTheByteOrderIsAChangeThatUndoCannotTakeBack) {
   openRamps();
   KeepLoadedChannelForUndo(0);
   ASSERT_TRUE(UndoAvailable());
-  FileSHORTS[0][10] = 0;
+  FileSHORTS[0][kChangeMarkWord] = 0;
   const uint32_t generation = DataGeneration[0];
   const std::vector<rt::RGB> old = plotPixels();
   DoMENU(2, 36);
-  EXPECT_EQ(FileSHORTS[0][10], 1);
+  EXPECT_EQ(FileSHORTS[0][kChangeMarkWord], 1);
   EXPECT_GT(DataGeneration[0], generation);
   EXPECT_EQ(UndoRefusalText(), "The byte order was fixed since the copy was saved.");
   EXPECT_NE(plotPixels(), old);

@@ -47,13 +47,13 @@ class Replay : public scripttest::ScriptTest {
     ScriptRunOnce = 1;
     RunScript = 1;
     autoscript = 1;
-    prefsArray[7] = 12;
-    prefsArray[14] = 1;  // the user's Autorepeat
-    prefsArray[48] = 1;  // quiet runs
+    prefsArray[kPrefSoundLevel] = 12;
+    prefsArray[kPrefAutorepeat] = 1;  // the user's Autorepeat
+    prefsArray[kPrefQuietScripts] = 1;  // quiet runs
   }
   void TearDown() override {
     RegisterReplayOperations();
-    prefsArray[48] = 0;
+    prefsArray[kPrefQuietScripts] = 0;
     ScriptTest::TearDown();
   }
   void steps(std::initializer_list<std::pair<int, float>> s) {
@@ -76,8 +76,8 @@ class Replay : public scripttest::ScriptTest {
     });
   }
   void expectPutBack() {
-    EXPECT_EQ(prefsArray[7], 12);
-    EXPECT_EQ(prefsArray[14], 1);
+    EXPECT_EQ(prefsArray[kPrefSoundLevel], 12);
+    EXPECT_EQ(prefsArray[kPrefAutorepeat], 1);
     EXPECT_EQ(ScriptCOUNT, 0);
     EXPECT_EQ(FileJustLoaded, 0);
     EXPECT_FALSE(ScriptReplayRunning());

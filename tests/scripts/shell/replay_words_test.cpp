@@ -32,7 +32,7 @@ class ReplayWords : public scripttest::ScriptTest {
   void SetUp() override {
     ScriptTest::SetUp();
     RegisterReplayOperations();
-    prefsArray[48] = 1;  // quiet runs
+    prefsArray[kPrefQuietScripts] = 1;  // quiet runs
     // Channel 1 near 100, with readings of 10.000001 (a reference just under a cutoff of
     // 10.0000019, not under the 10 its field shows) and of 101 (just above an upper limit of
     // 100.999992, not above the 101 shown).
@@ -43,7 +43,7 @@ class ReplayWords : public scripttest::ScriptTest {
   }
   void TearDown() override {
     RegisterReplayOperations();
-    prefsArray[48] = 0;
+    prefsArray[kPrefQuietScripts] = 0;
     ScriptTest::TearDown();
   }
   // Step 1 alone, with `words`; replays it on the file as it was: automatically, or in a

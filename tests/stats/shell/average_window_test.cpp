@@ -118,7 +118,7 @@ TEST_F(AverageWindowTest, TheReportsIntegratedTotalIsTheWindowsForEveryUnit) {
 }
 
 TEST_F(AverageWindowTest, WithNoRouteTheReportKeyShowsTheAlertThatWaitsForThePress) {
-  prefsArray[7] = 25;
+  prefsArray[kPrefSoundLevel] = 25;
   bool alertShown = false;
   rt::setSoundObserver([&](const std::string& s) {
     if (s == "brrrp.mp3" && rt::windowExists(1166)) alertShown = true;
@@ -157,7 +157,7 @@ TEST_F(AverageWindowTest, NoValidCasesReportsNothingAndKeepsTheAnalysis) {
   // Every case of the block lies in an interpolated span, and interpolated data are left out.
   MarkersArray[0][1][1] = 50, MarkersArray[0][1][2] = 200;
   MarkersArray[0][2][1] = 500, MarkersArray[0][2][2] = 199;
-  FileSHORTS[0][5] = 2;
+  FileSHORTS[0][kMarkerCountWord] = 2;
   AvoidInterpolation = 1;
   const std::string path = openTextRoute();
   script({"key 80", "click 232", "click 332", "click 3", "click 5", "dialog 3 1000"});
@@ -195,7 +195,7 @@ TEST_F(AverageWindowTest, ValueWindowLimitsAreInclusiveAndBadTextIsRefused) {
   script({"click 132", "type 222 198.5", "click 130", "dialog 3 1000"});
   AVERAGE();
   EXPECT_EQ(nrPoints, 1);
-  EXPECT_EQ(prefsArray[69], 0);
+  EXPECT_EQ(prefsArray[kPrefExcludeBelow], 0);
   EXPECT_EQ(rt::buttonStateIn(4, 132), 1);
 }
 

@@ -35,7 +35,7 @@ class CostOptions : public ::testing::Test {
     action = eventID = 0;
     gQuitPending = false;
     TheFileInUse = -1;
-    prefsArray[7] = 20;
+    prefsArray[kPrefSoundLevel] = 20;
     rt::setSoundObserver([this](const std::string& name) {
       heard.push_back(name);
       if (name != "click.mp3") return;
@@ -132,20 +132,20 @@ TEST_F(CostOptions, WindNeedsAChannelAndLeavesTheTableColumns) {
   FileSHORTS[0][kInUseWord] = 1;
   nCases[0] = 10;
   nChannels[0] = 4;
-  prefsArray[55] = 0, prefsArray[56] = 0;
+  prefsArray[kPrefWindChannel] = 0, prefsArray[kPrefWindUsed] = 0;
   qvtest::script({"click 25", "click 52", "click 51", "dialog 4 1300", "dialog 4 1201", "click 10"});
   TregCostOptions();
   EXPECT_EQ(convectionOK, 0);  // "Yes" without a channel
-  EXPECT_EQ(prefsArray[56], 1);
+  EXPECT_EQ(prefsArray[kPrefWindUsed], 1);
   qvtest::script({"click 25", "click 3", "click 50", "click 888", "click 10", "click 10"});
   TregCostOptions();
-  EXPECT_EQ(prefsArray[55], 3);
-  const int16_t shadeRule = prefsArray[59];
+  EXPECT_EQ(prefsArray[kPrefWindChannel], 3);
+  const int16_t shadeRule = prefsArray[kPrefRejectNoShadeTa];
   qvtest::script({"click 25", "click 53", "click 50", "click 888", "click 1", "click 10", "click 10"});
   TregCostOptions();
-  EXPECT_EQ(prefsArray[56], 0);
+  EXPECT_EQ(prefsArray[kPrefWindUsed], 0);
   EXPECT_EQ(rejectionWind, 0);  // dimmed while wind is off
-  EXPECT_EQ(prefsArray[59], shadeRule ? 0 : 1);
+  EXPECT_EQ(prefsArray[kPrefRejectNoShadeTa], shadeRule ? 0 : 1);
 }
 
 TEST_F(CostOptions, LocationCommitsOnlyOnDoCalculations) {

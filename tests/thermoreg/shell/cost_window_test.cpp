@@ -47,7 +47,7 @@ class CostWindow : public ::testing::Test {
     action = eventID = 0;
     MenuIDENTIFIER = MenuItem = 0;
     click = 1;
-    prefsArray[7] = 20;
+    prefsArray[kPrefSoundLevel] = 20;
     ChannelforDaytime = ChannelforJulianDay = 0;
     rt::setSoundObserver([this](const std::string& name) {
       if (name != "click.mp3" || !rt::windowExists(4)) return;
@@ -72,7 +72,7 @@ class CostWindow : public ::testing::Test {
     nChannels[0] = int16_t(channels);
     FileSHORTS[0][kInUseWord] = 1;
     FileSHORTS[0][kChangeMarkWord] = 0;
-    FileInfoFLOATS[0][1] = float(c.interval);
+    recording(0).info.interval = float(c.interval);
     for (int s = 1; s <= 5; ++s) LabelStrings[0][s].assign(240, ' ');
     const std::vector<float>* src[] = {&c.shade, &c.sun, &c.time, &c.day};
     for (int ch = 1; ch <= channels; ++ch) {
