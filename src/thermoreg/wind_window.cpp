@@ -69,21 +69,21 @@ void SetUpConvection() {
   const int n = channelCount();
   for (bool done = false; !done && !gQuitPending;) {
     const OptionEvent e = nextOptionEvent(kConvectionWindow);
-    if (e.kind == 1 && e.id >= 1 && e.id <= n) {
+    if (e.kind == kActionButton && e.id >= 1 && e.id <= n) {
       prefsArray[55] = int16_t(e.id);
       windButtons();
-    } else if (e.kind == 1 && (e.id == kWindYes || e.id == kWindNo)) {
+    } else if (e.kind == kActionButton && (e.id == kWindYes || e.id == kWindNo)) {
       prefsArray[56] = e.id == kWindYes ? 1 : 0;
       ShowWindPrompt(prefsArray[56]);
       windButtons();
-    } else if (e.kind == 1 && (e.id == kShelterYes || e.id == kShelterNo)) {
+    } else if (e.kind == kActionButton && (e.id == kShelterYes || e.id == kShelterNo)) {
       prefsArray[57] = e.id == kShelterYes ? 1 : 0;
       rt::setButtonState(kShelterYes, prefsArray[57] ? 2 : 1);
       rt::setButtonState(kShelterNo, prefsArray[57] ? 1 : 2);
-    } else if (e.kind == 1 && e.id == kHelpButton) {
+    } else if (e.kind == kActionButton && e.id == kHelpButton) {
       HelpSubject = kWindHelp;
       OpenHelpBook();
-    } else if ((e.kind == 1 && e.id == kSelectionOK) || e.kind == 4) {
+    } else if ((e.kind == kActionButton && e.id == kSelectionOK) || e.kind == kActionCloseBox) {
       done = true;
     }
   }
