@@ -1,7 +1,8 @@
 # Includes run downward only. The floors below, bottom to top: a folder of src/ includes the
 # folders of its own floor and of the floors under it, never one above. On a floor of several
-# folders no two of them include each other both ways. Both forms are checked, "dir/x.h" and
-# <dir/x.h> (src/ is a public include folder, so the second form reaches the tree too). Run as
+# folders none include each other, neither two both ways nor more around a ring. Both forms
+# are checked, "dir/x.h" and <dir/x.h> (src/ is a public include folder, so the second form
+# reaches the tree too). Run as
 #   cmake -DSRC=<a src folder> -P check_includes.cmake
 # It names every include that breaks the order and fails when there is one.
 cmake_policy(SET CMP0057 NEW)
@@ -64,14 +65,69 @@ foreach(folder ${folders})
   endforeach()
 endforeach()
 
-# Two folders of one floor that include each other: both directions are named.
+# Folders of one floor that include each other, two both ways or more around a ring: each ring
+# is named once, by the includes that close it, walked from its folder first in name order.
 list(REMOVE_DUPLICATES edges)
+set(ring_folders "")
 foreach(edge ${edges})
   string(REPLACE ">" ";" pair "${edge}")
   list(GET pair 0 from)
   list(GET pair 1 to)
-  if("${to}>${from}" IN_LIST edges AND from STRLESS to)
-    list(APPEND broken "${first_${from}_${to}} and ${first_${to}_${from}} (${from} and ${to} include each other)")
+  list(APPEND next_${from} ${to})
+  list(APPEND ring_folders ${from})
+endforeach()
+list(REMOVE_DUPLICATES ring_folders)
+list(SORT ring_folders)
+foreach(start ${ring_folders})
+  # Breadth first from start over folders named after it, so the shortest ring back is found.
+  set(queue ${start})
+  set(seen ${start})
+  set(last "")
+  list(LENGTH queue waiting)
+  while(waiting GREATER 0 AND last STREQUAL "")
+    list(POP_FRONT queue node)
+    foreach(to ${next_${node}})
+      if(to STREQUAL start)
+        set(last ${node})
+        break()
+      endif()
+      if(to STRLESS start OR to IN_LIST seen)
+        continue()
+      endif()
+      list(APPEND seen ${to})
+      set(came_${start}_${to} ${node})
+      list(APPEND queue ${to})
+    endforeach()
+    list(LENGTH queue waiting)
+  endwhile()
+  if(last STREQUAL "")
+    continue()
+  endif()
+  set(ring ${last})
+  set(node ${last})
+  while(NOT node STREQUAL start)
+    set(node ${came_${start}_${node}})
+    list(PREPEND ring ${node})
+  endwhile()
+  set(closing "")
+  set(from ${last})
+  foreach(to ${ring})
+    list(APPEND closing "${first_${from}_${to}}")
+    set(from ${to})
+  endforeach()
+  list(POP_FRONT closing closes_last)
+  list(APPEND closing "${closes_last}")
+  list(LENGTH ring length)
+  if(length EQUAL 2)
+    list(GET ring 1 other)
+    list(JOIN closing " and " text)
+    list(APPEND broken "${text} (${start} and ${other} include each other)")
+  else()
+    list(POP_BACK ring final)
+    list(JOIN ring ", " names)
+    list(POP_BACK closing closes_ring)
+    list(JOIN closing ", " text)
+    list(APPEND broken "${text} and ${closes_ring} (${names} and ${final} include each other in a ring)")
   endif()
 endforeach()
 

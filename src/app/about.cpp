@@ -76,14 +76,14 @@ void AboutQuorvelant() {
   };
   for (;;) {
     const auto [a, id] = takeAction(kAboutWindow, pass);
-    if (a == 1 && id == 20) {
+    if (a == kActionButton && id == 20) {
       ShowMoreInfo();
       installAboutHandlers();
-    } else if (a == 1 && id == 21) {
+    } else if (a == kActionButton && id == 21) {
       OpenHelpBook();
     }
-    if (rt::frontWindow() != kAboutWindow || (a == 4 && id == kAboutWindow) || (a == 1 && id == 22) || a == -999 ||
-        rt::Button())
+    if (rt::frontWindow() != kAboutWindow || (a == kActionCloseBox && id == kAboutWindow) ||
+        (a == kActionButton && id == 22) || a == kActionMouseClick || rt::Button())
       break;
   }
   StopTheFlies();
@@ -114,7 +114,7 @@ void ShowMoreInfo() {
   rt::setHandler(rt::Vector::Mouse, DoMouse);
   for (;;) {
     const auto [a, id] = takeAction(kMoreInfoWindow, [] { return rt::Button(); });
-    if (a == 1 || (a == 4 && id == kMoreInfoWindow) || rt::Button()) break;
+    if (a == kActionButton || (a == kActionCloseBox && id == kMoreInfoWindow) || rt::Button()) break;
   }
   rt::closeWindow(kMoreInfoWindow);
   rt::bringWindowForward(kAboutWindow);

@@ -157,7 +157,7 @@ void SelectFileTYPE(uint16_t startup, int16_t left, int16_t top, uint16_t ask, u
     const auto [a, id] = takeAction(kChooserWindow, pending);
     // Ended at its first pass by something other than an event of its own, the chooser leaves
     // eventID as it set it on entry (start-up reads it).
-    if (passes == 1 && a == 0) eventID = 1;
+    if (passes == 1 && a == kActionNone) eventID = 1;
     if (prefsArray[kPrefStartupAsksPrefs] == 3) break;
     // Documents handed over while the first file is chosen are that file: start-up opens them.
     if (startup && FileHasBeenClicked) {
@@ -177,8 +177,8 @@ void SelectFileTYPE(uint16_t startup, int16_t left, int16_t top, uint16_t ask, u
     if (MenuIDENTIFIER != 0) handleMenuPick(startup, scriptsAllowed);
     if (startup && rt::frontWindow() != kChooserWindow) rt::bringWindowForward(kChooserWindow);
     MenuIDENTIFIER = MenuItem = 0;
-    int16_t button = a == 1 ? int16_t(id) : 0;
-    if (a == 4 && id == kChooserWindow) button = 5;  // the close box and Escape: Cancel (Quit at start-up)
+    int16_t button = a == kActionButton ? int16_t(id) : 0;
+    if (a == kActionCloseBox && id == kChooserWindow) button = 5;  // the close box and Escape: Cancel (Quit at start-up)
     if (const OpenRequest* request = requestOfButton(button)) {
       TypeOfFile = request->type;
       done = true;

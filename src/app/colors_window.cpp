@@ -101,7 +101,8 @@ void pickOverlay(int c, int n) {
 }
 
 bool endsDialog(int a, int id) {
-  return gQuitPending || (a == 1 && id == kDone) || a == 4 || (a == 3 && id != kColorWindow);
+  return gQuitPending || (a == kActionButton && id == kDone) || a == kActionCloseBox ||
+         (a == kActionWindowClick && id != kColorWindow);
 }
 
 }  // namespace
@@ -122,7 +123,7 @@ int16_t SETCOLORS() {
     const auto [a, id] = takeAction(kColorWindow);
     if (endsDialog(a, id)) break;
     rt::setOutputWindow(kColorWindow);
-    if (a == 1) {
+    if (a == kActionButton) {
       const Picker* p = std::find_if(std::begin(kPickers), std::end(kPickers), [want = id](const Picker& k) { return k.id == want; });
       if (p != std::end(kPickers)) {
         pickerOpened = pick(*p, n) || pickerOpened;

@@ -79,7 +79,7 @@ void dataOutputNotice(const std::string& name) {
     const auto late = [deadline] { return rt::TickCount() >= deadline; };
     for (;;) {
       const int a = takeAction(15, late).action;
-      if (a == 0 || a == 1 || a == 3 || a == 4 || a == 16) break;
+      if (a == kActionNone || a == kActionButton || a == kActionWindowClick || a == kActionCloseBox || a == kActionKey) break;
     }
   }
   rt::closeWindow(15);

@@ -59,7 +59,7 @@ template <class F>
 void pollUntilPlotClicked(int f, F alsoEnds) {
   bool ended = false;
   const auto pass = [&] {
-    ended = (action == 3 && eventID == plotWindowOf(f)) || !rt::windowExists(plotWindowOf(f)) || alsoEnds();
+    ended = (action == kActionWindowClick && eventID == plotWindowOf(f)) || !rt::windowExists(plotWindowOf(f)) || alsoEnds();
     return ended;
   };
   while (!ended && !gQuitPending) takeAction(plotWindowOf(f), pass);
@@ -88,7 +88,7 @@ void blockInstructionsClicked(int f) {
   rt::setWindowMinSize(2002, 300, 120);
   rt::setHandler(rt::Vector::Dialog, DoDIALOG);
   pollUntilPlotClicked(f, [] {
-    if (action == 4 && eventID == 2002) {
+    if (action == kActionCloseBox && eventID == 2002) {
       closeBlockInstructions();
       return true;
     }
@@ -118,7 +118,7 @@ void blockWindowClicked(int f) {
       DrawBLOCK();
       ResizeBlockWIndow = WindowHasBeenResized = 0;
     }
-    if (action == 4 && eventID == 2) {
+    if (action == kActionCloseBox && eventID == 2) {
       rt::closeWindow(2);
       return true;
     }
@@ -156,11 +156,11 @@ void windowEvents(int f) {
     WindowHasMoved = action = eventID = 0;
     return;
   }
-  if (action != 3) return;
+  if (action != kActionWindowClick) return;
   const int w = eventID;
   if (w == 4 || w == 6) {
     pollUntilPlotClicked(f, [w] {
-      if (action == 4 && eventID == w) {
+      if (action == kActionCloseBox && eventID == w) {
         rt::closeWindow(w);
         return true;
       }
@@ -202,7 +202,7 @@ void channelPopupPicked(int f) {
 constexpr int kCommentsStripWindow = 3;
 
 void closeBoxes() {
-  if (action != 4) return;
+  if (action != kActionCloseBox) return;
   const int w = eventID;
   if (w == kToolBarWindow) {
     prefsArray[kPrefToolBarPosition] =
@@ -240,7 +240,7 @@ void resizesAndButtons(int f) {
     ResizeBlockWIndow = WindowHasBeenResized = ResizeMainWindow = ToolBarHasBeenResized = 0;
     return;
   }
-  if (action != 1) return;
+  if (action != kActionButton) return;
   if (isNoteButton(eventID)) {
     ShowOnLineNOTE(int16_t(eventID - kFirstNoteButton + 1));
   } else if (eventID == 332) {
@@ -357,8 +357,8 @@ void passSteps() {
     FollowFrontPlotWindow();
     const int g = TheFileInUse;
     // 4. Channel popup; 5. block window closed; 6. window events.
-    if (action == 1 && eventID == 333) channelPopupPicked(g);
-    if (action == 4 && eventID == 2) {
+    if (action == kActionButton && eventID == 333) channelPopupPicked(g);
+    if (action == kActionCloseBox && eventID == 2) {
       prefsArray[kPrefBlockInstructions] = 1;
       FBMenu(kCommentsBlocksMenu, 2, 1);
       rt::closeWindow(2);
@@ -394,14 +394,14 @@ void passSteps() {
     ChangeBlockButtonClicked = 0;
   }
   if (MultiChanSelectorButtonClicked) multiChannelSelector(TheFileInUse);
-  if (action == 1) {
+  if (action == kActionButton) {
     PlotDialogMode = 0;
     HandlePlotDIALOG();
     action = eventID = 0;
     // A picker button is served in the pass that took it: the next click on the plot finds
     // the new channel drawn and the plot window in front.
     if (MultiChanSelectorButtonClicked) multiChannelSelector(TheFileInUse);
-  } else if (action == 4 && eventID == kChannelPickerWindow) {
+  } else if (action == kActionCloseBox && eventID == kChannelPickerWindow) {
     MultiChanSelectorWindow = MultiChanSelectorWindow ? 0 : 1;
     MultiChannelChanSelectWindow(0);
   }
@@ -421,7 +421,7 @@ void passSteps() {
     return;
   }
   if (firstKeys(TheFileInUse)) return;
-  if (action == 16) MainLoopKeys();
+  if (action == kActionKey) MainLoopKeys();
   action = eventID = 0;
 }
 

@@ -180,9 +180,9 @@ void SETPREFERENCES() {
     // Quit chosen meanwhile ends the window as Done; the main loop then quits.
     if (gQuitPending) break;
     rt::setOutputWindow(kPrefsWindow);
-    if (a == 4 && id == kPrefsWindow) {
+    if (a == kActionCloseBox && id == kPrefsWindow) {
       done = true;
-    } else if (a == 1) {
+    } else if (a == kActionButton) {
       switch (id) {
         case kPrefsTabs:
           page = int16_t(rt::controlValue(kPrefsTabs));

@@ -194,7 +194,8 @@ void simulate(bool fromAltitudes) {
 }
 
 bool leaves(const CalculatorFrame::Event& e) {
-  return (e.kind == 1 && e.id == kDone) || e.kind == 4 || (e.kind == 3 && e.id != kCalculatorWindow);
+  return (e.kind == kActionButton && e.id == kDone) || e.kind == kActionCloseBox ||
+         (e.kind == kActionWindowClick && e.id != kCalculatorWindow);
 }
 
 }  // namespace
@@ -210,20 +211,20 @@ void ALTITUDE() {
     bool done = false;
     while (!done && !frame.quitting()) {
       const CalculatorFrame::Event e = frame.next();
-      if (e.kind == 1 && e.id == kFromAltitude) {
+      if (e.kind == kActionButton && e.id == kFromAltitude) {
         pressureFromAltitudeField(w);
-      } else if (e.kind == 7) {
+      } else if (e.kind == kActionTab) {
         // Tab has moved the keyboard to the next field.
         playIfSoundsOn("click.mp3");
-      } else if (e.kind == 1 && e.id == kFromPressure) {
+      } else if (e.kind == kActionButton && e.id == kFromPressure) {
         ALTfromBP(w);
-      } else if (e.kind == 1 && e.id == kStorePressure) {
+      } else if (e.kind == kActionButton && e.id == kStorePressure) {
         storePressure(w);
-      } else if (e.kind == 1 && (e.id == kMetres || e.id == kFeet)) {
+      } else if (e.kind == kActionButton && (e.id == kMetres || e.id == kFeet)) {
         chooseFeet(w, e.id == kFeet);
-      } else if (e.kind == 1 && (e.id == kTorr || e.id == kKPa)) {
+      } else if (e.kind == kActionButton && (e.id == kTorr || e.id == kKPa)) {
         chooseTorr(w, e.id == kTorr);
-      } else if (e.kind == 1 && e.id == kHelpButton) {
+      } else if (e.kind == kActionButton && e.id == kHelpButton) {
         HelpSubject = kAltitudeHelp;
         OpenHelpBook();
       } else {
@@ -244,9 +245,9 @@ void AltitudeSimulation() {
     bool done = false;
     while (!done && !frame.quitting()) {
       const CalculatorFrame::Event e = frame.next();
-      if (e.kind == 1 && (e.id == kFromAltitudes || e.id == kFromPressures)) {
+      if (e.kind == kActionButton && (e.id == kFromAltitudes || e.id == kFromPressures)) {
         simulate(e.id == kFromAltitudes);
-      } else if (e.kind == 1 && e.id == kHelpButton) {
+      } else if (e.kind == kActionButton && e.id == kHelpButton) {
         HelpSubject = kSimulationHelp;
         OpenHelpBook();
       } else {

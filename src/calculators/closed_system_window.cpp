@@ -184,20 +184,21 @@ void ClosedSystemRespirometry() {
       dimChoices(w);
       const CalculatorFrame::Event e = frame.next([&w] { dimChoices(w); });
       dimChoices(w);
-      if (e.kind == 1 && e.id == kCalculate) {
+      if (e.kind == kActionButton && e.id == kCalculate) {
         calculate(w);
-      } else if (e.kind == 1 && e.id == kAbsorbed) {
+      } else if (e.kind == kActionButton && e.id == kAbsorbed) {
         w.absorbed = !w.absorbed;
         dimChoices(w);
         calculate(w);
-      } else if (e.kind == 1 && (e.id == kUseCO2 || e.id == kUseRQ)) {
+      } else if (e.kind == kActionButton && (e.id == kUseCO2 || e.id == kUseRQ)) {
         w.useRQ = e.id == kUseRQ;
         dimChoices(w);
         calculate(w);
-      } else if (e.kind == 1 && e.id == kHelpButton) {
+      } else if (e.kind == kActionButton && e.id == kHelpButton) {
         HelpSubject = kHelpSubject;
         OpenHelpBook();
-      } else if ((e.kind == 1 && e.id == kDone) || e.kind == 4 || (e.kind == 3 && e.id >= 1000)) {
+      } else if ((e.kind == kActionButton && e.id == kDone) || e.kind == kActionCloseBox ||
+                 (e.kind == kActionWindowClick && e.id >= 1000)) {
         done = true;
       }
     }

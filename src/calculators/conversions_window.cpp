@@ -191,16 +191,22 @@ void UnitCONVERSIONS() {
   while (!done && !frame.quitting()) {
     const CalculatorFrame::Event e = frame.next();
     const int id = e.id;
-    if (e.kind == 1 && id == kCompute) {
+    if (e.kind == kActionButton && id == kCompute) {
       compute(w);
       CalculatorFrame::focus(kX);
-    }
-    else if (e.kind == 1 && id >= kFirstCategory && id <= kLastCategory) chooseCategory(w, int16_t(id));
-    else if (e.kind == 1 && id == w.category) chooseItem(w);
-    else if (e.kind == 1 && id == kSwap) swapValues(w);
-    else if (e.kind == 1 && id == kStore) storeResult(w);
-    else if (e.kind == 1 && id == kHelpButton) HelpSubject = 273, OpenHelpBook();
-    else if ((e.kind == 1 && id == kDone) || e.kind == 4 || (e.kind == 3 && id != kCalculatorWindow)) done = true;
+    } else if (e.kind == kActionButton && id >= kFirstCategory && id <= kLastCategory)
+      chooseCategory(w, int16_t(id));
+    else if (e.kind == kActionButton && id == w.category)
+      chooseItem(w);
+    else if (e.kind == kActionButton && id == kSwap)
+      swapValues(w);
+    else if (e.kind == kActionButton && id == kStore)
+      storeResult(w);
+    else if (e.kind == kActionButton && id == kHelpButton)
+      HelpSubject = 273, OpenHelpBook();
+    else if ((e.kind == kActionButton && id == kDone) || e.kind == kActionCloseBox ||
+             (e.kind == kActionWindowClick && id != kCalculatorWindow))
+      done = true;
   }
 }
 

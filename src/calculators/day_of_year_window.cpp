@@ -65,15 +65,15 @@ void DayOfTheYear() {
     bool done = false;
     while (!done && !frame.quitting()) {
       const CalculatorFrame::Event e = frame.next();
-      if (e.kind == 1 && e.id == kCompute) {
+      if (e.kind == kActionButton && e.id == kCompute) {
         computeDayOfYear(month);
-      } else if (e.kind == 1 && e.id == kMonthPopup) {
+      } else if (e.kind == kActionButton && e.id == kMonthPopup) {
         month = int16_t(rt::controlValue(kMonthPopup));
         computeDayOfYear(month);
-      } else if (e.kind == 1 && e.id == kDone) {
+      } else if (e.kind == kActionButton && e.id == kDone) {
         computeDayOfYear(month);
         done = true;
-      } else if (e.kind == 4 || (e.kind == 3 && e.id != kCalculatorWindow)) {
+      } else if (e.kind == kActionCloseBox || (e.kind == kActionWindowClick && e.id != kCalculatorWindow)) {
         done = true;
       }
     }

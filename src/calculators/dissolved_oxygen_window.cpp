@@ -154,14 +154,15 @@ void DissolvedO2CALC() {
     bool done = false;
     while (!done && !frame.quitting()) {
       const CalculatorFrame::Event e = frame.next();
-      if (e.kind == 1 && (e.id == kContent || e.id == kTotalOnly)) {
+      if (e.kind == kActionButton && (e.id == kContent || e.id == kTotalOnly)) {
         computeFromFields(w);
-      } else if (e.kind == 1 && (e.id == kMl || e.id == kMg)) {
+      } else if (e.kind == kActionButton && (e.id == kMl || e.id == kMg)) {
         chooseUnit(w, e.id == kMg);
-      } else if (e.kind == 1 && e.id == kHelpButton) {
+      } else if (e.kind == kActionButton && e.id == kHelpButton) {
         HelpSubject = kHelpSubject;
         OpenHelpBook();
-      } else if ((e.kind == 1 && e.id == kDone) || e.kind == 4 || (e.kind == 3 && e.id != kCalculatorWindow)) {
+      } else if ((e.kind == kActionButton && e.id == kDone) || e.kind == kActionCloseBox ||
+                 (e.kind == kActionWindowClick && e.id != kCalculatorWindow)) {
         done = true;
       }
     }

@@ -325,8 +325,11 @@ void METABOLISM(int16_t mode) {
     bool done = false;
     while (!done && !frame.quitting()) {
       const CalculatorFrame::Event e = frame.next();
-      if ((e.kind == 1 && e.id == kDone) || e.kind == 4 || (e.kind == 3 && e.id != kCalculatorWindow)) done = true;
-      else if (e.kind == 1) handle(e, w, s);
+      if ((e.kind == kActionButton && e.id == kDone) || e.kind == kActionCloseBox ||
+          (e.kind == kActionWindowClick && e.id != kCalculatorWindow))
+        done = true;
+      else if (e.kind == kActionButton)
+        handle(e, w, s);
     }
     remember(s);
     const float shown = calculatorField(kRate);

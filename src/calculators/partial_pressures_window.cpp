@@ -130,17 +130,18 @@ void PO2CALC() {
     bool done = false;
     while (!done && !frame.quitting()) {
       const CalculatorFrame::Event e = frame.next();
-      if (e.kind == 1 && e.id == kCompute) {
+      if (e.kind == kActionButton && e.id == kCompute) {
         compute(w);
-      } else if (e.kind == 1 && (e.id == kTorrButton || e.id == kKPaButton)) {
+      } else if (e.kind == kActionButton && (e.id == kTorrButton || e.id == kKPaButton)) {
         chooseUnit(w, e.id == kTorrButton);
-      } else if (e.kind == 1 && e.id == kStore) {
+      } else if (e.kind == kActionButton && e.id == kStore) {
         if (std::isfinite(w.po2)) meanValue = w.po2;
         else bzot();
-      } else if (e.kind == 1 && e.id == kHelpButton) {
+      } else if (e.kind == kActionButton && e.id == kHelpButton) {
         HelpSubject = kHelpSubject;
         OpenHelpBook();
-      } else if ((e.kind == 1 && e.id == kDone) || e.kind == 4 || (e.kind == 3 && e.id != kCalculatorWindow)) {
+      } else if ((e.kind == kActionButton && e.id == kDone) || e.kind == kActionCloseBox ||
+                 (e.kind == kActionWindowClick && e.id != kCalculatorWindow)) {
         done = true;
       }
     }

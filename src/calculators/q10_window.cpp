@@ -99,17 +99,18 @@ void Q10adjust() {
     bool done = false;
     while (!done && !frame.quitting()) {
       const CalculatorFrame::Event e = frame.next();
-      if (e.kind == 1 && e.id == kComputeValue) {
+      if (e.kind == kActionButton && e.id == kComputeValue) {
         computeAdjustedValue();
-      } else if (e.kind == 1 && e.id == kComputeQ10) {
+      } else if (e.kind == kActionButton && e.id == kComputeQ10) {
         computeQ10();
-      } else if (e.kind == 7) {
+      } else if (e.kind == kActionTab) {
         // Tab has moved the keyboard to the next field.
         playIfSoundsOn("click.mp3");
-      } else if (e.kind == 1 && e.id == kHelpButton) {
+      } else if (e.kind == kActionButton && e.id == kHelpButton) {
         HelpSubject = kHelpSubject;
         OpenHelpBook();
-      } else if ((e.kind == 1 && e.id == kDone) || e.kind == 4 || (e.kind == 3 && e.id != kCalculatorWindow)) {
+      } else if ((e.kind == kActionButton && e.id == kDone) || e.kind == kActionCloseBox ||
+                 (e.kind == kActionWindowClick && e.id != kCalculatorWindow)) {
         done = true;
       }
     }

@@ -211,13 +211,13 @@ void SimpleRegression() {
     bool fitted = false, done = false;
     while (!done && !frame.quitting()) {
       const CalculatorFrame::Event e = frame.next();
-      if (e.kind == 4 && e.id == kRegressionPlotWindow) {
+      if (e.kind == kActionCloseBox && e.id == kRegressionPlotWindow) {
         rt::closeWindow(kRegressionPlotWindow);
-      } else if (e.kind == 4 || (e.kind == 1 && e.id == kDone)) {
+      } else if (e.kind == kActionCloseBox || (e.kind == kActionButton && e.id == kDone)) {
         done = true;
-      } else if (e.kind == 1 && e.id == kCalculate) {
+      } else if (e.kind == kActionButton && e.id == kCalculate) {
         calculate(s, fitted);
-      } else if (e.kind != 1) {
+      } else if (e.kind != kActionButton) {
         continue;
       } else if (e.id == kLineButton || e.id == kQuadraticButton) {
         chooseModel(s, e.id == kLineButton ? RegressionModel::Line : RegressionModel::Quadratic);

@@ -177,17 +177,17 @@ void SIMPLECALC() {
   while (!done) {
     const CalculatorFrame::Event e = frame.next();
     if (frame.quitting()) break;
-    if (e.kind == 16) {
+    if (e.kind == kActionKey) {
       CalculatorFrame::focus(kY);
       playIfSoundsOn("click.mp3");
-    } else if (e.kind == 7) {
+    } else if (e.kind == kActionTab) {
       // Tab has moved the keyboard to the other field.
       lobeep();
       playIfSoundsOn("click.mp3");
-    } else if (e.kind == 1 && e.id <= kHelpButton) {
+    } else if (e.kind == kActionButton && e.id <= kHelpButton) {
       button(int16_t(e.id));
       done = e.id == kDone;
-    } else if (e.kind == 4 || (e.kind == 3 && e.id != kCalculatorWindow)) {
+    } else if (e.kind == kActionCloseBox || (e.kind == kActionWindowClick && e.id != kCalculatorWindow)) {
       done = true;
     }
     if (MathOperation != 0) applyPendingOperation();

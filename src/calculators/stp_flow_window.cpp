@@ -196,35 +196,36 @@ void STPflowAdjust() {
     while (!done && !frame.quitting()) {
       const CalculatorFrame::Event e = frame.next();
       const int16_t id = int16_t(e.id);
-      if (e.kind == 1 && id == kCompute) {
+      if (e.kind == kActionButton && id == kCompute) {
         compute(w);
-      } else if (e.kind == 1 && (id == kIndicatedMode || id == kCumulativeMode)) {
+      } else if (e.kind == kActionButton && (id == kIndicatedMode || id == kCumulativeMode)) {
         pick(kIndicatedMode, kCumulativeMode, id);
         w.cumulative = id == kCumulativeMode;
         compute(w);
-      } else if (e.kind == 1 && (id == kVolumetric || id == kMassFlow)) {
+      } else if (e.kind == kActionButton && (id == kVolumetric || id == kMassFlow)) {
         w.massFlow = id == kMassFlow;
         showKind(w);
         compute(w);
-      } else if (e.kind == 1 && id >= kStpTorr && id <= kStpMmH2O) {
+      } else if (e.kind == kActionButton && id >= kStpTorr && id <= kStpMmH2O) {
         pick(kStpTorr, kStpMmH2O, id);
         w.unit = id;
         compute(w);
-      } else if (e.kind == 1 && (id == kSccm || id == kSlpm)) {
+      } else if (e.kind == kActionButton && (id == kSccm || id == kSlpm)) {
         pick(kSccm, kSlpm, id);
         w.litres = id == kSlpm;
         compute(w);
-      } else if (e.kind == 1 && id == kAdd) {
+      } else if (e.kind == kActionButton && id == kAdd) {
         addReading(w);
-      } else if (e.kind == 1 && id == kShowAverage) {
+      } else if (e.kind == kActionButton && id == kShowAverage) {
         toggleAverage(w);
-      } else if (e.kind == 1 && id == kStore) {
+      } else if (e.kind == kActionButton && id == kStore) {
         store(w);
-      } else if (e.kind == 1 && id == kHelpButton) {
+      } else if (e.kind == kActionButton && id == kHelpButton) {
         HelpSubject = kHelpSubject;
         OpenHelpBook();
-      } else if ((e.kind == 1 && id == kDone) || e.kind == 3 || e.kind == 4) {
-        done = e.kind != 3 || id != kCalculatorWindow;
+      } else if ((e.kind == kActionButton && id == kDone) || e.kind == kActionWindowClick ||
+                 e.kind == kActionCloseBox) {
+        done = e.kind != kActionWindowClick || id != kCalculatorWindow;
       }
     }
   }

@@ -6,6 +6,7 @@
 #include "calculators/sun_cycle.h"
 #include "core/colors.h"
 #include "core/destinations.h"
+#include "core/event_state.h"
 #include "core/kit.h"
 #include "core/prefs.h"
 #include "core/sounds.h"
@@ -139,11 +140,11 @@ void showAnnualSunCycle(float latitude, float longitude) {
 
 bool sunCycleWindowEvent(int kind, int id) {
   if (!rt::windowExists(kSunCycleWindow)) return false;
-  if (kind == 4 && id == kSunCycleWindow) {
+  if (kind == kActionCloseBox && id == kSunCycleWindow) {
     rt::closeWindow(kSunCycleWindow);
     return true;
   }
-  if (kind == 1 && id == kExportButton && rt::frontWindow() == kSunCycleWindow) {
+  if (kind == kActionButton && id == kExportButton && rt::frontWindow() == kSunCycleWindow) {
     PrintSunCycleToSpreadsheet();
     return true;
   }

@@ -192,28 +192,29 @@ void Sunrise() {
     while (!done && !frame.quitting()) {
       const CalculatorFrame::Event e = frame.next();
       if (sunCycleWindowEvent(e.kind, e.id)) continue;
-      if (e.kind == 1 && e.id == kCalculate) {
+      if (e.kind == kActionButton && e.id == kCalculate) {
         calculate(w);
-      } else if (e.kind == 1 && e.id == kAnnualPlot) {
+      } else if (e.kind == kActionButton && e.id == kAnnualPlot) {
         annualPlot();
-      } else if (e.kind == 1 && e.id == kMapButton) {
+      } else if (e.kind == kActionButton && e.id == kMapButton) {
         fromMap();
-      } else if (e.kind == 1 && isHemisphereButton(e.id)) {
+      } else if (e.kind == kActionButton && isHemisphereButton(e.id)) {
         chooseHemisphere(kCalculatorWindow, e.id);
-      } else if (e.kind == 1 && e.id == kMonth) {
+      } else if (e.kind == kActionButton && e.id == kMonth) {
         followDate(w);
-      } else if (e.kind == 1 && e.id == kToday) {
+      } else if (e.kind == kActionButton && e.id == kToday) {
         showDate(w, today());
-      } else if (e.kind == 1 && e.id == kFromFile) {
+      } else if (e.kind == kActionButton && e.id == kFromFile) {
         if (const std::optional<CivilDate> d = fileDate()) showDate(w, *d);
-      } else if (e.kind == 1 && e.id == kDaylightSaving) {
+      } else if (e.kind == kActionButton && e.id == kDaylightSaving) {
         if (w.calculated) calculate(w);
-      } else if (e.kind == 1 && e.id == kObservatory) {
+      } else if (e.kind == kActionButton && e.id == kObservatory) {
         LSLaunchURL(1);
-      } else if (e.kind == 1 && e.id == kHelpButton) {
+      } else if (e.kind == kActionButton && e.id == kHelpButton) {
         HelpSubject = kSunHelp;
         OpenHelpBook();
-      } else if ((e.kind == 1 && e.id == kDone) || (e.kind == 4 && e.id == kCalculatorWindow)) {
+      } else if ((e.kind == kActionButton && e.id == kDone) ||
+                 (e.kind == kActionCloseBox && e.id == kCalculatorWindow)) {
         done = true;
       }
     }

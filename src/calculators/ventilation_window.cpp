@@ -208,17 +208,17 @@ void VENTILATION() {
     bool done = false;
     while (!done && !frame.quitting()) {
       const CalculatorFrame::Event e = frame.next();
-      if (e.kind == 3 && e.id == 1) {
+      if (e.kind == kActionWindowClick && e.id == 1) {
         done = true;
-      } else if ((e.kind == 3 || e.kind == 4) && e.id != kCalculatorWindow) {
+      } else if ((e.kind == kActionWindowClick || e.kind == kActionCloseBox) && e.id != kCalculatorWindow) {
         rt::bringWindowForward(kCalculatorWindow);
         rt::setOutputWindow(kCalculatorWindow);
-      } else if (e.kind == 4 || (e.kind == 1 && e.id == kDone)) {
+      } else if (e.kind == kActionCloseBox || (e.kind == kActionButton && e.id == kDone)) {
         done = true;
-      } else if (e.kind == 1 && e.id == kCalculate) {
+      } else if (e.kind == kActionButton && e.id == kCalculate) {
         calculateFromFields();
         CalculatorFrame::focus(111);
-      } else if (e.kind == 1 && e.id == kHelpButton) {
+      } else if (e.kind == kActionButton && e.id == kHelpButton) {
         HelpSubject = 236;
         OpenHelpBook();
       }

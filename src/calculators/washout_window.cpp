@@ -76,15 +76,16 @@ void ChamberWashout() {
     bool done = false;
     while (!done && !frame.quitting()) {
       const CalculatorFrame::Event e = frame.next();
-      if (e.kind == 1 && e.id == kCompute) {
+      if (e.kind == kActionButton && e.id == kCompute) {
         WashoutCalculations(percent);
-      } else if (e.kind == 1 && e.id == kPercentPopup) {
+      } else if (e.kind == kActionButton && e.id == kPercentPopup) {
         percent = percentOfItem(rt::controlValue(kPercentPopup));
         WashoutCalculations(percent);
-      } else if (e.kind == 1 && e.id == kHelpButton) {
+      } else if (e.kind == kActionButton && e.id == kHelpButton) {
         HelpSubject = kHelpSubject;
         OpenHelpBook();
-      } else if ((e.kind == 1 && e.id == kDone) || (e.kind == 4 && e.id == kCalculatorWindow)) {
+      } else if ((e.kind == kActionButton && e.id == kDone) ||
+                 (e.kind == kActionCloseBox && e.id == kCalculatorWindow)) {
         done = true;
       }
     }

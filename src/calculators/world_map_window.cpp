@@ -166,9 +166,9 @@ bool FindZoomArea(int& cornerX, int& cornerY) {
       clampZoomCorner(cx, cy);
       if (cx != x || cy != y) xorArea(x, y), x = cx, y = cy, xorArea(x, y);
       chosen = done = true;
-    } else if (kind == 16 || (kind == 1 && id != kCancelZoom)) {
+    } else if (kind == kActionKey || (kind == kActionButton && id != kCancelZoom)) {
       chosen = done = true;
-    } else if ((kind == 1 && id == kCancelZoom) || kind == 4) {
+    } else if ((kind == kActionButton && id == kCancelZoom) || kind == kActionCloseBox) {
       done = true;
     }
   }
@@ -226,14 +226,14 @@ MapChoice GetMapCoordinates(int16_t returnWindow) {
         showLive(live);
         selectPosition(choice, live);
       }
-    } else if (kind == 16 && id == 32) {
+    } else if (kind == kActionKey && id == 32) {
       if (hasLive) selectPosition(choice, live);
-    } else if (kind == 1 && id == kDoneButton) {
+    } else if (kind == kActionButton && id == kDoneButton) {
       done = true;
-    } else if (kind == 1 && id == kHelpButton) {
+    } else if (kind == kActionButton && id == kHelpButton) {
       HelpSubject = kMapHelp;
       OpenHelpBook();
-    } else if (kind == 1 && id == kZoomIn) {
+    } else if (kind == kActionButton && id == kZoomIn) {
       rt::setButtonStateIn(kMapPanel, kZoomIn, 0);
       rt::setButtonStateIn(kMapPanel, kZoomOut, 1);
       int x = 0, y = 0;
@@ -243,12 +243,12 @@ MapChoice GetMapCoordinates(int16_t returnWindow) {
         rt::setButtonStateIn(kMapPanel, kZoomIn, 0);
         rt::setButtonStateIn(kMapPanel, kZoomOut, 1);
       }
-    } else if (kind == 1 && id == kZoomOut) {
+    } else if (kind == kActionButton && id == kZoomOut) {
       view = {};
       buildWorldMapWindow(view, image);
       rt::setButtonStateIn(kMapPanel, kZoomIn, 1);
       rt::setButtonStateIn(kMapPanel, kZoomOut, 0);
-    } else if (kind == 4 && id == kWorldMapWindow) {
+    } else if (kind == kActionCloseBox && id == kWorldMapWindow) {
       done = true;  // the map's close box is Done
     }
   }

@@ -102,12 +102,12 @@ int16_t scalingWindow(int f) {
   int16_t last = 0;
   while (!last) {
     const auto [kind, id] = takeAction(kDialogWindow);
-    if (kind == 1 && id >= 1 && id <= 4) {
+    if (kind == kActionButton && id >= 1 && id <= 4) {
       for (int i = 1; i <= 4; ++i) rt::setButtonStateIn(kDialogWindow, i, i == id ? 2 : 1);
       if (id <= 3) DrawAllScaleMode = int16_t(id == 1 ? 2 : id == 2 ? 1 : 0);
-    } else if (kind == 1 && id == 23) {
+    } else if (kind == kActionButton && id == 23) {
       last = 3;
-    } else if (kind == 3 || kind == 4 || kind == 6 || kind == 16) {
+    } else if (kind == kActionWindowClick || kind == kActionCloseBox || kind == 6 || kind == kActionKey) {
       last = kind;
     }
   }
@@ -140,16 +140,16 @@ int16_t ChannelSelectionDialog(int16_t excluded, int16_t kind, int16_t blockOffe
   bool closeBox = false;
   for (bool done = n <= 1; !done;) {
     const auto [what, id] = takeAction(window);
-    if (what == 16 || what == 4) {
-      closeBox = what == 4;
+    if (what == kActionKey || what == kActionCloseBox) {
+      closeBox = what == kActionCloseBox;
       done = true;
-    } else if (what == 3) {
+    } else if (what == kActionWindowClick) {
       // A deletion (or an export) is done by its own buttons alone: a click into another window
       // brings that window forward and leaves the choice open.
       if (mode == kModeDelete) continue;
       if (rt::windowExists(window)) rt::bringWindowForward(window);
       done = true;
-    } else if (what != 1) {
+    } else if (what != kActionButton) {
       continue;
     } else if (id >= 1 && id <= n) {
       flags[id] = flags[id] ? 0 : 1;

@@ -389,7 +389,7 @@ int buttonReturnPresses(int window) {
 // eventID untouched (0); a key no field took with its character code. Return and Enter press the
 // window's outlined button, whatever the loop does with keys: a click on it.
 void sortKey(int window, KeysTaken keys) {
-  if (action != 16) return;
+  if (action != kActionKey) return;
   const int key = eventID;
   if (key == 0 || key == kReturnKey || key == kEnterKey) {
     gByReturn = true;
@@ -487,8 +487,8 @@ TakenAction takeAction(int window, const std::function<bool()>& eachPass, KeysTa
     gByReturn = false;
     sortKey(window, keys);
     ended = eachPass && eachPass();
-    if (action != 0 || ended) {
-      const TakenAction taken = ended && action == 0 ? TakenAction{0, 0} : TakenAction{action, eventID};
+    if (action != kActionNone || ended) {
+      const TakenAction taken = ended && action == kActionNone ? TakenAction{0, 0} : TakenAction{action, eventID};
       action = eventID = 0;
       return taken;
     }

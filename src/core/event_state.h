@@ -9,9 +9,21 @@
 
 namespace qv {
 
-// Kind of the last event (1 button, 3 window click, 4 close box, 7 Tab, 16 key/Return,
-// -999 mouse click of DoMouse, -990 a blank typed, 55 an explanation window closed) and
-// the number that goes with it.
+// The kinds of event the loops act on, in `action` (and a TakenAction's action), with the
+// number that goes with each in `eventID`.
+enum ActionKind : int16_t {
+  kActionNone = 0,           // nothing pending
+  kActionButton = 1,         // a button or control pressed: its number
+  kActionWindowClick = 3,    // a click into a window: the window
+  kActionCloseBox = 4,       // a window's close box: the window
+  kActionTab = 7,            // Tab in a field
+  kActionKey = 16,           // Return, or a key the window takes: the key
+  kActionResultClosed = 55,  // an explanation window closed by a click into it or its close box
+  kActionBlankTyped = -990,  // a blank typed in a field
+  kActionMouseClick = -999,  // a click into the plot that DoMouse took
+};
+
+// Kind of the last event (an ActionKind) and the number that goes with it.
 extern int16_t action;
 extern int16_t eventID;
 

@@ -50,21 +50,21 @@ bool TIMECHOICE(int16_t mode, float blockMinimum) {
   bool answered = true;
   for (;;) {
     const auto [a, id] = takeAction(kWindow);
-    if (a == 1 && id >= kSeconds && id <= kDays) {
+    if (a == kActionButton && id >= kSeconds && id <= kDays) {
       TimeUnits = int16_t(id - kSeconds);
       break;
     }
-    if (a == 1 && id == kLogBox && logOffered) {
+    if (a == kActionButton && id == kLogBox && logOffered) {
       UseLogY = UseLogY ? 0 : 1;
       rt::setOutputWindow(kWindow);
       rt::setButtonState(kLogBox, UseLogY ? 2 : 1);
       continue;
     }
-    if (a == 4 && id == kWindow) {
+    if (a == kActionCloseBox && id == kWindow) {
       answered = false;
       break;
     }
-    if (a == 3 || a == 16) break;
+    if (a == kActionWindowClick || a == kActionKey) break;
   }
   action = 16;
   rt::closeWindow(kWindow);

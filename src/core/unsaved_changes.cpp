@@ -86,10 +86,10 @@ CheckDumpAnswer CHECKDUMP(int16_t slot) {
   CheckDumpAnswer answer = CheckDumpAnswer::DontSave;
   for (bool answered = false; !answered;) {
     const auto [a, id] = takeAction(kQuestionWindow);
-    if (a == 1 && id == 1) answer = CheckDumpAnswer::Save, answered = true;
-    else if (a == 1 && id == 2) answer = CheckDumpAnswer::DontSave, answered = true;
-    else if (a == 1 && id == 3) answer = CheckDumpAnswer::Cancel, answered = true;
-    else if (a == 4 && id == kQuestionWindow) answer = CheckDumpAnswer::Cancel, answered = true;
+    if (a == kActionButton && id == 1) answer = CheckDumpAnswer::Save, answered = true;
+    else if (a == kActionButton && id == 2) answer = CheckDumpAnswer::DontSave, answered = true;
+    else if (a == kActionButton && id == 3) answer = CheckDumpAnswer::Cancel, answered = true;
+    else if (a == kActionCloseBox && id == kQuestionWindow) answer = CheckDumpAnswer::Cancel, answered = true;
   }
   if (answer == CheckDumpAnswer::DontSave) Rip();
   rt::closeWindow(kQuestionWindow);

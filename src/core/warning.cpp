@@ -102,10 +102,10 @@ int ShowWarning(const WarningSpec& spec) {
   int result = -1;
   while (result < 0) {
     const auto [a, id] = takeAction(w);
-    if (a == 1 && id >= 1 && id <= n) result = id;
-    else if (a == 16 && n > 0) result = std::clamp(spec.defaultButton, 1, std::max(1, n));
-    else if (a == 4 && id == w) result = 0;
-    else if (spec.endsOnWindowClick && a == 3 && id != w) result = 0;
+    if (a == kActionButton && id >= 1 && id <= n) result = id;
+    else if (a == kActionKey && n > 0) result = std::clamp(spec.defaultButton, 1, std::max(1, n));
+    else if (a == kActionCloseBox && id == w) result = 0;
+    else if (spec.endsOnWindowClick && a == kActionWindowClick && id != w) result = 0;
   }
   rt::closeWindow(w);
   if (rt::windowExists(savedOutput)) rt::setOutputWindow(savedOutput);

@@ -124,11 +124,11 @@ int16_t chooseFilesToClose(bool loadFollows) {
   int16_t result = 1;
   for (bool done = false; !done;) {
     const auto [a, id] = takeAction(kCloseChooserWindow);
-    if ((a == 4 && id == kCloseChooserWindow) || (a == 1 && id == kCancelButton)) {
+    if ((a == kActionCloseBox && id == kCloseChooserWindow) || (a == kActionButton && id == kCancelButton)) {
       done = true;
-    } else if (a == 1 && id == kAllButton) {
+    } else if (a == kActionButton && id == kAllButton) {
       for (int16_t f : slots) rt::setButtonStateIn(kCloseChooserWindow, boxOf(f), 2);
-    } else if (a == 1 && id == kCloseButton) {
+    } else if (a == kActionButton && id == kCloseButton) {
       const std::vector<int16_t> checked = checkedSlots(slots);
       rt::closeWindow(kCloseChooserWindow);
       result = closeChecked(checked, slots.size(), loadFollows) ? 0 : 1;
@@ -179,7 +179,7 @@ int16_t TooManyFiles(int16_t count) {
     installModalHandlers();
     for (bool done = false; !done;) {
       const auto [a, id] = takeAction(kTooManyFilesWindow);
-      done = a == 1 || a == 3 || (a == 4 && id == kTooManyFilesWindow);
+      done = a == kActionButton || a == kActionWindowClick || (a == kActionCloseBox && id == kTooManyFilesWindow);
     }
     rt::closeWindow(kTooManyFilesWindow);
   }

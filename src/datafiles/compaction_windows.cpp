@@ -146,9 +146,9 @@ void PARSEbySAMPLES() {
   for (bool done = false; !done;) {
     const auto [a, id] = takeAction(kWindow, isHelpKey);
     rt::setOutputWindow(kWindow);
-    if (a == 4 || (a == 3 && id != kWindow)) break;
-    if (a == 16 && isHelpKey(id)) HelpSubject = kHelpSubject, OpenHelpBook();
-    if (a != 1) continue;
+    if (a == kActionCloseBox || (a == kActionWindowClick && id != kWindow)) break;
+    if (a == kActionKey && isHelpKey(id)) HelpSubject = kHelpSubject, OpenHelpBook();
+    if (a != kActionButton) continue;
     if (id >= 1 && id <= 8) n = kPresets[id - 1];
     else if (id == 14 || id == 15) n = std::max(2, n + (id == 14 ? 10 : -10));
     else if (id == 16 || id == 17) n = std::max(2, n + (id == 16 ? 1 : -1));
@@ -230,24 +230,24 @@ void PARSEbyTIME() {
   for (bool done = false; !done;) {
     const auto [a, id] = takeAction(kWindow);
     rt::setOutputWindow(kWindow);
-    if (a == 4) break;
-    const bool elsewhere = a == 3 && id != kWindow;
-    if (a == 1 && id >= 1 && id <= 10) {
+    if (a == kActionCloseBox) break;
+    const bool elsewhere = a == kActionWindowClick && id != kWindow;
+    if (a == kActionButton && id >= 1 && id <= 10) {
       rt::setEditTextIn(kWindow, kDesiredField, kPresets[id - 1]);
       continue;
     }
     const double value = rt::PSval(rt::editTextIn(kWindow, kDesiredField));
-    if (a == 1 && id == kUnitPopup) {
+    if (a == kActionButton && id == kUnitPopup) {
       unit = rt::controlValueIn(kWindow, kUnitPopup);
       if (value > 0) RealTimeParseInterval(f, true, value, unit), lastValue = value;
       continue;
     }
     // A typed interval is taken before the compaction it is meant for.
-    if ((elsewhere || (a == 1 && id == kDo)) && value > 0 && value != lastValue) {
+    if ((elsewhere || (a == kActionButton && id == kDo)) && value > 0 && value != lastValue) {
       RealTimeParseInterval(f, true, value, unit);
       lastValue = value;
     }
-    if (elsewhere || a != 1) continue;
+    if (elsewhere || a != kActionButton) continue;
     if (id == kDo) {
       // A count beyond a whole number's range is as much no count as a letter.
       int32_t n = rt::whole(rt::PSval(rt::editTextIn(kWindow, kDurationField))).value_or(0);

@@ -196,11 +196,11 @@ int runEditLoop(int f) {
   int channel = 0;
   for (;;) {
     auto [a, id] = takeAction(kEditWindow);
-    if (a == 1 && id >= 1 && id <= nChannels[f]) {
+    if (a == kActionButton && id >= 1 && id <= nChannels[f]) {
       channel = id;
       break;
     }
-    if (a == 1 && id == kInfoButton) {
+    if (a == kActionButton && id == kInfoButton) {
       FILEINFO(FileName[f], StartDate[f], StartTime[f], 1);
       backToEditWindow();
       // The event that ended the information window ends this one too, but for its close
@@ -208,17 +208,18 @@ int runEditLoop(int f) {
       const TakenAction left = takeLeftAction();
       a = left.action;
       id = left.id;
-      if (a == 4 && id != kEditWindow) a = id = 0;
-      if (a == 3 && id == kEditWindow) a = id = 0;
-    } else if (a == 1 && id == kCommentsButton) {
+      if (a == kActionCloseBox && id != kEditWindow) a = id = 0;
+      if (a == kActionWindowClick && id == kEditWindow) a = id = 0;
+    } else if (a == kActionButton && id == kCommentsButton) {
       if (UpdateLabels()) markChanged(f);
       FixCOMMENTS(1);
       backToEditWindow();
-    } else if (a == 1 && id == kHelpButton) {
+    } else if (a == kActionButton && id == kHelpButton) {
       HelpSubject = 277;
       OpenHelpBook();
     }
-    if ((a == 1 && id == kDoneButton) || (a == 4 && id == kEditWindow) || (a == 3 && id != kEditWindow))
+    if ((a == kActionButton && id == kDoneButton) || (a == kActionCloseBox && id == kEditWindow) ||
+        (a == kActionWindowClick && id != kEditWindow))
       break;
   }
   return channel;

@@ -164,8 +164,8 @@ void runModalLoop() {
   rt::setHandler(rt::Vector::Mouse, noMOUSE);
   for (;;) {
     const TakenAction e = takeAction(kInfoWindow, [] { return MENU_or_ToolBar_PICKED != 0; });
-    if (MENU_or_ToolBar_PICKED || e.action == 4 ||
-        (e.action == 3 && e.id != kResultWindow && e.id != kCommentsWindow && e.id != kInfoWindow)) {
+    if (MENU_or_ToolBar_PICKED || e.action == kActionCloseBox ||
+        (e.action == kActionWindowClick && e.id != kResultWindow && e.id != kCommentsWindow && e.id != kInfoWindow)) {
       leaveAction(e);
       break;
     }

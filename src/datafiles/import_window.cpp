@@ -346,9 +346,9 @@ bool runWindow(ImportSetup& s) {
       return false;
     });
     rt::setOutputWindow(kWindow);
-    if (a == 4) return false;
+    if (a == kActionCloseBox) return false;
     followNames(s);
-    if (a != 1) continue;
+    if (a != kActionButton) continue;
     if (id >= 1 && id <= int(s.preview.lines.size())) {
       s.request.firstDataLine = lineOfRow(s, id);
       for (int k = 1; k <= int(s.preview.lines.size()); ++k) rt::setButtonStateIn(kWindow, k, k == id ? 2 : 1);

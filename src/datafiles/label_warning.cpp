@@ -63,7 +63,7 @@ void waitForClickOrTimeout() {
   const auto clickedOrLate = [deadline] { return rt::Button() || rt::TickCount() >= deadline; };
   for (;;) {
     const auto [a, id] = takeAction(kLabelWarningWindow, clickedOrLate);
-    if (a == 0 || a == 3 || (a == 4 && id == kLabelWarningWindow)) break;
+    if (a == kActionNone || a == kActionWindowClick || (a == kActionCloseBox && id == kLabelWarningWindow)) break;
   }
   MenuIDENTIFIER = MenuItem = 0;
 }

@@ -147,12 +147,12 @@ bool APPENDstatus(const SecondFile& second, MergeChoices& choices) {
   bool append = true;
   for (bool done = false; !done;) {
     const auto [a, id] = takeAction(kMergeDetailWindow);
-    if (a == 3 && id != kMergeDetailWindow) break;
-    if (a == 4) {
+    if (a == kActionWindowClick && id != kMergeDetailWindow) break;
+    if (a == kActionCloseBox) {
       append = false;
       break;
     }
-    if (a != 1) continue;
+    if (a != kActionButton) continue;
     if (id >= 1 && id <= channels) pickLabel(choices, id, false);
     else if (id > 40 && id <= 40 + channels) pickLabel(choices, id - 40, id - 40 <= b.nChannels);
     else if (id == kAllOld || id == kAllNew)

@@ -92,10 +92,10 @@ int chooseMergeKind(int32_t casesB) {
   int chosen = kCancelButton;
   for (bool done = false; !done;) {
     const auto [a, id] = takeAction(kMergeChoiceWindow);
-    if (a == 1 && id >= kAppendButton && id <= kCancelButton) {
+    if (a == kActionButton && id >= kAppendButton && id <= kCancelButton) {
       chosen = id;
       done = true;
-    } else if (a == 4) {
+    } else if (a == kActionCloseBox) {
       done = true;
     }
   }

@@ -127,8 +127,8 @@ bool STACKstatus(const SecondFile& second, MergeChoices& choices) {
   bool merge = false;
   for (bool done = false; !done;) {
     const auto [a, id] = takeAction(kMergeDetailWindow);
-    if (a == 4) break;
-    if (a != 1) continue;
+    if (a == kActionCloseBox) break;
+    if (a != kActionButton) continue;
     if (id >= 1 && id <= b.nChannels) {
       const bool on = choices.picker[size_t(id)] == 0;
       if (on && picked + 1 > allowed) {

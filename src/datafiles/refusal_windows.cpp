@@ -153,7 +153,7 @@ void MarkersWarning() {
   installModalHandlers();
   for (;;) {
     const auto [a, id] = takeAction(kLoadWarningWindow);
-    if ((a == 1 && id == 1) || (a == 4 && id == kLoadWarningWindow)) break;
+    if ((a == kActionButton && id == 1) || (a == kActionCloseBox && id == kLoadWarningWindow)) break;
   }
   rt::closeWindow(kLoadWarningWindow);
   if (rt::windowExists(savedOutput)) rt::setOutputWindow(savedOutput);

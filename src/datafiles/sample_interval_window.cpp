@@ -59,10 +59,10 @@ int16_t CheckSampleInterval() {
   bool cancelled = false;
   for (bool done = false; !done;) {
     const auto [a, id] = takeAction(kSampleIntervalWindow);
-    if (a == 1 && (id == kContinueButton || id == kCancelLoadButton)) {
+    if (a == kActionButton && (id == kContinueButton || id == kCancelLoadButton)) {
       cancelled = id == kCancelLoadButton;
       done = true;
-    } else if (a == 4 || (a == 3 && id != kSampleIntervalWindow)) {
+    } else if (a == kActionCloseBox || (a == kActionWindowClick && id != kSampleIntervalWindow)) {
       done = true;
     }
   }

@@ -70,14 +70,14 @@ bool ConditionalSaveWindow(int16_t firstSaved) {
   while (!done) {
     const auto [what, id] = takeAction(kWindow);
     // Quit ends the window; the save road then stops.
-    if (gQuitPending || (what == 4 && id == kWindow)) break;
-    if (what == 1 && id >= 1 && id <= n) {
+    if (gQuitPending || (what == kActionCloseBox && id == kWindow)) break;
+    if (what == kActionButton && id >= 1 && id <= n) {
       prefsArray[kPrefExportFilterChannel] = id;
       pick(1, int16_t(n), id);
-    } else if (what == 1 && id >= kFirstTest && id <= kLastTest) {
+    } else if (what == kActionButton && id >= kFirstTest && id <= kLastTest) {
       prefsArray[kPrefExportFilterTest] = id;
       pick(kFirstTest, kLastTest, id);
-    } else if ((what == 1 && id == kOk) || (what == 3 && id != kWindow)) {
+    } else if ((what == kActionButton && id == kOk) || (what == kActionWindowClick && id != kWindow)) {
       // A test and a number to test against: the window stays until both are there.
       const int16_t t = prefsArray[kPrefExportFilterTest];
       if ((t < kFirstTest || t > kLastTest) && (t < 25 || t > 29)) {

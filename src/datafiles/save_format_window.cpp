@@ -215,14 +215,14 @@ SaveFormatChoice FileFormatSelection() {
     const auto [what, id] = takeAction(kWindow);
     // Quit ends the window; the save road then stops.
     if (gQuitPending) break;
-    if (what == 4 && id == kWindow) {
+    if (what == kActionCloseBox && id == kWindow) {
       choice.cancelled = true;
       break;
     }
     if (rt::windowExists(kWindow)) rt::setOutputWindow(kWindow);
-    if (what == 1 && id != kOk) click(id, choice);
+    if (what == kActionButton && id != kOk) click(id, choice);
     const bool hoursTaken = takeHours();
-    if (!(what == 1 && id == kOk)) continue;
+    if (!(what == kActionButton && id == kOk)) continue;
     // A time counter the csv file is to have needs its hours: the window stays until they are a number.
     if (!hoursTaken && takesColumns(choice.format) && timecounter) {
       refuseHours();

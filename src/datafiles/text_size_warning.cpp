@@ -28,7 +28,7 @@ void KestRixTextSizeWarning() {
   installModalHandlers();
   for (;;) {
     const auto [a, id] = takeAction(kWindow);
-    if ((a == 1 && id == 1) || (a == 4 && id == kWindow)) break;
+    if ((a == kActionButton && id == 1) || (a == kActionCloseBox && id == kWindow)) break;
   }
   rt::closeWindow(kWindow);
   if (rt::windowExists(savedOutput)) rt::setOutputWindow(savedOutput);

@@ -109,13 +109,13 @@ IntervalChoice MERGEFileTimeScaleAdjust(float originalInterval, float newInterva
   IntervalChoice choice = IntervalChoice::Original;
   for (bool done = false; !done;) {
     const auto [a, id] = takeAction(kMergeIntervalWindow);
-    if (a == 1 && id >= kOriginal && id <= kAdjust) {
+    if (a == kActionButton && id >= kOriginal && id <= kAdjust) {
       choice = id == kOriginal ? IntervalChoice::Original : id == kNew ? IntervalChoice::New : IntervalChoice::Adjust;
       for (int b = kOriginal; b <= kAdjust; ++b) rt::setButtonState(b, b == id ? 2 : 1);
-    } else if (a == 1 && id == kHelpButton) {
+    } else if (a == kActionButton && id == kHelpButton) {
       OpenHelpBook();
       rt::bringWindowForward(kMergeIntervalWindow);
-    } else if ((a == 1 && id == kProceed) || a == 4 || a == 3) {
+    } else if ((a == kActionButton && id == kProceed) || a == kActionCloseBox || a == kActionWindowClick) {
       done = true;
     }
   }
@@ -160,20 +160,21 @@ void AdjustTimeScale() {
   installModalHandlers();
   for (bool done = false; !done;) {
     const auto [a, id] = takeAction(kTimeScaleWindow);
-    if (a == 1 && id == kOk) {
+    if (a == kActionButton && id == kOk) {
       const float wanted = float(rt::PSval(rt::editTextIn(kTimeScaleWindow, kIntervalField)));
       const TimeScaleRefusal r = wanted > 0 ? adjustSlotTimeScale(f, wanted) : TimeScaleRefusal::BadInterval;
       if (r == TimeScaleRefusal::None) done = true;
       else if (r == TimeScaleRefusal::TooManyCases) TimeScaleWarning(1);
       else if (r == TimeScaleRefusal::NoMemory) Warn(kTooManyCasesWindow, "Warning:  ", {"Not enough memory to adjust the time scale."});
       else bzot();
-    } else if (a == 1 && id == kCopyFirst) {
+    } else if (a == kActionButton && id == kCopyFirst) {
       SAVEDATAFILE(1, 0, 0);
       rt::bringWindowForward(kTimeScaleWindow);
-    } else if (a == 1 && id == kTimeHelp) {
+    } else if (a == kActionButton && id == kTimeHelp) {
       OpenHelpBook();
       rt::bringWindowForward(kTimeScaleWindow);
-    } else if ((a == 1 && id == kCancel) || a == 4 || (a == 3 && id != kTimeScaleWindow)) {
+    } else if ((a == kActionButton && id == kCancel) || a == kActionCloseBox ||
+               (a == kActionWindowClick && id != kTimeScaleWindow)) {
       done = true;
     }
   }

@@ -224,8 +224,8 @@ Form windowLoop(int16_t step) {
   int32_t start = 0;
   for (;;) {
     const auto [a, id] = takeAction(kPeriodicWindow);
-    if (a == 4 || (a == 3 && id != kPeriodicWindow)) return Form::Leave;
-    if (a != 1 || id >= 100) continue;
+    if (a == kActionCloseBox || (a == kActionWindowClick && id != kPeriodicWindow)) return Form::Leave;
+    if (a != kActionButton || id >= 100) continue;
     const std::string marker = rt::utf8ToMacRoman(rt::editTextIn(kPeriodicWindow, kMarkerField));
     if (!marker.empty()) LastBaselineMarker = int16_t(uint8_t(marker[0]));
     Form done = Form::None;

@@ -100,9 +100,10 @@ bool showsOffered(bool constant, const FieldTexts& offered) {
 Wait waitForValues(bool constant, const OfferedBaseline& offered, const FieldTexts& texts) {
   for (;;) {
     const auto [a, id] = takeAction(kBaselineWindow);
-    if ((a == 4 && id == kBaselineWindow) || (a == 1 && id == kBaselineCancel)) return Wait::LeaveWindow;
-    if (a == 1 && id == kSelectAgain) return Wait::LeaveMethod;
-    if (!(a == 1 && id == kTypedOK)) continue;
+    if ((a == kActionCloseBox && id == kBaselineWindow) || (a == kActionButton && id == kBaselineCancel))
+      return Wait::LeaveWindow;
+    if (a == kActionButton && id == kSelectAgain) return Wait::LeaveMethod;
+    if (!(a == kActionButton && id == kTypedOK)) continue;
     if (texts.fromStep && showsOffered(constant, texts)) {
       ValueOfA = offered.word5;
       ValueOfB = offered.word6;

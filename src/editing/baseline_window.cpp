@@ -241,20 +241,21 @@ Outcome interactive(int16_t step, const OfferedBaseline& offered) {
   startPass();
   for (;;) {
     const auto [a, id] = takeAction(kBaselineWindow);
-    if ((a == 4 && id == kBaselineWindow) || (a == 1 && id == kBaselineCancel)) {
+    if ((a == kActionCloseBox && id == kBaselineWindow) || (a == kActionButton && id == kBaselineCancel)) {
       readHalfWidth();
       return Outcome::Cancelled;
     }
-    const bool accept = (a == 1 && id == kBaselineOK) || a == 16 || (a == 3 && id != kBaselineWindow);
+    const bool accept = (a == kActionButton && id == kBaselineOK) || a == kActionKey ||
+                        (a == kActionWindowClick && id != kBaselineWindow);
     if (accept && BaselineWasDrawn) {
       readHalfWidth();
       return Outcome::Accepted;
     }
     MethodEnd e = MethodEnd::Nothing;
-    if (accept && a != 1) e = runMethod(defaultMethod, step, offered);
-    if (a == 1 && id >= kAutoStartEnd && id <= kAutoPeriodic) e = runMethod(int16_t(id), step, offered);
+    if (accept && a != kActionButton) e = runMethod(defaultMethod, step, offered);
+    if (a == kActionButton && id >= kAutoStartEnd && id <= kAutoPeriodic) e = runMethod(int16_t(id), step, offered);
     if (e != MethodEnd::Nothing && e != MethodEnd::Line) return outcomeOf(e);
-    if (a != 1) continue;
+    if (a != kActionButton) continue;
     if (id == kSelectAgain) {
       if (BaselineWasDrawn) eraseLine();
       readHalfWidth();

@@ -5,7 +5,7 @@
 #include <complex>
 #include <limits>
 
-#include "rhythm/fft.h"
+#include "core/fft.h"
 
 namespace qv {
 

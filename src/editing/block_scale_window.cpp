@@ -167,17 +167,17 @@ std::optional<Applied> runWindow(bool& blockOnly, bool& backedUp) {
   const auto inEffect = [&]() { return backedUp ? applied : std::nullopt; };
   for (;;) {
     const auto [a, id] = takeAction(kScaleWindow);
-    if (a == 4) {
+    if (a == kActionCloseBox) {
       if (backedUp && UNDO()) backedUp = false;
       return inEffect();
     }
     // Return presses "OK - Set Scale" and then closes the window, as a click into another window does.
-    if ((a == 1 && id == kSetScale && takenByReturn()) || (a == 3 && id != kScaleWindow)) {
+    if ((a == kActionButton && id == kSetScale && takenByReturn()) || (a == kActionWindowClick && id != kScaleWindow)) {
       // Limits that are not numbers keep the window up, so the person can mend them.
       if (!setScale(blockOnly, backedUp, applied)) continue;
       return inEffect();
     }
-    if (a != 1) continue;
+    if (a != kActionButton) continue;
     switch (id) {
       case kUpperLeft: case kUpperHigh: case kUpperRight: fillFrom(kUpperField, kUpperLeft, id); break;
       case kLowerLeft: case kLowerLow: case kLowerRight: fillFrom(kLowerField, kLowerLeft, id); break;

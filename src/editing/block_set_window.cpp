@@ -141,7 +141,7 @@ void BLOCKSET() {
   installModalHandlers();
   rt::setHandler(rt::Vector::Menu, noMENU);
   while (!done) {
-    const auto [a, id] = pressed.action != 0 ? pressed : takeAction(kSetBlocksWindow);
+    const auto [a, id] = pressed.action != kActionNone ? pressed : takeAction(kSetBlocksWindow);
     pressed = {};
     if (a == 4) {
       done = true;

@@ -52,8 +52,8 @@ void buildCropWindow() {
 bool askToCrop() {
   for (;;) {
     const auto [a, id] = takeAction(kCropWindow);
-    if ((a == 1 && id == kCancelButton) || (a == 4 && id == kCropWindow)) return false;
-    if (a == 1 && id == kCropButton) return true;
+    if ((a == kActionButton && id == kCancelButton) || (a == kActionCloseBox && id == kCropWindow)) return false;
+    if (a == kActionButton && id == kCropButton) return true;
   }
 }
 

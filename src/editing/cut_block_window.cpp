@@ -87,14 +87,14 @@ int askForCut() {
   int choice = kEntireFile;
   for (;;) {
     const auto [a, id] = takeAction(kCutWindow);
-    if ((a == 1 && id == kCancelButton) || (a == 4 && id == kCutWindow)) return 0;
-    if (a == 1 && (id == kThisChannel || id == kEntireFile)) {
+    if ((a == kActionButton && id == kCancelButton) || (a == kActionCloseBox && id == kCutWindow)) return 0;
+    if (a == kActionButton && (id == kThisChannel || id == kEntireFile)) {
       choice = id;
       rt::setButtonState(kThisChannel, choice == kThisChannel ? 2 : 1);
       rt::setButtonState(kEntireFile, choice == kEntireFile ? 2 : 1);
       continue;
     }
-    if (a == 1 && id == kRemoveButton) return choice;
+    if (a == kActionButton && id == kRemoveButton) return choice;
   }
 }
 

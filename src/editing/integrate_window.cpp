@@ -75,26 +75,26 @@ bool askForChannel(int16_t& source, bool& toNew) {
   const int n = nChannels[TheFileInUse];
   for (;;) {
     const auto [a, id] = takeAction(kToolWindow);
-    if (a == 4 && id == kToolWindow) return false;
-    if (a == 1 && id >= 1 && id <= n) {
+    if (a == kActionCloseBox && id == kToolWindow) return false;
+    if (a == kActionButton && id >= 1 && id <= n) {
       if (rt::controlExists(source)) rt::setButtonState(source, 1);
       source = int16_t(id);
       rt::setButtonState(source, 2);
       rt::setEditTextIn(kToolWindow, kLabelField, labelOffer(source));
       continue;
     }
-    if (a == 1 && id == kNewChannelBox) {
+    if (a == kActionButton && id == kNewChannelBox) {
       toNew = !toNew;
       rt::setControlValue(kNewChannelBox, toNew ? 1 : 0);
       continue;
     }
-    if (a == 1 && id == kHelpButton) {
+    if (a == kActionButton && id == kHelpButton) {
       HelpSubject = kHelpPage;
       OpenHelpBook();
       rt::setOutputWindow(kToolWindow);
       continue;
     }
-    if ((a == 1 && id == kOKButton) || a == 3) return true;
+    if ((a == kActionButton && id == kOKButton) || a == kActionWindowClick) return true;
   }
 }
 

@@ -392,8 +392,8 @@ void buildInteractiveWindow() {
 
 // The tool window's own controls; true when the window ends.
 bool toolWindowEvent(int a, int id) {
-  if (a == 4 && id == kToolWindow) return true;
-  if (a != 1) return false;
+  if (a == kActionCloseBox && id == kToolWindow) return true;
+  if (a != kActionButton) return false;
   const int f = TheFileInUse;
   if (id >= 1 && id <= nChannels[f] && id <= kMaxChannels) {
     rt::setButtonStateIn(kToolWindow, ActiveChannel, 1);
@@ -463,28 +463,28 @@ void runLoop(Session& s) {
         },
         toolKey);
     bool done = false;
-    if (a == 16 && (id == kLeftKey || id == kRightKey)) {
+    if (a == kActionKey && (id == kLeftKey || id == kRightKey)) {
       PlotDialogMode = 2;
       leaveAction({a, id});
       HandlePlotDIALOG();
-    } else if (SliderEvent || (a == 1 && id == kPageChange)) {
+    } else if (SliderEvent || (a == kActionButton && id == kPageChange)) {
       PlotDialogMode = 0;
       leaveAction({a, id});
       HandlePlotDIALOG();
-    } else if (a == 16 && (id == kDeleteKey || id == kForwardDeleteKey)) {
+    } else if (a == kActionKey && (id == kDeleteKey || id == kForwardDeleteKey)) {
       rejectLast(s);
-    } else if (a == 16 && (id == kUpKey || id == kDownKey)) {
+    } else if (a == kActionKey && (id == kUpKey || id == kDownKey)) {
       stepChannel(id == kUpKey ? 1 : -1);
-    } else if (a == 16 && (id == '/' || id == '?')) {
+    } else if (a == kActionKey && (id == '/' || id == '?')) {
       HelpSubject = kHelpOfButton;
       OpenHelpBook();
-    } else if (a != 0) {
+    } else if (a != kActionNone) {
       done = toolWindowEvent(a, id);
     }
     SliderEvent = 0;
     PlotDialogMode = 0;
     // A click into the window made it the person's: the plot takes their clicks again.
-    if (a != 0 && !done) keepToolsInFront(s.f, {kToolWindow});
+    if (a != kActionNone && !done) keepToolsInFront(s.f, {kToolWindow});
     if (done) return;
   }
 }

@@ -103,11 +103,11 @@ int16_t chooseComparisonChannel(int f) {
   int16_t chosen = 0;
   for (;;) {
     const auto [a, id] = takeAction(kChooserWindow);
-    if (a == 4 && id == kChooserWindow) {
+    if (a == kActionCloseBox && id == kChooserWindow) {
       chosen = 0;
       break;
     }
-    if (a == 1 && id >= 1 && id <= n) {
+    if (a == kActionButton && id >= 1 && id <= n) {
       if (chosen) rt::setButtonStateIn(kChooserWindow, chosen, 1);
       chosen = int16_t(id);
       rt::setButtonStateIn(kChooserWindow, chosen, 2);
@@ -115,7 +115,7 @@ int16_t chooseComparisonChannel(int f) {
       rt::FBButton(kSelectionOK, 1, "Selection OK", okBox, 4);
       continue;
     }
-    if (chosen && a == 1 && id == kSelectionOK) break;
+    if (chosen && a == kActionButton && id == kSelectionOK) break;
   }
   rt::closeWindow(kChooserWindow);
   return chosen;
@@ -181,8 +181,8 @@ void BestFitLagTime() {
   buildSetupWindow(recording(f).info.interval, begin);
   for (;;) {
     const auto [a, id] = takeAction(kSetupWindow);
-    if ((a == 1 && id == kSetupCancel) || (a == 4 && id == kSetupWindow)) break;
-    if (a == 1 && id == kSelectSecond && searchBestLag()) break;
+    if ((a == kActionButton && id == kSetupCancel) || (a == kActionCloseBox && id == kSetupWindow)) break;
+    if (a == kActionButton && id == kSelectSecond && searchBestLag()) break;
   }
   rt::closeWindow(kSetupWindow);
   RestoreTheToolBar();

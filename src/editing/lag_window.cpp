@@ -96,18 +96,18 @@ ShownNumber buildLagWindow(float lag, bool offerSearch) {
 bool askForLag(const ShownNumber& shown, float& seconds) {
   for (;;) {
     const auto [a, id] = takeAction(kToolWindow);
-    if ((a == 1 && id == kLagCancel) || (a == 4 && id == kToolWindow)) return false;
-    if (a == 1 && id == kLagHelp) {
+    if ((a == kActionButton && id == kLagCancel) || (a == kActionCloseBox && id == kToolWindow)) return false;
+    if (a == kActionButton && id == kLagHelp) {
       HelpSubject = 138;
       OpenHelpBook();
       continue;
     }
-    if (a == 1 && id == kBestFitButton) {
+    if (a == kActionButton && id == kBestFitButton) {
       BestFitLagTime();
       rt::setOutputWindow(kToolWindow);
       continue;
     }
-    const bool ok = (a == 1 && id == kLagOK) || (a == 3 && id != kToolWindow);
+    const bool ok = (a == kActionButton && id == kLagOK) || (a == kActionWindowClick && id != kToolWindow);
     if (!ok) continue;
     if (const auto v = shown.read(rt::editTextIn(kToolWindow, 111))) {
       seconds = float(*v);

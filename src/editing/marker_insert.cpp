@@ -66,7 +66,7 @@ bool takeCharacter() {
 }
 
 bool standardButton(int a, int id) {
-  if (a != 1 || id < kFirstStandard || id > kLastStandard) return false;
+  if (a != kActionButton || id < kFirstStandard || id > kLastStandard) return false;
   rt::setEditTextIn(kResults, kField, rt::macRomanChar(kStandard[id - kFirstStandard]));
   return true;
 }
@@ -76,9 +76,9 @@ bool chooseCharacter() {
   for (;;) {
     const auto [a, id] = takeAction(kResults);
     if (standardButton(a, id)) continue;
-    if (a == 1 && id == kMarkerOK) {
+    if (a == kActionButton && id == kMarkerOK) {
       if (takeCharacter()) return true;
-    } else if (a == 4 && id == kResults) {
+    } else if (a == kActionCloseBox && id == kResults) {
       return false;
     }
   }
@@ -102,18 +102,18 @@ void placeMarkers(int f) {
           return SliderEvent != 0;
         },
         [](int key) { return key == 28 || key == 29; });
-    if (a == 16 && (id == 28 || id == 29)) {
+    if (a == kActionKey && (id == 28 || id == 29)) {
       PlotDialogMode = 2;
       leaveAction({a, id});
       HandlePlotDIALOG();
-    } else if (SliderEvent || (a == 1 && id == kPageChange)) {
+    } else if (SliderEvent || (a == kActionButton && id == kPageChange)) {
       PlotDialogMode = 0;
       leaveAction({a, id});
       HandlePlotDIALOG();
     } else if (standardButton(a, id)) {
-    } else if (a == 1 && id == kMarkerOK) {
+    } else if (a == kActionButton && id == kMarkerOK) {
       if (takeCharacter() && prefsArray[kPrefSoundLevel]) PlaySound("brrrp.mp3");
-    } else if ((a == 1 && id == kDoneMarkers) || (a == 4 && id == kResults)) {
+    } else if ((a == kActionButton && id == kDoneMarkers) || (a == kActionCloseBox && id == kResults)) {
       break;
     }
     SliderEvent = 0;

@@ -92,29 +92,29 @@ std::vector<int16_t> askForOrder(int f, bool& addReAr) {
   std::vector<int16_t> order;
   for (;;) {
     const auto [a, id] = takeAction(kWindow);
-    if (a == 1 && id >= 1 && id <= n) {
+    if (a == kActionButton && id >= 1 && id <= n) {
       // A picked channel is dimmed: each channel takes one place.
       if (rt::buttonStateIn(kWindow, id) == 0 || int(order.size()) >= kMaxChannels) continue;
       order.push_back(int16_t(id));
       rt::setButtonStateIn(kWindow, id, 0);
       rt::setButtonStateIn(kWindow, kOKButton, 1);
       rt::setEditTextIn(kWindow, kNewLabelBase + int(order.size()), rt::trimRight(RetrieveLabel(id)));
-    } else if (a == 1 && id == kAgainButton) {
+    } else if (a == kActionButton && id == kAgainButton) {
       Rip();
       pickAgain(n, order);
-    } else if (a == 1 && id == kReArBox) {
+    } else if (a == kActionButton && id == kReArBox) {
       addReAr = !addReAr;
       rt::setControlValue(kReArBox, addReAr ? 1 : 0);
-    } else if (a == 1 && id == kHelpButton) {
+    } else if (a == kActionButton && id == kHelpButton) {
       HelpSubject = kHelpPage;
       OpenHelpBook();
       rt::setOutputWindow(kWindow);
-    } else if (a == 1 && id == kCancelButton) {
+    } else if (a == kActionButton && id == kCancelButton) {
       downvip();
       return {};
-    } else if (a == 4 || (a == 3 && id != kWindow)) {
+    } else if (a == kActionCloseBox || (a == kActionWindowClick && id != kWindow)) {
       return {};
-    } else if (a == 1 && id == kOKButton) {
+    } else if (a == kActionButton && id == kOKButton) {
       if (!order.empty()) return order;
     }
   }

@@ -292,8 +292,8 @@ void showSettings(Session& r) {
 void runWindow(Session& r) {
   for (;;) {
     const auto [a, id] = takeAction(kToolWindow);
-    if ((a == 4 && id == kToolWindow) || (a == 3 && id != kToolWindow)) return;
-    if (a != 1) continue;
+    if ((a == kActionCloseBox && id == kToolWindow) || (a == kActionWindowClick && id != kToolWindow)) return;
+    if (a != kActionButton) continue;
     switch (id) {
       case kDoneButton: return;
       case kDownRadio:

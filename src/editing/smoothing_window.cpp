@@ -175,38 +175,38 @@ std::optional<Settings> askForSettings(int button, const LimitFields& limits) {
   const int f = TheFileInUse;
   for (;;) {
     const auto [a, id] = takeAction(kToolWindow);
-    if (a == 4 && id == kToolWindow) return std::nullopt;
-    if (a == 1 && id > kSizeBase && id <= kSizeBase + 10) {
+    if (a == kActionCloseBox && id == kToolWindow) return std::nullopt;
+    if (a == kActionButton && id > kSizeBase && id <= kSizeBase + 10) {
       rt::setButtonStateIn(kToolWindow, kSizeBase + button, 1);
       button = id - kSizeBase;
       rt::setButtonStateIn(kToolWindow, id, 2);
       rt::setEditTextIn(kToolWindow, kIntervalField, intervalText(button));
       continue;
     }
-    if (a == 1 && id >= kMinus1 && id < kPresetBase + int(kPresets.size())) {
+    if (a == kActionButton && id >= kMinus1 && id < kPresetBase + int(kPresets.size())) {
       stepCycles(id);
       continue;
     }
-    if (a == 1 && (id == kUpperBox || id == kLowerBox)) {
+    if (a == kActionButton && (id == kUpperBox || id == kLowerBox)) {
       int16_t& on = prefsArray[id == kUpperBox ? kPrefExcludeBelow : kPrefExcludeAbove];
       on = on ? 0 : 1;
       rt::setButtonStateIn(kToolWindow, id, on ? 2 : 1);
       continue;
     }
-    if (a == 1 && id == kHelpButton) {
+    if (a == kActionButton && id == kHelpButton) {
       HelpSubject = 178;
       OpenHelpBook();
       continue;
     }
-    if (a == 1 && id == kCopyButton) {
+    if (a == kActionButton && id == kCopyButton) {
       COPYCHAN(1);
       rt::bringWindowForward(kToolWindow);
       showHeader();
       if (nChannels[f] >= kMaxChannels) rt::setButtonStateIn(kToolWindow, kCopyButton, 0);
       continue;
     }
-    const bool block = a == 1 && id == kSmoothBlock && FileSHORTS[f][kBlockStateWord] == 2;
-    if (!(block || (a == 1 && id == kSmoothAll) || (a == 3 && id != kToolWindow))) continue;
+    const bool block = a == kActionButton && id == kSmoothBlock && FileSHORTS[f][kBlockStateWord] == 2;
+    if (!(block || (a == kActionButton && id == kSmoothAll) || (a == kActionWindowClick && id != kToolWindow))) continue;
     Settings s;
     s.button = button;
     s.block = block;

@@ -341,9 +341,9 @@ bool isChannelButton(int id) { return id >= 1 && id <= nChannels[TheFileInUse] &
 bool runWindow(Session& s, int16_t& checked) {
   for (;;) {
     const auto [a, id] = takeAction(kToolWindow);
-    if (a == 4 && id == kToolWindow) return false;
-    if (a == 3 && id != kToolWindow) return false;
-    if (a != 1) continue;
+    if (a == kActionCloseBox && id == kToolWindow) return false;
+    if (a == kActionWindowClick && id != kToolWindow) return false;
+    if (a != kActionButton) continue;
     if (id == kDoneButton) return false;
     if (isChannelButton(id)) {
       rt::setButtonStateIn(kToolWindow, checked, 1);

@@ -237,12 +237,13 @@ void calculateY() {
   rt::FBButton(kCloseBox, 1, "Done", {230, 134, 320, 156}, 1);
   for (;;) {
     const auto [a, id] = takeAction(kSideWindow);
-    if (a == 1 && id == kComputeY) {
+    if (a == kActionButton && id == kComputeY) {
       rt::setOutputWindow(kSideWindow);
       const auto x = typedNumber(rt::editText(kTypedX));
       // X rounded to f32 as the samples it stands for.
       rt::setEditText(kComputedY, x ? "Y = " + shown(LastPolynomial.at(double(float(*x)))) : std::string("not a number"));
-    } else if ((a == 1 && id == kCloseBox) || (a == 4 && id == kSideWindow) || a == 3) {
+    } else if ((a == kActionButton && id == kCloseBox) || (a == kActionCloseBox && id == kSideWindow) ||
+               a == kActionWindowClick) {
       break;
     }
   }
@@ -318,7 +319,7 @@ void FITPOLYNOMIAL() {
     HelpSubject = kPolynomialHelp;
     const auto [a, id] = takeAction(kWindow, [] { return MENU_or_ToolBar_PICKED != 0; });
     if (MENU_or_ToolBar_PICKED) break;
-    if (a == 1) {
+    if (a == kActionButton) {
       if (toolbarButtonPicked(id)) break;
       switch (id) {
         case kDegreePopup:
@@ -357,12 +358,12 @@ void FITPOLYNOMIAL() {
           break;
         default: break;
       }
-    } else if (a == 16) {
+    } else if (a == kActionKey) {
       if (id == '/' || id == '?') OpenHelpBook();
-    } else if (a == 4) {
+    } else if (a == kActionCloseBox) {
       if (id == kSideWindow) rt::closeWindow(kSideWindow);
       else if (id == kWindow) done = true;
-    } else if (a == 3 && id != kWindow && id != kSideWindow) {
+    } else if (a == kActionWindowClick && id != kWindow && id != kSideWindow) {
       done = true;
     }
   }

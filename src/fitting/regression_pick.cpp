@@ -58,12 +58,12 @@ bool pickChannels(int n) {
     showChoice(n, x, y);
     const auto [a, id] = takeAction(kWindow);
     const bool ready = x >= 1 && y >= 1 && x != y;
-    if (a == 1 && id >= 1 && id <= n) x = id;
-    else if (a == 1 && id > n && id <= 2 * n) y = id - n;
-    else if (a == 1 && id == kSelectionsOK && ready) break;
+    if (a == kActionButton && id >= 1 && id <= n) x = id;
+    else if (a == kActionButton && id > n && id <= 2 * n) y = id - n;
+    else if (a == kActionButton && id == kSelectionsOK && ready) break;
     // A click elsewhere ends the choice only once it is complete.
-    else if (a == 3 && ready) break;
-    else if (a == 4 && id == kWindow) return false;
+    else if (a == kActionWindowClick && ready) break;
+    else if (a == kActionCloseBox && id == kWindow) return false;
   }
   RegressionXChannel = MainDataChannel = int16_t(x);
   RegressionYChannel = int16_t(y);
@@ -87,14 +87,14 @@ bool pickModel() {
   rt::FBButton(kDone, 1, "Done", {240, 115, 320, 137}, 4);
   for (;;) {
     const auto [a, id] = takeAction(kWindow);
-    if (a == 1 && id >= 1 && id <= 4 && offered[id - 1]) {
+    if (a == kActionButton && id >= 1 && id <= 4 && offered[id - 1]) {
       UseLogY = int16_t(id - 1);
       rt::setOutputWindow(kWindow);
       for (int k = 0; k < 4; ++k)
         if (offered[k]) rt::setButtonState(k + 1, UseLogY == k ? 2 : 1);
-    } else if ((a == 1 && id == kDone) || a == 3) {
+    } else if ((a == kActionButton && id == kDone) || a == kActionWindowClick) {
       return true;
-    } else if (a == 4) {
+    } else if (a == kActionCloseBox) {
       UseLogY = kept;
       return false;
     }

@@ -154,11 +154,13 @@ void RegressionRESIDS(int32_t n, int16_t fromChannels) {
   rt::setHandler(rt::Vector::Mouse, noMOUSE);
   for (;;) {
     const auto [a, id] = takeAction(kResidualsWindow);
-    if (a == 1 && id == kSaveResiduals) {
+    if (a == kActionButton && id == kSaveResiduals) {
       SaveResiduals(fromChannels);
       continue;
     }
-    if ((a == 1 && id == kResidualsDone) || a == 3 || (a == 4 && id == kResidualsWindow)) break;
+    if ((a == kActionButton && id == kResidualsDone) || a == kActionWindowClick ||
+        (a == kActionCloseBox && id == kResidualsWindow))
+      break;
   }
   rt::closeWindow(kResidualsWindow);
   gShownY = gShownX = {};
@@ -211,10 +213,10 @@ void PredictRegressionValues(int16_t fromTime) {
   rt::setHandler(rt::Vector::Mouse, noMOUSE);
   for (;;) {
     const auto [a, id] = takeAction(kPredictWindow);
-    if (a == 1 && id == kPredictX) calcXvalue();
-    else if (a == 1 && id == kPredictY) calcYvalue();
-    else if ((a == 1 && id == kPredictDone) || (a == 3 && id != kPredictWindow) ||
-             (a == 4 && id == kPredictWindow))
+    if (a == kActionButton && id == kPredictX) calcXvalue();
+    else if (a == kActionButton && id == kPredictY) calcYvalue();
+    else if ((a == kActionButton && id == kPredictDone) || (a == kActionWindowClick && id != kPredictWindow) ||
+             (a == kActionCloseBox && id == kPredictWindow))
       break;
   }
   rt::closeWindow(kPredictWindow);

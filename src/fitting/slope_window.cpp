@@ -182,16 +182,16 @@ void eventLoop(Run& r) {
     const auto [a, id] = waitForAnalysisEvent();
     if (MENU_or_ToolBar_PICKED) return;
     switch (a) {
-      case 1:
+      case kActionButton:
         if (!button(r, id)) return;
         break;
-      case 16:
+      case kActionKey:
         if (!key(r, id)) return;
         break;
-      case 3:
+      case kActionWindowClick:
         if (id != kLabelStrip && id != kResultsWindow) return;
         break;
-      case 4:
+      case kActionCloseBox:
         if (id == kResultsWindow) {
           rt::closeWindow(kResultsWindow);
           return;

@@ -53,8 +53,6 @@ using TextSink = std::function<bool(std::span<const uint8_t> chunk)>;
 std::string writeTextDataFile(const DataFileView& file, int32_t first, int32_t last,
                               std::span<const int16_t> channels, const TextSink& sink,
                               const TextProgress& progress = {});
-// Tests make the next `count` text writes run out of memory, as they would when memory is short.
-void injectTextWriteMemoryFailures(int count);
 
 struct TextWriteResult {
   std::vector<uint8_t> bytes;

@@ -12,22 +12,18 @@
 #include "runtime/number_chars.h"
 #include "runtime/numtext.h"
 #include "runtime/utf8.h"
+#include "runtime/write_faults.h"
 
 namespace qv {
 
 namespace {
-
-int gInjectedMemoryFailures = 0;
 
 // The file's characters gathered in one buffer of kTextChunkBytes, handed to the sink
 // whenever the next piece might not fit.
 class ChunkWriter {
  public:
   ChunkWriter(const TextSink& sink, int digits) : sink_(sink), digits_(digits) {
-    if (gInjectedMemoryFailures > 0) {
-      --gInjectedMemoryFailures;
-      throw std::bad_alloc();
-    }
+    if (rt::writeFaults().textBufferShort()) throw std::bad_alloc();
     buf_ = std::make_unique<char[]>(kTextChunkBytes);
   }
 
@@ -157,8 +153,6 @@ bool writeRows(ChunkWriter& w, const DataFileView& file, int32_t first, int32_t 
 }
 
 }  // namespace
-
-void injectTextWriteMemoryFailures(int count) { gInjectedMemoryFailures = count; }
 
 std::string writeTextDataFile(const DataFileView& file, int32_t first, int32_t last,
                               std::span<const int16_t> channels, const TextSink& sink, const TextProgress& progress) {

@@ -29,7 +29,9 @@ void waitForAnyInput() {
   rt::setHandler(rt::Vector::Mouse, DoMouse);
   for (;;) {
     const auto [a, id] = takeAction(kAlertWindow, [] { return rt::Button(); }, anyKey);
-    if (a == 0 || a == 1 || a == 3 || a == 4 || a == 16 || a == -999) return;
+    if (a == kActionNone || a == kActionButton || a == kActionWindowClick || a == kActionCloseBox || a == kActionKey ||
+        a == kActionMouseClick)
+      return;
   }
 }
 

@@ -67,7 +67,7 @@ void TabFileComments() {
   HelpSubject = 0;
   for (;;) {
     const auto [a, id] = takeAction(kNotesWindow);
-    if (a == 16 || (a == 4 && id == kNotesWindow)) break;
+    if (a == kActionKey || (a == kActionCloseBox && id == kNotesWindow)) break;
   }
   note1 = rt::leftChars(rt::editTextIn(kNotesWindow, 1), kMaxNoteChars);
   if (two) note2 = rt::leftChars(rt::editTextIn(kNotesWindow, 2), kMaxNoteChars);

@@ -116,10 +116,14 @@ void SCALERESULTS(double value) {
   bool done = false;
   while (!done) {
     const auto [a, id] = takeAction(kScalingWindow);
-    if (a == 1 && id >= 1 && id <= n) chooseOperation(id, false, value);
-    else if (a == 1 && id > kMaxChannels && id <= kMaxChannels + n) chooseOperation(id - kMaxChannels, true, value);
-    else if (a == 1 && id == kClearAll) clearAll(n);
-    else if ((a == 1 && id == kDone) || (a == 4 && id == kScalingWindow) || (a == 3 && id != kScalingWindow))
+    if (a == kActionButton && id >= 1 && id <= n)
+      chooseOperation(id, false, value);
+    else if (a == kActionButton && id > kMaxChannels && id <= kMaxChannels + n)
+      chooseOperation(id - kMaxChannels, true, value);
+    else if (a == kActionButton && id == kClearAll)
+      clearAll(n);
+    else if ((a == kActionButton && id == kDone) || (a == kActionCloseBox && id == kScalingWindow) ||
+             (a == kActionWindowClick && id != kScalingWindow))
       done = true;
   }
   commitFields(n, before);

@@ -106,13 +106,13 @@ bool runOptions(int f, ImageOptions& o) {
   bool go = false;
   for (;;) {
     const auto [a, id] = takeAction(kOptions);
-    if (a == 1 && id >= 1 && id <= 8) {
+    if (a == kActionButton && id >= 1 && id <= 8) {
       // The click has already ticked or cleared the box; it is read when Next is pressed.
       continue;
-    } else if (a == 1 && id == kNext) {
+    } else if (a == kActionButton && id == kNext) {
       go = true;
       break;
-    } else if ((a == 4 && id == kOptions) || (a == 3 && id != kOptions && id != 5)) {
+    } else if ((a == kActionCloseBox && id == kOptions) || (a == kActionWindowClick && id != kOptions && id != 5)) {
       break;
     }
   }

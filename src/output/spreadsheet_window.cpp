@@ -72,14 +72,14 @@ Outcome optionsWindow(SpreadsheetOptions& o) {
   buildOptionsWindow(o);
   for (;;) {
     const auto [a, id] = takeAction(kOptionsWindow, isHelpKey);
-    if (a == 1 && id >= 1 && id <= kOptionButtons) {
+    if (a == kActionButton && id >= 1 && id <= kOptionButtons) {
       o = clickSpreadsheetOption(o, id);
       showStates(o);
-    } else if ((a == 1 && id == kDone) || (a == 3 && id != kOptionsWindow)) {
+    } else if ((a == kActionButton && id == kDone) || (a == kActionWindowClick && id != kOptionsWindow)) {
       return Outcome::Accepted;
-    } else if (a == 16 && isHelpKey(id)) {
+    } else if (a == kActionKey && isHelpKey(id)) {
       OpenHelpBook();
-    } else if (a == 4 && id == kOptionsWindow) {
+    } else if (a == kActionCloseBox && id == kOptionsWindow) {
       return Outcome::Cancelled;
     }
   }
@@ -105,15 +105,15 @@ Outcome resultsPerLineWindow() {
   rt::setButtonState(NMultipleResults, 2);
   for (;;) {
     const auto [a, id] = takeAction(kOptionsWindow, isHelpKey);
-    if (a == 1 && id >= 2 && id <= 15) {
+    if (a == kActionButton && id >= 2 && id <= 15) {
       rt::setButtonState(NMultipleResults, 1);
       NMultipleResults = int16_t(id);
       rt::setButtonState(id, 2);
-    } else if ((a == 1 && id == kDone) || (a == 3 && id != kOptionsWindow)) {
+    } else if ((a == kActionButton && id == kDone) || (a == kActionWindowClick && id != kOptionsWindow)) {
       return Outcome::Accepted;
-    } else if (a == 16 && isHelpKey(id)) {
+    } else if (a == kActionKey && isHelpKey(id)) {
       OpenHelpBook();
-    } else if (a == 4 && id == kOptionsWindow) {
+    } else if (a == kActionCloseBox && id == kOptionsWindow) {
       return Outcome::Cancelled;
     }
   }

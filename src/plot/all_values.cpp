@@ -103,11 +103,14 @@ void PlaceALLVALUES() {
     const TakenAction e = takeAction(kPlaceWindow);
     a = e.action;
     id = e.id;
-  } while (!(a == 1 && (id == kStandard || id == kWithMouse)) && a != 3 && a != 4);
+  } while (!(a == kActionButton && (id == kStandard || id == kWithMouse)) && a != kActionWindowClick &&
+           a != kActionCloseBox);
   rt::closeWindow(kPlaceWindow);
   // The caller reads the close box.
-  if (a == 4) leaveAction({4, 0});
-  else if (a == 1 && id == kWithMouse) placeWithMouse(f);
+  if (a == kActionCloseBox)
+    leaveAction({4, 0});
+  else if (a == kActionButton && id == kWithMouse)
+    placeWithMouse(f);
 }
 
 void DoALLVALUES(int16_t askPlacement) {
@@ -115,7 +118,7 @@ void DoALLVALUES(int16_t askPlacement) {
   if (!slotIsOpen(f) || !rt::windowExists(plotWindowOf(f))) return;
   if (askPlacement) {
     PlaceALLVALUES();
-    if (takeLeftAction().action == 4) {
+    if (takeLeftAction().action == kActionCloseBox) {
       AllValues = 0;
       return;
     }
@@ -202,12 +205,12 @@ void SetUpAllValuesDisplay() {
   installModalHandlers();
   for (;;) {
     const auto [a, id] = takeAction(kChoiceWindow);
-    if (a == 1 && id >= 1 && id <= nChannels[f]) {
+    if (a == kActionButton && id >= 1 && id <= nChannels[f]) {
       overlayFlag(f, 3, id) = overlayFlag(f, 3, id) ? 0 : 1;
       rt::setButtonState(id, overlayFlag(f, 3, id) ? 2 : 1);
-    } else if (a == 1 && (id == kAll || id == kNone)) {
+    } else if (a == kActionButton && (id == kAll || id == kNone)) {
       setAllFlags(f, id == kAll ? 1 : 0);
-    } else if ((a == 1 && id == kDone) || (a == 4 && id == kChoiceWindow)) {
+    } else if ((a == kActionButton && id == kDone) || (a == kActionCloseBox && id == kChoiceWindow)) {
       break;
     }
   }

@@ -293,17 +293,17 @@ void SWITCHtoWINDOW2() {
     rt::setHandler(rt::Vector::Dialog, DoDIALOG);
     for (;;) {
       const auto [a, id] = takeAction(plot::kBlockWindow);
-      if (a == 1 && id == kShowInstructionsButton) {
+      if (a == kActionButton && id == kShowInstructionsButton) {
         TogglePrefs(kPrefBlockInstructionsOption);
         prefsArray[kPrefBlockInstructionsState] = 1;
         OPENBLOCKWINDOW();
-      } else if (a == 4 && id == plot::kBlockWindow) {
+      } else if (a == kActionCloseBox && id == plot::kBlockWindow) {
         prefsArray[kPrefBlockInstructions] = 0;
         plot::setMenuItem(kCommentsBlocksMenu, 2, 1);
         rt::closeWindow(plot::kBlockWindow);
         BlockWindowIsOpen = 0;
         break;
-      } else if (a == 3 && id != plot::kBlockWindow) {
+      } else if (a == kActionWindowClick && id != plot::kBlockWindow) {
         break;
       }
       if (!rt::windowExists(plot::kBlockWindow)) break;

@@ -103,11 +103,11 @@ LastFileChoice askAboutLastFile() {
   for (bool done = false; !done;) {
     const auto [a, id] = takeAction(kLastFileWindow);
     done = true;
-    if (a == 1 && id == 1) choice = LastFileChoice::Quit;
-    else if (a == 1 && id == 2) choice = LastFileChoice::LoadNew;
-    else if (a == 1 && id == 3) choice = LastFileChoice::Keep;
-    else if (a == 4 && id == kLastFileWindow) choice = LastFileChoice::Keep;
-    else if (a == 3 && id != kLastFileWindow) choice = LastFileChoice::LoadNew;
+    if (a == kActionButton && id == 1) choice = LastFileChoice::Quit;
+    else if (a == kActionButton && id == 2) choice = LastFileChoice::LoadNew;
+    else if (a == kActionButton && id == 3) choice = LastFileChoice::Keep;
+    else if (a == kActionCloseBox && id == kLastFileWindow) choice = LastFileChoice::Keep;
+    else if (a == kActionWindowClick && id != kLastFileWindow) choice = LastFileChoice::LoadNew;
     else done = false;
   }
   rt::closeWindow(kLastFileWindow);

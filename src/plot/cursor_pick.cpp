@@ -28,18 +28,18 @@ constexpr int kEscape = 27, kReturn = 13, kSpace = 32;
 
 // A click into the tool's window ends the picking; its close box (or Quit) cancels it, as it
 // cancels the tool: nothing picked is applied.
-bool windowNine() { return action == 3 && eventID == kBaselineWindow; }
-bool windowNineClosed() { return action == 4 && eventID == kBaselineWindow; }
-bool escape() { return action == 16 && eventID == kEscape; }
-bool pagingKey() { return action == 16 && (eventID == 28 || eventID == 29); }
+bool windowNine() { return action == kActionWindowClick && eventID == kBaselineWindow; }
+bool windowNineClosed() { return action == kActionCloseBox && eventID == kBaselineWindow; }
+bool escape() { return action == kActionKey && eventID == kEscape; }
+bool pagingKey() { return action == kActionKey && (eventID == 28 || eventID == 29); }
 // The keys of the block pick: Escape cancels it (as the close box does), the arrows page, the
 // space bar shows the whole file or the page.
 bool blockPickKey(int key) { return key == kEscape || key == 28 || key == 29 || key == kSpace; }
 // Return or Space, typed with or without an edit field in front (CHECKRETURN reports Return
 // as event 16 and a blank as -990).
 bool viewToggleKey() {
-  if (action == -990) return true;
-  if (action != 16 || escape() || pagingKey()) return false;
+  if (action == kActionBlankTyped) return true;
+  if (action != kActionKey || escape() || pagingKey()) return false;
   return eventID == kReturn || eventID == kSpace || rt::editKeyCode() == kReturn;
 }
 
@@ -163,9 +163,9 @@ bool GETPoint() {
   // Each pass follows the pointer and reads the event it brought, if any.
   const auto pass = [&] {
     const pick::PlotPointer p = pick::followPointer(f, lastX);
-    if (escape() || windowNine() || windowNineClosed() || (action == 1 && eventID == kCancelButton)) {
+    if (escape() || windowNine() || windowNineClosed() || (action == kActionButton && eventID == kCancelButton)) {
       picked = false;
-    } else if (action == -999 && eventID != 0) {
+    } else if (action == kActionMouseClick && eventID != 0) {
       waitForRelease();
       if (p.inside && p.kase && *p.kase < nCases[f]) {
         BeginBlock[f] = *p.kase;
@@ -178,7 +178,7 @@ bool GETPoint() {
   while (!picked) {
     // Quit ends the pick as the close box of the baseline window does.
     const auto [a, id] = takeAction(kBaselineWindow, pass);
-    if (a == 4 && id == kBaselineWindow) picked = false;
+    if (a == kActionCloseBox && id == kBaselineWindow) picked = false;
   }
   return *picked;
 }
@@ -195,7 +195,7 @@ bool GetBlocksWithCursor(int16_t allowViewToggle, std::initializer_list<int> too
     int lastX = -1;
     bool ended = false;
     const auto toolButton = [&] {
-      if (action != 1 || !rt::controlExistsIn(kBaselineWindow, eventID)) return false;
+      if (action != kActionButton || !rt::controlExistsIn(kBaselineWindow, eventID)) return false;
       return std::find(toolButtons.begin(), toolButtons.end(), int(eventID)) != toolButtons.end();
     };
     // Each pass reads the event it brought, if any, and follows the pointer; the handlers
@@ -203,7 +203,7 @@ bool GetBlocksWithCursor(int16_t allowViewToggle, std::initializer_list<int> too
     const auto pass = [&] {
       if (windowNine()) BaseLineButton = kEndButton;
       if (windowNineClosed()) BaseLineButton = kCancelButton;
-      if (action == 1 && (eventID == kEndButton || eventID == kCancelButton)) BaseLineButton = eventID;
+      if (action == kActionButton && (eventID == kEndButton || eventID == kCancelButton)) BaseLineButton = eventID;
       if (toolButton()) {
         left = TakenAction{action, eventID};
         BaseLineButton = kEndButton;
@@ -231,7 +231,7 @@ bool GetBlocksWithCursor(int16_t allowViewToggle, std::initializer_list<int> too
     while (!ended) {
       // Quit ends the pick as the close box of the baseline window does.
       const auto [a, id] = takeAction(kBaselineWindow, pass, blockPickKey);
-      if (a == 4 && id == kBaselineWindow && !ended) {
+      if (a == kActionCloseBox && id == kBaselineWindow && !ended) {
         BaseLineButton = kCancelButton;
         ended = true;
       }

@@ -83,12 +83,12 @@ void buildWindow6(bool viewOn) {
 Outcome runWindow6(bool viewOn, Choice& c) {
   for (;;) {
     const auto [a, id] = takeAction(kWindow6);
-    if (a == 3 && id != kWindow6) {
+    if (a == kActionWindowClick && id != kWindow6) {
       c.mode = 1;
       return Outcome::Next;
     }
-    if (a == 4) return Outcome::Cancel;
-    if (a != 1) continue;
+    if (a == kActionCloseBox) return Outcome::Cancel;
+    if (a != kActionButton) continue;
     switch (id) {
       case kSameView: c.radio = kSameView; break;
       case kAdjust: c.radio = kAdjust, c.mode = 1; break;

@@ -122,8 +122,8 @@ void BuildScrollingNOTESWindow() {
   followSize();
   for (;;) {
     const auto [a, id] = takeAction(kNotesWindow, followSize);
-    if (a == 1 && id == kSave) SaveNotes();
-    else if ((a == 1 && id == kDone) || (a == 4 && id == kNotesWindow)) break;
+    if (a == kActionButton && id == kSave) SaveNotes();
+    else if ((a == kActionButton && id == kDone) || (a == kActionCloseBox && id == kNotesWindow)) break;
   }
   rt::closeWindow(kNotesWindow);
   PlotForward();

@@ -41,16 +41,16 @@ void runOptionsWindow() {
   buildOptionsWindow();
   for (bool done = false; !done;) {
     const auto [a, id] = takeAction(kOptionsWindow);
-    if (a == 1 && (id == kThisPlotOnly || id == kAllPlots)) {
+    if (a == kActionButton && (id == kThisPlotOnly || id == kAllPlots)) {
       prefsArray[kPrefOverlay] = id == kAllPlots ? 1 : 0;
       rt::setButtonStateIn(kOptionsWindow, kThisPlotOnly, prefsArray[kPrefOverlay] ? 1 : 2);
       rt::setButtonStateIn(kOptionsWindow, kAllPlots, prefsArray[kPrefOverlay] ? 2 : 1);
-    } else if (a == 1 && id == kDashed) {
+    } else if (a == kActionButton && id == kDashed) {
       TogglePrefs(kPrefDashedOverlay);
-    } else if (a == 1 && id == kLegend) {
+    } else if (a == kActionButton && id == kLegend) {
       showcolorlegend = showcolorlegend ? 0 : 1;
-    } else if ((a == 1 && id == kSelectionOK) || (a == 3 && id != kOptionsWindow) ||
-               (a == 4 && id == kOptionsWindow)) {
+    } else if ((a == kActionButton && id == kSelectionOK) || (a == kActionWindowClick && id != kOptionsWindow) ||
+               (a == kActionCloseBox && id == kOptionsWindow)) {
       done = true;
     }
   }

@@ -28,7 +28,7 @@ int pagesOf(int f) {
 }
 
 void clearEvent() {
-  if (action != 16) eventID = 0;
+  if (action != kActionKey) eventID = 0;
   PlotDialogMode = 0;
 }
 
@@ -167,8 +167,8 @@ void HandlePlotDIALOG() {
   if (PlotDialogMode < 2 || PlotDialogMode > 98) {
     MenuIDENTIFIER = 0;
     MenuItem = 0;
-    if (PlotDialogMode != 0 && action == 1 && eventID >= 131) BaseLineButton = eventID;
-    if (action == 3 && eventID == kCommentsWindow) {
+    if (PlotDialogMode != 0 && action == kActionButton && eventID >= 131) BaseLineButton = eventID;
+    if (action == kActionWindowClick && eventID == kCommentsWindow) {
       hooks::call(hooks::fixComments, uint16_t(0));
       rt::closeWindow(515);
       action = eventID = 0;
@@ -179,7 +179,7 @@ void HandlePlotDIALOG() {
     PlotDialogMode = 0;
     return;
   }
-  if (action != 1) {
+  if (action != kActionButton) {
     clearEvent();
     return;
   }

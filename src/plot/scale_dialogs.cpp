@@ -167,11 +167,11 @@ void MANUALSCALING() {
       const auto [a, id] = takeAction(kTypedWindow);
       // Quit ends the window with the limits as they were.
       if (gQuitPending) break;
-      if (a == 1 && id == kInteractive) {
+      if (a == kActionButton && id == kInteractive) {
         interactive = true;
         done = true;
-      } else if ((a == 1 && id == kFinished) || (a == 4 && id == kTypedWindow) ||
-                 (a == 3 && id != kTypedWindow)) {
+      } else if ((a == kActionButton && id == kFinished) || (a == kActionCloseBox && id == kTypedWindow) ||
+                 (a == kActionWindowClick && id != kTypedWindow)) {
         typed = readTypedFields();
         done = typed.has_value();
       }
@@ -200,13 +200,13 @@ void ScaleGRAPHIC() {
   bool apply = false;
   for (bool done = false; !done;) {
     const auto [a, id] = takeAction(kScalingWindow);
-    if (a == 1 && (id == kUpper || id == kLower)) {
+    if (a == kActionButton && (id == kUpper || id == kLower)) {
       const float v = GetGscale(0);
       (id == kUpper ? newHigh : newLow) = v;
       id == kUpper ? upvip() : downvip();
       markLevel(v);
       if (rt::windowExists(kScalingWindow)) rt::bringWindowForward(kScalingWindow);
-    } else if (a == 1 && (id == kExpand2 || id == kExpand3)) {
+    } else if (a == kActionButton && (id == kExpand2 || id == kExpand3)) {
       const plot::Limits e = plot::expanded(minimumValue, maximumValue, id == kExpand2 ? 0.5f : 1.0f);
       if (plot::typedLimits(e.low, e.high)) {
         storeFixed(e.low, e.high);
@@ -216,9 +216,10 @@ void ScaleGRAPHIC() {
       } else {
         bzot();
       }
-    } else if ((a == 1 && id == kDone) || (a == 4 && id == kScalingWindow) || (a == 3 && id == 1)) {
+    } else if ((a == kActionButton && id == kDone) || (a == kActionCloseBox && id == kScalingWindow) ||
+               (a == kActionWindowClick && id == 1)) {
       apply = done = true;
-    } else if (a == 1 && id == kCancel) {
+    } else if (a == kActionButton && id == kCancel) {
       done = true;
     }
   }

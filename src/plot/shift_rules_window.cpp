@@ -61,12 +61,12 @@ void ShiftBlockRules() {
   installModalHandlers();
   for (;;) {
     const auto [a, id] = takeAction(kRulesWindow);
-    if (a == 1 && (id == kOverlap || id == kNoOverlap)) {
+    if (a == kActionButton && (id == kOverlap || id == kNoOverlap)) {
       prefsArray[kPrefBlockShiftOverlap] = id == kOverlap ? 1 : 0;
       setRadios();
       continue;
     }
-    if ((a == 1 && id == kDone) || (a == 4 && id == kRulesWindow) || (a == 3 && id != kRulesWindow)) break;
+    if ((a == kActionButton && id == kDone) || (a == kActionCloseBox && id == kRulesWindow) || (a == kActionWindowClick && id != kRulesWindow)) break;
   }
   rt::closeWindow(kRulesWindow);
   RestoreTheToolBar();

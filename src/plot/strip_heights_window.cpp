@@ -177,12 +177,12 @@ void ChangeCHARTHITE(int16_t screenFlag) {
   setButtons(1);
   for (;;) {
     const auto [a, id] = takeAction(kWindow11);
-    if ((a == 1 && id == kOK) || a == 4) break;
-    if (a == 1 && id == kAgain) {
+    if ((a == kActionButton && id == kOK) || a == kActionCloseBox) break;
+    if (a == kActionButton && id == kAgain) {
       setButtons(0);
       pickHeights(f, fr, shown, screen);
       setButtons(1);
-    } else if (a == 1 && id == kNormal) {
+    } else if (a == kActionButton && id == kNormal) {
       (screen ? CustomScreenPlot : CustomPlot) = 0;
       equalExample(fr, shown, screen);
     }

@@ -88,20 +88,20 @@ bool askMode(int n) {
   bool go = true;
   for (;;) {
     const auto [a, id] = takeAction(kWindow);
-    if (a == 4) {
+    if (a == kActionCloseBox) {
       go = false;
       break;
     }
-    if (a == 1 && id == kNewChannelBox) {
+    if (a == kActionButton && id == kNewChannelBox) {
       MakeNewChan = MakeNewChan ? 0 : 1;
       rt::setButtonState(kNewChannelBox, MakeNewChan ? 2 : 1);
-    } else if (a == 1 && (id == kDeflection || id == kAbsolute)) {
+    } else if (a == kActionButton && (id == kDeflection || id == kAbsolute)) {
       prefsArray[kPrefHumidityDeflection] = id == kDeflection ? 1 : 0;
       rt::setButtonState(kDeflection, prefsArray[kPrefHumidityDeflection] ? 2 : 1);
       rt::setButtonState(kAbsolute, prefsArray[kPrefHumidityDeflection] ? 1 : 2);
-    } else if (a == 1 && id == kHelpButton) {
+    } else if (a == kActionButton && id == kHelpButton) {
       OpenHelpBook();
-    } else if ((a == 1 && id == kSelectChannel) || (a == 3 && id != kWindow)) {
+    } else if ((a == kActionButton && id == kSelectChannel) || (a == kActionWindowClick && id != kWindow)) {
       break;
     }
   }

@@ -143,22 +143,22 @@ void ConstantVolumeRespirometry() {
   installModalHandlers();
   for (;;) {
     const auto [a, id] = takeAction(kWindow);
-    if (a == 1 && (id == kOxygen || id == kCO2)) {
+    if (a == kActionButton && (id == kOxygen || id == kCO2)) {
       setSpecies(int16_t(id));
       continue;
     }
-    if (a == 1 && (id == kAbsorbedYes || id == kAbsorbedNo)) {
+    if (a == kActionButton && (id == kAbsorbedYes || id == kAbsorbedNo)) {
       AbsorbCO2upstream = id == kAbsorbedYes ? 1 : 0;
       setSpecies(GasType);
       continue;
     }
-    if (a == 1 && id == kHelpButton) {
+    if (a == kActionButton && id == kHelpButton) {
       OpenHelpBook();
       continue;
     }
     // Quit, the close box and Escape end the window with nothing stored, whatever the fields hold.
-    if (gQuitPending || a == 4) break;
-    const bool finish = (a == 1 && id == kDone) || (a == 3 && id != kWindow);
+    if (gQuitPending || a == kActionCloseBox) break;
+    const bool finish = (a == kActionButton && id == kDone) || (a == kActionWindowClick && id != kWindow);
     if (!finish) continue;
     Typed typed;
     if (const auto problem = readFields(typed)) {

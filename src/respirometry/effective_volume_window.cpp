@@ -65,12 +65,12 @@ enum class FlowAnswer { Compute, Closed };
 FlowAnswer askFlow(float& flow) {
   for (;;) {
     const auto [a, id] = takeAction(kFlowWindow);
-    if (a == 1 && id == kFlowHelp) {
+    if (a == kActionButton && id == kFlowHelp) {
       OpenHelpBook();
       continue;
     }
-    if (a == 4) return FlowAnswer::Closed;
-    if (a != 1 && a != 16 && !(a == 3 && id != kFlowWindow)) continue;
+    if (a == kActionCloseBox) return FlowAnswer::Closed;
+    if (a != kActionButton && a != kActionKey && !(a == kActionWindowClick && id != kFlowWindow)) continue;
     const auto v = typedNumber(rt::editText(kFlowField));
     if (v && *v > 0.0) {
       flow = float(*v);
@@ -193,13 +193,13 @@ void drawResults(int f, const std::string& title, const WashoutVolumes& r, int32
 bool askStore() {
   for (;;) {
     const auto [a, id] = takeAction(kResultsWindow);
-    if (a == 1 && id == kResultsHelp) {
+    if (a == kActionButton && id == kResultsHelp) {
       OpenHelpBook();
       continue;
     }
-    if (a == 1 && id == kStore) return true;
-    if (a == 3 && id == kResultsWindow) continue;
-    if (a == 1 || a == 4 || a == 3) return false;
+    if (a == kActionButton && id == kStore) return true;
+    if (a == kActionWindowClick && id == kResultsWindow) continue;
+    if (a == kActionButton || a == kActionCloseBox || a == kActionWindowClick) return false;
   }
 }
 

@@ -153,7 +153,7 @@ void SHOWGASEQUATION() {
   installModalHandlers();
   for (;;) {
     const auto [a, id] = takeAction(kWindow);
-    if (a == 1 || a == 4 || (a == 3 && id != kWindow)) break;
+    if (a == kActionButton || a == kActionCloseBox || (a == kActionWindowClick && id != kWindow)) break;
   }
   bup();
   rt::closeWindow(kWindow);

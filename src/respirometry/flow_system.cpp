@@ -87,13 +87,13 @@ bool runWindow(bool masks, bool& closed) {
   closed = false;
   for (;;) {
     const auto [a, id] = takeAction(kWindow);
-    if (a == 4) {
+    if (a == kActionCloseBox) {
       closed = !masks;
       return false;
     }
     // A click into another window accepts the chambers but goes back from the masks.
-    if (a == 3 && id != kWindow) return !masks;
-    if (a != 1) continue;
+    if (a == kActionWindowClick && id != kWindow) return !masks;
+    if (a != kActionButton) continue;
     if (id >= 1 && id <= k.modes) {
       FlowMode = int16_t(base + id);
       for (int b = 1; b <= k.modes; ++b) rt::setButtonState(b, b == id ? 2 : 1);

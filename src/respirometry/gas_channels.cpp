@@ -72,11 +72,11 @@ int16_t GasExchangeChannelSelect(std::string_view gasWord, int16_t mode) {
   int16_t result = 1;
   for (;;) {
     const auto [a, id] = takeAction(kListWindow);
-    if (a == 4) break;
-    if (a == 1 && id >= 1 && id <= n) gas = id;
-    else if (a == 1 && withFlow && id > n && id <= 2 * n) flow = id - n;
+    if (a == kActionCloseBox) break;
+    if (a == kActionButton && id >= 1 && id <= n) gas = id;
+    else if (a == kActionButton && withFlow && id > n && id <= 2 * n) flow = id - n;
     ok = mark();
-    const bool accept = (a == 1 && id == kNext) || (a == 3 && id != kListWindow);
+    const bool accept = (a == kActionButton && id == kNext) || (a == kActionWindowClick && id != kListWindow);
     if (accept && ok) {
       result = 0;
       break;
@@ -109,13 +109,13 @@ void GETVCO2CHANNEL() {
   UseVCO2 = 0;
   for (;;) {
     const auto [a, id] = takeAction(kListWindow);
-    if (a == 1 && id == 200) {
+    if (a == kActionButton && id == 200) {
       HelpSubject = 252;
       OpenHelpBook();
       continue;
     }
-    if (a == 1) UseVCO2 = id == 11 ? 1 : id == 12 ? 2 : 0;
-    if (a == 1 || a == 4 || a == 3) break;
+    if (a == kActionButton) UseVCO2 = id == 11 ? 1 : id == 12 ? 2 : 0;
+    if (a == kActionButton || a == kActionCloseBox || a == kActionWindowClick) break;
   }
   const double typed = rt::PSval(rt::editText(101));
   RQ = float(typed);
@@ -145,23 +145,24 @@ void GETVCO2CHANNEL() {
     for (int c = 1; c <= n; ++c) rt::setButtonState(c, c == pick ? 2 : 1);
     for (;;) {
       const auto [a, id] = takeAction(kListWindow);
-      if (a == 4) {
+      if (a == kActionCloseBox) {
         UseVCO2 = 0;
         break;
       }
-      if (a == 1 && id >= 1 && id <= n) {
+      if (a == kActionButton && id >= 1 && id <= n) {
         pick = id;
         for (int c = 1; c <= n; ++c) rt::setButtonState(c, c == pick ? 2 : 1);
         rt::setButtonState(kCompanionNext, 1);
       }
-      if (percent && a == 1 && (id == kCompanionYes || id == kCompanionNo)) {
+      if (percent && a == kActionButton && (id == kCompanionYes || id == kCompanionNo)) {
         PositiveDeflections[other] = id == kCompanionYes ? 1 : 0;
         rt::setButtonState(kCompanionYes, id == kCompanionYes ? 2 : 1);
         rt::setButtonState(kCompanionNo, id == kCompanionYes ? 1 : 2);
         if (id == kCompanionYes) upvip();
         else downvip();
       }
-      if (pick && ((a == 1 && id == kCompanionNext) || (a == 3 && id != kListWindow))) break;
+      if (pick && ((a == kActionButton && id == kCompanionNext) || (a == kActionWindowClick && id != kListWindow)))
+        break;
     }
     if (UseVCO2 != 0) VCO2channel = int16_t(pick);
   }

@@ -123,18 +123,18 @@ bool gasFirstWindow() {
   for (;;) {
     const auto [a, id] = takeAction(4, isHelpKey);
     // The close box and Escape are Cancel: what was typed is not taken (nor refused).
-    if (a == 4) return false;
-    const bool help = (a == 1 && id == 200) || (a == 16 && isHelpKey(id));
+    if (a == kActionCloseBox) return false;
+    const bool help = (a == kActionButton && id == 200) || (a == kActionKey && isHelpKey(id));
     if (help) {
       HelpSubject = 251;
       OpenHelpBook();
       continue;
     }
-    if ((a == 1 && id == 3) || (a == 3 && id != 4)) {
+    if ((a == kActionButton && id == 3) || (a == kActionWindowClick && id != 4)) {
       readFirstFields();
       return true;
     }
-    if (a != 1) continue;
+    if (a != kActionButton) continue;
     switch (id) {
       case 1: case 2: FlowRateChannel = id == 2 ? 2 : 0; setPair(2, 1, id == 2); break;
       case 4: MakeNewChan = MakeNewChan ? 0 : 1; rt::setButtonState(4, MakeNewChan ? 2 : 1); break;
@@ -182,9 +182,9 @@ bool gasSecondWindowLoop() {
   installModalHandlers();
   for (;;) {
     const auto [a, id] = takeAction(4);
-    if (a == 4) return false;
-    if ((a == 1 && id == 32) || (a == 3 && id != 4)) return true;
-    if (a != 1) continue;
+    if (a == kActionCloseBox) return false;
+    if ((a == kActionButton && id == 32) || (a == kActionWindowClick && id != 4)) return true;
+    if (a != kActionButton) continue;
     if (id == 200) {
       HelpSubject = 253;
       OpenHelpBook();

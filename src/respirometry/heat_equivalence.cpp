@@ -80,9 +80,9 @@ void SelectHeatEquivalence(std::string_view, int16_t x, int16_t y) {
   installModalHandlers();
   for (;;) {
     const auto [a, id] = takeAction(kHeatWindow);
-    const bool finish = (a == 1 && id == kDone) || (a == 4 && id == kHeatWindow) ||
-                        (a == 3 && id != kHeatWindow);
-    if (a == 1 && id >= 1 && id <= 4) {
+    const bool finish = (a == kActionButton && id == kDone) || (a == kActionCloseBox && id == kHeatWindow) ||
+                        (a == kActionWindowClick && id != kHeatWindow);
+    if (a == kActionButton && id >= 1 && id <= 4) {
       const HeatFuel& fuel = kHeatFuels[size_t(id - 1)];
       rt::setEditText(kValueField, oxygen ? fuel.o2 : fuel.co2);
     }

@@ -87,20 +87,20 @@ bool fieldScreen(bool withDoNotCompensate, Accept accept) {
   bool doNot = false;
   for (;;) {
     const auto [a, id] = takeAction(kChainWindow);
-    if (gQuitPending || a == 4) return false;
-    if (a == 1 && id == kChainHelp) {
+    if (gQuitPending || a == kActionCloseBox) return false;
+    if (a == kActionButton && id == kChainHelp) {
       HelpSubject = 254;
       OpenHelpBook();
       HelpSubject = 199;
       rt::setOutputWindow(kChainWindow);
       continue;
     }
-    if (a == 1 && id == kDoNotCompensate && withDoNotCompensate) {
+    if (a == kActionButton && id == kDoNotCompensate && withDoNotCompensate) {
       doNot = !doNot;
       rt::setButtonState(kDoNotCompensate, doNot ? 2 : 1);
       continue;
     }
-    const bool next = (a == 1 && id == kNext) || (a == 3 && id != kChainWindow);
+    const bool next = (a == kActionButton && id == kNext) || (a == kActionWindowClick && id != kChainWindow);
     if (next && accept(doNot)) return true;
     rt::setOutputWindow(kChainWindow);
   }
@@ -131,8 +131,8 @@ bool askUnitKind(int16_t flag) {
   installModalHandlers();
   for (;;) {
     const auto [a, id] = takeAction(kChainWindow);
-    if (gQuitPending || a == 4) return false;
-    if (a == 1 && (id == kVapourUnits || id == kRHorDewPoint)) {
+    if (gQuitPending || a == kActionCloseBox) return false;
+    if (a == kActionButton && (id == kVapourUnits || id == kRHorDewPoint)) {
       prefsArray[kPrefVapourSensor] = id == kVapourUnits ? 1 : 0;
       return true;
     }
@@ -234,7 +234,7 @@ bool askHumiditySource(int16_t flag) {
       rt::closeWindow(kChainWindow);
       return false;
     }
-    if (a == 4) {
+    if (a == kActionCloseBox) {
       // The close box takes the constant: it must be a number like any other choice of it.
       pick = kConstant;
       markSource(pick, constant);
@@ -242,13 +242,13 @@ bool askHumiditySource(int16_t flag) {
       rt::setOutputWindow(kChainWindow);
       continue;
     }
-    if (a == 1 && ((id >= 1 && id <= n) || (constant && id == kConstant))) {
+    if (a == kActionButton && ((id >= 1 && id <= n) || (constant && id == kConstant))) {
       pick = id;
       markSource(pick, constant);
       rt::setButtonState(kOK, 1);
       continue;
     }
-    if (pick && ((a == 1 && id == kOK) || (a == 3 && id != kChainWindow))) {
+    if (pick && ((a == kActionButton && id == kOK) || (a == kActionWindowClick && id != kChainWindow))) {
       if (pick != kConstant || constantRH(shownRH)) break;
       rt::setOutputWindow(kChainWindow);
     }
@@ -281,16 +281,16 @@ bool askSensorTemperature() {
     installModalHandlers();
     for (;;) {
       const auto [a, id] = takeAction(kUnitWindow);
-      if (gQuitPending || a == 4) {
+      if (gQuitPending || a == kActionCloseBox) {
         rt::closeWindow(kUnitWindow);
         return false;
       }
-      if (a == 1 && ((id >= 1 && id <= n) || id == kConstant)) {
+      if (a == kActionButton && ((id >= 1 && id <= n) || id == kConstant)) {
         pick = id;
         markSource(pick, true);
         continue;
       }
-      if ((a == 1 && id == kOK) || (a == 3 && id != kUnitWindow)) break;
+      if ((a == kActionButton && id == kOK) || (a == kActionWindowClick && id != kUnitWindow)) break;
     }
     RHtemperatureChannel = int16_t(pick == kConstant ? 0 : pick);
     const auto typed = shown.read(rt::editText(kField));
@@ -367,19 +367,19 @@ bool askUnit(int16_t mode) {
   installModalHandlers();
   for (;;) {
     const auto [a, id] = takeAction(kUnitWindow);
-    if (gQuitPending || a == 4) {
+    if (gQuitPending || a == kActionCloseBox) {
       rt::closeWindow(kUnitWindow);
       return false;
     }
     const bool offered = std::any_of(units.begin(), units.end(), [id = id](const UnitButton& u) { return u.id == id; });
-    if (a == 1 && offered) {
+    if (a == kActionButton && offered) {
       chosen = id;
       for (const UnitButton& u : units) rt::setButtonState(u.id, u.id == id ? 2 : 1);
       rt::setButtonState(kUnitNext, 1);
       continue;
     }
     // "Next..." is dimmed until a unit is chosen.
-    const bool next = (a == 1 && id == kUnitNext && chosen) || (a == 3 && id != kUnitWindow);
+    const bool next = (a == kActionButton && id == kUnitNext && chosen) || (a == kActionWindowClick && id != kUnitWindow);
     if (!next) continue;
     if (!chosen) {
       if (units.front().id != 11) continue;  // a vapour-pressure sensor has no %RH to fall back on
@@ -500,26 +500,26 @@ int16_t RHVO2andVCO2() {
   installModalHandlers();
   for (;;) {
     const auto [a, id] = takeAction(kEWLWindow);
-    if (gQuitPending || a == 4) {
+    if (gQuitPending || a == kActionCloseBox) {
       rt::closeWindow(kEWLWindow);
       return 1;
     }
-    if (a == 1 && id >= 11 && id <= 13) {
+    if (a == kActionButton && id >= 11 && id <= 13) {
       chosen = id;
       for (int b = 11; b <= 13; ++b) rt::setButtonState(b, b == id ? 2 : 1);
       rt::setButtonState(kEWLNext, 1);
-    } else if (a == 1 && id == kEstimate) {
+    } else if (a == kActionButton && id == kEstimate) {
       EstimateFiH2O();
       rt::setOutputWindow(kEWLWindow);
       rt::bringWindowForward(kEWLWindow);
       fields.fiH2O = ShownNumber(FiH2O);
       rt::setEditText(kFiH2OField, fields.fiH2O.text);
-    } else if (a == 1 && id == kEWLHelp) {
+    } else if (a == kActionButton && id == kEWLHelp) {
       HelpSubject = 287;
       OpenHelpBook();
       HelpSubject = 199;
       rt::setOutputWindow(kEWLWindow);
-    } else if (chosen && a == 1 && id == kEWLNext) {
+    } else if (chosen && a == kActionButton && id == kEWLNext) {
       if (readEWLFields(fields)) break;
       rt::setOutputWindow(kEWLWindow);
     }
@@ -578,8 +578,8 @@ int16_t EstimateFiH2O() {
   installModalHandlers();
   for (;;) {
     const auto [a, id] = takeAction(kFiH2OWindow);
-    if (gQuitPending || a == 4) break;
-    if (a != 1) continue;
+    if (gQuitPending || a == kActionCloseBox) break;
+    if (a != kActionButton) continue;
     if (id == kDone) break;
     if (id == kFiH2OHelp) {
       OpenHelpBook();

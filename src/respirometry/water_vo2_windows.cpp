@@ -322,8 +322,8 @@ bool waterFirstWindow(WaterSetup& s) {
   installModalHandlers();
   for (;;) {
     const auto [a, id] = takeAction(kToolWindow);
-    if (a == 4 && id == kToolWindow) return false;
-    if ((a == 1 && id == kContinue) || (a == 3 && id != kToolWindow)) {
+    if (a == kActionCloseBox && id == kToolWindow) return false;
+    if ((a == kActionButton && id == kContinue) || (a == kActionWindowClick && id != kToolWindow)) {
       const auto flow = typedField(s, kFlowField);
       if (!flow) {
         refuse("The water flow rate must be a number.");
@@ -336,7 +336,7 @@ bool waterFirstWindow(WaterSetup& s) {
       if (s.c.flowFromChannel && nChannels[TheFileInUse] < 2) s.c.flowFromChannel = false;
       return true;
     }
-    if (a != 1) continue;
+    if (a != kActionButton) continue;
     if (id == kClosed || id == kOpen) s.c.open = id == kOpen;
     else if (id == kFlowFromChannel) s.c.flowFromChannel = !s.c.flowFromChannel;
     else if (id == kNegative) s.c.negative = !s.c.negative;
@@ -378,11 +378,11 @@ bool waterChannelWindow(WaterSetup& s) {
   bool accepted = false;
   for (;;) {
     const auto [a, id] = takeAction(kChannelWindow);
-    if (a == 4 && id == kChannelWindow) break;
-    if (a == 1 && id >= 1 && id <= n) o2 = id;
-    else if (a == 1 && withFlow && id > n && id <= 2 * n) flow = id - n;
+    if (a == kActionCloseBox && id == kChannelWindow) break;
+    if (a == kActionButton && id >= 1 && id <= n) o2 = id;
+    else if (a == kActionButton && withFlow && id > n && id <= 2 * n) flow = id - n;
     ok = mark();
-    if (((a == 1 && id == kDone) || (a == 3 && id != kChannelWindow)) && ok) {
+    if (((a == kActionButton && id == kDone) || (a == kActionWindowClick && id != kChannelWindow)) && ok) {
       accepted = true;
       break;
     }
@@ -407,15 +407,15 @@ bool waterSecondWindow(WaterSetup& s, const std::function<bool(const WaterSetup&
   installModalHandlers();
   for (;;) {
     const auto [a, id] = takeAction(kToolWindow);
-    if (a == 4 && id == kToolWindow) return false;
-    if ((a == 1 && id == kDoCalculations) || (a == 3 && id != kToolWindow)) {
+    if (a == kActionCloseBox && id == kToolWindow) return false;
+    if ((a == kActionButton && id == kDoCalculations) || (a == kActionWindowClick && id != kToolWindow)) {
       if (readSecondWindow(s) && run(s)) return true;
       rt::setOutputWindow(kToolWindow);
       rt::bringWindowForward(kToolWindow);
       installModalHandlers();
       continue;
     }
-    if (a != 1) continue;
+    if (a != kActionButton) continue;
     switch (id) {
       case kPerMg: case kPerG: case kPerKg:
         s.c.massUnit = s.c.massUnit == id ? 0 : int16_t(id);

@@ -157,7 +157,8 @@ bool placeInterval(FftSession& s) {
       invertBox(boxLeft, boxRight);
       boxRight = boxLeft - 1;
     }
-    if ((action == 4 && (eventID == kWindow || eventID == 0)) || (action == 1 && eventID == kExit)) {
+    if ((action == kActionCloseBox && (eventID == kWindow || eventID == 0)) ||
+        (action == kActionButton && eventID == kExit)) {
       left = true;
       return true;
     }
@@ -190,7 +191,7 @@ bool placeInterval(FftSession& s) {
   while (!placed && !left && !gone) {
     // Quit leaves the placing as the close box does.
     const auto [a, id] = takeAction(kWindow, pass);
-    if (a == 4 && id == kWindow) left = true;
+    if (a == kActionCloseBox && id == kWindow) left = true;
   }
   if (gone) return false;
   rt::setHandler(rt::Vector::Mouse, noMOUSE);
@@ -233,7 +234,7 @@ void runFftSession(FftSession& s) {
   for (;;) {
     // The close box the placing left comes first.
     TakenAction e = takeLeftAction();
-    if (e.action == 0) e = takeAction(kWindow, follow, isHelpKey);
+    if (e.action == kActionNone) e = takeAction(kWindow, follow, isHelpKey);
     if (!handleEvent(s, e.action, e.id)) break;
     if (!slotIsOpen(s.f)) break;
   }

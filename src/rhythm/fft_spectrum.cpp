@@ -7,7 +7,7 @@
 #include <numbers>
 #include <vector>
 
-#include "rhythm/fft.h"
+#include "core/fft.h"
 #include "runtime/number_chars.h"
 
 namespace qv {

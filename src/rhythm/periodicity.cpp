@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "core/fft.h"
 #include "core/fit_state.h"
-#include "rhythm/fft.h"
 #include "runtime/number_chars.h"
 #include "runtime/numtext.h"
 

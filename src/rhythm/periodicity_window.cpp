@@ -298,7 +298,7 @@ void StepSizeWarning(int32_t K) {
   rt::flushWindow(kTestWindow);
   for (;;) {
     const ToolEvent e = nextToolEvent(kTestWindow);
-    if ((e.action == 1 && e.id == kContinue) || (e.action == 4 && e.id == kTestWindow))
+    if ((e.action == kActionButton && e.id == kContinue) || (e.action == kActionCloseBox && e.id == kTestWindow))
       break;
   }
   rt::setOutputWindow(kTestWindow);
@@ -389,11 +389,11 @@ int32_t PERIODICITYSAMPLES(int32_t B) {
   int32_t K = 0;
   for (;;) {
     const auto [a, id, menuPicked] = nextToolEvent(kTestWindow);
-    if (a == 4 && id == kTestWindow) {
+    if (a == kActionCloseBox && id == kTestWindow) {
       K = 0;
       break;
     }
-    if (a == 1) {
+    if (a == kActionButton) {
       if (id == kCancel) break;
       if (id == kHelpButton) {
         HelpSubject = kParametersHelp;
@@ -421,8 +421,10 @@ void SUMTIMESTATS(const SeriesBlock& b, int32_t lag, int32_t step, int32_t K, bo
   for (;;) {
     const auto [a, id, menuPicked] = nextToolEvent(kTestWindow);
     if (menuPicked) break;
-    if ((a == 4 && id == kTestWindow) || (a == 1 && id == kDone) || (a == 3 && id != kTestWindow)) break;
-    if (a != 1) continue;
+    if ((a == kActionCloseBox && id == kTestWindow) || (a == kActionButton && id == kDone) ||
+        (a == kActionWindowClick && id != kTestWindow))
+      break;
+    if (a != kActionButton) continue;
     threshold = rt::editTextIn(kTestWindow, kThresholdField);
     if (id == kShowPeaks) {
       rt::setOutputWindow(kTestWindow);

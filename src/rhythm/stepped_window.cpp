@@ -314,12 +314,12 @@ bool pickScatterChannels(int f, int16_t& x, int16_t& y) {
   bool ok = false;
   for (;;) {
     const auto [a, id, menuPicked] = nextToolEvent(kPickWindow);
-    if (a == 4 && id == kPickWindow) break;
-    if (a == 1 && id == kPlotOK && x && y) {
+    if (a == kActionCloseBox && id == kPickWindow) break;
+    if (a == kActionButton && id == kPlotOK && x && y) {
       ok = true;
       break;
     }
-    if (a != 1) continue;
+    if (a != kActionButton) continue;
     int16_t& which = id <= n ? x : y;
     const int16_t c = int16_t(id <= n ? id : id - n);
     if (id < 1 || id > 2 * n) continue;

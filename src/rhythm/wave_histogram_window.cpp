@@ -226,9 +226,9 @@ bool WaveShapeHistograms() {
   installModalHandlers();
   for (;;) {
     const auto [a, id] = takeAction(kWindow);
-    if (a == 4 && id == kWindow) return false;
-    if (a == 3 && id != kWindow) return true;
-    if (a != 1) continue;
+    if (a == kActionCloseBox && id == kWindow) return false;
+    if (a == kActionWindowClick && id != kWindow) return true;
+    if (a != kActionButton) continue;
     switch (id) {
       case kDone: return false;
       case kMeasurePopup:

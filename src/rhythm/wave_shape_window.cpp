@@ -129,10 +129,10 @@ void WaveShapeStats() {
   installModalHandlers();
   for (;;) {
     const auto [a, id] = takeAction(kShapeWindow);
-    if (a == 4 && id == kShapeWindow) break;
-    if (a == 1 && id == kShapeDone) break;
-    if (a == 3 && id == 1000 + TheFileInUse) break;
-    const bool histograms = a == 1 && id == kHistograms;
+    if (a == kActionCloseBox && id == kShapeWindow) break;
+    if (a == kActionButton && id == kShapeDone) break;
+    if (a == kActionWindowClick && id == 1000 + TheFileInUse) break;
+    const bool histograms = a == kActionButton && id == kHistograms;
     if (!histograms || NumberOfWavePeaks < 10) continue;
     const bool elsewhere = WaveShapeHistograms();
     rt::closeWindow(7);

@@ -26,10 +26,10 @@
 #include "core/warning.h"
 #include "core/waveform_state.h"
 #include "core/shown_case.h"
-#include "fitting/trigger_pick.h"
 #include "output/output.h"
 #include "plot/plot.h"
 #include "plot/plot_state.h"
+#include "plot/trigger_pick.h"
 #include "rhythm/commands.h"
 #include "rhythm/wave_shape.h"
 #include "rhythm/waveform.h"
@@ -179,9 +179,9 @@ bool triggersConfirmed(const Triggers& t) {
   for (;;) {
     const auto [a, id] = takeAction(kTriggerWindow);
     if (gQuitPending) return false;
-    if (a == 1 && id == kContinue) return true;
-    if (a == 1 && id == kTriggerHelp) return false;
-    if (a == 4 && id == kTriggerWindow) return false;
+    if (a == kActionButton && id == kContinue) return true;
+    if (a == kActionButton && id == kTriggerHelp) return false;
+    if (a == kActionCloseBox && id == kTriggerWindow) return false;
   }
 }
 
@@ -220,9 +220,9 @@ Leave triggerWindow(int f, Triggers& t, int32_t& skip, std::string& skipText) {
     const auto [a, id] = takeAction(kTriggerWindow);
     if (gQuitPending) return Leave::Menu;
     bool go = false;
-    if (a == 4 && id == kTriggerWindow) return Leave::CloseBox;
-    if (a == 3 && id != kTriggerWindow) go = true;
-    if (a == 1) {
+    if (a == kActionCloseBox && id == kTriggerWindow) return Leave::CloseBox;
+    if (a == kActionWindowClick && id != kTriggerWindow) go = true;
+    if (a == kActionButton) {
       if (toolbarButtonPicked(id)) return Leave::Menu;
       switch (id) {
         case kDefaultTriggers: go = true; break;
@@ -430,11 +430,11 @@ After resultsLoop(const WaveformResult& r) {
     rt::setOutputWindow(kResultsWindow);
     const auto [a, id] = takeAction(kResultsWindow, isHelpKey);
     if (gQuitPending) return After::Menu;
-    if (a == 4 && id == kResultsWindow) return After::Closed;
-    if (a == 3 && id == 1000 + TheFileInUse) return After::Done;
+    if (a == kActionCloseBox && id == kResultsWindow) return After::Closed;
+    if (a == kActionWindowClick && id == 1000 + TheFileInUse) return After::Done;
     const bool shapeOffered = rt::controlExistsIn(kResultsWindow, kWaveShapeData);
-    if (a == 16 && isHelpKey(id)) OpenHelpBook();
-    if (a != 1) continue;
+    if (a == kActionKey && isHelpKey(id)) OpenHelpBook();
+    if (a != kActionButton) continue;
     if (toolbarButtonPicked(id)) return After::Menu;
     switch (id) {
       case kUnitPopup: {

@@ -18,12 +18,11 @@
 #include "runtime/file_locks.h"
 #include "runtime/files.h"
 #include "runtime/instance_lists.h"
+#include "runtime/write_faults.h"
 
 namespace qv::rt {
 
 namespace {
-
-int gInjectedFailures = 0;
 
 constexpr std::string_view kTemporaryMark = ".quorvelant-save-";
 constexpr std::string_view kBackupMark = ".quorvelant-backup-";
@@ -33,7 +32,6 @@ constexpr size_t kTemporaryLetters = 6;
 constexpr time_t kNewbornSeconds = 5;
 // As many links as the system itself follows in one path.
 constexpr int kMostLinksFollowed = 40;
-std::function<void(const std::string&)> gBeforeRename, gBeforeWritingInPlace;
 
 size_t nameMaxOf(const std::string& folder) {
   const long n = ::pathconf(folder.c_str(), _PC_NAME_MAX);
@@ -85,12 +83,6 @@ std::string reasonOf(int error, const std::string& target) {
 }
 
 }  // namespace
-
-void injectWriteFailures(int count) { gInjectedFailures = count; }
-void setBeforeRenameHook(std::function<void(const std::string&)> hook) { gBeforeRename = std::move(hook); }
-void setBeforeWritingInPlaceHook(std::function<void(const std::string&)> hook) {
-  gBeforeWritingInPlace = std::move(hook);
-}
 
 void syncFolder(const std::string& folder) {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -228,10 +220,7 @@ AtomicFileWriter::AtomicFileWriter(std::string path) : path_(std::move(path)) {
     return;
   }
   if (::flock(fd_, LOCK_EX) != 0 && isNoLocksError(errno)) noteNoLocks(dir);
-  if (gInjectedFailures > 0) {
-    --gInjectedFailures;
-    fail("cannot write " + path_);
-  }
+  if (writeFaults().saveRefused()) fail("cannot write " + path_);
 }
 
 AtomicFileWriter::~AtomicFileWriter() { discard(); }
@@ -400,7 +389,7 @@ bool AtomicFileWriter::writeIntoTarget() {
     ::close(old);
     return false;
   }
-  if (gBeforeWritingInPlace) gBeforeWritingInPlace(target_);
+  writeFaults().beforeWritingInPlace(target_);
   const bool written = overwriteWith(fd_, old, sizeOf(fd_));
   if (!written) {
     why = std::strerror(errno);
@@ -438,7 +427,7 @@ bool AtomicFileWriter::commit() {
     discard();
     return false;
   }
-  if (gBeforeRename) gBeforeRename(target_);
+  writeFaults().beforeRename(target_);
   if (fileIdentityOf(target_) != expected_) {
     changed_ = true;
     error_ = "\"" + fileNameOf(target_) + "\" was changed on the disk while it was being written";

@@ -19,7 +19,6 @@
 // for the person when the writing never ended. A new file is made as the system makes one: the
 // umask, or the folder's default ACL, gives its mode.
 #include <cstddef>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -78,13 +77,6 @@ class AtomicFileWriter {
   bool madeAsNew_ = false;  // the temporary took the mode the system gives a new file
 };
 
-// Tests: called by the next commit just before it compares the target with the version it
-// expects (another program changing the file while a save writes it), while the folder's lock
-// is held (another instance of the program saving there waits). nullptr for none.
-void setBeforeRenameHook(std::function<void(const std::string& target)> hook);
-// Tests: called by a commit that writes into the target, once the old version's copy is beside
-// it and just before the new version goes in (a program killed there leaves that copy).
-void setBeforeWritingInPlaceHook(std::function<void(const std::string& target)> hook);
 
 // Six letters or digits, others at each call: what tells apart the names of temporaries.
 std::string randomNameLetters();

@@ -16,6 +16,7 @@
 #include "runtime/atomic_file.h"
 #include "runtime/clock.h"
 #include "runtime/file_locks.h"
+#include "runtime/write_faults.h"
 
 namespace qv::rt {
 namespace {
@@ -26,8 +27,6 @@ struct OutputFile {
   bool broken = false;  // a failed write left part of itself in the file
 };
 std::map<int, OutputFile> gFiles;
-int gInjectedFailures = 0;
-int gInjectedError = ENOSPC;
 std::map<int, std::string> gClosing;
 
 FileIdentity identityOf(const struct stat& st) {
@@ -252,11 +251,6 @@ bool outputFileStillAtPath(int number) {
   return held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
 
-void injectOutputWriteFailures(int count, int error) {
-  gInjectedFailures = count;
-  gInjectedError = error;
-}
-
 // Unbuffered: the bytes are the system's once this returns, so a program killed after it loses
 // none of them. A write that fails part way is taken back whole, so that the file holds whole
 // reports only and what the program counts is what the file holds.
@@ -268,11 +262,10 @@ bool writeToFile(int number, std::string_view bytes, std::string* why, bool onDi
   }
   const int fd = it->second.fd;
   const off_t before = ::lseek(fd, 0, SEEK_END);
-  // A test's disk that fills up part way: half the bytes go, then the write is refused.
-  const bool injected = gInjectedFailures > 0;
-  if (injected) --gInjectedFailures;
+  // A disk that fills up part way: half the bytes go, then the write is refused.
+  const int faultError = writeFaults().outputWriteError();
   const char* p = bytes.data();
-  size_t left = injected ? bytes.size() / 2 : bytes.size();
+  size_t left = faultError != 0 ? bytes.size() / 2 : bytes.size();
   int error = 0;
   while (left > 0) {
     const ssize_t n = ::write(fd, p, left);
@@ -284,7 +277,7 @@ bool writeToFile(int number, std::string_view bytes, std::string* why, bool onDi
     p += n;
     left -= size_t(n);
   }
-  if (error == 0 && injected) error = gInjectedError;
+  if (error == 0) error = faultError;
   if (error == 0 && onDisk && ::fdatasync(fd) != 0 && errno != EINVAL) error = errno;
   if (error == 0) return true;
   const bool partWritten = p != bytes.data();

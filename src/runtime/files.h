@@ -21,8 +21,6 @@ std::optional<std::vector<uint8_t>> readWholeFile(const std::string& path,
 // failed write leaves the old file as it was. Returns false (and sets `error`) on failure.
 bool writeFileAtomic(const std::string& path, const void* data, size_t size, std::string* error = nullptr);
 bool writeFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error = nullptr);
-// Tests make the next atomic writes fail.
-void injectWriteFailures(int count);
 
 bool fileExists(const std::string& path);
 
@@ -85,9 +83,6 @@ bool writeToFile(int number, std::string_view bytes, std::string* why = nullptr,
 bool outputFileStillAtPath(int number);
 // False when the file could not be closed, or a failed write could not be taken back.
 bool closeFile(int number);
-// Tests: the next `count` writes to numbered files put half their bytes down and then fail
-// with `error`, as a disk that fills up while it is written.
-void injectOutputWriteFailures(int count, int error);
 // Text written to an open output file when it is closed, however that comes (closeFile, the
 // program's end): a writer that leaves a line open for more ends it so. "" for none.
 void setClosingText(int number, std::string_view text);

@@ -73,9 +73,9 @@ int16_t ScriptWarning() {
   int choice = 0;
   while (choice == 0) {
     const auto [a, id] = takeAction(kWarningWindow);
-    if (a == 1 && (id == kCancelScript || id == kContinueAnyway)) choice = id;
+    if (a == kActionButton && (id == kCancelScript || id == kContinueAnyway)) choice = id;
     // Quit, the close box and Escape stop the script.
-    else if (gQuitPending || a == 4) choice = kCancelScript;
+    else if (gQuitPending || a == kActionCloseBox) choice = kCancelScript;
   }
   rt::closeWindow(kWarningWindow);
   if (savedOutput && rt::windowExists(savedOutput)) rt::setOutputWindow(savedOutput);

@@ -43,11 +43,11 @@ int askStartOrAdd() {
   int choice = 0;
   while (choice == 0) {
     const auto [a, id] = takeAction(kExistsWindow);
-    if (a == 1 && (id == kStartNew || id == kAddTo)) choice = id;
+    if (a == kActionButton && (id == kStartNew || id == kAddTo)) choice = id;
     // Quit keeps the steps there are.
     else if (gQuitPending) choice = kAddTo;
     // Its close box and Escape: nothing is recorded, the script stays as it is.
-    else if (a == 4 && id == kExistsWindow) choice = kCancelled;
+    else if (a == kActionCloseBox && id == kExistsWindow) choice = kCancelled;
   }
   rt::closeWindow(kExistsWindow);
   if (savedOutput && rt::windowExists(savedOutput)) rt::setOutputWindow(savedOutput);

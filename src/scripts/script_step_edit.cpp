@@ -124,18 +124,18 @@ bool EditScriptStep(int16_t step) {
   bool deleting = false, changed = false;
   for (;;) {
     const auto [a, id] = takeAction(kStepEditWindow);
-    if (a == 1 && id == kDelete) {
+    if (a == kActionButton && id == kDelete) {
       deleting = !deleting;
       rt::setControlValue(kDelete, deleting ? 1 : 0);
-    } else if (a == 1 && id == kCancel) {
+    } else if (a == kActionButton && id == kCancel) {
       break;
-    } else if ((a == 1 && id == kAccept) || (a == 4 && id == kStepEditWindow)) {
+    } else if ((a == kActionButton && id == kAccept) || (a == kActionCloseBox && id == kStepEditWindow)) {
       if (deleting) {
         ScriptSequenceArray[step][1] = float(kStepDeleted);
         changed = true;
         break;
       }
-      if (a == 4) break;
+      if (a == kActionCloseBox) break;
       if (acceptTypedValues(step, shown)) {
         changed = true;
         break;

@@ -113,10 +113,10 @@ void VIEWSCRIPT() {
   installModalHandlers();
   for (;;) {
     const auto [a, id] = takeAction(kScriptViewWindow);
-    if ((a == 1 && id == kClose) || (a == 4 && id == kScriptViewWindow) ||
-        (a == 3 && id != kScriptViewWindow))
+    if ((a == kActionButton && id == kClose) || (a == kActionCloseBox && id == kScriptViewWindow) ||
+        (a == kActionWindowClick && id != kScriptViewWindow))
       break;
-    if (a != 1) continue;
+    if (a != kActionButton) continue;
     if (id >= 1 && id <= kMostScriptSteps) {
       const bool changed = EditScriptStep(int16_t(id));
       rt::setOutputWindow(kScriptViewWindow);

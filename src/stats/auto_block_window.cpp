@@ -84,17 +84,17 @@ void AUTOBLOCK() {
   installModalHandlers();
   for (bool done = false; !done;) {
     const auto [a, id] = takeAction(kResults);
-    if (a == 1 && id == kHelp) {
+    if (a == kActionButton && id == kHelp) {
       HelpSubject = 139;
       OpenHelpBook();
-    } else if (a == 1 && id == kNormal) {
+    } else if (a == kActionButton && id == kNormal) {
       prefsArray[kPrefAutoBlockWidth] = 0;
       done = true;
-    } else if (a == 1 && id == kFixedOK) {
+    } else if (a == kActionButton && id == kFixedOK) {
       done = takeDuration(f);
-    } else if (a == 1) {
+    } else if (a == kActionButton) {
       SETimeIntVlCHOICE(id);
-    } else if ((a == 4 && id == kResults) || (a == 3 && id != kResults)) {
+    } else if ((a == kActionCloseBox && id == kResults) || (a == kActionWindowClick && id != kResults)) {
       done = true;
     }
   }

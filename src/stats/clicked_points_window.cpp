@@ -424,7 +424,7 @@ void run(Tool tool, const char* title, const char* prompt) {
         kResultsWindow,
         [&] {
           pick::followPointer(f, lastX);
-          if (SliderEvent && action != 1) sliderMoved(s);
+          if (SliderEvent && action != kActionButton) sliderMoved(s);
           return false;
         },
         toolKey);

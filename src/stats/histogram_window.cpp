@@ -191,14 +191,14 @@ void largeHistogram(int32_t begin, int32_t end, double mean, int16_t limitMode) 
   for (;;) {
     const auto [a, id] = takeAction(kLargeHistogramWindow, [] { return MENU_or_ToolBar_PICKED != 0; });
     if (MENU_or_ToolBar_PICKED) break;
-    if (a == 1 && id == kNewBins) {
+    if (a == kActionButton && id == kNewBins) {
       if (const auto v = typedNumber(kBinsField, std::to_string(bins), "number of bins")) {
         bins = int16_t(clampBinCount(*v));
         rt::setEditText(kBinsField, std::to_string(bins));
         binWidth = 0.0f;
         drawHistoBars(begin, end, mean, limitMode, bins, 0.0f, normal, centre);
       }
-    } else if (a == 1 && id == kNewWidth) {
+    } else if (a == kActionButton && id == kNewWidth) {
       const std::string before = binWidth > 0.0f ? rt::PSstr(binWidth) : rt::PSstr(valueSpan() / bins);
       if (const auto v = typedNumber(kWidthField, before, "bin width")) {
         if (*v > 0.0) {
@@ -211,13 +211,13 @@ void largeHistogram(int32_t begin, int32_t end, double mean, int16_t limitMode) 
           rt::setEditText(kWidthField, before);
         }
       }
-    } else if (a == 1 && (id == kNormalBox || id == kCentreBox)) {
+    } else if (a == kActionButton && (id == kNormalBox || id == kCentreBox)) {
       (id == kNormalBox ? normal : centre) ^= 1;
       rt::setButtonState(id, (id == kNormalBox ? normal : centre) ? 2 : 1);
       binWidth = 0.0f;
       drawHistoBars(begin, end, mean, limitMode, bins, 0.0f, normal, centre);
-    } else if ((a == 1 && id == kClose) || (a == 4 && id == kLargeHistogramWindow) ||
-               (a == 3 && id != kLargeHistogramWindow)) {
+    } else if ((a == kActionButton && id == kClose) || (a == kActionCloseBox && id == kLargeHistogramWindow) ||
+               (a == kActionWindowClick && id != kLargeHistogramWindow)) {
       break;
     }
   }

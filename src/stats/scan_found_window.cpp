@@ -92,14 +92,15 @@ void ScanFailureWindow() {
   rt::FBButton(2, 1, "OK -- Proceed", {180, 134, 310, 156}, 4);
   for (;;) {
     const auto [a, id] = takeAction(kFailureWindow);
-    if (a == 1 && id == 1) {
+    if (a == kActionButton && id == 1) {
       AvoidInterpolation = AvoidInterpolation ? 0 : 1;
       FBMenu(kAnalysisUtilitiesMenu, 4, AvoidInterpolation ? 2 : 1);
       rt::setOutputWindow(kFailureWindow);
       rt::setButtonState(1, AvoidInterpolation ? 2 : 1);
       continue;
     }
-    if ((a == 1 && id == 2) || a == 4 || (a == 3 && id != kFailureWindow)) break;
+    if ((a == kActionButton && id == 2) || a == kActionCloseBox || (a == kActionWindowClick && id != kFailureWindow))
+      break;
   }
   rt::closeWindow(kFailureWindow);
   CurrentlyActiveWindow = int16_t(saved == kFailureWindow ? kResultsWindow : saved);

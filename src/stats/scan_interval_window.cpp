@@ -124,9 +124,9 @@ enum class Pass { Wait, Take, Close };
 // One event of the dialog's loop.
 Pass dialogEvent(int a, int id) {
   if (MENU_or_ToolBar_PICKED) return Pass::Take;
-  if (a == 4) return Pass::Close;
-  if ((a == 3 && id != kScanWindow) || (a == 1 && id == kIntervalOK)) return Pass::Take;
-  if (a != 1) return Pass::Wait;
+  if (a == kActionCloseBox) return Pass::Close;
+  if ((a == kActionWindowClick && id != kScanWindow) || (a == kActionButton && id == kIntervalOK)) return Pass::Take;
+  if (a != kActionButton) return Pass::Wait;
   if (id == kReuse) {
     ConstScan = ConstScan ? 0 : 1;
     setBox(kReuse, ConstScan);
@@ -235,10 +235,10 @@ std::optional<int16_t> variableMode(int16_t recordedStep) {
   int16_t mode = -1;
   while (mode < 0) {
     const auto [a, id] = takeAction(kScanWindow);
-    if (a == 1 && id == kPointToPoint) mode = 1;
-    else if (a == 1 && id == kOverallSlope) mode = 0;
-    else if (a == 3 && id != kScanWindow) mode = 0;
-    else if (a == 4) return std::nullopt;
+    if (a == kActionButton && id == kPointToPoint) mode = 1;
+    else if (a == kActionButton && id == kOverallSlope) mode = 0;
+    else if (a == kActionWindowClick && id != kScanWindow) mode = 0;
+    else if (a == kActionCloseBox) return std::nullopt;
   }
   rt::setOutputWindow(kScanWindow);
   rt::setButtonState(mode ? kPointToPoint : kOverallSlope, 2);

@@ -144,7 +144,7 @@ void SelectSubset() {
   bool done = false;
   while (!done) {
     const auto [a, id] = takeAction(kSubsetWindow, isHelpKey);
-    if (a == 1) {
+    if (a == kActionButton) {
       if (id == kDone) {
         done = true;
       } else if (id == kSetIndex) {
@@ -157,9 +157,9 @@ void SelectSubset() {
         rt::setButtonState(id, 2);
         CrossChanSelectionArray[box->channel][size_t(1 + box->condition)] = 1.0f;
       }
-    } else if (a == 16 && isHelpKey(id)) {
+    } else if (a == kActionKey && isHelpKey(id)) {
       OpenHelpBook();
-    } else if ((a == 3 && id != kSubsetWindow) || a == 4) {
+    } else if ((a == kActionWindowClick && id != kSubsetWindow) || a == kActionCloseBox) {
       done = true;
     }
   }

@@ -158,20 +158,21 @@ void TregCostOptions() {
   rt::setHandler(rt::Vector::Menu, calculatorMenuHandler);
   for (bool done = false; !done && !gQuitPending;) {
     const OptionEvent e = nextOptionEvent(kCostOptionsWindow);
-    if (e.kind == 4 && (e.id == kTimingListWindow || e.id == kMaxIntervalWindow)) {
+    if (e.kind == kActionCloseBox && (e.id == kTimingListWindow || e.id == kMaxIntervalWindow)) {
       rt::closeWindow(e.id);
     } else if (sunCycleWindowEvent(e.kind, e.id)) {
-    } else if (e.kind == 1 && rt::frontWindow() == kCostOptionsWindow && switchClicked(e.id)) {
-    } else if (e.kind == 1 && e.id == kSetLocation) {
+    } else if (e.kind == kActionButton && rt::frontWindow() == kCostOptionsWindow && switchClicked(e.id)) {
+    } else if (e.kind == kActionButton && e.id == kSetLocation) {
       SetLocation();
-    } else if (e.kind == 1 && e.id == kConvection) {
+    } else if (e.kind == kActionButton && e.id == kConvection) {
       SetUpConvection();
-    } else if (e.kind == 1 && e.id == kRejection) {
+    } else if (e.kind == kActionButton && e.id == kRejection) {
       SetRejectionRules();
-    } else if (e.kind == 1 && e.id == kHelpButton) {
+    } else if (e.kind == kActionButton && e.id == kHelpButton) {
       HelpSubject = kOptionsHelp;
       OpenHelpBook();
-    } else if ((e.kind == 1 && e.id == kDone) || (e.kind == 4 && e.id == kCostOptionsWindow)) {
+    } else if ((e.kind == kActionButton && e.id == kDone) ||
+               (e.kind == kActionCloseBox && e.id == kCostOptionsWindow)) {
       done = storeTypedValues();
     }
   }

@@ -268,7 +268,7 @@ std::string askLabel() {
   rt::FBButton(kLabelOK, 1, "Label OK", {240, 56, 340, 78}, 4);
   for (;;) {
     const auto [a, id] = takeAction(kLabelWindow);
-    if ((a == 1 && id == kLabelOK) || (a == 4 && id == kLabelWindow)) break;
+    if ((a == kActionButton && id == kLabelOK) || (a == kActionCloseBox && id == kLabelWindow)) break;
   }
   const std::string label = rt::editText(kLabelField);
   rt::closeWindow(kLabelWindow);
@@ -328,14 +328,18 @@ void ComputeThermoregulationCosts() {
   installModalHandlers();
   for (;;) {
     const auto [a, id] = takeAction(kCostWindow);
-    if (a == 1 && id >= 1 && id <= w.n) w.shade = id;
-    else if (a == 1 && id > kSunColumn && id <= kSunColumn + w.n) w.sun = id - kSunColumn;
-    else if (a == 1 && id > kTimeColumn && id <= kTimeColumn + w.n) ChannelforDaytime = int16_t(id - kTimeColumn);
-    else if (a == 1 && id > kDateColumn && id <= kDateColumn + w.n) ChannelforJulianDay = int16_t(id - kDateColumn);
-    else if (a == 1 && id == kHelpButton) {
+    if (a == kActionButton && id >= 1 && id <= w.n)
+      w.shade = id;
+    else if (a == kActionButton && id > kSunColumn && id <= kSunColumn + w.n)
+      w.sun = id - kSunColumn;
+    else if (a == kActionButton && id > kTimeColumn && id <= kTimeColumn + w.n)
+      ChannelforDaytime = int16_t(id - kTimeColumn);
+    else if (a == kActionButton && id > kDateColumn && id <= kDateColumn + w.n)
+      ChannelforJulianDay = int16_t(id - kDateColumn);
+    else if (a == kActionButton && id == kHelpButton) {
       HelpSubject = 244;
       OpenHelpBook();
-    } else if (a == 1 && id == kOptions) {
+    } else if (a == kActionButton && id == kOptions) {
       TregCostOptions();
       // The location may have left the sun-cycle window open as the output window.
       if (rt::windowExists(kCostWindow)) {
@@ -344,11 +348,11 @@ void ComputeThermoregulationCosts() {
         rt::setEditTextIn(kCostWindow, kBMRLabel, bmrLabel());
       }
       w.optionsVisited = true;
-    } else if (a == 1 && id == kCompute) {
+    } else if (a == kActionButton && id == kCompute) {
       w.compute();
-    } else if (a == 1 && id == kStore) {
+    } else if (a == kActionButton && id == kStore) {
       w.store();
-    } else if (a == 1 && id == kReadTable) {
+    } else if (a == kActionButton && id == kReadTable) {
       TregResult last;
       CSVspreadsheetName = TregCostsFromSpreadsheet(int16_t(w.shade), int16_t(w.sun), w.buffer, last);
       rt::setButtonStateIn(kCostWindow, kDone, 1);
@@ -357,14 +361,14 @@ void ComputeThermoregulationCosts() {
         rt::setButtonStateIn(kCostWindow, kStore, nChannels[f] < kMaxChannels ? 1 : 0);
         showNumberOfCases(last, f);
       }
-    } else if (a == 4 && (id == kTotalsWindow || id == 777 || id == 1202 || id == 14)) {
+    } else if (a == kActionCloseBox && (id == kTotalsWindow || id == 777 || id == 1202 || id == 14)) {
       rt::closeWindow(id);
       rt::setOutputWindow(kCostWindow);
       continue;
-    } else if ((a == 1 && (id == kDone || id == kCancel)) || (a == 4 && id == kCostWindow)) {
+    } else if ((a == kActionButton && (id == kDone || id == kCancel)) || (a == kActionCloseBox && id == kCostWindow)) {
       break;
     }
-    if (a == 1) {
+    if (a == kActionButton) {
       w.markChannels();
       w.gate();
     }

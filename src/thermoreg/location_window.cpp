@@ -72,14 +72,14 @@ void SetLocation() {
   buildLocationWindow();
   for (bool done = false; !done && !gQuitPending;) {
     const OptionEvent e = nextOptionEvent(kLocationWindow);
-    if (e.kind == 1 && isHemisphereButton(e.id)) {
+    if (e.kind == kActionButton && isHemisphereButton(e.id)) {
       chooseHemisphere(kLocationWindow, e.id);
-    } else if (e.kind == 1 && e.id == kFromMap) {
+    } else if (e.kind == kActionButton && e.id == kFromMap) {
       const MapChoice c = GetMapCoordinates(kLocationWindow);
       if (c.chosen) showPositionFields(kLocationWindow, c.position.latitude, c.position.longitude);
-    } else if (e.kind == 1 && e.id == kDoCalculations) {
+    } else if (e.kind == kActionButton && e.id == kDoCalculations) {
       done = doCalculations();
-    } else if (e.kind == 4 && e.id == kLocationWindow) {
+    } else if (e.kind == kActionCloseBox && e.id == kLocationWindow) {
       done = true;  // cancelled: the kept position stays
     }
   }

@@ -36,14 +36,14 @@ void SetRejectionRules() {
   rt::FBButton(kClose, 1, "Close", {200, 222, 290, 242}, 4);
   for (bool done = false; !done && !gQuitPending;) {
     const OptionEvent e = nextOptionEvent(kRejectionWindow);
-    if (e.kind == 1 && e.id >= kShadeMissing && e.id <= kWindMissing) {
+    if (e.kind == kActionButton && e.id >= kShadeMissing && e.id <= kWindMissing) {
       const int16_t word = int16_t(kPrefRejectNoShadeTa - kShadeMissing + e.id);
       TogglePrefs(word);
       rt::setButtonStateIn(kRejectionWindow, e.id, prefsArray[word] ? 2 : 1);
-    } else if (e.kind == 1 && e.id == kHelpButton) {
+    } else if (e.kind == kActionButton && e.id == kHelpButton) {
       HelpSubject = kRejectionHelp;
       OpenHelpBook();
-    } else if ((e.kind == 1 && e.id == kClose) || e.kind == 4) {
+    } else if ((e.kind == kActionButton && e.id == kClose) || e.kind == kActionCloseBox) {
       done = true;
     }
   }

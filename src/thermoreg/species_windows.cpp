@@ -70,8 +70,8 @@ void restoreOutput(int w) {
 int waitButton(int window) {
   for (;;) {
     const auto [a, id] = takeAction(window);
-    if (a == 1) return id;
-    if (a == 4) return -id;
+    if (a == kActionButton) return id;
+    if (a == kActionCloseBox) return -id;
   }
 }
 
@@ -220,26 +220,26 @@ bool assignRoles() {
   bool go = false;
   for (;;) {
     const auto [a, id] = takeAction(kRoleWindow);
-    if (a == 1 && id >= 1 && id <= kShelterBase + L.n) {
+    if (a == kActionButton && id >= 1 && id <= kShelterBase + L.n) {
       int role = 0, k = 0;
       if (id > kShelterBase) role = kRoleShelter, k = id - kShelterBase;
       else if (id > kMassBase) role = kRoleMass, k = id - kMassBase;
       else role = (id - 1) / 50 + 1, k = (id - 1) % 50 + 1;
       if (k <= L.n) TregCsvSpreadsheetColumns[size_t(role)] = int16_t(k);
       markRoles(L);
-    } else if (a == 1 && id == kRoleHelp) {
+    } else if (a == kActionButton && id == kRoleHelp) {
       HelpSubject = 246;
       OpenHelpBook();
-    } else if (a == 1 && id == kRoleInterval) {
+    } else if (a == kActionButton && id == kRoleInterval) {
       SetLongestTimeAverage();
       rt::bringWindowForward(kRoleWindow);
       intervalNote();
-    } else if (a == 1 && id == kRoleOK) {
+    } else if (a == kActionButton && id == kRoleOK) {
       go = true;
       break;
-    } else if ((a == 1 && id == kRoleCancel) || (a == 4 && id == kRoleWindow)) {
+    } else if ((a == kActionButton && id == kRoleCancel) || (a == kActionCloseBox && id == kRoleWindow)) {
       break;
-    } else if (a == 4 && (id == 14 || id == 1202)) {
+    } else if (a == kActionCloseBox && (id == 14 || id == 1202)) {
       rt::closeWindow(id);
     }
   }
@@ -336,8 +336,8 @@ Choice chooseResults() {
   auto mark = [](int id, bool on) { rt::setButtonState(id, on ? 2 : 1); };
   for (;;) {
     const auto [a, id] = takeAction(kChoiceWindow);
-    if ((a == 1 && id == kChoiceDone) || (a == 4 && id == kChoiceWindow)) break;
-    if (a != 1) continue;
+    if ((a == kActionButton && id == kChoiceDone) || (a == kActionCloseBox && id == kChoiceWindow)) break;
+    if (a != kActionButton) continue;
     if (id == kAll || id == kNone) {
       for (int k = 1; k < kSpeciesResults; ++k)
         if (boxExists(k)) mark(kResultBoxes[k], c.ticks[size_t(k)] = id == kAll);

@@ -77,15 +77,15 @@ int16_t TimingWarning(int16_t withCancel) {
   int16_t cancel = 0;
   for (;;) {
     const auto [a, id] = takeAction(kWarningWindow);
-    if (a == 1 && id == kShowErrors) {
+    if (a == kActionButton && id == kShowErrors) {
       ShowTimingErrors();
-    } else if (a == 1 && id == kCancelSaving && withCancel) {
+    } else if (a == kActionButton && id == kCancelSaving && withCancel) {
       cancel = int16_t(cancel ? 0 : 1);
       rt::setButtonState(kCancelSaving, cancel ? 2 : 1);
-    } else if (a == 4 && id == kListWindow) {
+    } else if (a == kActionCloseBox && id == kListWindow) {
       rt::closeWindow(kListWindow);
-    } else if ((a == 1 && id == kClose) || (a == 4 && id == kWarningWindow) ||
-               (a == 3 && id != kWarningWindow && id != kListWindow)) {
+    } else if ((a == kActionButton && id == kClose) || (a == kActionCloseBox && id == kWarningWindow) ||
+               (a == kActionWindowClick && id != kWarningWindow && id != kListWindow)) {
       break;
     }
   }
@@ -114,7 +114,7 @@ void SetLongestTimeAverage() {
   installModalHandlers();
   for (;;) {
     const auto [a, id] = takeAction(kIntervalWindow);
-    if ((a == 1 && id == kIntervalDone) || a == 4) break;
+    if ((a == kActionButton && id == kIntervalDone) || a == kActionCloseBox) break;
   }
   const std::optional<double> typed = typedNumber(rt::editText(kIntervalField));
   MaxAverageIntervalinDays = typed && *typed > 0 ? float(*typed) : 1.0f;

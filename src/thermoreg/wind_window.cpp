@@ -69,21 +69,21 @@ void SetUpConvection() {
   const int n = channelCount();
   for (bool done = false; !done && !gQuitPending;) {
     const OptionEvent e = nextOptionEvent(kConvectionWindow);
-    if (e.kind == 1 && e.id >= 1 && e.id <= n) {
+    if (e.kind == kActionButton && e.id >= 1 && e.id <= n) {
       prefsArray[kPrefWindChannel] = int16_t(e.id);
       windButtons();
-    } else if (e.kind == 1 && (e.id == kWindYes || e.id == kWindNo)) {
+    } else if (e.kind == kActionButton && (e.id == kWindYes || e.id == kWindNo)) {
       prefsArray[kPrefWindUsed] = e.id == kWindYes ? 1 : 0;
       ShowWindPrompt(prefsArray[kPrefWindUsed]);
       windButtons();
-    } else if (e.kind == 1 && (e.id == kShelterYes || e.id == kShelterNo)) {
+    } else if (e.kind == kActionButton && (e.id == kShelterYes || e.id == kShelterNo)) {
       prefsArray[kPrefSheltered] = e.id == kShelterYes ? 1 : 0;
       rt::setButtonState(kShelterYes, prefsArray[kPrefSheltered] ? 2 : 1);
       rt::setButtonState(kShelterNo, prefsArray[kPrefSheltered] ? 1 : 2);
-    } else if (e.kind == 1 && e.id == kHelpButton) {
+    } else if (e.kind == kActionButton && e.id == kHelpButton) {
       HelpSubject = kWindHelp;
       OpenHelpBook();
-    } else if ((e.kind == 1 && e.id == kSelectionOK) || e.kind == 4) {
+    } else if ((e.kind == kActionButton && e.id == kSelectionOK) || e.kind == kActionCloseBox) {
       done = true;
     }
   }

@@ -135,17 +135,17 @@ void BREAKPOINT() {
   for (;;) {
     const auto [a, id] = takeAction(kWindow);
     if (gQuitPending) break;  // Quit: the window ends whatever its fields hold
-    if (a == 3 && id != kWindow) {
+    if (a == kActionWindowClick && id != kWindow) {
       rt::bringWindowForward(kWindow);
-    } else if (a == 1 && id >= 51 && id <= 54) {
+    } else if (a == kActionButton && id >= 51 && id <= 54) {
       for (int r = 51; r <= 54; ++r) rt::setControlValue(r, r == id);
-    } else if (a == 1 && id == kLowerButton) {
+    } else if (a == kActionButton && id == kLowerButton) {
       useEquation(26, 202);
-    } else if (a == 1 && id == kUpperButton) {
+    } else if (a == kActionButton && id == kUpperButton) {
       useEquation(31, 206);
-    } else if (a == 1 && id == kHelp) {
+    } else if (a == kActionButton && id == kHelp) {
       OpenHelpBook();
-    } else if (((a == 1 && id == kOK) || (a == 4 && id == kWindow)) && storeFields()) {
+    } else if (((a == kActionButton && id == kOK) || (a == kActionCloseBox && id == kWindow)) && storeFields()) {
       break;
     }
   }

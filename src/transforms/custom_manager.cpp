@@ -77,20 +77,20 @@ int16_t GetCustomTransformation(int16_t mode) {
   int16_t result = 0;
   for (;;) {
     const auto [a, id] = takeAction(kManagerWindow);
-    if (a == 1 && id >= 1 && id <= NumberOfCustomTransforms) {
+    if (a == kActionButton && id >= 1 && id <= NumberOfCustomTransforms) {
       select(selected, id);
-    } else if (a == 1 && id == kDelete) {
+    } else if (a == kActionButton && id == kDelete) {
       DeleteCustomTransformation();
       afterDeletion(mode, selected);
-    } else if (a == 1 && id == kInspect && selected >= 1) {
+    } else if (a == kActionButton && id == kInspect && selected >= 1) {
       const std::string name = InspectOrEditTransform(selected);
       rt::setOutputWindow(kManagerWindow);
       rt::bringWindowForward(kManagerWindow);
       rt::setControlTitle(selected, name);
-    } else if ((a == 1 && id == kSelectionOK) || (a == 4 && id == kManagerWindow)) {
+    } else if ((a == kActionButton && id == kSelectionOK) || (a == kActionCloseBox && id == kManagerWindow)) {
       result = selected;
       break;
-    } else if (a == 1 && id == kCancel) {
+    } else if (a == kActionButton && id == kCancel) {
       break;
     }
   }

@@ -115,13 +115,13 @@ void DeleteCustomTransformation() {
   installModalHandlers();
   for (;;) {
     const auto [a, id] = takeAction(kEditWindow);
-    if (a == 1 && id >= 1 && id <= NumberOfCustomTransforms) {
+    if (a == kActionButton && id >= 1 && id <= NumberOfCustomTransforms) {
       Rip();
       CustomTransformsArray[size_t(id)][0] = float(rt::controlValue(id) != 0);
-    } else if (a == 1 && id == 52) {
+    } else if (a == kActionButton && id == 52) {
       SAVECustomTransformsArray(0);
       break;
-    } else if ((a == 1 && id == 51) || (a == 4 && id == kEditWindow)) {
+    } else if ((a == kActionButton && id == 51) || (a == kActionCloseBox && id == kEditWindow)) {
       break;
     }
   }
@@ -137,8 +137,11 @@ std::string InspectOrEditTransform(int16_t n) {
   installModalHandlers();
   for (;;) {
     const auto [a, id] = takeAction(kEditWindow);
-    if (a == 1 && id == 221) acceptEdits(n);
-    else if ((a == 1 && id == 222) || a == 4 || (a == 3 && id != kEditWindow)) break;
+    if (a == kActionButton && id == 221)
+      acceptEdits(n);
+    else if ((a == kActionButton && id == 222) || a == kActionCloseBox ||
+             (a == kActionWindowClick && id != kEditWindow))
+      break;
   }
   rt::closeWindow(kEditWindow);
   return CustomTransformsLabels[size_t(n)];
@@ -159,8 +162,8 @@ int16_t EnterNewCustomTransformation() {
   installModalHandlers();
   for (;;) {
     const auto [a, id] = takeAction(kNameWindow);
-    if ((a == 1 && id == 1) || (a == 3 && id != kNameWindow)) return 0;
-    if ((a == 1 && id == 2) || (a == 4 && id == kNameWindow)) return 1;
+    if ((a == kActionButton && id == 1) || (a == kActionWindowClick && id != kNameWindow)) return 0;
+    if ((a == kActionButton && id == 2) || (a == kActionCloseBox && id == kNameWindow)) return 1;
   }
 }
 

@@ -213,8 +213,8 @@ void ExpressionEvaluator(int16_t mode) {
   installModalHandlers();
   while (!w.exit) {
     const auto [a, id] = takeAction(kExpressionWindow);
-    if (a == 4 && id == kExpressionWindow) break;
-    if (a == 1) {
+    if (a == kActionCloseBox && id == kExpressionWindow) break;
+    if (a == kActionButton) {
       rt::setOutputWindow(kExpressionWindow);
       button(w, id);
     }

@@ -92,12 +92,14 @@ void POLYNOMIAL(std::string_view, int16_t step) {
   for (;;) {
     const auto [a, id] = takeAction(kWindow);
     if (gQuitPending) break;  // Quit: the window ends whatever its fields hold
-    if (a == 1 && id == kDegreePopup) {
+    if (a == kActionButton && id == kDegreePopup) {
       const int d = rt::controlValue(kDegreePopup);
       PolyDegree = int16_t(d >= 1 && d <= 9 ? d : 1);
       SHOWPOLY();
       rt::selectEditField(kConstantField, 0, 0);
-    } else if (((a == 1 && id == kOK) || a == 4 || (a == 3 && id != kWindow)) && storePolynomial()) {
+    } else if (((a == kActionButton && id == kOK) || a == kActionCloseBox ||
+                (a == kActionWindowClick && id != kWindow)) &&
+               storePolynomial()) {
       break;
     }
   }

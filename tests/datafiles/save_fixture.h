@@ -26,6 +26,7 @@
 #include "runtime/sound.h"
 #include "runtime/windows.h"
 #include "core/script_state.h"
+#include "support/faulty_disk.h"
 #include "support/qvtest.h"
 
 namespace savetest {
@@ -58,7 +59,7 @@ class SaveTest : public ::testing::Test {
   void TearDown() override {
     qv::rt::setSoundObserver(nullptr);
     qv::setNotBuiltRecorder(nullptr);
-    qv::rt::injectWriteFailures(0);
+    qvtest::faultyDisk().refusedSaves = 0;
     qv::RecordSCRIPT = qv::ScriptCOUNT = 0;
     for (int s = 0; s < qv::kSlots; ++s) {
       qv::FreeFileSlot(s);

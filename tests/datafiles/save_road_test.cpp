@@ -9,6 +9,7 @@
 #include "formats/stored_texts.h"
 #include "runtime/utf8.h"
 #include "save_fixture.h"
+#include "support/faulty_disk.h"
 
 using namespace qv;
 using savetest::sampleOf;
@@ -182,7 +183,7 @@ TEST_F(SaveRoad, AFailedWriteLeavesTheOriginalByteIdentical) {
   ASSERT_FALSE(before.empty());
   PutDatum(0, 1, 10, 99.0f);
   RecordSCRIPT = 1;
-  rt::injectWriteFailures(1);
+  qvtest::faultyDisk().refusedSaves = 1;
   records({"click 1"});  // the warning that says so
   EXPECT_EQ(SAVEDATAFILE(0, 1, 0), SaveResult::Failed);
   EXPECT_EQ(rt::script::pendingCount(), 0u);
@@ -208,8 +209,8 @@ TEST_F(SaveRoad, ATextSaveThatCannotBeWrittenChangesNoFile) {
     const char* what;
     void (*inject)();
   } cases[] = {
-      {"memory runs short", [] { injectTextWriteMemoryFailures(1); }},
-      {"the disk refuses", [] { rt::injectWriteFailures(1); }},
+      {"memory runs short", [] { qvtest::faultyDisk().shortTextBuffers = 1; }},
+      {"the disk refuses", [] { qvtest::faultyDisk().refusedSaves = 1; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -239,7 +240,7 @@ TEST_F(SaveRoad, ATextSaveThatCannotBeWrittenChangesNoFile) {
         for (int32_t k : {1, f.cases / 2, f.cases}) EXPECT_EQ(GetDatum(f.slot, ch, k), sampleOf(ch, k));
     }
   }
-  injectTextWriteMemoryFailures(0);
+  qvtest::faultyDisk().shortTextBuffers = 0;
 
   // With memory back, the same save goes through.
   records({"click 233", "click 2", "click 7", "save " + dir + "/run.txt"});

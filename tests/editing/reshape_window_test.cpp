@@ -27,6 +27,7 @@
 #include "runtime/scripted.h"
 #include "runtime/window_fit.h"
 #include "runtime/windows.h"
+#include "support/faulty_disk.h"
 #include "support/qvtest.h"
 
 using namespace qv;
@@ -357,7 +358,7 @@ TEST_F(ReshapeWindows, RearrangingWritesTheBackupThenPutsChannelsInTheirNewPlace
   EXPECT_EQ(back.file.channels[2][7], 2007.0f);
 
   // An unwritable data folder: a message, and nothing moves.
-  rt::injectWriteFailures(1);
+  qvtest::faultyDisk().refusedSaves = 1;
   qvtest::script({"click 2", "click 230", "click 1"});
   REARRANGE();
   EXPECT_EQ(nChannels[0], 2);

@@ -19,6 +19,7 @@
 #include "runtime/windows.h"
 #include "stats/block_stats.h"
 #include "core/stats_state.h"
+#include "support/faulty_disk.h"
 
 using namespace qv;
 
@@ -187,7 +188,7 @@ TEST_F(SpreadsheetWindowTest, EachRowIsOnTheDiskWhenMadeAndARefusedOneIsSaidAtOn
   EXPECT_EQ(row.rfind(" 2.5, 1.25,4, 1, 4,chan 2", 0), 0u) << row;
 
   answerWarnings();
-  rt::injectOutputWriteFailures(1, ENOSPC);
+  qvtest::faultyDisk().fullOutputWrites = 1;
   DRAFTPRINT(" ");
   EXPECT_TRUE(warnedOf("The BASIC STATS report could not be written to"));
   EXPECT_TRUE(warnedOf(path + ":"));

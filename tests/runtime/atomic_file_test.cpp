@@ -19,6 +19,7 @@
 #include "runtime/file_locks.h"
 #include "runtime/files.h"
 #include "runtime/instance_lists.h"
+#include "support/faulty_disk.h"
 #include "support/qvtest.h"
 
 using namespace qv::rt;
@@ -102,14 +103,14 @@ TEST(AtomicCommit, OfTwoSavesOfOneVersionTheSecondFindsTheFirstsFile) {
   std::atomic<int> looks{0};
   std::atomic<bool> secondCommitted{false};
   std::thread other;
-  setBeforeRenameHook([&](const std::string&) {
+  qvtest::faultyDisk().onBeforeRename = [&](const std::string&) {
     if (looks++ > 0) return;
     other = std::thread([&] { secondCommitted = second.commit(); });
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  });
+  };
   EXPECT_TRUE(first.commit()) << first.error();
   if (other.joinable()) other.join();
-  setBeforeRenameHook(nullptr);
+  qvtest::faultyDisk().onBeforeRename = nullptr;
   EXPECT_FALSE(secondCommitted);
   EXPECT_TRUE(second.changedOnDisk());
   const auto bytes = readWholeFile(path);
@@ -183,7 +184,7 @@ TEST(AtomicCommit, AHardLinkedFileIsWrittenInPlaceAndAKilledWritingLeavesItsOldC
 
   const pid_t pid = ::fork();
   if (pid == 0) {
-    setBeforeWritingInPlaceHook([](const std::string&) { ::raise(SIGKILL); });
+    qvtest::faultyDisk().onBeforeWritingInPlace = [](const std::string&) { ::raise(SIGKILL); };
     writeFileAtomic(path, "cut off", 7);
     ::_exit(0);
   }

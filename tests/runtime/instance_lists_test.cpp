@@ -19,6 +19,7 @@
 #include "runtime/file_locks.h"
 #include "runtime/files.h"
 #include "runtime/instance_lists.h"
+#include "support/faulty_disk.h"
 #include "support/qvtest.h"
 
 using namespace qv::rt;
@@ -60,7 +61,7 @@ void instanceKilledWritingInPlace(const std::string& lists, const std::string& f
   if (pid == 0) {
     keepInstanceListIn(lists);
     noteSaveFolder(folderOf(file));
-    setBeforeWritingInPlaceHook([](const std::string&) { ::raise(SIGKILL); });
+    qvtest::faultyDisk().onBeforeWritingInPlace = [](const std::string&) { ::raise(SIGKILL); };
     writeFileAtomic(file, "cut off", 7);
     ::_exit(0);
   }

@@ -16,6 +16,7 @@
 #include "runtime/files.h"
 #include "runtime/scripted.h"
 #include "runtime/window_fit.h"
+#include "support/faulty_disk.h"
 
 using namespace qv;
 
@@ -203,7 +204,7 @@ TEST_F(RegressionWindow, SaveWritesThePointsOrSaysWhyNot) {
   EXPECT_EQ(fileText(csv), "X value,Y value\n1,2\n2,4\n3,6.5\n");
 
   UseExcelFormat = 1;
-  rt::injectWriteFailures(1);
+  qvtest::faultyDisk().refusedSaves = 1;
   qvtest::script({"click 10", "click 65", saveBad.c_str(), "click 1", "click 65", saveXls.c_str(), "click 66"});
   SimpleRegression();
   EXPECT_EQ(rt::script::pendingCount(), 0u);

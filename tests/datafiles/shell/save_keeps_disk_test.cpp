@@ -50,6 +50,7 @@
 #include "runtime/windows.h"
 #include "scripts/commands.h"
 #include "stats/commands.h"
+#include "support/faulty_disk.h"
 #include "support/qvtest.h"
 #include "transforms/commands.h"
 #include "transforms/custom_file.h"
@@ -321,7 +322,7 @@ std::string giveAttributes(const std::string& path) {
 // its modification time as they were (only its inode's change time tells), or a file made where
 // there was none. Once; `theirs` receives what it wrote.
 void changeJustBeforeTheRename(const std::string& target, std::vector<uint8_t>& theirs) {
-  rt::setBeforeRenameHook([&theirs, target, done = false](const std::string& at) mutable {
+  qvtest::faultyDisk().onBeforeRename = [&theirs, target, done = false](const std::string& at) mutable {
     if (done || !rt::sameFile(at, target)) return;
     done = true;
     struct stat st {};
@@ -342,7 +343,7 @@ void changeJustBeforeTheRename(const std::string& target, std::vector<uint8_t>& 
     const struct timespec times[2] = {st.st_atim, st.st_mtim};
     ::futimens(fd, times);
     ::close(fd);
-  });
+  };
 }
 
 // Channels of the own binary or text file at `path`; -1 when it is none.
@@ -566,7 +567,7 @@ class SaveKeepsDisk : public opentest::OpenRoad {
     });
   }
   void TearDown() override {
-    rt::setBeforeRenameHook(nullptr);
+    qvtest::faultyDisk().onBeforeRename = nullptr;
     rt::keepInstanceListIn("");
     rt::setFolderLockWait(std::chrono::milliseconds(2000));
     rt::script::setWaitHook(nullptr);
@@ -1034,7 +1035,7 @@ void SaveKeepsDisk::runRow(const Row& row, const Paths& p) {
   else if (isExport(row.road)) runExport(row, p);
   else if (row.road == Road::SpikeDefaults) runPreferences(row, p);
   else runTransforms(row, p);
-  rt::setBeforeRenameHook(nullptr);
+  qvtest::faultyDisk().onBeforeRename = nullptr;
   whileAsked = nullptr;
   if (holder > 0) {
     ::kill(holder, SIGKILL);

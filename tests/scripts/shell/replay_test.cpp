@@ -29,6 +29,7 @@
 #include "runtime/windows.h"
 #include "script_fixture.h"
 #include "scripts/replay_table.h"
+#include "support/faulty_disk.h"
 
 using namespace qv;
 
@@ -440,7 +441,7 @@ TEST_F(Replay, ReplayedResultsReachTheResultsFile) {
                        "not sent a second time"),
             std::string::npos);
 
-  rt::injectOutputWriteFailures(1, ENOSPC);
+  qvtest::faultyDisk().fullOutputWrites = 1;
   drive({"key 13", "click 1", "click 1"}, [] { DOSCRIPT(); });  // Return, "Not saved", the stop
   EXPECT_EQ(reportsIn(path), 2);
   EXPECT_EQ(Nresults, 2);

@@ -1,4 +1,4 @@
-#include "rhythm/fft.h"
+#include "core/fft.h"
 
 #include <algorithm>
 #include <cmath>

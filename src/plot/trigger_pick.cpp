@@ -1,4 +1,4 @@
-#include "fitting/trigger_pick.h"
+#include "plot/trigger_pick.h"
 
 #include <cmath>
 
