@@ -142,7 +142,7 @@ void discardShortFile() {
   rt::closeWindow(1000 + f);
   FIxWINDOWSmenu();
   if (opened)
-    Warn(1166, "Not opened: ", {"\"" + name + "\" holds a single case; a recording needs two at least.",
+    Warn(kWarningWindow, "Not opened: ", {"\"" + name + "\" holds a single case; a recording needs two at least.",
                                 "Please choose another file."});
 }
 

@@ -122,7 +122,7 @@ float calculatorField(int16_t field) {
 }
 
 void refuseInputs(std::string_view heading, const std::string& why, int16_t field) {
-  Warn(1166, std::string(heading), {why, "Nothing was computed or stored; correct it and try again."});
+  Warn(kWarningWindow, std::string(heading), {why, "Nothing was computed or stored; correct it and try again."});
   if (!rt::windowExists(kCalculatorWindow)) return;
   rt::bringWindowForward(kCalculatorWindow);
   CalculatorFrame::focus(field);

@@ -121,7 +121,7 @@ bool readCell(int16_t id, std::optional<double>& out) {
 }
 
 void refuseCell(int16_t id, int row) {
-  Warn(1166, "Not a number: ", {"Row " + std::to_string(row) + " holds text that is not a number.",
+  Warn(kWarningWindow, "Not a number: ", {"Row " + std::to_string(row) + " holds text that is not a number.",
                                 "The table is left as it was; correct the entry and calculate again."});
   rt::bringWindowForward(kCalculatorWindow);
   CalculatorFrame::focus(id);
@@ -181,7 +181,7 @@ void save(const RegressionSession& s) {
     text += calculatorNumberText(p.x) + delimiter + calculatorNumberText(p.y) + "\n";
   std::string why;
   if (!rt::writeFileAtomic(*path, text.data(), text.size(), &why))
-    Warn(1166, "Not saved: ", {"The regression data could not be written as", rt::fileNameOf(*path) + ":", why});
+    Warn(kWarningWindow, "Not saved: ", {"The regression data could not be written as", rt::fileNameOf(*path) + ":", why});
   rt::bringWindowForward(kCalculatorWindow);
 }
 

@@ -126,7 +126,7 @@ void PrintSunCycleToSpreadsheet() {
   const std::string text = sunCycleExport(shownLatitude, shownLongitude, tabs ? '\t' : ',');
   std::string error;
   if (rt::writeFileAtomic(*path, text.data(), text.size(), &error)) return wsst();
-  Warn(1166, "Sun cycle: ", {"\"" + rt::fileNameOf(*path) + "\" could not be written: " + error,
+  Warn(kWarningWindow, "Sun cycle: ", {"\"" + rt::fileNameOf(*path) + "\" could not be written: " + error,
                                        "A file already there is as it was."});
 }
 

@@ -32,7 +32,7 @@ void BringOpenFileForward(int16_t slot) {
     if (FileSHORTS[slot][kBlockStateWord] == 2) DrawBLOCK();
   }
   SETMENU(1);
-  Warn(1166, "Already open: ", {"\"" + FileName[slot] + "\" is open already; its window is in front.",
+  Warn(kWarningWindow, "Already open: ", {"\"" + FileName[slot] + "\" is open already; its window is in front.",
                                 "A file is opened once: changes and saves go to that one window."});
   if (rt::windowExists(win)) rt::bringWindowForward(win);
 }

@@ -45,7 +45,7 @@ void redrawPlot(int f) {
 // The factor's groups must fit in a row: otherwise the user is told the smallest that does.
 bool compact(int f, int32_t factor) {
   if (compactedGroups(nCases[f], factor) > kMaxCompactedGroups) {
-    Warn(1166, "Compaction refused: ",
+    Warn(kWarningWindow, "Compaction refused: ",
          {"A factor of" + rt::PSstrLong(factor) + " makes more than 400,000 groups of this file.",
           "The smallest factor that fits is" + rt::PSstrLong(smallestFittingFactor(nCases[f])) + "."});
     rt::setOutputWindow(kWindow);
@@ -170,7 +170,7 @@ namespace {
 
 void BadParseInterval(bool tooLong) {
   WarningSpec s;
-  s.window = 1166;
+  s.window = kWarningWindow;
   s.title = "Bad Compaction Interval!";
   s.heading = "The selected interval is";
   s.lines = {tooLong ? "too long " : "too short ", tooLong ? " ( > 20% of file duration)" : " (< 1 sample interval)"};

@@ -80,7 +80,7 @@ void ExportBlockData() {
   if (!path || !chosen) return;
   const std::vector<int16_t>& channels = *chosen;
   if (channels.empty()) {
-    Warn(1166, "Nothing to save: ", {"No channel was selected."});
+    Warn(kWarningWindow, "Nothing to save: ", {"No channel was selected."});
     return;
   }
   CsvRequest r;
@@ -120,7 +120,7 @@ void PrintMarkersToFile() {
   out.expectTarget(seen);
   // Called off while another program held the folder: the person knows nothing was written.
   if ((!out.write(text.data(), text.size()) || !out.commit()) && !out.calledOff())
-    Warn(1166, "Not saved: ", {"The marker list could not be written as", rt::fileNameOf(*path) + ":",
+    Warn(kWarningWindow, "Not saved: ", {"The marker list could not be written as", rt::fileNameOf(*path) + ":",
                                out.error().empty() ? "the disk refused it." : out.error()});
 }
 

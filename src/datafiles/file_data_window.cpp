@@ -147,7 +147,7 @@ bool UpdateLabels() {
   // What is written back is shown now: a later write-back starts from it.
   gShown = entry;
   if (!out.refused.empty()) {
-    Warn(1166, "Caution: ", refusedFieldLines(out));
+    Warn(kWarningWindow, "Caution: ", refusedFieldLines(out));
     gShown = FileDataEntry{};
     const int saved = rt::outputWindow();
     rt::setOutputWindow(kEditWindow);

@@ -54,7 +54,7 @@ void openDocument(const std::string& path) {
   if (type == 0) {
     FileHasBeenClicked = 0;
     // A double-click that does nothing visible leaves the user guessing: say which file and why.
-    Warn(1166, "Not opened: ", handedOverRefusal(rt::fileNameOf(path), fileHead(path), rt::fileExists(path)));
+    Warn(kWarningWindow, "Not opened: ", handedOverRefusal(rt::fileNameOf(path), fileHead(path), rt::fileExists(path)));
     return;
   }
   TypeOfFile = type;

@@ -391,7 +391,7 @@ bool runWindow(ImportSetup& s) {
       const std::vector<std::string> why = takeRequest(s, s.labels);
       if (why.empty()) return true;
       bzot();
-      Warn(1166, "Import: ", why);
+      Warn(kWarningWindow, "Import: ", why);
       rt::setOutputWindow(kWindow);
     }
   }
@@ -403,7 +403,7 @@ bool keepDespiteText(const ImportResult& r) {
   const std::vector<std::string> text = textCellsMessage(r), points = mixedPointsMessage(r);
   if (text.empty() && points.empty()) return true;
   WarningSpec w;
-  w.window = 1166;
+  w.window = kWarningWindow;
   w.title = "Import";
   w.heading = text.empty() ? "Decimal marks: " : "Not numbers: ";
   w.lines = text;
@@ -426,7 +426,7 @@ int currentYear() {
 std::optional<DataFile> ImportTextFile(const std::string& path) {
   const std::optional<std::vector<uint8_t>> read = rt::readWholeFile(path);
   if (!read) {
-    Warn(1166, "Import: ", {"The file " + rt::fileNameOf(path) + " could not be read."});
+    Warn(kWarningWindow, "Import: ", {"The file " + rt::fileNameOf(path) + " could not be read."});
     return std::nullopt;
   }
   // UTF-16 (as some spreadsheets and Windows tools save "Unicode text") is read as its text.
@@ -436,7 +436,7 @@ std::optional<DataFile> ImportTextFile(const std::string& path) {
   // nothing a person could choose columns from.
   const size_t head = std::min<size_t>(bytes.size(), 4096);
   if (std::find(bytes.begin(), bytes.begin() + std::ptrdiff_t(head), uint8_t(0)) != bytes.begin() + std::ptrdiff_t(head)) {
-    Warn(1166, "Import: ", {"The file " + rt::fileNameOf(path) + " is not a text file:", "it holds binary data.",
+    Warn(kWarningWindow, "Import: ", {"The file " + rt::fileNameOf(path) + " is not a text file:", "it holds binary data.",
                             "Nothing was imported."});
     return std::nullopt;
   }
@@ -444,7 +444,7 @@ std::optional<DataFile> ImportTextFile(const std::string& path) {
   s.bytes = bytes;
   s.preview = previewImport(bytes);
   if (s.preview.lines.empty()) {
-    Warn(1166, "Import: ", {"The file " + rt::fileNameOf(path) + " is empty."});
+    Warn(kWarningWindow, "Import: ", {"The file " + rt::fileNameOf(path) + " is empty."});
     return std::nullopt;
   }
   s.request = defaultImportRequest(s.preview);
@@ -473,10 +473,10 @@ std::optional<DataFile> ImportTextFile(const std::string& path) {
       rt::refreshPump();
       return rt::takeQueuedClick(kHelp);  // "Stop Input"
     });
-    if (!r.file) Warn(1166, "Import refused: ", {r.refusal});
+    if (!r.file) Warn(kWarningWindow, "Import refused: ", {r.refusal});
     else if (!keepDespiteText(r)) r.file.reset();
     else if (const std::vector<std::string> caution = importCaution(s.preview, s.request, r); !caution.empty())
-      Warn(1166, "Caution: ", caution);
+      Warn(kWarningWindow, "Caution: ", caution);
     file = std::move(r.file);
   }
   rt::closeWindow(kWindow);

@@ -7,10 +7,12 @@
 #include <string_view>
 #include <vector>
 
+#include "core/warning.h"
+
 namespace qv {
 
 constexpr int16_t kLoadingWindow = 15;
-constexpr int16_t kLoadWarningWindow = 1166;
+constexpr int16_t kLoadWarningWindow = kWarningWindow;
 constexpr int16_t kSampleIntervalWindow = 99;
 constexpr int16_t kCloseChooserWindow = 200;
 constexpr int16_t kTooManyFilesWindow = 998;

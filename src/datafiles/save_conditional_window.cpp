@@ -52,7 +52,7 @@ bool takeValue() {
     selectionvalue = float(*v);
     return true;
   }
-  Warn(1166, "Conditional save: ", {"\u201C" + text + "\u201D is not a number.", "Please type the value to test against."});
+  Warn(kWarningWindow, "Conditional save: ", {"\u201C" + text + "\u201D is not a number.", "Please type the value to test against."});
   rt::setOutputWindow(kWindow);
   return false;
 }
@@ -81,7 +81,7 @@ bool ConditionalSaveWindow(int16_t firstSaved) {
       // A test and a number to test against: the window stays until both are there.
       const int16_t t = prefsArray[kPrefExportFilterTest];
       if ((t < kFirstTest || t > kLastTest) && (t < 25 || t > 29)) {
-        Warn(1166, "Conditional save: ", {"Please choose the test the values must meet."});
+        Warn(kWarningWindow, "Conditional save: ", {"Please choose the test the values must meet."});
         rt::setOutputWindow(kWindow);
         continue;
       }

@@ -199,7 +199,7 @@ bool takeHours() {
 
 void refuseHours() {
   const std::string text = rt::editTextIn(kWindow, kHours);
-  Warn(1166, "Time counter: ", {"\u201C" + text + "\u201D is not a number of hours.", "Please type a number above 0."});
+  Warn(kWarningWindow, "Time counter: ", {"\u201C" + text + "\u201D is not a number of hours.", "Please type a number above 0."});
   rt::setOutputWindow(kWindow);
   rt::setEditTextIn(kWindow, kHours, numberText(timecountervalue));
 }

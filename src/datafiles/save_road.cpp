@@ -91,7 +91,7 @@ std::string displayName(int f) {
 // file is as it was. The warning may itself find no memory; the road still ends normally.
 void saveRanOutOfMemory() {
   try {
-    Warn(1166, "Not saved: ", {std::string(kSaveMemoryMessage), "The file is as it was."});
+    Warn(kWarningWindow, "Not saved: ", {std::string(kSaveMemoryMessage), "The file is as it was."});
   } catch (const std::bad_alloc&) {
   }
 }
@@ -137,14 +137,14 @@ SaveResult runSave(int16_t f, int16_t ask, int16_t inPlace, int16_t compacted) {
   }
   job.channels = flaggedChannels(f, n);
   if (job.channels.empty()) {
-    Warn(1166, "Nothing to save: ", {"No channel was selected."});
+    Warn(kWarningWindow, "Nothing to save: ", {"No channel was selected."});
     return SaveResult::Cancelled;
   }
   job.range = saveRange(blockOnly, FileSHORTS[f][kBlockStateWord] == 2, nCases[f], BeginBlock[f], EndBlock[f]);
   if (compacted) {
     // Only rows made from the data as they are now may be saved as their means.
     if (!compactionIsCurrent(f)) {
-      Warn(1166, "Nothing to save: ", {"There are no compacted data of this file as it is now.",
+      Warn(kWarningWindow, "Nothing to save: ", {"There are no compacted data of this file as it is now.",
                                        "Please run the compaction again."});
       return SaveResult::Cancelled;
     }

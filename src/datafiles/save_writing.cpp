@@ -219,7 +219,7 @@ std::string writeInFormat(int16_t f, const SaveJob& job, const FileFormat& forma
       atomicallyTo(path, check, [&](const ByteSink& sink) { return format.write(view, request, sink, progress, report); });
   if (format.longSaveFrom > 0) rt::closeWindow(kLoadWarningWindow);
   if (!error.empty()) return error;
-  if (!report.cautions.empty()) Warn(1166, "Caution: ", report.cautions);
+  if (!report.cautions.empty()) Warn(kWarningWindow, "Caution: ", report.cautions);
   return {};
 }
 
@@ -238,7 +238,7 @@ std::string writeJob(int16_t f, const SaveJob& job, const DataFileView& view, co
 }
 
 void refuse(const std::string& path, const std::string& why) {
-  Warn(1166, "Not saved: ",
+  Warn(kWarningWindow, "Not saved: ",
        {"The file could not be written as", rt::fileNameOf(path) + ":", why, "Any file already there is as it was."});
 }
 
@@ -288,7 +288,7 @@ SaveResult writeSavedFile(int16_t f, const SaveJob& job, const SavePlace& place,
   rt::closeWindow(kSaveStatusWindow);
   wsst();
   // Said once, after the save: the file in memory keeps its texts as they are.
-  if (!plainForms.empty()) Warn(1166, "Saved: ", plainForms);
+  if (!plainForms.empty()) Warn(kWarningWindow, "Saved: ", plainForms);
   RecordScriptStep(job.inPlace ? kStepSaveFile : kStepSaveAs);
   return whole ? SaveResult::Saved : SaveResult::Partial;
 }

@@ -82,7 +82,7 @@ void CROPFILE() {
     redrawAfterReshape(f, true);
     rt::setCursor(rt::Cursor::Arrow);
     if (done.startTimeUnread)
-      Warn(1166, "Crop File: ", {"The start time \"" + StartTime[f] + "\" does not read as hours:minutes:seconds.",
+      Warn(kWarningWindow, "Crop File: ", {"The start time \"" + StartTime[f] + "\" does not read as hours:minutes:seconds.",
                                  "It was left as it was; set it in the file's description."});
   }
   closeToolWindows();
@@ -110,7 +110,7 @@ void CUTCHANNEL() {
   if (result == kSelectionClosed || FinishedWithSound == 4 || count == 0) return;
   if (count >= n) {
     bzot();
-    Warn(1166, "Remove Channel: ", {"A file keeps at least one channel.", "No channel was deleted."});
+    Warn(kWarningWindow, "Remove Channel: ", {"A file keeps at least one channel.", "No channel was deleted."});
     return;
   }
   deleteChannels(f, ticked);

@@ -113,7 +113,7 @@ void cutThisChannel(int f, int32_t b, int32_t e) {
 bool cutEntireFile(int f, int32_t b, int32_t e) {
   if (e - b + 1 >= nCases[f]) {
     bzot();
-    say(1166, "Cut Block: ", {"The block holds every case of the file; cutting it would leave no data.", "Nothing was cut."});
+    say(kWarningWindow, "Cut Block: ", {"The block holds every case of the file; cutting it would leave no data.", "Nothing was cut."});
     return false;
   }
   int16_t answer = kCutYes;
@@ -128,7 +128,7 @@ bool cutEntireFile(int f, int32_t b, int32_t e) {
   if (answer == kCutYesInsert) upvip();
   rt::setCursor(rt::Cursor::Arrow);
   if (done.startTimeUnread)
-    say(1166, "Cut Block: ", {"The start time \"" + StartTime[f] + "\" does not read as hours:minutes:seconds.",
+    say(kWarningWindow, "Cut Block: ", {"The start time \"" + StartTime[f] + "\" does not read as hours:minutes:seconds.",
                               "It was left as it was; set it in the file's description."});
   return done.done;
 }

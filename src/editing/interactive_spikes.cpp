@@ -49,7 +49,7 @@ namespace qv {
 
 namespace {
 
-constexpr int kToolWindow = 4, kWarningWindow = 1166, kPageChange = -kPlotSlider, kReadoutField = 54;
+constexpr int kToolWindow = 4, kPageChange = -kPlotSlider, kReadoutField = 54;
 // Channel radio buttons are 1..40.
 constexpr int kSpikeModeRadio = 41, kLinearModeRadio = 42, kMarkersBox = 43, kConserveBox = 44;
 constexpr int kPassPopup = 45, kDoneButton = 46, kHelpButton = 47, kCountField = 101;

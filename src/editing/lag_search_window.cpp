@@ -72,7 +72,7 @@ std::optional<int32_t> typedMaximumLag(int f) {
   double v = 0;
   const double interval = recording(f).info.interval;
   if (!rt::PSvalStrict(rt::editTextIn(kSetupWindow, kMaxLagField), v) || !std::isfinite(v / interval)) {
-    Warn(1166, "Best-fit Lag Setup: ", {"The maximum lag must be a number of seconds."});
+    Warn(kWarningWindow, "Best-fit Lag Setup: ", {"The maximum lag must be a number of seconds."});
     return std::nullopt;
   }
   const double cases = std::clamp(std::trunc(v / interval), -double(nCases[f]), double(nCases[f]));

@@ -113,7 +113,7 @@ bool askForLag(const ShownNumber& shown, float& seconds) {
       seconds = float(*v);
       return true;
     }
-    Warn(1166, "Lag Time Correction: ", {"The lag must be a number of seconds.", "The field is set back to 0."});
+    Warn(kWarningWindow, "Lag Time Correction: ", {"The lag must be a number of seconds.", "The field is set back to 0."});
     rt::setEditTextIn(kToolWindow, 111, "0");
   }
 }

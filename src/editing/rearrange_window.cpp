@@ -178,7 +178,7 @@ void REARRANGE() {
     rt::closeWindow(kSaveStatusWindow);
     if (!saved) {
       rt::setCursor(rt::Cursor::Arrow);
-      Warn(1166, "Re-arrange Channels: ",
+      Warn(kWarningWindow, "Re-arrange Channels: ",
            {"The copy of the file as it is could not be written to", path + (error.empty() ? "." : ": " + error),
             "The channels were not re-arranged."});
     } else {

@@ -146,7 +146,7 @@ LimitFields buildSmoothingWindow(const Settings& start) {
 std::optional<double> typedNumber(int field, const std::string& what, const ShownNumber* shown = nullptr) {
   const std::string text = rt::editTextIn(kToolWindow, field);
   if (const auto v = shown ? shown->read(text) : qv::typedNumber(text)) return v;
-  Warn(1166, "Smoothing: ", {"The " + what + " must be a number.", "Nothing was smoothed yet: correct it and smooth again."});
+  Warn(kWarningWindow, "Smoothing: ", {"The " + what + " must be a number.", "Nothing was smoothed yet: correct it and smooth again."});
   return std::nullopt;
 }
 
@@ -155,7 +155,7 @@ std::optional<int> typedCycles() {
   const auto v = typedNumber(kCyclesField, "number of cycles");
   if (!v) return std::nullopt;
   if (const auto cycles = rt::wholeIn<int>(std::max(*v, 1.0), 1, kMostCycles)) return cycles;
-  Warn(1166, "Smoothing: ", {"At most" + rt::PSstrLong(kMostCycles) + " cycles.", "Nothing was smoothed yet."});
+  Warn(kWarningWindow, "Smoothing: ", {"At most" + rt::PSstrLong(kMostCycles) + " cycles.", "Nothing was smoothed yet."});
   return std::nullopt;
 }
 

@@ -268,7 +268,7 @@ void search(Run& r) {
     rt::setEditText(kAsymptote, "none");
     rt::setEditText(kBand, "");
     rt::setEditText(kDetermination, "");
-    Warn(1166, "No asymptote found: ", {a.refused});
+    Warn(kWarningWindow, "No asymptote found: ", {a.refused});
     rt::setOutputWindow(kWindow);
   }
   showRate(f);

@@ -63,7 +63,7 @@ void SaveEventCountDetails(float lower, float upper, int32_t first, int32_t last
   const std::string text = eventDetailsText(v, events, facts);
   std::string why;
   if (!rt::writeFileAtomic(*path, text.data(), text.size(), &why)) {
-    Warn(1166, "Not saved: ", {"The event details could not be written as", rt::fileNameOf(*path) + ":",
+    Warn(kWarningWindow, "Not saved: ", {"The event details could not be written as", rt::fileNameOf(*path) + ":",
                                why.empty() ? "the disk refused it." : why});
     return;
   }

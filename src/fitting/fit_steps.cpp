@@ -33,7 +33,7 @@ void logModelRefused(const std::string& why) {
     if (keep && rt::windowExists(keep)) rt::setOutputWindow(keep);
     return;
   }
-  Warn(1166, "Caution: ", {why, "The linear model is fitted instead."});
+  Warn(kWarningWindow, "Caution: ", {why, "The linear model is fitted instead."});
 }
 
 }  // namespace qv

@@ -291,7 +291,7 @@ void FITPOLYNOMIAL() {
   const int f = TheFileInUse;
   if (f < 0 || f >= kMaxOpenFiles || nCases[f] < 1) return;
   if (nChannels[f] < 2) {
-    Warn(1166, "Fit Polynomial: ", {"A polynomial is fitted of one channel on another:", "the file has only one channel."});
+    Warn(kWarningWindow, "Fit Polynomial: ", {"A polynomial is fitted of one channel on another:", "the file has only one channel."});
     return;
   }
   SavedHandlers saved;

@@ -121,7 +121,7 @@ void SaveResiduals(int16_t fromChannels) {
   const std::string text = residualsText(columns, tabs ? '\t' : ',', SignificantFigures);
   std::string error;
   if (!rt::writeFileAtomic(*path, text.data(), text.size(), &error))
-    Warn(1166, "The residuals could not be saved: ", {*path, error});
+    Warn(kWarningWindow, "The residuals could not be saved: ", {*path, error});
 }
 
 void RegressionRESIDS(int32_t n, int16_t fromChannels) {

@@ -132,7 +132,7 @@ void REGPROB() {
   if (v) {
     gTypedSlopeText = text;
   } else {
-    Warn(1166, "Caution: ", {"The slope to test against is not a number: \"" + text + "\"",
+    Warn(kWarningWindow, "Caution: ", {"The slope to test against is not a number: \"" + text + "\"",
                              "It stays " + gTypedSlopeText + "."});
     rt::setOutputWindow(kResultsWindow);
     if (rt::controlExists(kTypedSlopeField)) rt::setEditText(kTypedSlopeField, gTypedSlopeText);

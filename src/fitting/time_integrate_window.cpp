@@ -106,7 +106,7 @@ std::optional<double> fieldNumber(int id, ShownNumber& good, const char* what) {
     if (!good.leftAsShown(text)) good = ShownNumber(*v, text);
     return v;
   }
-  Warn(1166, "Caution: ", {std::string("The ") + what + " is not a number: \"" + text + "\"",
+  Warn(kWarningWindow, "Caution: ", {std::string("The ") + what + " is not a number: \"" + text + "\"",
                            "It stays " + good.text + "."});
   setField(id, good.text);
   if (rt::windowExists(kResultsWindow)) rt::bringWindowForward(kResultsWindow);

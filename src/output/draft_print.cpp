@@ -30,7 +30,7 @@ bool slotInUse(int f) { return f >= 0 && f < kMaxOpenFiles; }
 void writeFailed(int16_t code, const std::string& why) {
   const std::string path = rt::openFilePath(PortForResultsOutput);
   WarningSpec s;
-  s.window = 1166;
+  s.window = kWarningWindow;
   s.title = "Output Port Alert";
   s.heading = "Not saved: ";
   s.lines = {"The " + reportTitle(code) + " report could not be written to",

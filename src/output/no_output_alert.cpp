@@ -4,6 +4,7 @@
 #include "core/kit.h"
 #include "core/prefs.h"
 #include "core/saved_handlers.h"
+#include "core/warning.h"
 #include "output/output.h"
 #include "runtime/clock.h"
 #include "runtime/events.h"
@@ -14,7 +15,7 @@ namespace qv {
 
 namespace {
 
-constexpr int kAlertWindow = 1166;
+constexpr int kAlertWindow = kWarningWindow;
 constexpr int kFlashes = 11;
 constexpr uint32_t kFlashTicks = 3;  // 50 ms
 

@@ -36,7 +36,7 @@ constexpr int kFileMenu = 1;
 constexpr int kSendResultsTo = 17, kOutputResults = 18, kPrintCloseFile = 19;
 constexpr int kSendResultsMenu = 80;
 constexpr int kRouteHelp = 203;
-constexpr int kOutputAlertWindow = 1166;
+constexpr int kOutputAlertWindow = kWarningWindow;
 constexpr int kDataBarField = 54;
 constexpr size_t kResultsNameChars = 51;
 

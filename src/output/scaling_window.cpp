@@ -95,7 +95,7 @@ void commitFields(int n, std::span<const ScalingWords> before) {
   const ScalingCommit c = commitScalingEntries(entries, before);
   if (c.accepted) return;
   WarningSpec s;
-  s.window = 1166;
+  s.window = kWarningWindow;
   s.title = "Scaling Factors for Results";
   s.lines = {c.message, "The scaling of every channel stays as it was."};
   ShowWarning(s);

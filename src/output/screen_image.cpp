@@ -161,7 +161,7 @@ void comments(int f) {
   }
 }
 
-constexpr int kAlert = 1166;
+constexpr int kAlert = kWarningWindow;
 
 // The warning line blinks between red and a second colour before the page is drawn.
 void blinkWarning() {

@@ -55,7 +55,7 @@ void MarkerMOUSE() {
   if (!c) return;
   const int count = std::clamp<int>(FileSHORTS[f][kMarkerCountWord], 0, kMaxMarkers);
   if (count >= kMaxMarkers) {
-    Warn(1166, "Insert Marker: ",
+    Warn(kWarningWindow, "Insert Marker: ",
          {"The file already holds" + rt::PSstrLong(kMaxMarkers) + " markers, as many as it can keep.",
           "This one was not added."});
     return;

@@ -136,7 +136,7 @@ void SaveNotes() {
   const std::string text = plot::notesFileText(TempContainer);
   std::string error;
   if (!rt::writeFileAtomic(*path, text.data(), text.size(), &error))
-    Warn(1166, "The notes file could not be written.", {*path, error});
+    Warn(kWarningWindow, "The notes file could not be written.", {*path, error});
 }
 
 }  // namespace qv

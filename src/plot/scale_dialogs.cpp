@@ -99,7 +99,7 @@ std::optional<plot::Limits> readTypedFields() {
   const std::string highText = rt::editTextIn(kTypedWindow, kMaxField);
   const bool lowOk = rt::PSvalStrict(lowText, low), highOk = rt::PSvalStrict(highText, high);
   if (lowOk && highOk) return plot::Limits{float(low), float(high)};
-  Warn(1166, "Y-Axis Scaling: ",
+  Warn(kWarningWindow, "Y-Axis Scaling: ",
        {"\"" + (highOk ? lowText : highText) + "\" is not a number.", "The limits stay as they were."});
   rt::setEditTextIn(kTypedWindow, kMaxField, rt::PSstr(maximumValue));
   rt::setEditTextIn(kTypedWindow, kMinField, rt::PSstr(minimumValue));

@@ -270,7 +270,7 @@ bool compensate(int16_t step, float pw, bool replay) {
   finishEdit(destination);
   rt::closeWindow(kWindow);
   if (kept > 0 && !replay)
-    Warn(1166, "Analyzer humidity compensation: ",
+    Warn(kWarningWindow, "Analyzer humidity compensation: ",
          {std::to_string(kept) + " cases had no water-vapour fraction from 0 to below 1 and were left as they were."});
   return true;
 }

@@ -162,7 +162,7 @@ void ConstantVolumeRespirometry() {
     if (!finish) continue;
     Typed typed;
     if (const auto problem = readFields(typed)) {
-      Warn(1166, "Constant volume respirometry: ", {*problem, "Nothing was stored."});
+      Warn(kWarningWindow, "Constant volume respirometry: ", {*problem, "Nothing was stored."});
       rt::setOutputWindow(kWindow);
       continue;
     }

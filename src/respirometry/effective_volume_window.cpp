@@ -76,7 +76,7 @@ FlowAnswer askFlow(float& flow) {
       flow = float(*v);
       return FlowAnswer::Compute;
     }
-    Warn(1166, "Effective volume: ", {"The flow rate must be a number of ml/min greater than 0.", "Nothing was computed."});
+    Warn(kWarningWindow, "Effective volume: ", {"The flow rate must be a number of ml/min greater than 0.", "Nothing was computed."});
     rt::setOutputWindow(kFlowWindow);
   }
 }
@@ -223,7 +223,7 @@ void EFFECTIVEVOLUME() {
   AnalysisCode = 0;
   const int32_t B = BeginBlock[f], E = EndBlock[f];
   if (FileSHORTS[f][kBlockStateWord] != 2 || B < 0 || E > nCases[f] || E - B < 1) {
-    Warn(1166, "Effective volume: ", {"Select a block of at least two cases of the washout first.", "Nothing was computed."});
+    Warn(kWarningWindow, "Effective volume: ", {"Select a block of at least two cases of the washout first.", "Nothing was computed."});
     return;
   }
   SavedHandlers savedHandlers;
@@ -248,14 +248,14 @@ void EFFECTIVEVOLUME() {
   const WashoutVolumes r = washoutVolumes(samples, B, E, flow, recording(f).info.interval, volumes);
   rt::setCursor(rt::Cursor::Arrow);
   if (r.n == 0) {
-    Warn(1166, "Effective volume: ",
+    Warn(kWarningWindow, "Effective volume: ",
          {"No pair of the block gives a volume: a later sample must be below the one before and above 0.",
           "Nothing was computed."});
     finish(f);
     return;
   }
   if (r.volume <= 0.0) {
-    Warn(1166, "Effective volume: ",
+    Warn(kWarningWindow, "Effective volume: ",
          {"The samples of the block above 0 do not fall: the washout gives no volume.", "Nothing was computed."});
     finish(f);
     return;

@@ -99,7 +99,7 @@ bool READFLOW() {
   t.volume = rt::editText(kVolumeField);
   const FlowFieldCheck c = checkFlowFields(t);
   if (!c.accepted) {
-    Warn(1166, "Flow settings: ", {c.message, "None of the flow settings was changed."});
+    Warn(kWarningWindow, "Flow settings: ", {c.message, "None of the flow settings was changed."});
     return false;
   }
   if (c.values.flow) recording(f).info.flow = *c.values.flow;

@@ -233,7 +233,7 @@ bool computeRun(int16_t step, const Fractions& fr, bool replay) {
   if (FileSHORTS[f][kViewModeWord] != 0) DrawALLCHANNELS(0);
   MakeChannelSelectionsPopUp();
   if (undiluted > 0 && !replay)
-    Warn(1166, "Gas exchange: ",
+    Warn(kWarningWindow, "Gas exchange: ",
          {std::to_string(undiluted) + " cases had no water-vapour fraction from 0 to below 1;",
           "they were computed without the humidity correction."});
   return true;

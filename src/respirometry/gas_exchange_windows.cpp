@@ -95,7 +95,7 @@ void readFirstFields() {
       v = float(*x);
       return;
     }
-    Warn(1166, "Gas exchange: ", {std::string(what) + " must be a number.", "It stays" + rt::PSstr(v) + "."});
+    Warn(kWarningWindow, "Gas exchange: ", {std::string(what) + " must be a number.", "It stays" + rt::PSstr(v) + "."});
   };
   read(102, FiO2, "FiO2");
   read(103, FiCO2, "FiCO2");

@@ -93,7 +93,7 @@ void SelectHeatEquivalence(std::string_view, int16_t x, int16_t y) {
       stored = *v;
       break;
     }
-    Warn(1166, "Heat equivalence: ", {"The heat equivalence must be a number of joules per ml greater than 0.",
+    Warn(kWarningWindow, "Heat equivalence: ", {"The heat equivalence must be a number of joules per ml greater than 0.",
                                       "The value stays" + heatFieldText(stored) + " J/ml."});
     rt::setEditText(kValueField, shown);
   }

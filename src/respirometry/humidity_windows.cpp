@@ -37,7 +37,7 @@ namespace qv {
 namespace {
 
 constexpr int16_t kChainWindow = 7, kUnitWindow = 6, kEWLWindow = 4, kFiH2OWindow = 105;
-constexpr int16_t kWarningWindow = 1166;
+
 constexpr int kField = 101, kConstant = 123, kOK = 124;
 constexpr int kVapourUnits = 201, kRHorDewPoint = 202, kNext = 1, kDoNotCompensate = 2, kChainHelp = 200;
 constexpr int kUnitNext = 15;

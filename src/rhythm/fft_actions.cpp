@@ -86,7 +86,7 @@ void doTransform(FftSession& s) {
   float* pristine = BackupCacheRow(kPristineRow);
   SampleArray column = allocateSamples(s.fileCases);
   if (!pristine || !column) {
-    Warn(1166, "FFT: ", {"There is not enough memory for the transform.", "Nothing was changed."});
+    Warn(kWarningWindow, "FFT: ", {"There is not enough memory for the transform.", "Nothing was changed."});
     return;
   }
   const int32_t begin = std::clamp<int32_t>(BeginBlock[f], 0, std::max<int32_t>(s.fileCases - s.n, 0));
@@ -198,7 +198,7 @@ void copySpectrum(FftSession& s) {
   const bool made = MakeOneNewChannel();
   nCases[f] = std::max<int32_t>(s.shown, 1);
   if (!made) {
-    Warn(1166, "Copy Channel: ", {"There is not enough memory for another channel.", "Nothing was changed."});
+    Warn(kWarningWindow, "Copy Channel: ", {"There is not enough memory for another channel.", "Nothing was changed."});
     return;
   }
   const int16_t d = nChannels[f];
@@ -231,7 +231,7 @@ void saveSpectrum(const FftSession& s) {
                                           rt::gFBFloatMaxDigits);
   std::string why;
   if (!rt::writeFileAtomic(*path, text.data(), text.size(), &why)) {
-    Warn(1166, "Not saved: ", {"The FFT results could not be written as", rt::fileNameOf(*path) + ":", why});
+    Warn(kWarningWindow, "Not saved: ", {"The FFT results could not be written as", rt::fileNameOf(*path) + ":", why});
     return;
   }
   EndBeep();

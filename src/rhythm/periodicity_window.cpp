@@ -365,7 +365,7 @@ void printPass(const SeriesBlock& b, int32_t lag, int32_t step, int32_t K) {
   rt::lineTo(600, rule);
   PrintTheComments(int16_t(rule + 20));
   rt::FBRoute(0);
-  if (!rt::CloseLPrint()) Warn(1166, "Periodicity Test: ", {"The page could not be printed."});
+  if (!rt::CloseLPrint()) Warn(kWarningWindow, "Periodicity Test: ", {"The page could not be printed."});
 }
 
 void savePass(const SeriesBlock& b, int32_t lag, int32_t step, int32_t K) {
@@ -379,7 +379,7 @@ void savePass(const SeriesBlock& b, int32_t lag, int32_t step, int32_t K) {
       periodicityExportText({FileName[b.f], label, b.begin, b.end, K, tabs ? '\t' : ',', rt::gFBFloatMaxDigits}, r);
   std::string why;
   if (!rt::writeFileAtomic(*path, text.data(), text.size(), &why))
-    Warn(1166, "Periodicity Test: ", {"The file could not be written.", why});
+    Warn(kWarningWindow, "Periodicity Test: ", {"The file could not be written.", why});
 }
 
 }  // namespace

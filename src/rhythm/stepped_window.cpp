@@ -218,7 +218,7 @@ bool layoutFromWindow(int f, SteppedLayout& l, Ends& e, float& size, float& skip
   e = endsChosen(f);
   const auto r = steppedLayout(size, skip, recording(f).info.interval, e.left, e.start, e.right, nCases[f]);
   if (!r.error.empty()) {
-    Warn(1166, "Stepped Sampling: ", {r.error});
+    Warn(kWarningWindow, "Stepped Sampling: ", {r.error});
     return false;
   }
   SteppedSampleInterval = size, SteppedSampleSkip = skip;
@@ -359,7 +359,7 @@ void saveTables(int f, const std::vector<bool>& chosen) {
   const std::string text = steppedExportText(x, tables);
   std::string why;
   if (!rt::writeFileAtomic(*path, text.data(), text.size(), &why))
-    Warn(1166, "Stepped Sampling: ", {"The file could not be written.", why});
+    Warn(kWarningWindow, "Stepped Sampling: ", {"The file could not be written.", why});
 }
 
 }  // namespace

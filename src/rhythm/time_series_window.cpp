@@ -101,7 +101,7 @@ void runPeriodicity(const SeriesBlock& b, int32_t lag, int32_t step) {
   if (K <= 0) return;
   const int64_t limit = periodicityLimit(b.begin, b.end, lag, step);
   if (limit < 1) {
-    Warn(1166, "Periodicity Analysis: ",
+    Warn(kWarningWindow, "Periodicity Analysis: ",
          {"The starting lag and step size leave fewer than three points in the block",
           "for the first regression. Use a shorter lag or step, or a longer block."});
     return;
@@ -247,7 +247,7 @@ void PRINTSERIES(const SeriesBlock& b, int32_t step, int32_t lag) {
   const bool ok = rt::CloseLPrint();
   rt::setCursor(rt::Cursor::Arrow);
   done();
-  if (!ok) Warn(1166, "Time Series: ", {"The page could not be printed."});
+  if (!ok) Warn(kWarningWindow, "Time Series: ", {"The page could not be printed."});
 }
 
 void TIMESERIES() {
@@ -262,7 +262,7 @@ void TIMESERIES() {
   b.dt = recording(f).info.interval;
   b.y = {channelData(f, b.channel), size_t(nCases[f]) + 1};
   if (FileSHORTS[f][kBlockStateWord] != 2 || b.end - b.begin < 3) {
-    Warn(1166, "Basic Time Series: ", {"Select a block of at least four samples first."});
+    Warn(kWarningWindow, "Basic Time Series: ", {"Select a block of at least four samples first."});
     return;
   }
   takeRange(b);

@@ -172,7 +172,7 @@ void saveData() {
   const int f = TheFileInUse;
   if (slotIsOpen(f) && rt::windowExists(1000 + f)) rt::bringWindowForward(1000 + f);
   rt::closeWindow(kProgressWindow);
-  if (!ok) Warn(1166, "Caution: ", {"The waveform data could not be saved:", out.error()});
+  if (!ok) Warn(kWarningWindow, "Caution: ", {"The waveform data could not be saved:", out.error()});
   rt::bringWindowForward(kWindow);
 }
 
@@ -212,7 +212,7 @@ void printGraph(const State& s) {
                               500.0 / double(last - first), 0);
   PrintTheComments(int16_t(traceTop + traceHeight + 30));
   rt::FBRoute(0);
-  if (!rt::CloseLPrint()) Warn(1166, "Caution: ", {"The graph could not be printed."});
+  if (!rt::CloseLPrint()) Warn(kWarningWindow, "Caution: ", {"The graph could not be printed."});
   rt::setOutputWindow(kWindow);
 }
 

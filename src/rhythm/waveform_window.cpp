@@ -122,7 +122,7 @@ std::optional<int32_t> typedSkip() {
   const auto v = typedNumber(text);
   const double most = double(EndBlock.inUse()) - double(BeginBlock.inUse()) + 1.0;
   if (!v || !std::isfinite(*v) || *v > most) {
-    Warn(1166, "Caution: ", {"\"" + text + "\" cannot be the number of samples to skip after each peak.",
+    Warn(kWarningWindow, "Caution: ", {"\"" + text + "\" cannot be the number of samples to skip after each peak.",
                              "Type a whole number from 0 to the block's length (" + rt::PSstrLong(int64_t(most)).substr(1) + ")."});
     return std::nullopt;
   }

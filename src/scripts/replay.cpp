@@ -97,7 +97,7 @@ void tellStop(const WalkResult& r, const std::string& file) {
   if (!r.told) stop.why = r.why;
   stop.stillArmed = RunScript == 1 && ScriptRunOnce != kModeOneFile;
   stop.chainEnds = scriptOpensFiles();
-  Warn(1166, "Script stopped: ", replayStopLines(stop));
+  Warn(kWarningWindow, "Script stopped: ", replayStopLines(stop));
 }
 
 // One file: the block cleared, the channel count checked, steps 1..40. True when the chain

@@ -70,7 +70,7 @@ void CheckScriptRecording() {
   ScriptCOUNT = lastScriptStep();
   if (ScriptCOUNT < kMostScriptSteps) return;
   RecordSCRIPT = 0;
-  Warn(1166, "Script full: ", {"The script already has " + std::to_string(kMostScriptSteps) + " steps, the most it can hold.",
+  Warn(kWarningWindow, "Script full: ", {"The script already has " + std::to_string(kMostScriptSteps) + " steps, the most it can hold.",
                                "Nothing more is recorded; start a new script to record again."});
 }
 

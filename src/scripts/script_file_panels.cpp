@@ -23,7 +23,7 @@ namespace {
 constexpr int kScriptViewWindow = 200;
 
 void refuseScriptFile(const std::string& name, const std::string& reason) {
-  Warn(1166, "Script not loaded: ",
+  Warn(kWarningWindow, "Script not loaded: ",
        {"\"" + name + "\" is not a script file.", reason, "The script in memory is kept as it was."});
 }
 
@@ -68,7 +68,7 @@ void SaveSCRIPTtoFile() {
   if (path) {
     std::string error;
     if (!rt::writeFileAtomic(*path, encodeScript(currentScript()), &error))
-      Warn(1166, "Script not saved: ", {"The script could not be written to", *path, error});
+      Warn(kWarningWindow, "Script not saved: ", {"The script could not be written to", *path, error});
   }
   wssst();
 }

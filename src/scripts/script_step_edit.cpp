@@ -85,7 +85,7 @@ bool acceptTypedValues(int16_t step, ShownWords& shown) {
     const auto c = shown.value(kMainValueField + step);
     const auto channel = c ? rt::wholeIn<int>(*c, 1, kMaxChannels) : std::nullopt;
     if (!channel || *c != std::trunc(*c)) {
-      Warn(1166, "Step not changed: ", {"The channel must be a whole number from 1 to 40."});
+      Warn(kWarningWindow, "Step not changed: ", {"The channel must be a whole number from 1 to 40."});
       rt::setOutputWindow(kStepEditWindow);
       shown.showWord(kMainValueField + step, words[2]);
       return false;
@@ -101,7 +101,7 @@ bool acceptTypedValues(int16_t step, ShownWords& shown) {
       for (const auto& [ok, name] : {std::pair{a.has_value(), "'a'"}, std::pair{b.has_value(), "'b'"},
                                      std::pair{e.has_value(), "the exponent"}})
         if (!ok) refused += (refused.empty() ? "" : ", ") + std::string(name);
-      Warn(1166, "Step not changed: ", {"Not a number: " + refused + ".", "'a', 'b' and the exponent must be numbers."});
+      Warn(kWarningWindow, "Step not changed: ", {"Not a number: " + refused + ".", "'a', 'b' and the exponent must be numbers."});
       rt::setOutputWindow(kStepEditWindow);
       if (!a) shown.showWord(kValueAField + step, words[8]);
       if (!b) shown.showWord(kValueBField + step, words[9]);

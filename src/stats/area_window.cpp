@@ -96,7 +96,7 @@ double typedBaseline() {
     gUserBaselineText = text;
     return v;
   }
-  Warn(1166, "Caution: ", {"The baseline typed is not a number: \"" + text + "\"",
+  Warn(kWarningWindow, "Caution: ", {"The baseline typed is not a number: \"" + text + "\"",
                            "The baseline stays " + gUserBaselineText + "."});
   rt::setEditTextIn(kResultsWindow, kBaselineField, gUserBaselineText);
   frontAgain();
@@ -109,7 +109,7 @@ bool gIntervalWarned = false;
 void intervalWarning(double interval) {
   if (gIntervalWarned) return;
   gIntervalWarned = true;
-  Warn(1166, "Caution: ", {"The sample interval of this file (" + rt::PSstr(interval) + " s) is not a",
+  Warn(kWarningWindow, "Caution: ", {"The sample interval of this file (" + rt::PSstr(interval) + " s) is not a",
                            "positive number: an integral over time cannot be computed.",
                            "Choose \"None\" to integrate the plain sum."});
   frontAgain();
@@ -293,7 +293,7 @@ void accumulate(Run& r, int sign) {
   if (rt::PSvalStrict(text, v) && std::isfinite(v)) {
     r.accumulator = v;
   } else {
-    Warn(1166, "Caution: ", {"The sum typed is not a number: \"" + text + "\"",
+    Warn(kWarningWindow, "Caution: ", {"The sum typed is not a number: \"" + text + "\"",
                              "The sum stays " + r.accumulatorText + "."});
     frontAgain();
   }

@@ -51,7 +51,7 @@ bool takeDuration(int f) {
   const double interval = recording(f).info.interval;
   plot::HalfWidth h = plot::blockHalfWidth(number ? seconds : NAN, interval, nCases[f]);
   if (!h.error.empty()) {
-    Warn(1166, "Block width: ", {"\"" + text + "\" cannot be the duration of a block.", h.error,
+    Warn(kWarningWindow, "Block width: ", {"\"" + text + "\" cannot be the duration of a block.", h.error,
                                   "The block width stays as it was."});
     rt::setOutputWindow(kResults);
     rt::setEditText(kDuration, rt::PSstr(startsize));

@@ -74,7 +74,7 @@ float typedLimit(int field, std::string& lastGood, const char* name) {
     lastGood = text;
     return float(*v);
   }
-  Warn(1166, "Caution: ", {std::string("The ") + name + " limit is not a number: \"" + text + "\"",
+  Warn(kWarningWindow, "Caution: ", {std::string("The ") + name + " limit is not a number: \"" + text + "\"",
                            "The limit stays " + lastGood + "."});
   rt::setEditTextIn(kResultsWindow, field, lastGood);
   toAnalysisResults();

@@ -173,7 +173,7 @@ std::optional<double> typedNumber(int field, const std::string& before, const st
   const std::string text = rt::editText(field);
   double v = 0.0;
   if (rt::PSvalStrict(text, v) && std::isfinite(v)) return v;
-  Warn(1166, "Caution: ", {"The " + what + " is not a number: \"" + text + "\"", "The histogram stays as it was."});
+  Warn(kWarningWindow, "Caution: ", {"The " + what + " is not a number: \"" + text + "\"", "The histogram stays as it was."});
   rt::setOutputWindow(kLargeHistogramWindow);
   rt::setEditText(field, before);
   return std::nullopt;
@@ -206,7 +206,7 @@ void largeHistogram(int32_t begin, int32_t end, double mean, int16_t limitMode) 
           drawHistoBars(begin, end, mean, limitMode, bins, binWidth, normal, centre);
           if (binsFromWidth(valueSpan(), binWidth) > 0) bins = int16_t(binsFromWidth(valueSpan(), binWidth));
         } else {
-          Warn(1166, "Caution: ", {"A bin width must be more than 0.", "The histogram stays as it was."});
+          Warn(kWarningWindow, "Caution: ", {"A bin width must be more than 0.", "The histogram stays as it was."});
           rt::setOutputWindow(kLargeHistogramWindow);
           rt::setEditText(kWidthField, before);
         }

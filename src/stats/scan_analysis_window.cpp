@@ -85,7 +85,7 @@ void refuse(const std::string& why) {
     ScriptStepFailed = ScriptCOUNT;
     ScriptFailureText = why;
   } else {
-    Warn(1166, "Scan interval: ", {why, "Nothing was scanned."});
+    Warn(kWarningWindow, "Scan interval: ", {why, "Nothing was scanned."});
   }
 }
 

@@ -109,7 +109,7 @@ ShownNumber buildDialog(int32_t blockCases, const ValueRange& block) {
 std::optional<float> typedLimit(int field, const char* name) {
   const std::string text = rt::editTextIn(kScanWindow, field);
   if (const auto v = typedNumber(text)) return float(*v);
-  Warn(1166, "Caution: ", {std::string("The ") + name + " limit is not a number: \"" + text + "\".",
+  Warn(kWarningWindow, "Caution: ", {std::string("The ") + name + " limit is not a number: \"" + text + "\".",
                            "Type a number, or switch the limit off."});
   return std::nullopt;
 }
@@ -150,7 +150,7 @@ bool takeNumbers(ScanDialogResult& r, bool shown, const ValueRange& block, const
   if (!seconds) {
     r.why = badDurationText(text);
     if (shown) {
-      Warn(1166, "Scan interval: ", {r.why, "The dialog keeps the last good duration."});
+      Warn(kWarningWindow, "Scan interval: ", {r.why, "The dialog keeps the last good duration."});
       rt::setEditTextIn(kScanWindow, kDurationField, duration.text);
     }
     return false;

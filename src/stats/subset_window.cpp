@@ -115,7 +115,7 @@ bool readLimits(int n) {
                   text + "\"";
     }
   if (refused.empty()) return true;
-  Warn(1166, "Caution: ", {refused, "Limits that are not numbers stay as they were."});
+  Warn(kWarningWindow, "Caution: ", {refused, "Limits that are not numbers stay as they were."});
   return false;
 }
 

@@ -27,7 +27,7 @@ constexpr int16_t kVariableTb = 1, kTorpor = 2, kActiveMeanOnly = 3, kReplaceTb 
 constexpr int16_t kTbChange = 100, kMaxActiveTb = 1101, kConductanceFactor = 802, kMinimumTorporTb = 160,
                   kEntryTime = 165, kQ10 = 168, kDawn = 110, kDusk = 120, kStartLag = 133, kEndLag = 134,
                   kDefaultTb = 140;
-constexpr int16_t kOptionsHelp = 256, kWarningWindow = 1166, kTimingListWindow = 14, kMaxIntervalWindow = 884;
+constexpr int16_t kOptionsHelp = 256, kTimingListWindow = 14, kMaxIntervalWindow = 884;
 
 std::string number(double v) { return calculatorNumberText(v); }
 

@@ -176,7 +176,7 @@ void CostWindow::gate() const {
   }
 }
 
-void refuse(const std::vector<std::string>& lines) { Warn(1166, "Thermoregulatory Costs: ", lines); }
+void refuse(const std::vector<std::string>& lines) { Warn(kWarningWindow, "Thermoregulatory Costs: ", lines); }
 
 bool channelOk(int c, int n) { return c >= 1 && c <= n; }
 

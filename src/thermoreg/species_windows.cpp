@@ -110,12 +110,12 @@ bool loadTable() {
   if (!path) return false;
   const std::optional<std::vector<uint8_t>> bytes = rt::readWholeFile(*path);
   if (!bytes) {
-    Warn(1166, "Thermoregulatory Costs: ", {"The file " + baseName(*path) + " could not be read."});
+    Warn(kWarningWindow, "Thermoregulatory Costs: ", {"The file " + baseName(*path) + " could not be read."});
     return false;
   }
   SpeciesTableRead read = readSpeciesTable(*bytes);
   if (!read.table) {
-    Warn(1166, "Thermoregulatory Costs: ", {read.refusal, "No table was loaded."});
+    Warn(kWarningWindow, "Thermoregulatory Costs: ", {read.refusal, "No table was loaded."});
     return false;
   }
   gTable = std::move(*read.table);
@@ -254,7 +254,7 @@ bool climateChannelsOk(int shade, int sun) {
   const bool good = ok(shade) && ok(sun) && ok(ChannelforDaytime) && (!ComputeDawnAndDusk || ok(ChannelforJulianDay)) &&
                     (!prefsArray[kPrefWindUsed] || ok(prefsArray[kPrefWindChannel])) && recording(f).info.interval > 0;
   if (!good)
-    Warn(1166, "Thermoregulatory Costs: ",
+    Warn(kWarningWindow, "Thermoregulatory Costs: ",
          {"Choose the shade, sun and time-of-day channels (and the day and wind channels your options use)",
           "among the channels of this file.", "Nothing was computed."});
   return good;
@@ -378,7 +378,7 @@ void saveResults(const std::vector<RowCells>& cells, const Choice& c) {
   if (c.metadata) text += speciesMetadataText(metadata());
   std::string error;
   if (!rt::writeFileAtomic(*path, text.data(), text.size(), &error))
-    Warn(1166, "Thermoregulatory Costs: ", {"The results could not be written to " + baseName(*path) + ".", error});
+    Warn(kWarningWindow, "Thermoregulatory Costs: ", {"The results could not be written to " + baseName(*path) + ".", error});
 }
 
 }  // namespace

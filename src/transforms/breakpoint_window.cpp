@@ -112,7 +112,7 @@ bool storeFields() {
   for (auto [field, word] : map) {
     const std::optional<float> v = typedSingle(field);
     if (!v) {
-      Warn(1166, "Breakpoint transform: ", {"\"" + rt::editText(field) + "\" is not a number.", "Type a number and press \"OK to Transform\" again."});
+      Warn(kWarningWindow, "Breakpoint transform: ", {"\"" + rt::editText(field) + "\" is not a number.", "Type a number and press \"OK to Transform\" again."});
       rt::bringWindowForward(kWindow);
       rt::setOutputWindow(kWindow);
       return false;

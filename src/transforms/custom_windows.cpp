@@ -77,12 +77,12 @@ bool acceptEdits(int16_t n) {
   for (const EditRow& r : kLeftRows) ok = ok && read(r.field, r.word);
   for (int i = 0; i < 10; ++i) ok = ok && read(111 + i, 11 + i);
   if (!ok) {
-    Warn(1166, "Custom transforms: ", {"Every value must be a number.", "The transform stays as it was."});
+    Warn(kWarningWindow, "Custom transforms: ", {"Every value must be a number.", "The transform stays as it was."});
     return false;
   }
   words[10] = float(boundedPolyDegree(words[10]));
   if (const auto why = customRecordRefusal(words)) {
-    Warn(1166, "Custom transforms: ", {*why, "The transform stays as it was."});
+    Warn(kWarningWindow, "Custom transforms: ", {*why, "The transform stays as it was."});
     return false;
   }
   rt::setEditText(110, rt::PSstr(words[10]));

@@ -33,7 +33,7 @@ bool storePolynomial() {
     const int field = i == 10 ? kConstantField : 200 + i;
     const std::optional<float> v = typedSingle(field);
     if (!v) {
-      Warn(1166, "Polynomial transform: ", {"\"" + rt::editText(field) + "\" is not a number.", "Type a number and close the window again."});
+      Warn(kWarningWindow, "Polynomial transform: ", {"\"" + rt::editText(field) + "\" is not a number.", "Type a number and close the window again."});
       rt::bringWindowForward(kWindow);
       rt::setOutputWindow(kWindow);
       return false;

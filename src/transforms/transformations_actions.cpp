@@ -247,7 +247,7 @@ void customItem(TransformWindow& w, int id) {
     case 141: {
       const WindowParameters v = newRecordParameters(w);
       if (v.bad) {
-        Warn(1166, "Custom transforms: ", {*v.bad, "Nothing was stored."});
+        Warn(kWarningWindow, "Custom transforms: ", {*v.bad, "Nothing was stored."});
         rt::bringWindowForward(kWindow);
         return;
       }
@@ -257,7 +257,7 @@ void customItem(TransformWindow& w, int id) {
       for (int i = 1; i <= 9; ++i) words[size_t(11 + i)] = PolynomialValues[size_t(i)];
       // A record no run could use is refused now, not at every later load.
       if (const auto why = customRecordRefusal(words)) {
-        Warn(1166, "Custom transforms: ", {*why, "Nothing was stored."});
+        Warn(kWarningWindow, "Custom transforms: ", {*why, "Nothing was stored."});
         rt::bringWindowForward(kWindow);
         return;
       }
@@ -302,7 +302,7 @@ void blockValueButton(TransformWindow& w) {
   const int f = w.f;
   double value = 0;
   if (!rt::PSvalStrict(fieldText(205), value) || !(std::fabs(value) <= 3.4e38)) {
-    Warn(1166, "Transformations: ", {"The block value \"" + fieldText(205) + "\" is not a number.", "Nothing was changed."});
+    Warn(kWarningWindow, "Transformations: ", {"The block value \"" + fieldText(205) + "\" is not a number.", "Nothing was changed."});
     return;
   }
   dropPendingNewChannel(w);
