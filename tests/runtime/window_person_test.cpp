@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QTest>
 #include <QWidget>
 #include <utility>
 #include <vector>
@@ -133,6 +134,30 @@ TEST_F(WindowPerson, AToolBesideThePlotIsInFrontAndThePlotKeepsThePresses) {
   rt::setWindowBeside(4, false);
   rt::bringWindowForward(4);
   EXPECT_EQ(rt::userWindow(), 4) << "an ordinary window again";
+}
+
+// A click that ends its window ends only that one: the release, addressed to the window the press
+// went into, goes with it, and the button is not held down for the next window to come up (an
+// alert over an alert). A press into a window that stays is held until its release.
+TEST_F(WindowPerson, AReleaseLostWithItsWindowLeavesTheButtonUp) {
+  rt::script::setActive(false);
+  QWidget* plot = canvasOf("plot");
+  ASSERT_NE(plot, nullptr);
+  QTest::mousePress(plot, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+  EXPECT_TRUE(rt::Button()) << "a press into the plot, not yet released";
+  QTest::mouseRelease(plot, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+  EXPECT_FALSE(rt::Button());
+
+  for (const bool close : {true, false}) {
+    rt::openWindow(1166, "alert", {300, 200, 760, 340}, rt::kDocumentWindowClass, rt::kAttrCloseBox);
+    QWidget* alert = canvasOf("alert");
+    ASSERT_NE(alert, nullptr);
+    QTest::mousePress(alert, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    ASSERT_TRUE(rt::Button());
+    if (close) rt::closeWindow(1166);
+    else rt::hideWindow(1166);
+    EXPECT_FALSE(rt::Button()) << (close ? "closed" : "hidden") << " with the press its release was for";
+  }
 }
 
 TEST_F(WindowPerson, TheLabelStripGoesWithItsWindow) {

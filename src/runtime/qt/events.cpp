@@ -176,9 +176,15 @@ Point pointerIn(int window) {
   return {global.x - r.left, global.y - r.top};
 }
 
+// Qt keeps the button's state from the events it has read. A release addressed to a window
+// closed before the release was read is dropped with the window, and Qt would go on reporting the
+// button down until the next mouse event: a click that ended one window (an alert ended by a
+// click) would end the next one that comes up too. The press counts only while its window shows.
 bool Button() {
   if (script::active()) return S().scriptButton;
-  return (QApplication::mouseButtons() & Qt::LeftButton) != 0;
+  if (!(QApplication::mouseButtons() & Qt::LeftButton)) return false;
+  const QWidget* pressed = S().pressedWindow;
+  return pressed && pressed->isVisible();
 }
 
 bool optionKeyDown() {

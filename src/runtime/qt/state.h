@@ -117,6 +117,10 @@ struct State {
   // Pointer in screen pixels and the scripted button.
   Point pointer;
   bool scriptButton = false;
+  // The window the person's last press of the button went into. The window system sends the
+  // release to that window: once it is closed or hidden the release may never reach the program,
+  // and the press is no button still held down.
+  QPointer<QWidget> pressedWindow;
   enum class Phase { None, Press, Release } mousePhase = Phase::None;
   int mouseWindow = 0;
   int idleTrackingPasses = 0;

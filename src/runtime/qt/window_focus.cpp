@@ -78,8 +78,10 @@ class PressWatch : public QObject {
  protected:
   bool eventFilter(QObject* obj, QEvent* ev) override {
     if (ev->type() != QEvent::MouseButtonPress && ev->type() != QEvent::MouseButtonDblClick) return false;
-    if (!acceptsUserInput() || !obj->isWidgetType()) return false;
+    if (!obj->isWidgetType()) return false;
     auto* widget = static_cast<QWidget*>(obj);
+    if (static_cast<QMouseEvent*>(ev)->button() == Qt::LeftButton) S().pressedWindow = widget->window();
+    if (!acceptsUserInput()) return false;
     auto* top = qobject_cast<WindowWidget*>(widget->window());
     if (!top) return false;
     return pressInto(top->windowId(), qobject_cast<Canvas*>(widget) != nullptr);
