@@ -7,17 +7,18 @@ JOBS  ?= $(shell nproc)
 WERROR ?= 0
 # The real-display stage runs in the normal build only (tests/CMakeLists.txt). The sanitizer build is
 # also the clang build, so the code stays standard C++ that both compilers take without a stage more.
-# The sanitizer build also leaves out the two walks that check what is shown rather than how memory
-# is used, every window's fit and every help link followed: they open the windows and pages that
-# the window table and the help tests open too, and under the sanitizers they are its two longest
-# tests (an eighth of its test time). The normal and Release builds run them.
+# The sanitizer build runs the test programs of the folders and leaves out what checks what is
+# shown rather than how memory is used: the walks over every window's fit and every help link, the
+# help pages' tests and the runs of the whole program on event files (e2e). Those drive the same
+# code the folders' tests drive under the sanitizers, and they took more than a third of its test
+# time; the normal and Release builds run them.
 # Every build runs each test program whole, in shards (tests/CMakeLists.txt); one test alone:
 # $(BUILD)/tests/test_<folder> --gtest_filter=Suite.Name.
 ifeq ($(SAN),1)
 BUILD := build-san
 CMAKE_FLAGS := -DCMAKE_CXX_COMPILER=clang++ -DQV_SANITIZE=ON -DQV_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug -DQV_DESKTOP_TESTS=OFF \
   -DQV_TESTS_LEFT_OUT=HelpBook.TheHelpWindowFollowsEveryLinkToAPage
-CTEST_FLAGS := -E '^window_fit$$'
+CTEST_FLAGS := -E '^(window_fit|e2e_.*|test_help_.*)$$'
 else ifeq ($(RELEASE),1)
 BUILD := build-release
 CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=Release -DQV_DESKTOP_TESTS=OFF
