@@ -297,16 +297,10 @@ void clearLeftoversOfSaves() {
   rt::keepInstanceListIn(lists);
 }
 
-// The name of the file a copy "<name>.quorvelant-backup-XXXXXX" was made of.
-std::string fileOfBackup(const std::string& backup) {
-  const size_t mark = backup.rfind(".quorvelant-backup-");
-  return mark == std::string::npos ? backup : backup.substr(0, mark);
-}
-
 void tellBackupsLeft() {
   for (const std::string& b : gBackupsLeft)
     Warn(kWarningWindow, "Save cut off: ",
-         {"A save that wrote into", "\"" + fileOfBackup(b) + "\"",
+         {"A save that wrote into", "\"" + rt::fileOfBackup(b) + "\"",
           "never ended (the program was stopped or the computer went off): the file may be incomplete.",
           "The whole file as it was before that save is kept beside it as", "\"" + rt::fileNameOf(b) + "\".",
           "Open the copy to check it; give it the file's name to take it back."});

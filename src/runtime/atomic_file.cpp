@@ -184,6 +184,11 @@ std::vector<std::string> leftoverBackups(const std::string& folder) {
   return left;
 }
 
+std::string fileOfBackup(const std::string& backup) {
+  const size_t mark = backup.rfind(kBackupMark);
+  return mark == std::string::npos ? backup : backup.substr(0, mark);
+}
+
 AtomicFileWriter::AtomicFileWriter(std::string path) : path_(std::move(path)) {
   target_ = followLinks(path_);
   if (target_.empty()) {

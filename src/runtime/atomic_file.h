@@ -98,5 +98,8 @@ int removeLeftoverTemporaries(const std::string& folder, bool* skipped = nullptr
 // more: each is the whole file as it was before a save that never ended ("<name>.quorvelant-
 // backup-" and six letters or digits). They are the person's to look at, and stay.
 std::vector<std::string> leftoverBackups(const std::string& folder);
+// The file such a copy was made of (the path without its mark; a name cut to fit the folder's
+// longest name stays cut).
+std::string fileOfBackup(const std::string& backup);
 
 }  // namespace qv::rt

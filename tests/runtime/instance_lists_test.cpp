@@ -247,6 +247,7 @@ TEST(StartAfterAnInstance, NamesTheCopyAWritingIntoAFileLeft) {
   ASSERT_EQ(backups.size(), 1u);
   EXPECT_EQ(fs::path(backups[0]).parent_path(), fs::path(dir));
   EXPECT_EQ(fs::path(backups[0]).filename().string().rfind("run.KXdata.quorvelant-backup-", 0), 0u) << backups[0];
+  EXPECT_EQ(fileOfBackup(backups[0]), file);
   const auto copy = readWholeFile(backups[0]);
   ASSERT_TRUE(copy) << "the copy stays for the person";
   EXPECT_EQ(std::string(copy->begin(), copy->end()), "as it was");
