@@ -274,8 +274,19 @@ class Desktop:
         return None
 
     def wait_window(self, pattern, timeout=20.0):
-        return wait_for("a window titled /%s/ (open: %s)" % (pattern, self.titles()), lambda: self.find(pattern),
-                        timeout)
+        """The window once it is up and in its place: a new window is framed and may be moved once
+        more by the window manager or the program, so its place is the one two looks agree on
+        (a click computed from the first look landed a title bar's height off)."""
+        w = wait_for("a window titled /%s/ (open: %s)" % (pattern, self.titles()), lambda: self.find(pattern),
+                     timeout)
+        end = time.monotonic() + 2 * SLOW
+        while time.monotonic() < end:
+            time.sleep(0.1)
+            now = self.find(pattern)
+            if now is None or (now.x, now.y, now.w, now.h) == (w.x, w.y, w.w, w.h):
+                break
+            w = now
+        return w
 
     def wait_gone(self, pattern, timeout=20.0):
         wait_for("the window /%s/ to close" % pattern, lambda: self.find(pattern) is None, timeout)
@@ -468,6 +479,11 @@ def run(body, timeout=180, screen=(1440, 900)):
     except Failure as f:
         signal.alarm(0)
         print("FAIL: %s" % f)
+        # Where in the run it failed: the steps of the test's own files, not the desktop's.
+        here = os.path.abspath(__file__)
+        steps = ["%s:%d %s" % (os.path.basename(s.filename), s.lineno, s.name)
+                 for s in traceback.extract_tb(f.__traceback__) if os.path.abspath(s.filename) != here]
+        print("at: " + " > ".join(steps))
         sys.exit(1)
     except BaseException:
         signal.alarm(0)

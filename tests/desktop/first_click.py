@@ -51,12 +51,7 @@ def fft_interval(d, plot):
 def continue_while_statistics_up(d, plot, results):
     script = os.path.join(d.work, "two.QVscript")
     write_script(script, 12, 12)                      # BASIC STATS, BASIC STATS
-    d.menu(2, *(["Down"] * 8 + ["Right", "Down", "Down", "Return"]))  # Send Results To > Text File
-    d.wait_window(r"^Save Results File As")
-    d.key("ctrl+a")
-    d.type(results)
-    d.key("Return")
-    d.wait_gone(r"^Save Results File As")
+    steps.send_results_to_text(d, results)
     d.menu(6, "Down", "Down", "Return")               # Script > Load Script...
     d.wait_window(r"^Script File:")
     d.key("ctrl+a")

@@ -25,13 +25,7 @@ def body(d):
     plot = d.wait_window(steps.PLOT % 1, 30)
     steps.all_on_screen(d)
 
-    # File > Send Results To > Text File..., then the panel.
-    d.menu(2, *(["Down"] * 8 + ["Right", "Down", "Down", "Return"]))
-    d.wait_window(r"^Save Results File As")
-    d.key("ctrl+a")
-    d.type(results)
-    d.key("Return")
-    d.wait_gone(r"^Save Results File As")
+    steps.send_results_to_text(d, results)
 
     # The whole recording is in the plot's width: pixel x of the traces stands for case
     # trunc(x * cases / width).

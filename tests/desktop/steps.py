@@ -49,6 +49,21 @@ def answer_save_panel(d, path):
     d.wait_gone(r"^Save Data File As")
 
 
+def send_results_to_text(d, path):
+    """File > Send Results To > Text File..., the panel answered with `path`, then the notice that
+    says where results go taken away with Return (it would go by itself after four seconds, taking
+    whatever key came first)."""
+    d.menu(2, *(["Down"] * 8 + ["Right", "Down", "Down", "Return"]))
+    d.wait_window(r"^Save Results File As")
+    d.key("ctrl+a")
+    d.type(path)
+    d.key("Return")
+    d.wait_gone(r"^Save Results File As")
+    d.wait_keyboard(r"^Data Output")
+    d.key("Return")
+    d.wait_gone(r"^Data Output")
+
+
 def run_offscreen(program, work, name, events, *args):
     """The same steps as an event file, offscreen: what the program computes there is the measure
     of what it computed on the desktop."""
