@@ -108,6 +108,7 @@ void blockWindowClicked(int f) {
   rt::setWindowMinSize(2, 300, 120);
   pollUntilPlotClicked(f, [] {
     if (ResizeBlockWIndow) {
+      ResizeBlockWIndow = WindowHasBeenResized = 0;
       const rt::Rect r = rt::windowContentRect(2);
       const int saved = rt::outputWindow();
       rt::setOutputWindow(2);
@@ -116,7 +117,6 @@ void blockWindowClicked(int f) {
       rt::setOutputWindow(saved);
       ScreenHeight = int16_t(r.height() + BottomOfPlotArea + 20);
       DrawBLOCK();
-      ResizeBlockWIndow = WindowHasBeenResized = 0;
     }
     if (action == kActionCloseBox && eventID == 2) {
       rt::closeWindow(2);
@@ -145,6 +145,8 @@ void plotWindowClicked(int w) {
 // Step 6: a window moved, or a click in one of the program's windows.
 void windowEvents(int f) {
   if (WindowHasMoved) {
+    // Taken first, as the resizes are: a move told while the windows follow is for the next pass.
+    WindowHasMoved = 0;
     redrawToolBarIfLocked();
     FixTheCommentsWindow();
     DRAWMARKERS(0, 1);
@@ -153,7 +155,7 @@ void windowEvents(int f) {
       DrawBLOCK();
       rt::FlushEvents();
     }
-    WindowHasMoved = action = eventID = 0;
+    action = eventID = 0;
     return;
   }
   if (action != kActionWindowClick) return;
@@ -225,9 +227,14 @@ void closeBoxes() {
 // Step 11: resizes, note buttons, the markers button and the overlay's remove button.
 void resizesAndButtons(int f) {
   if (ResizeBlockWIndow || WindowHasBeenResized || ResizeMainWindow) {
-    if (ResizeBlockWIndow == 1 && blockSet(f)) DrawBLOCK();
-    if (WindowHasBeenResized && ResizeMainWindow) ResizeTheMainWindow(1);
-    if (ToolBarHasBeenResized == 1) {
+    // Taken before the windows are laid out again: a resize that arrives meanwhile (the window
+    // manager answering late with the size it settled on) is news for the next pass, not lost.
+    const bool block = ResizeBlockWIndow == 1, main = WindowHasBeenResized && ResizeMainWindow,
+               bar = ToolBarHasBeenResized == 1;
+    ResizeBlockWIndow = WindowHasBeenResized = ResizeMainWindow = ToolBarHasBeenResized = 0;
+    if (block && blockSet(f)) DrawBLOCK();
+    if (main) ResizeTheMainWindow(1);
+    if (bar) {
       RestoreTheToolBar();
       const rt::Rect r = rt::windowContentRect(kToolBarWindow);
       // A bar made taller than wide is the vertical bar; a wide one keeps its place below or above.
@@ -237,7 +244,6 @@ void resizesAndButtons(int f) {
         prefsArray[kPrefToolBarPosition] = 1;
       DRAWTOOLS();
     }
-    ResizeBlockWIndow = WindowHasBeenResized = ResizeMainWindow = ToolBarHasBeenResized = 0;
     return;
   }
   if (action != kActionButton) return;

@@ -255,6 +255,50 @@ TEST_F(MainLoop, APreferencesPickThatAToolIgnoredIsForgottenBackInTheMainLoop) {
   EXPECT_EQ(rt::script::pendingCount(), 0u);
 }
 
+namespace {
+
+int gDispatches = 0;
+
+// The window manager answering late: the first resize news brings a second one behind it, and
+// the plot window has its new size only when that second one is handled.
+void lateSecondSize() {
+  ++gDispatches;
+  if (gDispatches == 1) rt::postEvent({rt::EventKind::Dialog, 30, 1001, 0, 0, {}});
+  if (gDispatches != 2) return;
+  const rt::Rect r = rt::windowContentRect(1001);
+  rt::setWindowContentRect(1001, {r.left, r.top, r.right, r.bottom + 40});
+}
+
+}  // namespace
+
+TEST_F(MainLoop, AResizeThatComesWhileThePlotIsLaidOutAgainIsLaidOutToo) {
+  // The plot's layout is the program's own state: the windows of the tests after this one are
+  // laid out as before.
+  struct KeptLayout {
+    int16_t width = ScreenWidth, height = ScreenHeight, bottom = BottomOfPlotArea, plot = PlotHeight;
+    int16_t blockBottom = BlockWindowBottom, blockRight = BlockWindowRight;
+    ~KeptLayout() {
+      ScreenWidth = width, ScreenHeight = height, BottomOfPlotArea = bottom, PlotHeight = plot;
+      BlockWindowBottom = blockBottom, BlockWindowRight = blockRight;
+    }
+  } kept;
+  // A marker shown: drawing it lets the screen catch up, which hands on the news of a resize.
+  const int16_t showMarkers = prefsArray[kPrefShowMarkers];
+  prefsArray[kPrefShowMarkers] = 1;
+  FileSHORTS[1][kMarkerCountWord] = 1;
+  MarkersArray[1][1][1] = 100;
+  MarkersArray[1][1][2] = 'A';
+  gDispatches = 0;
+  rt::setBeforeEvents(lateSecondSize);
+  qvtest::script({"dialog 30 1001", kIdle, kIdle});
+  for (int k = 0; k < 4 && rt::script::pendingCount() > 0; ++k) MainLoopPass();
+  rt::setBeforeEvents(nullptr);
+  prefsArray[kPrefShowMarkers] = showMarkers;
+  FileSHORTS[1][kMarkerCountWord] = 0;
+  EXPECT_GE(gDispatches, 2);
+  EXPECT_EQ(BottomOfPlotArea, rt::windowContentRect(1001).height() - 38);
+}
+
 TEST_F(MainLoop, MenuPicksGoToTheDispatcher) {
   pass(kIdle);  // the pass installs the menu handler
   // Remove Spikes... opens window 4; its close box ends it with nothing changed.
