@@ -53,10 +53,7 @@ def continue_while_statistics_up(d, plot, results):
     write_script(script, 12, 12)                      # BASIC STATS, BASIC STATS
     steps.send_results_to_text(d, results)
     d.menu(6, "Down", "Down", "Return")               # Script > Load Script...
-    d.wait_window(r"^Script File:")
-    d.key("ctrl+a")
-    d.type(script)
-    d.key("Return")
+    steps.answer_panel(d, r"^Script File:", script)
     d.wait_window(r"^Script Sequence")
     d.key("Return")                                   # Close
     d.wait_gone(r"^Script Sequence")

@@ -41,12 +41,17 @@ def save_as(d, path, format_button=None):
 TEXT_FORMAT = (30, 53)  # "Kestrix Text Format"
 
 
-def answer_save_panel(d, path):
-    d.wait_window(r"^Save Data File As")
+def answer_panel(d, title, path):
+    """The file panel titled /title/ answered with `path` in place of what it proposes."""
+    d.wait_window(title)
     d.key("ctrl+a")
     d.type(path)
     d.key("Return")
-    d.wait_gone(r"^Save Data File As")
+    d.wait_gone(title)
+
+
+def answer_save_panel(d, path):
+    answer_panel(d, r"^Save Data File As", path)
 
 
 def send_results_to_text(d, path):
@@ -54,11 +59,7 @@ def send_results_to_text(d, path):
     says where results go taken away with Return (it would go by itself after four seconds, taking
     whatever key came first)."""
     d.menu(2, *(["Down"] * 8 + ["Right", "Down", "Down", "Return"]))
-    d.wait_window(r"^Save Results File As")
-    d.key("ctrl+a")
-    d.type(path)
-    d.key("Return")
-    d.wait_gone(r"^Save Results File As")
+    answer_panel(d, r"^Save Results File As", path)
     d.wait_keyboard(r"^Data Output")
     d.key("Return")
     d.wait_gone(r"^Data Output")
