@@ -128,13 +128,12 @@ void drawResults(int f, const std::string& title, const WashoutVolumes& r, int32
   const int top = windowTop(138, kResultsHeight);
   BuildWINDOW(kResultsWindow, title, 4, int16_t(top), int16_t(4 + kResultsWidth), int16_t(top + kResultsHeight), 6);
   rt::setOutputWindow(kResultsWindow);
-  const WashoutDuration duration = washoutDuration(r.n, recording(f).info.interval);
-  minutes = duration.inMinutes ? 1 : 0;
+  const WashoutSpan span = washoutSpan(B, E, r.n, recording(f).info.interval);
+  minutes = span.inMinutes ? 1 : 0;
   const VolumeTexts t = volumeTexts(f, r, B, E);
   SetTextStyle(KestrixFont, 12, 0);
   PrintAt(4, 13, "  Channel" + rt::PSstrLong(ActiveChannel) + "   " + RetrieveLabelOf(f, ActiveChannel));
-  PrintAt(4, 27, " cases" + rt::PSstrLong(B + 1) + " to" + rt::PSstrLong(E + 1) + ";  duration" +
-                     duration.text + "         ");
+  PrintAt(4, 27, " cases" + rt::PSstrLong(B + 1) + " to" + rt::PSstrLong(E + 1) + ";  " + span.text + "         ");
   if (!t.pairs.clockLine.empty()) {
     rt::foreColor(kGreenText);
     PrintAt(1, 41, t.pairs.clockLine);

@@ -316,7 +316,7 @@ QV_HELP_EXAMPLE(effective_volume) {
           {"sd", double(r.sd)},
           {"n", double(r.n)},
           {"unusable", double(r.unusable)},
-          {"duration", washoutDuration(r.n, interval).text},
+          {"block", washoutSpan(1, last, r.n, interval).text},
           {"volumes", each}};
 }
 
