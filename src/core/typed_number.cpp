@@ -74,7 +74,7 @@ TypedReading readTyped(std::string_view text) {
   while (b < e && blank(text[b])) ++b;
   while (e > b && blank(text[e - 1])) --e;
   const std::string_view t = text.substr(b, e - b);
-  if (t.empty()) return refused("Nothing was typed: a number is needed.");
+  if (t.empty()) return refused("Nothing was typed.");
   std::string plain;
   // The runtime's prefixed whole numbers ("&H1F", "0x1F") have no decimal mark to read.
   const bool prefixed = t[0] == '&' || (t.size() > 1 && t[0] == '0' && (t[1] | 0x20) == 'x');
@@ -106,5 +106,11 @@ TypedReading readTyped(std::string_view text) {
 }
 
 std::optional<double> typedNumber(std::string_view text) { return readTyped(text).value; }
+
+std::string refusalAbout(std::string_view what, const TypedReading& r) {
+  std::string why = r.why;
+  if (!why.empty() && why[0] >= 'A' && why[0] <= 'Z') why[0] = char(why[0] - 'A' + 'a');
+  return "The " + std::string(what) + ": " + why;
+}
 
 }  // namespace qv

@@ -31,4 +31,7 @@ TypedReading readTyped(std::string_view text);
 // The value alone, for a caller that words its refusal itself and adds `why`.
 std::optional<double> typedNumber(std::string_view text);
 
+// A refusal naming the field: "The flow rate (ml/min): \"x\" is not a number."
+std::string refusalAbout(std::string_view what, const TypedReading& r);
+
 }  // namespace qv

@@ -12,6 +12,7 @@
 #include "core/prefs.h"
 #include "core/saved_handlers.h"
 #include "core/sounds.h"
+#include "core/typed_number.h"
 #include "core/warning.h"
 #include "datafiles/compaction.h"
 #include "datafiles/datafiles.h"
@@ -236,14 +237,24 @@ void PARSEbyTIME() {
       rt::setEditTextIn(kWindow, kDesiredField, kPresets[id - 1]);
       continue;
     }
-    const double value = rt::PSval(rt::editTextIn(kWindow, kDesiredField));
+    const TypedReading typed = readTyped(rt::editTextIn(kWindow, kDesiredField));
+    const double value = typed.value.value_or(0.0);
     if (a == kActionButton && id == kUnitPopup) {
       unit = rt::controlValueIn(kWindow, kUnitPopup);
       if (value > 0) RealTimeParseInterval(f, true, value, unit), lastValue = value;
       continue;
     }
-    // A typed interval is taken before the compaction it is meant for.
-    if ((elsewhere || (a == kActionButton && id == kDo)) && value > 0 && value != lastValue) {
+    // A typed interval is taken before the compaction it is meant for; one that is no interval
+    // compacts nothing.
+    const bool doing = a == kActionButton && id == kDo;
+    if (doing && !(value > 0)) {
+      Warn(kWarningWindow, "Compact and Average: ",
+           {"The desired interval must be a number greater than 0.",
+            typed.value ? "It is" + rt::PSstr(value) + "." : typed.why, "Nothing was compacted."});
+      rt::setOutputWindow(kWindow);
+      continue;
+    }
+    if ((elsewhere || doing) && value > 0 && value != lastValue) {
       RealTimeParseInterval(f, true, value, unit);
       lastValue = value;
     }

@@ -26,7 +26,7 @@ namespace {
 constexpr int kCancel = 1, kAccept = 2, kDelete = 3;
 
 void buildEditWindow(int16_t step) {
-  BuildWINDOW(kStepEditWindow, " Modify Transform Values for Step" + rt::PSstrLong(step), 40, 140, 760, 255, 6);
+  BuildWINDOW(kStepEditWindow, " Modify Transform Values for Step" + rt::PSstrLong(step), 40, 140, 1030, 255, 6);
   SetTextStyle(KestrixFont, 12, 0);
   PrintAt(110, 15, "operation");
   PrintAt(290, 15, "transform");

@@ -213,12 +213,14 @@ void showResultButtons() {
   rt::FBButton(160, 1, "Save & Continue", {140, 252, 250, 274}, 1);
 }
 
-// A replayed step stores its result itself: labels as they were, X's label on the
-// destination, the work column copied there.
-void finishReplay(int f, int16_t x, const std::string (&labelsAtStart)[6]) {
-  const std::string xLabel = RetrieveLabelOf(f, x);
+// A replayed step stores its result itself: labels as they were, the destination labelled as
+// the step's window kept it (a step recorded before steps kept their labels: X's label), the
+// work column copied there.
+void finishReplay(int f, int16_t x, int16_t step, const std::string (&labelsAtStart)[6]) {
+  const std::string& kept = step >= 1 && step < kScriptRecords ? StepResultLabel[step] : std::string();
+  const std::string label = kept.empty() ? RetrieveLabelOf(f, x) : kept;
   for (int s = 1; s <= 5; ++s) LabelStrings[f][s] = labelsAtStart[s];
-  SetChannelLabel(f, DestinationChannel, xLabel);
+  SetChannelLabel(f, DestinationChannel, label);
   std::memcpy(channelData(f, DestinationChannel), channelData(f, 0), (size_t(nCases[f]) + 1) * sizeof(float));
   rt::closeWindow(kToolWindow);
   ActiveChannel = ChangedChan = DestinationChannel;
@@ -284,7 +286,7 @@ int16_t PerformTransforms(const TransformRequest& r) {
   showResultButtons();
   if (out.failed) bzot();
   showStatus(out.failed, s.p.code);
-  if (replay) finishReplay(f, x, labelsAtStart);
+  if (replay) finishReplay(f, x, r.step, labelsAtStart);
   return 1;
 }
 

@@ -12,6 +12,7 @@
 #include "core/kit.h"
 #include "core/line_values.h"
 #include "core/popups.h"
+#include "core/script_state.h"
 #include "core/prefs.h"
 #include "core/sounds.h"
 #include "core/text_constants.h"
@@ -26,6 +27,7 @@
 #include "respirometry/gas_settings.h"
 #include "runtime/menus.h"
 #include "runtime/numtext.h"
+#include "runtime/utf8.h"
 #include "runtime/windows.h"
 #include "core/script_recorder.h"
 #include "transforms/commands.h"
@@ -133,7 +135,7 @@ void runTransformFromWindow(TransformWindow& w, bool block) {
   r.multiplyFlag = w.multiply;
   r.labelText1 = w.text1;
   r.labelText2 = w.text2;
-  r.wordsStep = w.openStep >= 1 ? w.openStep : w.step;
+  r.wordsStep = w.runStep = w.openStep >= 1 ? w.openStep : w.step;
   takeFields(w, r);
   r.block = block;
   const int16_t code = runCode(w);
@@ -153,8 +155,10 @@ void keepResult(TransformWindow& w, bool done) {
   const int f = w.f;
   if (w.status == 1) {
     if (DestinationChannel < 1) DestinationChannel = ActiveChannel;
-    std::string label = rt::editTextIn(kWindow, 204);
+    const std::string label = rt::editTextIn(kWindow, 204);
     SetChannelLabel(f, DestinationChannel, label);
+    // The step keeps the label as the channel took it: its replay labels its result so.
+    if (w.runStep >= 1 && w.runStep <= kMostScriptSteps) StepResultLabel[w.runStep] = rt::trimRight(RetrieveLabelOf(f, DestinationChannel));
     std::memcpy(channelData(f, DestinationChannel), channelData(f, 0), (size_t(nCases[f]) + 1) * sizeof(float));
     w.status = 0;
     w.keptAny = true;
