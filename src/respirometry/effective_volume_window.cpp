@@ -71,12 +71,13 @@ FlowAnswer askFlow(float& flow) {
     }
     if (a == kActionCloseBox) return FlowAnswer::Closed;
     if (a != kActionButton && a != kActionKey && !(a == kActionWindowClick && id != kFlowWindow)) continue;
-    const auto v = typedNumber(rt::editText(kFlowField));
-    if (v && *v > 0.0) {
-      flow = float(*v);
+    const TypedReading v = readTyped(rt::editText(kFlowField));
+    if (v.value && *v.value > 0.0) {
+      flow = float(*v.value);
       return FlowAnswer::Compute;
     }
-    Warn(kWarningWindow, "Effective volume: ", {"The flow rate must be a number of ml/min greater than 0.", "Nothing was computed."});
+    Warn(kWarningWindow, "Effective volume: ", {"The flow rate must be a number of ml/min greater than 0.",
+                                                v.value ? "It is" + rt::PSstr(*v.value) + "." : v.why, "Nothing was computed."});
     rt::setOutputWindow(kFlowWindow);
   }
 }

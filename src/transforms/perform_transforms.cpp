@@ -60,7 +60,11 @@ const std::string& fieldText(const TransformRequest& r, int k) {
 float typed(Source& s, const TransformRequest& r, int k, const char* name) {
   const std::optional<double> v = requestField(r, k);
   if (!v) {
-    if (!s.badField) s.badField = std::string(name) + " \"" + fieldText(r, k) + "\" is not a number.";
+    if (!s.badField) {
+      const auto& shown = r.shown[size_t(k)];
+      const TypedReading why = shown ? shown->reading(fieldText(r, k)) : readTyped(fieldText(r, k));
+      s.badField = std::string(name) + ": " + why.why;
+    }
     return 0.0f;
   }
   return float(*v);

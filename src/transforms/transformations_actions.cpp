@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/typed_number.h"
 #include "core/change_mark.h"
 #include "core/help.h"
 #include "core/channel_roles.h"
@@ -304,11 +305,12 @@ void copyChannelButton(TransformWindow& w) {
 
 void blockValueButton(TransformWindow& w) {
   const int f = w.f;
-  double value = 0;
-  if (!rt::PSvalStrict(fieldText(205), value) || !(std::fabs(value) <= 3.4e38)) {
-    Warn(kWarningWindow, "Transformations: ", {"The block value \"" + fieldText(205) + "\" is not a number.", "Nothing was changed."});
+  const TypedReading typed = readTyped(fieldText(205));
+  if (!typed.value) {
+    Warn(kWarningWindow, "Transformations: ", {refusalAbout("block value", typed), "Nothing was changed."});
     return;
   }
+  const double value = *typed.value;
   dropPendingNewChannel(w);
   prefsArray[kPrefTransforming] = 1;
   ChangedChan = ActiveChannel;
