@@ -12,6 +12,8 @@
 #include "core/kit.h"
 #include "core/saved_handlers.h"
 #include "core/sounds.h"
+#include "core/typed_number.h"
+#include "core/warning.h"
 #include "plot/plot_state.h"
 #include "respirometry/gas_settings.h"
 #include "runtime/numtext.h"
@@ -191,8 +193,10 @@ void GETVCO2CHANNEL() {
     if (a == kActionButton) UseVCO2 = id == 11 ? 1 : id == 12 ? 2 : 0;
     if (a == kActionButton || a == kActionCloseBox || a == kActionWindowClick) break;
   }
-  const double typed = rt::PSval(rt::editText(101));
-  RQ = float(typed);
+  // The RQ typed, read whole; text that is no number is said so and the RQ stays.
+  const TypedReading typed = readTyped(rt::editText(101));
+  if (typed.value) RQ = float(*typed.value);
+  else Warn(kWarningWindow, "Gas exchange: ", {"The RQ must be a number.", typed.why, "It stays" + rt::PSstr(RQ) + "."});
   if (UseVCO2 != 0) {
     upvip();
     const int n = nChannels[TheFileInUse];
