@@ -168,8 +168,14 @@ void AdjustTimeScale() {
       if (r == TimeScaleRefusal::None) done = true;
       else if (r == TimeScaleRefusal::TooManyCases) TimeScaleWarning(1);
       else if (r == TimeScaleRefusal::NoMemory) Warn(kTooManyCasesWindow, "Warning:  ", {"Not enough memory to adjust the time scale."});
-      else if (!typed.value) Warn(kWarningWindow, "Adjust time scale: ", {"The new sample interval must be a number of seconds greater than 0.", typed.why, "Nothing was changed."});
-      else bzot();
+      else if (r == TimeScaleRefusal::BadInterval) {
+        bzot();
+        Warn(kWarningWindow, "Adjust time scale: ",
+             {"The new sample interval must be a number of seconds greater than 0.",
+              typed.value ? "It is" + rt::PSstr(*typed.value) + "." : typed.why, "Nothing was changed."});
+      } else {
+        bzot();
+      }
       if (r != TimeScaleRefusal::None) rt::setOutputWindow(kTimeScaleWindow);
     } else if (a == kActionButton && id == kCopyFirst) {
       SAVEDATAFILE(1, 0, 0);

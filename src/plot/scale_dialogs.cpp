@@ -112,6 +112,9 @@ void applyTyped(const plot::Limits& typed) {
     applyFixed(*l);
     return;
   }
+  Warn(kWarningWindow, "Y-Axis Scaling: ",
+       {"The maximum typed," + rt::PSstr(typed.high) + ", is not above the minimum," + rt::PSstr(typed.low) + ": no scale.",
+        "The limits shown stay, fixed."});
   RefreshSCREEN();
   EndBeep();
   ScaleChangeREDRAW(ActiveChannel);

@@ -160,8 +160,11 @@ Source gatherParameters(const TransformRequest& r) {
     bzot();
     s.p.b = 1.0f;
   }
-  ValueOfA = s.p.a;
-  ValueOfB = s.p.b;
+  // A run refused for a field that holds no number leaves the shared a and b as they were.
+  if (!s.badField) {
+    ValueOfA = s.p.a;
+    ValueOfB = s.p.b;
+  }
   return s;
 }
 

@@ -112,9 +112,9 @@ TEST(ScaleDialogs, TypedLimits) {
   EXPECT_EQ(ScaleMode, -1);
   EXPECT_FALSE(rt::windowExists(9));
 
-  // No scale typed: the limits shown are kept, fixed.
+  // No scale typed: the limits shown are kept, fixed, and the warning says why.
   fixedPlot(2, 8);
-  qvtest::script({"type 101 9", "type 102 1", "click 3"});
+  qvtest::script({"type 101 9", "type 102 1", "click 3", "key 13"});
   MANUALSCALING();
   expectLimits(2, 8);
 
