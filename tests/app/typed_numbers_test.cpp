@@ -105,6 +105,8 @@ const NumberField kFields[] = {
    fileWord(&FileInfo::effectiveVolume), {}, [](double v) { return v == 0 ? 0.1 : v; }, 0.1},
   {"companion: RQ", command(Cmd::VO2), kGasCompanionWindow, 6, 101, {"click 13"}, [] { return double(RQ); }},
   {"humidity: pressure", command(Cmd::SensorHumidity), kHumidityPressure, 7, 101, {"click 1"}, [] { return double(realBP); }},
+  {"humidity: constant RH", command(Cmd::SensorHumidity), {"click 2", "click 1", "click 135", "click 202", "click 1", "click 123"},
+   7, 101, {"click 124"}, [] { return double(compRH); }, {}, [](double v) { return std::clamp(v, 0.0, 100.0); }},
   {"water loss: RQ", command(Cmd::EWL), kWaterLossWindow, 4, 100, {"click 15"}, [] { return double(RQ); }},
   {"water loss: FeO2", command(Cmd::EWL), kWaterLossWindow, 4, 101, {"click 15"}, [] { return double(constantFeO2); }},
   {"water loss: FiH2O", command(Cmd::EWL), kWaterLossWindow, 4, 102, {"click 15"}, [] { return double(FiH2O); }},
@@ -120,6 +122,8 @@ const NumberField kFields[] = {
    [] { minimumValue = -10, maximumValue = 3000; }},
   {"Y axis: maximum", command(Cmd::ActiveManualScaling), {}, 9, 102, {"click 3"}, [] { return double(scalingFactorArray[1][6]); },
    [] { minimumValue = -10, maximumValue = 30; }},
+  {"results scaling: factor", command(Cmd::ScaleResults), {}, 6, 101, {"click 233"},
+   [] { return double(scalingFactorArray[1][2]); }},
   {"cross-channel subset", command(Cmd::CrossChannelSubset), {}, 200, 201, {"click 120"},
    [] { return double(CrossChanSelectionArray[1][4]); }, [] { CrossChanSelectionArray[1][4] = 3; }, {}, 0.0},
   {"stepped sampling: size", command(Cmd::SteppedSampling), {}, 4, 104, {"click 141"}, [] { return double(SteppedSampleInterval); }},
@@ -209,6 +213,8 @@ Outcome typeInto(const NumberField& f, const std::string& text) {
   Outcome o;
   for (const std::string& r : f.reach) EXPECT_TRUE(rt::script::pushLine(r)) << r;
   int tries = 0;
+  std::string shownAtFirst;
+  bool putBack = false;
   rt::recordDrawing(true);
   rt::script::setWaitHook([&](rt::script::Wanted what, rt::RecordKind answer) {
     if (what == rt::script::Wanted::Answer) {
@@ -236,6 +242,7 @@ Outcome typeInto(const NumberField& f, const std::string& text) {
         rt::script::fail("the window has no field " + std::to_string(f.field));
         return;
       }
+      shownAtFirst = field->text().toStdString();
       typeByHand(w, field, text);
       o.typed = true;
       for (const std::string& r : f.apply) rt::script::pushLine(r);
@@ -243,6 +250,14 @@ Outcome typeInto(const NumberField& f, const std::string& text) {
     }
     // The first wait after the field was taken: what it set, before anything ends the command.
     if (!o.value) o.value = f.value();
+    // A window that reads a refused field again on its way out (the close box of the humidity
+    // source takes the constant) is left with the field as it was shown.
+    if (w == f.window && !putBack) {
+      if (QLineEdit* field = fieldWidget(w, f.field); field && field->text().toStdString() != shownAtFirst) {
+        typeByHand(w, field, shownAtFirst);
+        putBack = true;
+      }
+    }
     if (++tries > 12) {
       rt::script::fail("the window \"" + rt::windowTitle(w) + "\" does not end by Escape");
       return;
