@@ -261,7 +261,7 @@ void PARSEbyTIME() {
     if (elsewhere || a != kActionButton) continue;
     if (id == kDo) {
       // A count beyond a whole number's range is as much no count as a letter.
-      int32_t n = rt::whole(rt::PSval(rt::editTextIn(kWindow, kDurationField))).value_or(0);
+      int32_t n = rt::whole(typedNumber(rt::editTextIn(kWindow, kDurationField)).value_or(0.0)).value_or(0);
       if (n < 2) n = 5;
       TimeUnits = unit <= 2 ? 2 : unit == 3 ? 1 : 0;
       compact(f, n);
