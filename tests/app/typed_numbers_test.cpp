@@ -303,8 +303,12 @@ TEST_F(TypedNumbers, EveryFieldTakesTheWholeNumberOrRefusesWithItsReason) {
       const double kept = f.stores && !emptyMeaning ? f.stores(typed) : typed;
       const bool taken = sameFloat(*o.value, kept);
       EXPECT_TRUE(taken || sameFloat(*o.value, old)) << "took " << *o.value << " for \"" << text << "\"";
-      if (!taken && !sameFloat(kept, old)) EXPECT_FALSE(o.warnings.empty()) << "kept the old value and said nothing";
-      if (taken && kept == 0.0) EXPECT_FALSE(std::signbit(*o.value)) << "-0 is 0";
+      if (!taken && !sameFloat(kept, old)) {
+        EXPECT_FALSE(o.warnings.empty()) << "kept the old value and said nothing";
+      }
+      if (taken && kept == 0.0) {
+        EXPECT_FALSE(std::signbit(*o.value)) << "-0 is 0";
+      }
     }
   }
 }
