@@ -105,7 +105,7 @@ void LabelText() {
   captionLeftOf(555, 206, "FiCO2 (%):");
   field(kFiCO2Field, calculatorNumberText(FiCO2), {555, 193, 622, 207}, gShown.fico2);
   captionLeftOf(390, 231, "RQ:");
-  field(kRQField, numberText(RQ), {390, 219, 440, 233}, gShown.rq);
+  field(kRQField, calculatorNumberText(RQ), {390, 219, 440, 233}, gShown.rq);
   captionLeftOf(500, 256, "start date (mo-day-year):");
   field(kDateField, StartDate[f], {500, 244, 604, 259}, gShown.date);
   captionLeftOf(500, 280, "start time (hr:min:sec):");

@@ -119,8 +119,11 @@ std::string integratedSpanText(int32_t n, double intervalSeconds, int16_t unit) 
 
 std::string integratedSpanShort(int32_t n, double intervalSeconds, int16_t unit) {
   if (unitIsNone(unit)) return "over " + samplesText(n);
-  const std::string span = spanInUnit(n, intervalSeconds, unit, 4);
-  return span.empty() ? "" : "over " + span;
+  if (!unitFactor(intervalSeconds, unit)) return "";
+  // In the unit that reads as a plain number: a span of seconds is no small fraction of a day.
+  const double seconds = double(n > 0 ? n : 0) * intervalSeconds;
+  const int16_t readable = seconds < 600 ? kUnitSeconds : seconds < 36000 ? kUnitMinutes : seconds < 172800 ? kUnitHours : kUnitDays;
+  return "over " + spanInUnit(n, intervalSeconds, readable, 4);
 }
 
 std::optional<double> closedSystemRate(double mean, const ClosedSystem& gas) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/help.h"
+#include "core/input_limits.h"
 #include "core/channel_list.h"
 #include "core/channel_roles.h"
 #include "core/event_state.h"
@@ -180,7 +181,7 @@ void GETVCO2CHANNEL() {
   rt::FBButton(200, 1, "?", {280, 120, 310, 142}, 1);
   SetTextStyle(KestrixFont, 12, 0);
   PrintAt(170, 75, "current RQ is:");
-  buildef(1, 101, rt::PSstr(RQ), 260, 62, 310, 78, 3, 1);
+  buildef(1, 101, calculatorNumberText(RQ), 260, 62, 310, 78, 3, 1);
   installModalHandlers();
   UseVCO2 = 0;
   for (;;) {

@@ -84,7 +84,7 @@ void drawFirstWindow() {
   PrintAt(274, y + 13, "%");
   y += 26;
   question(y, "RQ:");
-  buildef(1, 101, rt::PSstr(RQ), 60, int16_t(y), 120, int16_t(y + 16), 3, 2);
+  buildef(1, 101, calculatorNumberText(RQ), 60, int16_t(y), 120, int16_t(y + 16), 3, 2);
   rt::FBButton(200, 1, "?", {10, 310, 40, 332}, 1);
   rt::FBButton(3, 1, "Next...", {200, 310, 310, 332}, 4);
 }
