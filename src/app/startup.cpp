@@ -296,7 +296,7 @@ void clearLeftoversOfSaves() {
   rt::cleanNotedSaveFolders(rt::userDataDir() + "/folders of saves");
   rt::cleanAfterEndedInstances(rt::userDataDir() + "/saves under way", &gCutOff);
   rt::cleanAfterEndedInstances(lists, &gCutOff);
-  rt::cleanAfterEndedInstances(rt::localListsFolder(), &gCutOff);
+  if (const std::string local = rt::localListsFolder(); !local.empty()) rt::cleanAfterEndedInstances(local, &gCutOff);
   rt::removeLeftoverTemporaries(rt::userConfigDir());
   rt::removeLeftoverTemporaries(rt::userDataDir());
   rt::keepInstanceListIn(lists);

@@ -17,6 +17,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "runtime/app.h"
 #include "runtime/file_locks.h"
 #include "runtime/list_reading.h"
 #include "runtime/save_leftovers.h"
@@ -152,7 +153,12 @@ std::string localListsFolder() {
     if (::stat(run, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid())
       return std::string(run) + "/Quorvelant/instances";
   }
-  return "/tmp/quorvelant-" + std::to_string(::geteuid()) + "/instances";
+  // A folder of /tmp is this user's only when this user made it, and it lets nobody else in.
+  const std::string top = "/tmp/quorvelant-" + std::to_string(::geteuid());
+  struct stat st {};
+  if (::lstat(top.c_str(), &st) == 0 && (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & 077) != 0))
+    return {};
+  return top + "/instances";
 }
 
 void setInstanceListNotice(std::function<void(const std::string&, const std::string&, const std::string&)> notice) {
@@ -165,23 +171,22 @@ void setInstanceListNotice(std::function<void(const std::string&, const std::str
 
 namespace {
 
-// A folder of /tmp is this user's only when this user made it, and it lets nobody else in.
-bool localFolderIsOwn(const std::string& lists) {
-  const std::string top = folderOf(lists);
-  ::mkdir(top.c_str(), 0700);
-  struct stat st {};
-  return ::lstat(top.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
+// This computer's own folder of lists, made private to this user.
+bool makeLocalFolder(const std::string& lists) {
+  ::mkdir(folderOf(folderOf(lists)).c_str(), 0700);
+  ::mkdir(folderOf(lists).c_str(), 0700);
+  return !localListsFolder().empty();
 }
 
 // Told once for that folder (remembered beside the lists of this computer).
 void tellListKeptElsewhere(const std::string& folder, int why, const std::string& instead) {
-  const std::string memory = folderOf(instead.empty() ? localListsFolder() : instead) + "/lists kept here";
+  const std::string memory = instead.empty() ? std::string() : folderOf(instead) + "/lists kept here";
   std::ifstream in(memory);
-  for (std::string line; std::getline(in, line);)
+  for (std::string line; !memory.empty() && std::getline(in, line);)
     if (line == folder) return;
   if (gListNotice) gListNotice(folder, std::strerror(why), instead);
   else gListUntold.push_back({folder, std::strerror(why), instead});
-  if (!instead.empty()) std::ofstream(memory, std::ios::app) << folder << '\n';
+  if (!memory.empty()) std::ofstream(memory, std::ios::app) << folder << '\n';
 }
 
 }  // namespace
@@ -191,6 +196,15 @@ void keepInstanceListIn(const std::string& folder) {
   gListsFolders.clear();
   gLastTouch = std::chrono::steady_clock::now();
   if (folder.empty()) return;
+  // An instance that ends takes its list with it: another computer, which cannot see that it
+  // ended, would otherwise keep its recordings apart until its list fell silent. (A killed one
+  // leaves its list, for a start to judge.)
+  static const bool removedAtExit = (atProgramExit([] {
+                                       if (gOwn && gOwn->kept()) ::unlink(gOwn->path().c_str());
+                                       gOwn.reset();
+                                     }),
+                                     true);
+  (void)removedAtExit;
   gListsFolders.push_back(folder);
   gOwn = std::make_unique<InstanceList>(folder);
   if (gOwn->kept()) return;
@@ -199,8 +213,10 @@ void keepInstanceListIn(const std::string& folder) {
   const std::string local = localListsFolder();
   if (local == folder) return;
   const int why = gOwn->error();
-  gListsFolders.push_back(local);
-  if (localFolderIsOwn(local)) gOwn = std::make_unique<InstanceList>(local);
+  if (!local.empty() && makeLocalFolder(local)) {
+    gListsFolders.push_back(local);
+    gOwn = std::make_unique<InstanceList>(local);
+  }
   tellListKeptElsewhere(folder, why, gOwn->kept() ? local : std::string());
 }
 

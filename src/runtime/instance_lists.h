@@ -8,8 +8,9 @@
 //
 // Whether a list's instance runs: on this computer, its lock held or its process running; a list
 // of another computer that shares the folder is taken for a running instance's while it has been
-// touched within a day (a running instance touches its list every few minutes). A list of an
-// instance that ended is cleared by a start: its folders, then the list.
+// touched within the hour (a running instance touches its list every few minutes, and removes it
+// as it ends). A list of an instance that was killed is cleared by a start: its folders, then
+// the list.
 //
 // A list is a series of records: a kind letter, the length of its text in decimal, ':', the
 // text (any bytes, a line end among them) and a line end. A record cut short (its instance
@@ -34,13 +35,15 @@ struct OpenRecording {
   bool operator==(const OpenRecording&) const = default;
 };
 
-// How long another computer's list may go untouched and still be taken for a running instance's.
-constexpr std::chrono::hours kOtherComputerSilence{24};
+// How long another computer's list may go untouched and still be taken for a running instance's
+// (a running instance touches its list every few minutes; one that ends removes it).
+constexpr std::chrono::hours kOtherComputerSilence{1};
 
 // One instance's list: made in `folder` (and the folder with it) and locked at once; kept()
 // is false where it could not be (no room, a folder that may not be written). On a disk without
 // locks it is kept all the same, judged by its instance's identity. Dropped, it is left on the
-// disk unlocked, as a killed instance leaves it, for the next start to clear.
+// disk unlocked, as a killed instance leaves it, for the next start to clear; the program's end
+// removes it.
 class InstanceList {
  public:
   explicit InstanceList(const std::string& folder);
@@ -86,7 +89,8 @@ class InstanceList {
 void keepInstanceListIn(const std::string& folder);
 void setInstanceListNotice(std::function<void(const std::string& folder, const std::string& why,
                                               const std::string& instead)> notice);
-// The folder of this computer's own where lists go when the user's folder takes none.
+// The folder of this computer's own where lists go when the user's folder takes none ("" when
+// the place is taken by a folder that is not this user's alone).
 std::string localListsFolder();
 // This instance keeps a list (it publishes what it has open).
 bool instanceListKept();

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -156,6 +157,20 @@ TEST(InstanceLists, ARecordingAnotherInstanceShowsIsFoundByPathLinkAndHardLink) 
   EXPECT_FALSE(recordingOpenElsewhere(shown));
   another.reset();
   EXPECT_FALSE(recordingOpenElsewhere(other)) << "an instance that ended shows nothing";
+
+  // A list as the version before wrote it, naming no instance, held by its running instance.
+  const std::string earlier = lists + "/4242-Earlie";
+  {
+    std::ofstream out(earlier, std::ios::binary);
+    out << listRecord('F', dir) << listRecord('R', "")
+        << listRecord('O', std::to_string(fileIdentityOf(other).device) + " " + std::to_string(fileIdentityOf(other).inode) + " " + other)
+        << listRecord('E', "");
+  }
+  const int held = ::open(earlier.c_str(), O_RDONLY);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  EXPECT_EQ(recordingOpenElsewhere(dir + "/./other.KXdata"), std::optional<std::string>(other));
+  ::close(held);
+  EXPECT_FALSE(recordingOpenElsewhere(other)) << "its instance ended";
   keepInstanceListIn("");
 }
 
@@ -165,17 +180,25 @@ TEST(InstanceLists, ARecordingAnotherInstanceShowsIsFoundByPathLinkAndHardLink) 
 TEST(InstanceLists, ADiskWithoutLocksIsWorkedOnWithoutThemAndToldOnce) {
   const char* shared = std::getenv("QV_NO_LOCKS_TEST_DIR");
   if (!shared) {
-    const std::string dir = qvtest::tempDir("no_locks");
-    std::vector<std::string> env = qvtest::withoutLocksUnder(dir);
-    env.push_back("QV_NO_LOCKS_TEST_DIR=" + dir);
-    const int status = qvtest::runThisTestAgain(env);
-    if (status == 77) GTEST_SKIP() << "the preloaded library takes no effect in this build";
-    EXPECT_EQ(status, 0);
+    // Two starts on that disk: the second is told nothing, the disk being told of at the first.
+    const std::string top = qvtest::tempDir("no_locks");
+    for (const char* start : {"first", "second"}) {
+      SCOPED_TRACE(start);
+      const std::string dir = top + "/" + start;
+      std::vector<std::string> env = qvtest::withoutLocksUnder(dir);
+      env.push_back("QV_NO_LOCKS_TEST_DIR=" + dir);
+      const int status = qvtest::runThisTestAgain(env);
+      if (status == 77) GTEST_SKIP() << "the preloaded library takes no effect in this build";
+      EXPECT_EQ(status, 0);
+    }
     return;
   }
   const std::string dir = shared;
+  fs::create_directories(dir);
   if (!qvtest::locksRefusedUnder(dir)) std::exit(77);
+  const bool toldBefore = fs::exists(folderOf(dir) + "/disks without locks");
   std::vector<std::string> told;
+  setNoLocksMemory(folderOf(dir) + "/disks without locks");
   setNoLocksNotice([&](const std::string& path) { told.push_back(path); });
   // An earlier version's list left on that disk (one a start, never locked), and a start now:
   // this instance's list is kept there all the same, judged by the instance it names.
@@ -209,7 +232,7 @@ TEST(InstanceLists, ADiskWithoutLocksIsWorkedOnWithoutThemAndToldOnce) {
   EXPECT_TRUE(emptyFileIfUnchanged(spool, fileIdentityOf(spool)));
   EXPECT_EQ(fileSize(spool), 0u);
 
-  EXPECT_EQ(told.size(), 1u) << "told once for the disk";
+  EXPECT_EQ(told.size(), toldBefore ? 0u : 1u) << "told once for the disk, at the first start";
   std::vector<std::string> left;
   for (const auto& e : fs::directory_iterator(dir)) left.push_back(e.path().filename().string());
   std::sort(left.begin(), left.end());
@@ -276,4 +299,32 @@ TEST(StartAfterAnInstance, TellsWhatAWritingIntoAFileLeftCutOff) {
     cleanAfterEndedInstances(lists, &cut);
     EXPECT_TRUE(cut.empty()) << "named once";
   }
+}
+
+// A home that takes no list (one that may not be written): the list is kept in a folder of this
+// computer's own, private to the user, and the person is told so once, not at every start.
+TEST(InstanceLists, AHomeThatTakesNoListKeepsItOnThisComputerAndSaysSoOnce) {
+  const std::string dir = qvtest::tempDir("home_without_lists"), run = dir + "/run";
+  fs::create_directories(run);
+  ::chmod(run.c_str(), 0700);
+  ASSERT_TRUE(writeFileAtomic(dir + "/home", "not a folder", 12));
+  const char* before = std::getenv("XDG_RUNTIME_DIR");
+  const std::string kept = before ? before : "";
+  setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
+  std::vector<std::string> told;
+  setInstanceListNotice([&](const std::string& folder, const std::string& why, const std::string& instead) {
+    told.push_back(folder + " | " + why + " | " + instead);
+  });
+  for (int start = 0; start < 2; ++start) {
+    keepInstanceListIn(dir + "/home/instances");
+    EXPECT_TRUE(instanceListKept());
+    EXPECT_EQ(listsIn(run + "/Quorvelant/instances"), 1u);
+    keepInstanceListIn("");
+    cleanAfterEndedInstances(run + "/Quorvelant/instances");
+  }
+  ASSERT_EQ(told.size(), 1u) << "told once";
+  EXPECT_EQ(told[0], dir + "/home/instances | Not a directory | " + run + "/Quorvelant/instances");
+  setInstanceListNotice(nullptr);
+  if (before) setenv("XDG_RUNTIME_DIR", kept.c_str(), 1);
+  else unsetenv("XDG_RUNTIME_DIR");
 }
