@@ -155,6 +155,9 @@ TEST(InstanceLists, ARecordingAnotherInstanceShowsIsFoundByPathLinkAndHardLink) 
   }
   EXPECT_TRUE(recordingOpenElsewhere(other));
   EXPECT_FALSE(recordingOpenElsewhere(shown));
+  // On a disk that tells letter cases apart, a file under another case is another file.
+  ASSERT_TRUE(writeFileAtomic(dir + "/Other.KXdata", "-999", 4));
+  EXPECT_FALSE(recordingOpenElsewhere(dir + "/Other.KXdata"));
   another.reset();
   EXPECT_FALSE(recordingOpenElsewhere(other)) << "an instance that ended shows nothing";
 

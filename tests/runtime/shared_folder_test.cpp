@@ -1,9 +1,9 @@
 // One folder shared by instances that do not share locks or lists: two computers that see it
 // through a share whose locks stay on each computer (two FUSE mounts of one folder, each in a
 // mount namespace of a "computer" with a name and a machine id of its own), a share that stops
-// answering, and two users of one computer. What one instance writes, shows or keeps there, the
-// other leaves alone. These need root, /dev/fuse and bindfs (scripts/bootstrap installs it); each
-// says so when it cannot run.
+// answering, a disk that does not tell letter cases apart, and two users of one computer. What
+// one instance writes, shows or keeps there, the other leaves alone. These need root, /dev/fuse,
+// bindfs and python3-fusepy (scripts/bootstrap installs them); each says so when it cannot run.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -207,6 +207,37 @@ TEST(SharedFolder, AShareThatDoesNotAnswerHoldsUpNoSaveElsewhere) {
   ::kill(server, SIGCONT);
   EXPECT_TRUE(inTime) << "a save to the local disk waited for the share";
   EXPECT_TRUE(looked.get());
+  keepInstanceListIn("");
+  leaveShare(share);
+  ::waitpid(server, nullptr, 0);
+}
+
+// A disk that does not tell letter cases apart (a FUSE file system that finds each name whatever
+// its case, and gives each spelling a file number of its own, as such shares may): a Save As
+// under another letter case finds the recording another instance shows.
+TEST(SharedFolder, ACaseBlindDiskFindsTheRecordingUnderAnotherCase) {
+  if (const std::string why = whyNoShare(); !why.empty()) GTEST_SKIP() << why;
+  if (std::system("/usr/bin/python3 -c 'import fusepy' 2>/dev/null") != 0)
+    GTEST_SKIP() << "python3-fusepy is missing (scripts/bootstrap installs it)";
+  const std::string dir = qvtest::tempDir("fold_case"), disk = dir + "/disk", share = dir + "/share";
+  fs::create_directories(disk);
+  fs::create_directories(share);
+  ASSERT_TRUE(writeFileAtomic(disk + "/Run 1.KXdata", "-999 recording", 14));
+  const std::string script = qvtest::besideTests("fold_case_fs.py");
+  const pid_t server = ::fork();
+  if (server == 0) {
+    ::execl("/usr/bin/python3", "python3", script.c_str(), disk.c_str(), share.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  for (int k = 0; k < 300 && !fs::exists(share + "/RUN 1.kxdata"); ++k) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(fs::exists(share + "/RUN 1.kxdata")) << "the disk was not mounted";
+  keepInstanceListIn(dir + "/instances");
+  {
+    InstanceList other(dir + "/instances");
+    other.publish({{share + "/Run 1.KXdata", fileIdentityOf(share + "/Run 1.KXdata")}});
+    EXPECT_EQ(recordingOpenElsewhere(share + "/RUN 1.kxdata"), std::optional<std::string>(share + "/Run 1.KXdata"));
+    EXPECT_FALSE(recordingOpenElsewhere(share + "/Run 2.KXdata")) << "another file";
+  }
   keepInstanceListIn("");
   leaveShare(share);
   ::waitpid(server, nullptr, 0);

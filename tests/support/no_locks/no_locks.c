@@ -37,28 +37,19 @@ int flock(int fd, int operation) {
   return real ? real(fd, operation) : (errno = ENOSYS, -1);
 }
 
-/* Every fcntl command takes one word or none after the command: passed on as it came. */
-static int pass_fcntl(const char* name, int fd, int cmd, void* arg) {
-  int (*real)(int, int, ...) = (int (*)(int, int, ...))dlsym(RTLD_NEXT, name);
+/* Every fcntl command takes one word or none after the command: passed on as it came. The
+   64-bit name (what a build with large file offsets calls) is the same function. */
+int fcntl(int fd, int cmd, ...) {
+  static int (*real)(int, int, ...) = 0;
+  va_list ap;
+  va_start(ap, cmd);
+  void* arg = va_arg(ap, void*);
+  va_end(ap);
   if (is_lock_command(cmd) && under_the_folder(fd)) {
     errno = ENOLCK;
     return -1;
   }
+  if (!real) real = (int (*)(int, int, ...))dlsym(RTLD_NEXT, "fcntl");
   return real ? real(fd, cmd, arg) : (errno = ENOSYS, -1);
 }
-
-int fcntl(int fd, int cmd, ...) {
-  va_list ap;
-  va_start(ap, cmd);
-  void* arg = va_arg(ap, void*);
-  va_end(ap);
-  return pass_fcntl("fcntl", fd, cmd, arg);
-}
-
-int fcntl64(int fd, int cmd, ...) {
-  va_list ap;
-  va_start(ap, cmd);
-  void* arg = va_arg(ap, void*);
-  va_end(ap);
-  return pass_fcntl("fcntl64", fd, cmd, arg);
-}
+int fcntl64(int fd, int cmd, ...) __attribute__((alias("fcntl")));
