@@ -178,8 +178,8 @@ void TellCutOffSave(const rt::CutOffSave& save) {
       break;
     case rt::CutOffSave::Ended::Cut:
       lines.insert(lines.end(), {"never ended (the program was stopped or the computer went off): the file is",
-                                 "incomplete: it holds " + std::to_string(save.sizeNow) + " bytes, and the new version " +
-                                     std::to_string(save.sizeNoted) + ".",
+                                 "incomplete (it holds " + std::to_string(save.sizeNow) + " bytes; the new version has " +
+                                     std::to_string(save.sizeNoted) + ").",
                                  "The whole file as it was before that save is kept beside it as", copy + ".",
                                  "To put it back, " + putBack, "its permissions and its other names."});
       break;

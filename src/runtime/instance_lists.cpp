@@ -85,13 +85,13 @@ InstanceList::~InstanceList() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-int InstanceList::append(const std::string& records, bool folderNote) {
+int InstanceList::append(const std::string& records, std::optional<SaveCall> call) {
   if (fd_ < 0) return 0;
   // One write: another instance reads every record whole or not at all. One cut short (a full
   // disk) is taken back, so that the records after it are read.
   const off_t before = ::lseek(fd_, 0, SEEK_END);
-  const ssize_t n = saveCall(folderNote ? SaveCall::NoteFolder : SaveCall::NoteWriting, path_,
-                             [&] { return ::write(fd_, records.data(), records.size()); });
+  const auto put = [&] { return ::write(fd_, records.data(), records.size()); };
+  const ssize_t n = call ? saveCall(*call, path_, put) : put();
   if (n == ssize_t(records.size())) return 0;
   const int error = n < 0 ? errno : ENOSPC;
   if (before >= 0) (void)!::ftruncate(fd_, before);
@@ -101,10 +101,10 @@ int InstanceList::append(const std::string& records, bool folderNote) {
 void InstanceList::noteFolder(const std::string& folder) {
   if (fd_ < 0 || std::find(folders_.begin(), folders_.end(), folder) != folders_.end()) return;
   // A folder the list could not take is noted again at the next save there.
-  if (append(folderRecord(folder), true) == 0) folders_.push_back(folder);
+  if (append(folderRecord(folder), SaveCall::NoteFolder) == 0) folders_.push_back(folder);
 }
 
-void InstanceList::republish() { append(setRecords(published_, results_), false); }
+void InstanceList::republish() { append(setRecords(published_, results_), std::nullopt); }
 
 void InstanceList::publish(const std::vector<OpenRecording>& open) {
   std::vector<OpenRecording> comparable = open;
@@ -123,7 +123,7 @@ void InstanceList::publishResultsFiles(const std::vector<std::string>& paths) {
 }
 
 int InstanceList::noteWriting(const std::string& file, const std::string& copy, uint64_t size, uint64_t sum) {
-  return append(writingRecord({file, copy, size, sum}), false);
+  return append(writingRecord({file, copy, size, sum}), SaveCall::NoteWriting);
 }
 
 bool InstanceList::isThis(const FileIdentity& file) const {

@@ -25,6 +25,7 @@
 
 #include "runtime/files.h"
 #include "runtime/instance_identity.h"
+#include "runtime/write_faults.h"
 
 namespace qv::rt {
 
@@ -73,7 +74,8 @@ class InstanceList {
   void takeOver(const InstanceList& from);
 
  private:
-  int append(const std::string& records, bool folderNote);
+  // 0, or the system's error; `call` names the save's call it is (none for what a window shows).
+  int append(const std::string& records, std::optional<SaveCall> call);
   void republish();
   int fd_ = -1, error_ = 0;
   std::string path_;

@@ -12,8 +12,8 @@ namespace qv::rt {
 
 // The files at `paths` are the ones this instance shows now: held, and those no longer shown let go.
 void holdShownRecordings(const std::vector<std::string>& paths);
-// Another open file (of another instance, of any user, or another window's of this one
-// holding the same file through another path) holds the file at `path` shown.
+// Another instance, of any user, holds the file at `path` shown (this instance's own hold, one
+// for each file however many of its windows show it, is not another's).
 bool shownByAnotherInstance(const std::string& path);
 
 }  // namespace qv::rt
