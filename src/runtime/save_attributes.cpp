@@ -57,7 +57,10 @@ int attributeValue(const std::string& from, const char* name, std::vector<char>&
 
 }  // namespace
 
-bool notGivenHere(int error) { return error == EPERM || error == EOPNOTSUPP || error == ENOTSUP || error == ENOSYS; }
+// EINVAL: a value the file system cannot hold (an owner a network share cannot map).
+bool notGivenHere(int error) {
+  return error == EPERM || error == EOPNOTSUPP || error == ENOTSUP || error == ENOSYS || error == EINVAL;
+}
 
 int giveMode(int fd, const std::string& path, unsigned mode) {
   return errorUnlessNotGiven(saveCall(SaveCall::KeepMode, path, [&] { return ::fchmod(fd, mode_t(mode)); }));

@@ -1,7 +1,7 @@
 #pragma once
 // What a save gives its new file of the old one's: its owner and group, its mode, its extended
 // attributes (its ACL among them). The system's own "not here" answers (this user may not give
-// it, the file system keeps no such thing) let the save go on without it; any other error is the
+// it, the file system keeps no such thing or cannot hold that value) let the save go on without it; any other error is the
 // disk's failure and is returned for the save to fail on. Each call may be failed by the write
 // faults (write_faults.h); `path` names the file open as `fd`.
 #include <string>
