@@ -107,6 +107,24 @@ bool becomeComputer(const std::string& name, const std::string& disk, const std:
   return std::system(("bindfs '" + disk + "' '" + share + "'").c_str()) == 0;
 }
 
+// A FUSE server run in the foreground as `command`; its process once `appears` is seen through
+// its mount, -1 when it is not within a few seconds.
+pid_t serveDisk(const std::vector<std::string>& command, const std::string& appears) {
+  const pid_t server = ::fork();
+  if (server == 0) {
+    std::vector<char*> argv;
+    for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
+    argv.push_back(nullptr);
+    ::execvp(argv[0], argv.data());
+    ::_exit(127);
+  }
+  for (int k = 0; k < 300 && !fs::exists(appears); ++k) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  if (fs::exists(appears)) return server;
+  ::kill(server, SIGKILL);
+  ::waitpid(server, nullptr, 0);
+  return -1;
+}
+
 void leaveShare(const std::string& share) { (void)!std::system(("fusermount -u '" + share + "' 2>/dev/null").c_str()); }
 
 std::vector<std::string> temporariesIn(const std::string& folder) {
@@ -189,13 +207,8 @@ TEST(SharedFolder, AShareThatDoesNotAnswerHoldsUpNoSaveElsewhere) {
   fs::create_directories(disk);
   fs::create_directories(share);
   ASSERT_TRUE(writeFileAtomic(disk + "/far.KXdata", "-999 far", 8));
-  const pid_t server = ::fork();
-  if (server == 0) {
-    ::execlp("bindfs", "bindfs", "-f", disk.c_str(), share.c_str(), static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  for (int k = 0; k < 200 && !fs::exists(share + "/far.KXdata"); ++k) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  ASSERT_TRUE(fs::exists(share + "/far.KXdata")) << "the share was not mounted";
+  const pid_t server = serveDisk({"bindfs", "-f", disk, share}, share + "/far.KXdata");
+  ASSERT_GT(server, 0) << "the share was not mounted";
   keepInstanceListIn(dir + "/instances");
   InstanceList other(dir + "/instances");
   other.publish({{share + "/far.KXdata", fileIdentityOf(share + "/far.KXdata")}});
@@ -223,14 +236,8 @@ TEST(SharedFolder, ACaseBlindDiskFindsTheRecordingUnderAnotherCase) {
   fs::create_directories(disk);
   fs::create_directories(share);
   ASSERT_TRUE(writeFileAtomic(disk + "/Run 1.KXdata", "-999 recording", 14));
-  const std::string script = qvtest::besideTests("fold_case_fs.py");
-  const pid_t server = ::fork();
-  if (server == 0) {
-    ::execl("/usr/bin/python3", "python3", script.c_str(), disk.c_str(), share.c_str(), static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  for (int k = 0; k < 300 && !fs::exists(share + "/RUN 1.kxdata"); ++k) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  ASSERT_TRUE(fs::exists(share + "/RUN 1.kxdata")) << "the disk was not mounted";
+  const pid_t server = serveDisk({"/usr/bin/python3", qvtest::besideTests("fold_case_fs.py"), disk, share}, share + "/RUN 1.kxdata");
+  ASSERT_GT(server, 0) << "the disk was not mounted";
   keepInstanceListIn(dir + "/instances");
   {
     InstanceList other(dir + "/instances");
