@@ -48,14 +48,14 @@ namespace {
 
 // The handler of every command, at the place of its row.
 struct Handlers {
-  std::array<CommandHandler, kCommandCount> of{};
+  std::array<CommandHandler, kCommands> of{};
   std::string problems;
 };
 
 const Handlers& handlers() {
   static const Handlers h = [] {
     Handlers built;
-    std::array<int, kCommandCount> bound{};
+    std::array<int, kCommands> bound{};
     for (auto bindings : {fileBindings(), editBindings(), analyzeBindings(), viewBindings(), otherBindings()})
       for (const CommandBinding& b : bindings) {
         built.of[size_t(b.command)] = b.run;

@@ -45,7 +45,7 @@ const CommandRow* commandOfStep(int code) {
 }
 
 std::string_view stepLabelOf(int code) {
-  if (code == kEndOfScript.code) return kEndOfScript.label;
+  if (code == endOfScript().code) return endOfScript().label;
   const CommandRow* r = commandOfStep(code);
   return r && r->stepLabel ? r->stepLabel : "";
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The program's commands, each declared once in core/command_rows.h: where the menu bar shows
+// The program's commands, each declared once in core/command_rows.cpp: where the menu bar shows
 // it (menu, item, text, Ctrl key, state as built), what its window keeps of the menus while it
 // waits, the help page the dispatcher opens it on, the results code its reports go under and
 // how the writers lay them out, and the script step it records. The menu bar, the dispatcher's
@@ -7,6 +7,7 @@
 // replay all read this one table; the shell binds a handler to every row (app/dispatcher.cpp).
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -14,6 +15,16 @@
 #include "core/menus.h"
 
 namespace qv {
+
+// A field of a row that every row must give: it has no default, so that a row that leaves it
+// out does not build. The checks that read such a field (the menus' gate, the menu rules, the
+// replay's entries) then never take a default for a decision nobody made.
+template <class T>
+struct Given {
+  T value;
+  constexpr Given(T v) : value(v) {}  // NOLINT: a row gives the value itself
+  constexpr operator T() const { return value; }  // NOLINT
+};
 
 // Every command, in the order of its row.
 enum class Cmd : uint16_t {
@@ -52,6 +63,7 @@ enum class Cmd : uint16_t {
   HelpBook, ToolbarKey, MakerWebsite, MailToMaker,
   ChangeChannel, QuitFromDesktop, OpenHandedOver, InteractiveSpikes,
 };
+constexpr size_t kCommands = size_t(Cmd::InteractiveSpikes) + 1;
 
 // What a tool window keeps of the menus while it waits (the menus dim the rest, see
 // core/event_state.h): every set keeps Quit.
@@ -125,7 +137,7 @@ struct CommandRow {
   bool withoutFile = false;
   // A calculator: it opens over a waiting tool window and from the file-type chooser.
   bool overTools = false;
-  MenuKeeps keeps = MenuKeeps::None;
+  Given<MenuKeeps> keeps;
   // The help subject the dispatcher sets before the command runs (0: the command sets its own).
   int16_t help = 0;
   // The code AnalysisCode takes when the command runs (its reports' code; below 12 nothing to
@@ -134,7 +146,7 @@ struct CommandRow {
   Report report{};
   // The operation code of the script step the command records (word 1 of the step), 0 none;
   // the step's name in the script's views (none: the step is not listed).
-  int16_t step = 0;
+  Given<int16_t> step;
   const char* stepLabel = nullptr;
   // Replayed on a block chosen first, then run as a call.
   bool stepOnBlock = false;
@@ -165,31 +177,28 @@ struct StepWord {
   const char* label;
 };
 
-}  // namespace qv
+// The results codes an analysis reports under besides its own, by name.
+enum class OtherCode : uint8_t {
+  PolynomialReplayed,        // a replayed polynomial fit
+  TimeIntegrating,           // the time integration while it computes
+  EventCounting,             // the event counter while it computes
+  EffectiveVolumeStored,     // the effective volume once stored in the file
+  MostVariablePointToPoint,  // the most variable scan by point-to-point variance
+  WaveformOpen,              // the waveform window while it is open: nothing to report
+};
 
-#include "core/command_rows.h"
+// The rows and menus (core/command_rows.cpp).
+std::span<const CommandRow> commandRows();
+std::span<const MenuRow> menuRows();
+std::span<const OtherResults> otherResults();
+const OtherResults& otherResults(OtherCode c);
+const CommandRow& commandRow(Cmd c);
+// A step of this code ends the replay.
+const StepWord& endOfScript();
 
-namespace qv {
-
-constexpr size_t kCommandCount = std::size(kCommandRows);
-
-constexpr const CommandRow& commandRow(Cmd c) { return kCommandRows[size_t(c)]; }
-constexpr int16_t resultsCodeOf(Cmd c) { return commandRow(c).results; }
-constexpr int16_t stepOf(Cmd c) { return commandRow(c).step; }
-
-// Every row stands at the place of its command, so that a command finds its row at once.
-constexpr bool rowsInCommandOrder() {
-  for (size_t i = 0; i < kCommandCount; ++i)
-    if (size_t(kCommandRows[i].id) != i) return false;
-  return true;
-}
-static_assert(rowsInCommandOrder(), "command_rows.h: the rows follow the order of Cmd");
-static_assert(kCommandCount == size_t(Cmd::InteractiveSpikes) + 1, "command_rows.h: a row for every command");
-
-// The rows and menus.
-inline std::span<const CommandRow> commandRows() { return kCommandRows; }
-inline std::span<const MenuRow> menuRows() { return kMenuRows; }
-inline std::span<const OtherResults> otherResults() { return kOtherResults; }
+inline int16_t resultsCodeOf(Cmd c) { return commandRow(c).results; }
+inline int16_t resultsCodeOf(OtherCode c) { return otherResults(c).code; }
+inline int16_t stepOf(Cmd c) { return commandRow(c).step; }
 
 // The command of a menu choice (menu, item), as the menus and the queued picks name it; none
 // for a pair no command has.

@@ -33,7 +33,7 @@ namespace qv {
 
 namespace {
 
-constexpr int16_t kOpenFileStep = stepOf(Cmd::Open);
+const int16_t kOpenFileStep = stepOf(Cmd::Open);
 constexpr int kScriptStepField = 52;
 
 bool plotWindowOf(int f) { return rt::windowExists(1000 + f); }

@@ -24,7 +24,7 @@ int16_t DestinationChannel = 0;
 
 namespace {
 
-constexpr int16_t kCopyStep = stepOf(Cmd::DuplicateChannel);
+const int16_t kCopyStep = stepOf(Cmd::DuplicateChannel);
 
 void redrawAfterCopy(int f) {
   if (!rt::windowExists(1000 + f)) return;

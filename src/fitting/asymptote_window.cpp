@@ -50,7 +50,8 @@ constexpr int kWindow = 4, kPlotWindow = 250, kLabelStrip = 966;
 constexpr int kCalculate = 1, kDone = 2, kTimeUnit = 3, kPrint = 4, kShowRegression = 5, kShowResiduals = 6,
               kHelp = 10, kChangePopup = 50;
 constexpr int kIterations = 102, kAsymptote = 103, kBand = 104, kDetermination = 105, kRate = 106, kTime = 107;
-constexpr int16_t kChangeMenu = 1101, kAsymptoteHelp = 194, kStepCode = stepOf(Cmd::Asymptote);
+constexpr int16_t kChangeMenu = 1101, kAsymptoteHelp = 194;
+const int16_t kStepCode = stepOf(Cmd::Asymptote);
 constexpr const char* kTitle = "Asymptote Analysis";
 
 struct Run {

@@ -27,7 +27,7 @@ namespace {
 
 constexpr int kPauseButton = 135;
 constexpr int16_t kModeAllFiles = 1, kModeFirstManual = 0, kModeOneFile = 100;
-constexpr int kOpenFileStep = stepOf(Cmd::Open);
+const int kOpenFileStep = stepOf(Cmd::Open);
 
 bool gReplaying = false;
 

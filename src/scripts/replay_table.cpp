@@ -19,7 +19,7 @@ bool inTable(int code) { return code >= 0 && code <= kHighestCode; }
 // of it runs under; a command replayed on a block chosen first takes its block, then its call;
 // every other command is a call.
 StepAction stepAction(int code) {
-  if (code == kEndOfScript.code) return {StepKind::End, 0};
+  if (code == endOfScript().code) return {StepKind::End, 0};
   const CommandRow* row = commandOfStep(code);
   if (!row) return {};
   if (row->results != 0) return {StepKind::Block, replayedResultsCode(*row)};

@@ -22,7 +22,7 @@ bool wholeCode(float code) {
 
 std::string stepText(int step) { return "Step" + rt::PSstrLong(step); }
 
-constexpr float kOpenFileStep = float(stepOf(Cmd::Open));
+const float kOpenFileStep = float(stepOf(Cmd::Open));
 
 }  // namespace
 

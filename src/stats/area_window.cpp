@@ -49,7 +49,7 @@ namespace {
 
 constexpr int kBlockWindow = 2, kResultsWindow = 4, kNoticeWindow = 90, kLabelStrip = 966;
 constexpr int kAreaHelp = 188;
-constexpr int16_t kStepIntegrate = stepOf(Cmd::IntegrateBlock);
+const int16_t kStepIntegrate = stepOf(Cmd::IntegrateBlock);
 constexpr int kBaselineField = 111, kIntegralField = 112, kAccumulatorField = 113, kSpanField = 1113;
 constexpr int kLeftLimit = 124, kRightLimit = 123, kStore = 134, kScale = 231, kDistribution = 232;
 constexpr int kClear = 140, kPlus = 141, kMinus = 142, kPlot = 122, kSubsetBox = 99, kHelp = 200;

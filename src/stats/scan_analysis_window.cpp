@@ -60,12 +60,10 @@ struct Run {
 };
 
 const char* titleOf(int16_t code) {
-  switch (code) {
-    case kCodeMostVariable: return "Most Variable Segment";
-    case kCodeMostLevel: return "Most Level Segment";
-    case kCodeMeanMinimum: return "Minimum Continuous Mean";
-    default: return "Maximum Continuous Mean";
-  }
+  if (code == kCodeMostVariable) return "Most Variable Segment";
+  if (code == kCodeMostLevel) return "Most Level Segment";
+  if (code == kCodeMeanMinimum) return "Minimum Continuous Mean";
+  return "Maximum Continuous Mean";
 }
 
 // The step a replayed script runs with its duration given, or 0.
