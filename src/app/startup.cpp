@@ -47,7 +47,6 @@
 #include "scripts/commands.h"
 #include "core/script_state.h"
 #include "stats/commands.h"
-#include "scripts/replay_table.h"
 #include "core/stats_state.h"
 #include "core/open_rules.h"
 #include "formats/open_requests.h"
@@ -346,7 +345,6 @@ void GiveDefaults() {
   InstallShellHooks();
   MAINMENU();
   startupMenus();
-  RegisterReplayOperations();
   DefaultNameStem = "data";
 }
 
