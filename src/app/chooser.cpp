@@ -30,7 +30,7 @@ namespace {
 // The chooser takes what noMENU leaves of a pick: the menus it leaves on are its own (the file
 // menus are off while it waits).
 void chooserMenu() { noMENU(); }
-[[maybe_unused]] const bool kChooserKeeps = menuHandlerKeeps(chooserMenu, MenuKeeps::Everything);
+[[maybe_unused]] const bool kChooserKeeps = menuHandlerOfTheShell(chooserMenu);
 
 // Where the chooser places the button of each request (open_requests.h); a merge takes neither
 // a text to import nor any file.

@@ -79,6 +79,7 @@ bool run(const CommandRow& row, uint16_t item) {
   const CommandHandler h = handlers().of[size_t(row.id)];
   if (!h) return false;
   if (row.help) HelpSubject = row.help;
+  const CommandUnderWay running(row.id);
   return h(CommandRun{row, item});
 }
 
@@ -90,7 +91,9 @@ std::string CommandBindingProblems() { return dispatch::handlers().problems; }
 bool RunCommandHandler(Cmd c) {
   const CommandRow& row = commandRow(c);
   const CommandHandler h = dispatch::handlers().of[size_t(c)];
-  return h && h(CommandRun{row, uint16_t(row.item)});
+  if (!h) return false;
+  const CommandUnderWay running(c);
+  return h(CommandRun{row, uint16_t(row.item)});
 }
 
 int16_t DoCommand(Cmd c, uint16_t item) {
@@ -127,8 +130,8 @@ void StartupMenuHandler() { DoMENU(int16_t(rt::menuNumber()), uint16_t(rt::menuI
 
 namespace {
 // No tool window waits while the main loop or start-up takes the picks.
-[[maybe_unused]] const bool kMainLoopKeeps = menuHandlerKeeps(HANDLEMENU, MenuKeeps::Everything);
-[[maybe_unused]] const bool kStartupKeeps = menuHandlerKeeps(StartupMenuHandler, MenuKeeps::Everything);
+[[maybe_unused]] const bool kMainLoopKeeps = menuHandlerOfTheShell(HANDLEMENU);
+[[maybe_unused]] const bool kStartupKeeps = menuHandlerOfTheShell(StartupMenuHandler);
 }  // namespace
 
 std::string DurationText(double seconds) {

@@ -375,7 +375,7 @@ constexpr CommandRow kCommandRows[] = {
   {.id = Cmd::Ventilation, .menu = kSpecialMenu, .item = 16, .title = "   Ventilation...", .withoutFile = true,
    .overTools = true, .keeps = MenuKeeps::Help, .help = 236, .step = 0},
   {.id = Cmd::ThermoregulatoryCosts, .menu = kSpecialMenu, .item = 17, .title = "   Thermoregulatory Costs...",
-   .state = 0, .withoutFile = true, .keeps = MenuKeeps::QuitAndSave, .help = 244, .step = 0},
+   .state = 0, .withoutFile = true, .keeps = MenuKeeps::Help, .help = 244, .step = 0},
   {.id = Cmd::DayOfTheYear, .menu = kSpecialMenu, .item = 19, .title = "   Day of the Year...", .withoutFile = true,
    .overTools = true, .keeps = MenuKeeps::Help, .help = 237, .step = 0},
   {.id = Cmd::Sunrise, .menu = kSpecialMenu, .item = 20, .title = "   Sunrise, Sunset...", .withoutFile = true,

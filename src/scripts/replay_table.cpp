@@ -3,6 +3,8 @@
 
 #include <array>
 
+#include "core/menu_gate.h"
+
 namespace qv {
 
 namespace {
@@ -30,9 +32,14 @@ StepAction stepAction(int code) {
   return {row->stepOnBlock ? StepKind::BlockThenCall : StepKind::Call, 0};
 }
 
+// The entry runs as its command: the windows it shows keep what the command's row keeps.
 ReplayEntry replayEntry(int code) {
   const CommandRow* row = rowOfCode(code);
-  return row ? gEntries[size_t(row->id)] : ReplayEntry{};
+  if (!row || !gEntries[size_t(row->id)]) return {};
+  return [command = row->id, entry = gEntries[size_t(row->id)]](int16_t step) {
+    const CommandUnderWay running(command);
+    return entry(step);
+  };
 }
 
 ReplayEntry setReplayEntry(int code, ReplayEntry entry) {

@@ -181,7 +181,7 @@ ScanDialogResult ScanInterval(int32_t blockCases) {
   const ShownNumber duration = buildDialog(blockCases, block);
   HelpSubject = kScanHelp;
   installModalHandlers();
-  rt::setHandler(rt::Vector::Menu, ShowSpecificHelpWindow);
+  rt::setHandler(rt::Vector::Menu, ScaleResultsOrHelpMenu);
   rt::setHandler(rt::Vector::Mouse, noMOUSE);
   const bool shown = ConstScan == 0;
   for (bool done = !shown; !done;) {
@@ -267,7 +267,7 @@ ScanOutcome PerformTheScan(int16_t code, const CaseFilters& interpolation, int16
   ScanKind kind = scanKindOf(code);
   if (code == kCodeMostVariable) {
     const std::optional<int16_t> asked = variableMode(recordedStep);
-    rt::setHandler(rt::Vector::Menu, ShowSpecificHelpWindow);
+    rt::setHandler(rt::Vector::Menu, ScaleResultsOrHelpMenu);
     rt::setHandler(rt::Vector::Mouse, noMOUSE);
     if (!asked) {
       rt::closeWindow(kScanWindow);

@@ -29,7 +29,7 @@ void recordPick() {
   gPickItem = rt::menuItemNumber();
 }
 // The picks reach it as they reach the main loop's handler.
-[[maybe_unused]] const bool kRecordPickKeeps = menuHandlerKeeps(recordPick, MenuKeeps::Everything);
+[[maybe_unused]] const bool kRecordPickKeeps = menuHandlerOfTheShell(recordPick);
 
 }  // namespace
 
