@@ -1,6 +1,10 @@
 #include "app/chooser.h"
-#include "app/dispatcher.h"
 
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "app/dispatcher.h"
 #include "calculators/commands.h"
 #include "app/about.h"
 #include "core/colors.h"
@@ -69,11 +73,26 @@ void installChooserHandlers() {
 }
 
 // The file menus are off while the chooser waits; the Script menu stays on where loading a
-// script is allowed (its other items do nothing here).
-void setFileMenus(bool on, uint16_t scriptsAllowed) {
-  for (int16_t m = 1; m <= 6; ++m)
-    if (rt::menuExists(m) && !(m == kScriptMenu && scriptsAllowed)) FBMenu(m, 0, on ? 1 : 0);
-}
+// script is allowed (its other items do nothing here). Each comes back as it was.
+class FileMenusOff {
+ public:
+  explicit FileMenusOff(uint16_t scriptsAllowed) {
+    for (int16_t m : {kFileMenu, kEditMenu, kAnalyzeMenu, kViewMenu, kScriptMenu})
+      if (rt::menuExists(m) && !(m == kScriptMenu && scriptsAllowed)) {
+        was_.push_back({m, rt::menuEnabled(m)});
+        FBMenu(m, 0, 0);
+      }
+  }
+  ~FileMenusOff() {
+    for (auto [m, on] : was_)
+      if (rt::menuExists(m)) FBMenu(m, 0, on ? 1 : 0);
+  }
+  FileMenusOff(const FileMenusOff&) = delete;
+  FileMenusOff& operator=(const FileMenusOff&) = delete;
+
+ private:
+  std::vector<std::pair<int16_t, bool>> was_;
+};
 
 void bringBack(uint16_t withSable) {
   if (!rt::windowExists(kChooserWindow)) return;
@@ -142,7 +161,7 @@ void SelectFileTYPE(uint16_t startup, int16_t left, int16_t top, uint16_t ask, u
     rt::foreColor(RGBblack);
     PrintAt(35, 161, bullet + "  You can use 'Special' menu calculators without loading a file");
   }
-  setFileMenus(false, scriptsAllowed);
+  std::optional<FileMenusOff> menusOff(std::in_place, scriptsAllowed);
   installChooserHandlers();
 
   // Besides a click or key: the preferences asked for, documents handed over, Quit, a menu pick.
@@ -203,7 +222,7 @@ void SelectFileTYPE(uint16_t startup, int16_t left, int16_t top, uint16_t ask, u
     }
   }
   rt::closeWindow(kChooserWindow);
-  setFileMenus(true, scriptsAllowed);
+  menusOff.reset();
   // Only start-up shows the chooser again after the preferences; elsewhere the choice ends
   // as Cancel does, and the preferences open here since no caller would open them.
   if (!startup && prefsArray[kPrefStartupAsksPrefs] == 3) {

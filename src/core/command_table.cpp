@@ -19,6 +19,16 @@ void FBMenu(Cmd c, int16_t state) {
   FBMenu(r.menu, r.item, state);
 }
 
+void FBMenu(Cmd c, int16_t state, std::string_view text) {
+  const CommandRow& r = commandRow(c);
+  FBMenu(r.menu, r.item, state, text);
+}
+
+void FBSubmenu(int16_t submenu, int16_t state) {
+  for (const MenuRow& m : menuRows())
+    if (m.menu == submenu && m.parent != 0) FBMenu(m.parent, m.parentItem, state);
+}
+
 const Report* reportOf(int16_t code) {
   if (code == 0) return nullptr;
   for (const CommandRow& r : commandRows())

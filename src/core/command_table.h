@@ -77,6 +77,30 @@ enum class MenuKeeps : uint8_t {
   Everything,           // every choice the menus leave on (the main loop, start-up, the file-type chooser)
 };
 
+// When the menus offer a command (its item, or a whole menu, or the item a submenu hangs from):
+// the menu rules (plot/menu_rules.h) read this rule against the recording in use and dim the
+// item where it does not hold. A check mark the item shows stays while it is offered.
+enum class Offered : uint8_t {
+  Always,                       // whenever its menu is on: the rules never dim it
+  ByItsCommands,                // its own commands switch it (the results route's items, the
+                                // Window menu's files, what a window sets while it is up)
+  ScriptCommands,               // dimmed until a recording is open; the first one offers it, then
+                                // the Script menu's commands switch it
+  WithFile,                     // while a recording is in use
+  WithBlock,                    // while the recording in use has a block
+  WithBlockCheckedWhenZoomed,   // the same, checked while the view is zoomed in on the block
+  WithBlockAndTwoChannels,      // a block, and a second channel to go with the first
+  With128Cases,                 // a recording of 128 cases or more
+  WhenZoomed,                   // while the single view is zoomed in on a block
+  WithTwoChannels,              // a recording of two channels or more
+  WithTwoChannelsInSingleView,  // the same, while one channel is shown (not the strips)
+  WithRoomForAChannel,          // a recording of fewer channels than it can hold
+  WithMarkersCheckedWhenShown,  // a recording with markers, checked while they are shown
+  WithThreeFiles,               // three recordings open or more
+  WithLastBlock,                // no block, and the last one still lies inside the recording
+  WithRoomToAppend,             // a recording short enough for another to be appended to it
+};
+
 // The text report (text file, printer) of a results code.
 enum class TextReport : uint8_t {
   None,             // nothing to report
@@ -129,6 +153,8 @@ struct CommandRow {
   char chord = 0;
   // As the menu bar is built: 0 dimmed, 1 on, 2 checked (the rules of the file in use follow).
   int16_t state = 1;
+  // When the menus offer it.
+  Given<Offered> offered;
   // The platform's Edit menu makes the item (its text, key and what it does in a field).
   bool platform = false;
   // The desktop's application menu shows the item (it reports as this row's pair).
@@ -167,6 +193,8 @@ struct MenuRow {
   const char* title;
   int16_t parent = 0, parentItem = 0;
   int16_t state = 1;
+  // When the menus offer it: a menu of the bar whole, a submenu by the item it hangs from.
+  Given<Offered> offered;
   // The platform's standard Edit menu (Undo, Cut, Copy, Paste, Select All) is made first.
   bool platformEdit = false;
 };
@@ -206,8 +234,11 @@ const CommandRow* commandAt(int menu, int item);
 // The choice (menu, item) is the command's.
 bool isCommand(int menu, int item, Cmd c);
 
-// The menus' state of a command's item (FBMenu's states).
+// The menus' state of a command's item (FBMenu's states), and with a text of its own.
 void FBMenu(Cmd c, int16_t state);
+void FBMenu(Cmd c, int16_t state, std::string_view text);
+// The state of the item a submenu hangs from.
+void FBSubmenu(int16_t submenu, int16_t state);
 
 // What the writers make of a results code, and the command it belongs to; none for a code no
 // command declares.

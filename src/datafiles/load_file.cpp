@@ -54,12 +54,11 @@ void checkScaleItem(int16_t menu) {
 }
 
 void menusForLoadedFile(int f) {
-  FBMenu(kCommentsBlocksMenu, 1, prefsArray[kPrefShowComments] == 0 ? 2 : 1);
-  FBMenu(kMarkersMenu, 1, FileSHORTS[f][kMarkerCountWord] == 0 ? 0 : prefsArray[kPrefShowMarkers] == 1 ? 2 : 1);
+  FBMenu(Cmd::ShowComments, prefsArray[kPrefShowComments] == 0 ? 2 : 1);
   checkScaleItem(kScalingActiveMenu);
   checkScaleItem(kScalingAllMenu);
-  FBMenu(kViewMenu, 13, nChannels[f] == 1 ? 0 : 1);
-  FBMenu(kViewMenu, 12, 1, nChannels[f] == 1 ? "Full Screen..." : "Show Multiple Channels...");
+  FBMenu(Cmd::MultipleChannels, 4, nChannels[f] == 1 ? "Full Screen..." : "Show Multiple Channels...");
+  offerMenus();
 }
 
 // Recording a script ends with the step that opens a file: the script is then armed to run
@@ -72,7 +71,7 @@ void recordOpenStep() {
     rt::bringWindowForward(1000 + f);
     rt::removeControl(kScriptStepField);
   }
-  for (int16_t item : {6, 8, 9}) FBMenu(kScriptMenu, item, 1);
+  for (Cmd c : {Cmd::SaveScript, Cmd::RunScriptAllFiles, Cmd::RunScriptFirstManual}) FBMenu(c, 1);
   ArmScriptForEveryFile();
   ScriptCOUNT = 0;
   DRAWTIMEDATE();
@@ -119,9 +118,6 @@ void showFileBeforeAgain(const BeforeOpen& b) {
   menusForLoadedFile(f);
   ABu = automaticBlockPixels(ABunit, Xstep, ScreenWidth, nCases[f]);
   oldNchan = nChannels[f];
-  const int16_t append = appendAllowed(nCases[f]) ? 1 : 0;
-  FBMenu(kAppendMenu, 1, append);
-  FBMenu(kAppendMenu, 2, append);
   if (b.blockWindowOpen) {
     OPENBLOCKWINDOW();
     if (FileSHORTS[f][kBlockStateWord] == 2) DrawBLOCK();
@@ -202,7 +198,7 @@ void SetUpLoadedFile() {
   rt::bringWindowForward(1000 + f);
   rt::setOutputWindow(1000 + f);
   if (screenSegmentsOffered(nCases[f], ScreenWidth)) {
-    FBMenu(kGridsMenu, 4, 1);
+    FBMenu(Cmd::ScreenSegments, 1);
     prefsArray[kPrefScreenSegments] = 0;
   }
   if (FileSHORTS[f][kViewModeWord] != 0) {
@@ -217,15 +213,12 @@ void SetUpLoadedFile() {
     if (CustomScreenPlot) ChangeCHARTHITE(1);
     DrawALLCHANNELS(0);
     DRAWCOMMENTS();
-    FBMenu(kViewMenu, 13, 1);
   } else {
     DrawPlot(0, 0, 1, 1);
   }
   ABu = automaticBlockPixels(ABunit, Xstep, ScreenWidth, nCases[f]);
   oldNchan = nChannels[f];
-  const int16_t append = appendAllowed(nCases[f]) ? 1 : 0;
-  FBMenu(kAppendMenu, 1, append);
-  FBMenu(kAppendMenu, 2, append);
+  offerMenus();
   if (nCases[f] > ScreenWidth) MakeSlider();
 }
 

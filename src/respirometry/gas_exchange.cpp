@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/command_table.h"
+#include "plot/menu_rules.h"
 #include "core/help.h"
 #include "core/menus.h"
 #include "respirometry/water_vapour.h"
@@ -316,7 +317,7 @@ void GASEXCHANGE(int16_t step) {
     if (computeRun(step, fr, true)) run.complete();
   }
   rt::closeWindow(4);
-  if (nChannels[f] > 1) FBMenu(4, 7, 1);
+  offerMenus();
   if (rt::windowExists(1000 + f)) rt::bringWindowForward(1000 + f);
   rt::setCursor(rt::Cursor::Arrow);
   MakeNewChan = 0;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/menus.h"
+#include "core/command_table.h"
 #include "core/colors.h"
 #include "core/event_state.h"
 #include "core/filetable.h"
@@ -94,7 +95,7 @@ void ScanFailureWindow() {
     const auto [a, id] = takeAction(kFailureWindow);
     if (a == kActionButton && id == 1) {
       AvoidInterpolation = AvoidInterpolation ? 0 : 1;
-      FBMenu(kAnalysisUtilitiesMenu, 4, AvoidInterpolation ? 2 : 1);
+      FBMenu(Cmd::NoInterpolatedData, AvoidInterpolation ? 2 : 1);
       rt::setOutputWindow(kFailureWindow);
       rt::setButtonState(1, AvoidInterpolation ? 2 : 1);
       continue;
