@@ -180,7 +180,7 @@ void SelectFileTYPE(uint16_t startup, int16_t left, int16_t top, uint16_t ask, u
     if (prefsArray[kPrefStartupAsksPrefs] == 3) break;
     // Documents handed over while the first file is chosen are that file: start-up opens them.
     if (startup && FileHasBeenClicked) {
-      TypeOfFile = kTypeRefused;
+      TypeOfFile = kOpenRefused;
       break;
     }
     if (gQuitPending) {
@@ -190,7 +190,7 @@ void SelectFileTYPE(uint16_t startup, int16_t left, int16_t top, uint16_t ask, u
         rt::closeWindow(kChooserWindow);
         rt::exitProgram(0);
       }
-      TypeOfFile = kTypeRefused;
+      TypeOfFile = kOpenRefused;
       break;
     }
     if (MenuIDENTIFIER != 0) handleMenuPick(startup, scriptsAllowed);
@@ -209,7 +209,7 @@ void SelectFileTYPE(uint16_t startup, int16_t left, int16_t top, uint16_t ask, u
           rt::closeWindow(kChooserWindow);
           rt::exitProgram(0);
         }
-        TypeOfFile = kTypeRefused;
+        TypeOfFile = kOpenRefused;
         done = true;
         break;
       case 7:
@@ -227,7 +227,7 @@ void SelectFileTYPE(uint16_t startup, int16_t left, int16_t top, uint16_t ask, u
   // as Cancel does, and the preferences open here since no caller would open them.
   if (!startup && prefsArray[kPrefStartupAsksPrefs] == 3) {
     prefsArray[kPrefStartupAsksPrefs] = 0;
-    TypeOfFile = kTypeRefused;
+    TypeOfFile = kOpenRefused;
     SETPREFERENCES();
   }
 }

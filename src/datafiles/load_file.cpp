@@ -165,7 +165,7 @@ void ShowPreviousFileAgain() {
     rt::bringWindowForward(1000 + f);
     rt::setOutputWindow(1000 + f);
   }
-  if (TypeOfFile != kTypeRefused) RefreshSCREEN();
+  if (TypeOfFile != kOpenRefused) RefreshSCREEN();
   MakeChannelSelectionsPopUp();
   if (nCases[f] > ScreenWidth) MakeSlider();
 }
@@ -231,7 +231,7 @@ int16_t LoadIntoNewSlot(int16_t fromFinder) {
   if (slotIsOpen(previous)) originalSinterval = recording(previous).info.interval;
   const int16_t result = GETDATAFILE(fromFinder);
   if (result == kFileAlreadyOpen) return result;
-  if (result != 0 || TypeOfFile == kTypeRefused) {
+  if (result != 0 || TypeOfFile == kOpenRefused) {
     // The file in use is the one before, unless the close chooser closed it.
     if (TheFileInUse == previous) {
       ActiveChannel = before.activeChannel;
@@ -275,7 +275,7 @@ int16_t LOADFILE(int16_t fromFinder) {
     // An imported text is shown in its data window.
     if (result == 0 && request->importsText) EditFileData(0);
   }
-  TypeOfFile = kTypeNone;
+  TypeOfFile = kOpenNone;
   return result;
 }
 
@@ -286,7 +286,7 @@ int16_t FILELOADING() {
     if (LOADFILE(0) == 0 && request->labelWarning) LABELwarn();
   }
   MergeThisFile = appendONLY = stackONLY = 0;
-  TypeOfFile = kTypeNone;
+  TypeOfFile = kOpenNone;
   return 0;
 }
 

@@ -118,8 +118,8 @@ void RefuseFile(const RefusalText& asked) {
   if (rt::windowExists(savedOutput)) rt::setOutputWindow(savedOutput);
 }
 
-void BADFILE(int16_t kind) {
-  RefuseFile(badFileText(kind, TypeOfFile));
+void BADFILE(int16_t kind, int16_t typeNamed) {
+  RefuseFile(badFileText(kind, typeNamed));
 }
 
 void NotEnoughMemoryToLoad() {
