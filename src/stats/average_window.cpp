@@ -308,8 +308,8 @@ void DoAVERAGE(int16_t mode, int32_t begin, int32_t end) {
     UpperScanLimit = upper;
     window = {true, lower, upper};
   }
-  const BlockStats s = blockStats(x, begin, end, filters, window);
-  if (s.tooFewInWindow) {
+  const StatisticsResult r = blockStatistics({x, ch, begin, end, filters, window});
+  if (r.stats.tooFewInWindow) {
     // Fewer than 3 values inside the limits: the limits go off.
     prefsArray[kPrefExcludeBelow] = prefsArray[kPrefExcludeAbove] = 0;
     setAnalysisButton(kUpperBox, 1);
@@ -317,7 +317,7 @@ void DoAVERAGE(int16_t mode, int32_t begin, int32_t end) {
     rt::setCursor(rt::Cursor::Arrow);
     bzot();
   }
-  publishStatistics(s, begin, end);
+  handOver(r);
   toAnalysisResults();
   WriteHEADER();
   row = 5;
