@@ -353,7 +353,7 @@ void replayChange(const float* w) {
 // False when the window ends.
 bool handle(Run& r, int a, int id) {
   switch (a) {
-    case 1:
+    case kActionButton:
       if (toolbarButtonPicked(id)) return false;
       switch (id) {
         case kCalculate:
@@ -388,14 +388,14 @@ bool handle(Run& r, int a, int id) {
         default: break;
       }
       return true;
-    case 16:
+    case kActionKey:
       if (id == '?' || id == '/') OpenHelpBook();
       else if ((id == 'P' || id == 'p') && PortForResultsOutput != 0 && LastAsymptote.found()) printAnalysisReport(id);
       return true;
     // A click into the results plot reads it; into any other window it ends the tool.
-    case 3: return id == kLabelStrip || id == kWindow || id == kPlotWindow;
+    case kActionWindowClick: return id == kLabelStrip || id == kWindow || id == kPlotWindow;
     // The results plot's close box (and Escape there) ends the tool as the window's own does.
-    case 4: return id != kWindow && id != kPlotWindow;
+    case kActionCloseBox: return id != kWindow && id != kPlotWindow;
     default: return true;
   }
 }

@@ -382,13 +382,13 @@ bool key(Run& r, int k) {
 
 bool handle(Run& r, int a, int id) {
   switch (a) {
-    case 1: return button(r, id);
-    case 16: return key(r, id);
-    case 3:
+    case kActionButton: return button(r, id);
+    case kActionKey: return key(r, id);
+    case kActionWindowClick:
       if (id == kResultsWindow || id == kLabelStrip || id == kCumulativeIntegralWindow || isHistogramWindow(id))
         return true;
       return false;
-    case 4:
+    case kActionCloseBox:
       if (id == kResultsWindow) {
         rt::closeWindow(kResultsWindow);
         return false;
@@ -399,7 +399,7 @@ bool handle(Run& r, int a, int id) {
         setAnalysisButton(kPlot, 1);
       }
       return true;
-    case 55:
+    case kActionResultClosed:
       prefsArray[kPrefAreaPlot] = 0;
       setAnalysisButton(kPlot, 1);
       if (rt::windowExists(1000 + r.f)) rt::bringWindowForward(1000 + r.f);

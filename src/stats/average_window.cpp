@@ -240,9 +240,9 @@ bool key(Run& r, int k) {
 
 bool handle(Run& r, int a, int id) {
   switch (a) {
-    case 1: return button(r, id);
-    case 16: return key(r, id);
-    case 3:
+    case kActionButton: return button(r, id);
+    case kActionKey: return key(r, id);
+    case kActionWindowClick:
       // A click in the analysis's own windows keeps it going.
       if (id == kResultsWindow || id == kLabelStrip || isHistogramWindow(id)) return true;
       if (prefsArray[kPrefAreaPlot]) {
@@ -250,7 +250,7 @@ bool handle(Run& r, int a, int id) {
         if (rt::windowExists(1000 + r.f)) rt::bringWindowForward(1000 + r.f);
       }
       return false;
-    case 4:
+    case kActionCloseBox:
       if (id == kResultsWindow) {
         rt::closeWindow(kResultsWindow);
         return false;

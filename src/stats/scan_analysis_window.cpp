@@ -264,10 +264,10 @@ bool key(Run& r, int k) {
 
 bool handle(Run& r, int a, int id) {
   switch (a) {
-    case 1: return button(r, id);
-    case 16: return key(r, id);
-    case 3: return id == kResultsWindow || id == kLabelStrip;
-    case 4:
+    case kActionButton: return button(r, id);
+    case kActionKey: return key(r, id);
+    case kActionWindowClick: return id == kResultsWindow || id == kLabelStrip;
+    case kActionCloseBox:
       if (id == kResultsWindow) rt::closeWindow(kResultsWindow);
       else rt::closeWindow(id);
       return false;
