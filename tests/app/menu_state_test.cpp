@@ -66,13 +66,15 @@ TEST_F(MenuState, EveryItemFollowsTheRuleOfItsRow) {
     for (const CommandRow& r : commandRows()) {
       if (!r.title || r.item == 0 || !rt::menuExists(r.menu)) continue;
       const int shown = rt::menuItemState(r.menu, r.item);
-      if (const std::optional<int16_t> rule = offeredState(r.offered, w, int16_t(shown)))
+      if (const std::optional<int16_t> rule = offeredState(r.offered, w, int16_t(shown))) {
         EXPECT_EQ(shown, *rule) << r.title << " with " << state.channels << " channels, " << state.cases << " cases"
                                 << (state.block ? ", a block" : "") << (state.zoomed ? ", zoomed" : "");
+      }
     }
     for (const MenuRow& m : menuRows())
-      if (const std::optional<bool> on = offeredIn(m.offered, w))
+      if (const std::optional<bool> on = offeredIn(m.offered, w)) {
         EXPECT_EQ(m.parent ? rt::menuItemState(m.parent, m.parentItem) != 0 : rt::menuEnabled(m.menu), *on) << m.title;
+      }
   }
 }
 
@@ -99,14 +101,19 @@ TEST(MenuRules, EveryRuleOfTheTableIsReachedBothWays) {
   };
   for (const CommandRow& r : commandRows()) {
     // An item built dimmed is offered by its rule, or by the commands its row says switch it.
-    if (r.state == 0) EXPECT_NE(r.offered, Offered::Always) << int(r.id) << ": built dimmed, and no rule offers it";
+    if (r.state == 0) {
+      EXPECT_NE(r.offered, Offered::Always) << int(r.id) << ": built dimmed, and no rule offers it";
+    }
     if (r.offered == Offered::Always || r.offered == Offered::ByItsCommands) continue;
-    if (r.offered != Offered::ScriptCommands) EXPECT_TRUE(reached(r.offered, true)) << int(r.id) << ": never offered";
+    if (r.offered != Offered::ScriptCommands) {
+      EXPECT_TRUE(reached(r.offered, true)) << int(r.id) << ": never offered";
+    }
     EXPECT_TRUE(reached(r.offered, false)) << int(r.id) << ": never dimmed";
   }
   for (const MenuRow& m : menuRows())
-    if (m.offered != Offered::Always && m.offered != Offered::ByItsCommands)
+    if (m.offered != Offered::Always && m.offered != Offered::ByItsCommands) {
       EXPECT_TRUE(reached(m.offered, true) && reached(m.offered, false)) << m.title;
+    }
 }
 
 // The rules as a person meets them: the analyses wait for a block, regressing needs a second

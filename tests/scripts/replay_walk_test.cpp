@@ -249,8 +249,11 @@ TEST_F(ReplayWalk, WhatStopsARun) {
 TEST(ReplayRegistration, EveryStepOfTheTableHasOneEntry) {
   RegisterReplayOperations();
   EXPECT_EQ(ReplayBindingProblems(), "");
-  for (const CommandRow& r : commandRows())
-    if (r.step != 0) EXPECT_TRUE(bool(replayEntry(r.step))) << r.step;
+  for (const CommandRow& r : commandRows()) {
+    if (r.step != 0) {
+      EXPECT_TRUE(bool(replayEntry(r.step))) << r.step;
+    }
+  }
 
   const auto ok = [](int16_t) { return true; };
   const ReplayBinding leftOut[] = {{Cmd::LagTime, ok}};
