@@ -11,6 +11,8 @@
 // default: every row says it.
 #include "core/command_table.h"
 
+#include <iterator>
+
 namespace qv {
 
 namespace {

@@ -1,13 +1,15 @@
 #pragma once
 // The program's commands, each declared once in core/command_rows.cpp: where the menu bar shows
-// it (menu, item, text, Ctrl key, state as built), what its window keeps of the menus while it
-// waits, the help page the dispatcher opens it on, the results code its reports go under and
-// how the writers lay them out, and the script step it records. The menu bar, the dispatcher's
-// routes, the menus' gate, the report writers, the auto repeat, the script's step names and its
-// replay all read this one table; the shell binds a handler to every row (app/dispatcher.cpp).
+// it (menu, item, text, Ctrl key, state as built), when the menus offer it, what its windows keep
+// of the menus while they wait, the help page the dispatcher opens it on, the results code its
+// reports go under and how the writers lay them out, and the script step it records. The menu
+// bar, the menu rules, the dispatcher's routes, the menus' gate, the tool bar's buttons, the
+// report writers, the auto repeat, the script's step names and its replay all read this one
+// table; the shell binds a handler to every row (app/dispatcher.cpp), the replay an entry to
+// every step (scripts/replay_operations.cpp). This header holds no row, so that changing one
+// recompiles command_rows.cpp alone.
 #include <cstddef>
 #include <cstdint>
-#include <iterator>
 #include <optional>
 #include <span>
 #include <string_view>
