@@ -84,8 +84,8 @@ void liveStates() {
   if (prefsArray[kPrefTimeSegments]) FBMenu(Cmd::TimeSegments, 2);
   if (prefsArray[kPrefBlockInstructions]) FBMenu(Cmd::ShowBlockInstructions, 2);
   // The check shows the digits numbers are written with.
-  if (SignificantFigures >= 4 && SignificantFigures <= 8)
-    FBMenu(kSignificantDigitsMenu, int16_t(SignificantFigures - 3), 2);
+  constexpr Cmd kDigits[] = {Cmd::DigitsFour, Cmd::DigitsFive, Cmd::DigitsSix, Cmd::DigitsSeven, Cmd::DigitsEight};
+  if (SignificantFigures >= 4 && SignificantFigures <= 8) FBMenu(kDigits[SignificantFigures - 4], 2);
   if (MakerWebAddress().empty()) FBMenu(Cmd::MakerWebsite, 0);
   if (MakerMailAddress().empty()) FBMenu(Cmd::MailToMaker, 0);
 }
