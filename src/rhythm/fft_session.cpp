@@ -103,7 +103,7 @@ bool handleEvent(FftSession& s, int a, int id) {
     if (s.intervalChosen && !s.spectrumShown) doTransform(s);
     return true;
   }
-  if (a != 1) return true;
+  if (a != kActionButton) return true;
   if (id >= kFftFirstPower && id <= LastFFTbutton && !s.spectrumShown) {
     chooseSize(s, id);
     return true;
