@@ -1,6 +1,10 @@
 #include "app/chooser.h"
-#include "app/dispatcher.h"
 
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "app/dispatcher.h"
 #include "calculators/commands.h"
 #include "app/about.h"
 #include "core/colors.h"
@@ -30,7 +34,7 @@ namespace {
 // The chooser takes what noMENU leaves of a pick: the menus it leaves on are its own (the file
 // menus are off while it waits).
 void chooserMenu() { noMENU(); }
-[[maybe_unused]] const bool kChooserKeeps = menuHandlerKeeps(chooserMenu, MenuKeeps::Everything);
+[[maybe_unused]] const bool kChooserKeeps = menuHandlerOfTheShell(chooserMenu);
 
 // Where the chooser places the button of each request (open_requests.h); a merge takes neither
 // a text to import nor any file.
@@ -69,11 +73,26 @@ void installChooserHandlers() {
 }
 
 // The file menus are off while the chooser waits; the Script menu stays on where loading a
-// script is allowed (its other items do nothing here).
-void setFileMenus(bool on, uint16_t scriptsAllowed) {
-  for (int16_t m = 1; m <= 6; ++m)
-    if (rt::menuExists(m) && !(m == kScriptMenu && scriptsAllowed)) FBMenu(m, 0, on ? 1 : 0);
-}
+// script is allowed (its other items do nothing here). Each comes back as it was.
+class FileMenusOff {
+ public:
+  explicit FileMenusOff(uint16_t scriptsAllowed) {
+    for (int16_t m : {kFileMenu, kEditMenu, kAnalyzeMenu, kViewMenu, kScriptMenu})
+      if (rt::menuExists(m) && !(m == kScriptMenu && scriptsAllowed)) {
+        was_.push_back({m, rt::menuEnabled(m)});
+        FBMenu(m, 0, 0);
+      }
+  }
+  ~FileMenusOff() {
+    for (auto [m, on] : was_)
+      if (rt::menuExists(m)) FBMenu(m, 0, on ? 1 : 0);
+  }
+  FileMenusOff(const FileMenusOff&) = delete;
+  FileMenusOff& operator=(const FileMenusOff&) = delete;
+
+ private:
+  std::vector<std::pair<int16_t, bool>> was_;
+};
 
 void bringBack(uint16_t withSable) {
   if (!rt::windowExists(kChooserWindow)) return;
@@ -142,7 +161,7 @@ void SelectFileTYPE(uint16_t startup, int16_t left, int16_t top, uint16_t ask, u
     rt::foreColor(RGBblack);
     PrintAt(35, 161, bullet + "  You can use 'Special' menu calculators without loading a file");
   }
-  setFileMenus(false, scriptsAllowed);
+  std::optional<FileMenusOff> menusOff(std::in_place, scriptsAllowed);
   installChooserHandlers();
 
   // Besides a click or key: the preferences asked for, documents handed over, Quit, a menu pick.
@@ -161,7 +180,7 @@ void SelectFileTYPE(uint16_t startup, int16_t left, int16_t top, uint16_t ask, u
     if (prefsArray[kPrefStartupAsksPrefs] == 3) break;
     // Documents handed over while the first file is chosen are that file: start-up opens them.
     if (startup && FileHasBeenClicked) {
-      TypeOfFile = kTypeRefused;
+      TypeOfFile = kOpenRefused;
       break;
     }
     if (gQuitPending) {
@@ -171,7 +190,7 @@ void SelectFileTYPE(uint16_t startup, int16_t left, int16_t top, uint16_t ask, u
         rt::closeWindow(kChooserWindow);
         rt::exitProgram(0);
       }
-      TypeOfFile = kTypeRefused;
+      TypeOfFile = kOpenRefused;
       break;
     }
     if (MenuIDENTIFIER != 0) handleMenuPick(startup, scriptsAllowed);
@@ -190,7 +209,7 @@ void SelectFileTYPE(uint16_t startup, int16_t left, int16_t top, uint16_t ask, u
           rt::closeWindow(kChooserWindow);
           rt::exitProgram(0);
         }
-        TypeOfFile = kTypeRefused;
+        TypeOfFile = kOpenRefused;
         done = true;
         break;
       case 7:
@@ -203,12 +222,12 @@ void SelectFileTYPE(uint16_t startup, int16_t left, int16_t top, uint16_t ask, u
     }
   }
   rt::closeWindow(kChooserWindow);
-  setFileMenus(true, scriptsAllowed);
+  menusOff.reset();
   // Only start-up shows the chooser again after the preferences; elsewhere the choice ends
   // as Cancel does, and the preferences open here since no caller would open them.
   if (!startup && prefsArray[kPrefStartupAsksPrefs] == 3) {
     prefsArray[kPrefStartupAsksPrefs] = 0;
-    TypeOfFile = kTypeRefused;
+    TypeOfFile = kOpenRefused;
     SETPREFERENCES();
   }
 }

@@ -8,7 +8,7 @@ namespace qv {
 
 constexpr int16_t kChooserWindow = 12;
 
-// Leaves the choice in TypeOfFile (kTypeRefused for Cancel), or prefsArray[kPrefStartupAsksPrefs] = 3 for Preferences.
+// Leaves the choice in TypeOfFile (kOpenRefused for Cancel), or prefsArray[kPrefStartupAsksPrefs] = 3 for Preferences.
 // At start-up (startup non-zero) it offers Quit instead of Cancel, and the menu's Quit acts
 // as that button.
 void SelectFileTYPE(uint16_t startup, int16_t left, int16_t top, uint16_t ask, uint16_t scriptsAllowed);

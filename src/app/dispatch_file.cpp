@@ -198,7 +198,7 @@ bool sendResults(const CommandRun& r) {
   if (RouteIsOpen()) return false;
   static const char* const name[4] = {"", "printer file", "Spreadsheet", "text file"};
   PortForResultsOutput = Route;
-  if (fileInUse()) FBMenu(kFileMenu, 17, 1);
+  if (fileInUse()) FBSubmenu(kSendResultsMenu, 1);
   const int16_t opened = OPEN_OUTPUT_PORT();
   SetRouteMenus();
   if (opened != 0 && *name[r.item]) dataOutputNotice(name[r.item]);

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "core/colors.h"
+#include "plot/menu_rules.h"
 #include "core/change_mark.h"
 #include "core/channel_selection.h"
 #include "core/commands.h"
@@ -57,8 +58,6 @@ void zoomIn() {
   const int f = TheFileInUse;
   // Without a block there is nothing to zoom to (the "+" key and the tool bar queue this too).
   if (!hasBlock() || EndBlock.inUse() < 1) return;
-  FBMenu(kViewMenu, 7, 1);
-  FBMenu(kViewMenu, 6, 0);
   FileSHORTS[f][kZoomedWord] = 1;
   zoomleft[f] = std::max<int32_t>(BeginBlock.inUse(), 1);
   zoomright[f] = std::min<int32_t>(EndBlock.inUse(), nCases[f]);
@@ -67,6 +66,7 @@ void zoomIn() {
   BeginBlock.inUse() = EndBlock.inUse() = 0;
   FileSHORTS[f][kBlockStateWord] = 0;
   CLEARBLOCK();
+  offerMenus();
   redrawView();
   RestoreTheToolBar();
   zoomButtons(true);
@@ -74,9 +74,8 @@ void zoomIn() {
 }
 
 void zoomOut() {
-  FBMenu(kViewMenu, 7, 0);
-  FBMenu(kViewMenu, 6, 1);
   FileSHORTS[TheFileInUse][kZoomedWord] = 0;
+  offerMenus();
   redrawView();
   RestoreTheToolBar();
   zoomButtons(false);
@@ -130,13 +129,13 @@ void toggleShowMarkers() {
   TogglePrefs(kPrefShowMarkers);
   if (prefsArray[kPrefShowMarkers] == 1) {
     PlotForward();
-    FBMenu(kMarkersMenu, 1, 2);
+    offerCommand(Cmd::ShowMarkers);
     if (FileSHORTS[f][kMarkerCountWord] > 0) DRAWMARKERS(0, 1);
     markersButton("Hide Markers", true);
   } else {
     rt::closeWindow(3000 + f);
     RefreshSCREEN();
-    FBMenu(kMarkersMenu, 1, 1);
+    offerCommand(Cmd::ShowMarkers);
     if (multiChannelView()) RefreshPLOTBLOCK(0);
     markersButton("Show Markers", true);
   }
@@ -176,7 +175,7 @@ bool multipleChannels(const CommandRun&) {
 
 bool singleChannel(const CommandRun&) {
   MultiChannelDisplay(1);
-  if (nChannels[TheFileInUse] >= 2) FBMenu(Cmd::Overlay, 1);
+  offerCommand(Cmd::Overlay);
   return false;
 }
 

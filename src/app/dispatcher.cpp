@@ -48,14 +48,14 @@ namespace {
 
 // The handler of every command, at the place of its row.
 struct Handlers {
-  std::array<CommandHandler, kCommandCount> of{};
+  std::array<CommandHandler, kCommands> of{};
   std::string problems;
 };
 
 const Handlers& handlers() {
   static const Handlers h = [] {
     Handlers built;
-    std::array<int, kCommandCount> bound{};
+    std::array<int, kCommands> bound{};
     for (auto bindings : {fileBindings(), editBindings(), analyzeBindings(), viewBindings(), otherBindings()})
       for (const CommandBinding& b : bindings) {
         built.of[size_t(b.command)] = b.run;
@@ -79,6 +79,7 @@ bool run(const CommandRow& row, uint16_t item) {
   const CommandHandler h = handlers().of[size_t(row.id)];
   if (!h) return false;
   if (row.help) HelpSubject = row.help;
+  const CommandUnderWay running(row.id);
   return h(CommandRun{row, item});
 }
 
@@ -90,7 +91,9 @@ std::string CommandBindingProblems() { return dispatch::handlers().problems; }
 bool RunCommandHandler(Cmd c) {
   const CommandRow& row = commandRow(c);
   const CommandHandler h = dispatch::handlers().of[size_t(c)];
-  return h && h(CommandRun{row, uint16_t(row.item)});
+  if (!h) return false;
+  const CommandUnderWay running(c);
+  return h(CommandRun{row, uint16_t(row.item)});
 }
 
 int16_t DoCommand(Cmd c, uint16_t item) {
@@ -127,8 +130,8 @@ void StartupMenuHandler() { DoMENU(int16_t(rt::menuNumber()), uint16_t(rt::menuI
 
 namespace {
 // No tool window waits while the main loop or start-up takes the picks.
-[[maybe_unused]] const bool kMainLoopKeeps = menuHandlerKeeps(HANDLEMENU, MenuKeeps::Everything);
-[[maybe_unused]] const bool kStartupKeeps = menuHandlerKeeps(StartupMenuHandler, MenuKeeps::Everything);
+[[maybe_unused]] const bool kMainLoopKeeps = menuHandlerOfTheShell(HANDLEMENU);
+[[maybe_unused]] const bool kStartupKeeps = menuHandlerOfTheShell(StartupMenuHandler);
 }  // namespace
 
 std::string DurationText(double seconds) {

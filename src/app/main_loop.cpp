@@ -79,7 +79,7 @@ void backToPlot(int f) {
 void closeBlockInstructions() {
   rt::closeWindow(2002);
   prefsArray[kPrefBlockInstructions] = 0;
-  FBMenu(kCommentsBlocksMenu, 2, 1);
+  FBMenu(Cmd::ShowBlockInstructions, 1);
 }
 
 void blockInstructionsClicked(int f) {
@@ -352,7 +352,7 @@ void passSteps() {
   // Preferences chosen in a tool window is a request that only the file-type chooser acts on;
   // back here no chooser waits for it, and a later chooser must not find it.
   prefsArray[kPrefStartupAsksPrefs] = 0;
-  FBMenu(kSpecialMenu, 17, 1);
+  FBMenu(Cmd::ThermoregulatoryCosts, 1);
   // Quit chosen while a tool window was up takes the Quit road now that the tool returned.
   if (gQuitPending) DoCommand(Cmd::Quit);
   menuBarOnPlotWindows();
@@ -366,7 +366,7 @@ void passSteps() {
     if (action == kActionButton && eventID == 333) channelPopupPicked(g);
     if (action == kActionCloseBox && eventID == 2) {
       prefsArray[kPrefBlockInstructions] = 1;
-      FBMenu(kCommentsBlocksMenu, 2, 1);
+      FBMenu(Cmd::ShowBlockInstructions, 1);
       rt::closeWindow(2);
     }
     windowEvents(g);

@@ -72,23 +72,20 @@ void buildItems(int16_t menu) {
   for (int16_t item = 1; item <= last; ++item) buildItem(menu, item);
 }
 
-// The states that follow the preferences, the file and this build, over the states the table
-// builds with.
+// The checks that follow the preferences and the items this build has no address for, over the
+// states the table builds with (the menu rules follow the recording in use, plot/menu_rules.h).
 void liveStates() {
   // Built checked whatever the preference; the second check follows it.
   if (prefsArray[kPrefRecordEdits]) FBMenu(Cmd::RecordEdits, 2);
-  const int f = TheFileInUse;
-  if (f >= 0 && f < kSlots && nCases[f] <= 127) FBMenu(Cmd::FFT, 0);
   FBMenu(Cmd::NoInterpolatedData, int16_t(AvoidInterpolation ? 2 : 1));
-  if (f >= 0 && f <= 20 && NumberOfNotes[f] == 0) FBMenu(kMarkersMenu, 6, 0);
   if (prefsArray[kPrefGridLines]) FBMenu(Cmd::GridLines, 2);
   if (prefsArray[kPrefZeroLines]) FBMenu(Cmd::ZeroLines, 2);
   if (prefsArray[kPrefScreenSegments]) FBMenu(Cmd::ScreenSegments, 2);
   if (prefsArray[kPrefTimeSegments]) FBMenu(Cmd::TimeSegments, 2);
   if (prefsArray[kPrefBlockInstructions]) FBMenu(Cmd::ShowBlockInstructions, 2);
   // The check shows the digits numbers are written with.
-  if (SignificantFigures >= 4 && SignificantFigures <= 8)
-    FBMenu(kSignificantDigitsMenu, int16_t(SignificantFigures - 3), 2);
+  constexpr Cmd kDigits[] = {Cmd::DigitsFour, Cmd::DigitsFive, Cmd::DigitsSix, Cmd::DigitsSeven, Cmd::DigitsEight};
+  if (SignificantFigures >= 4 && SignificantFigures <= 8) FBMenu(kDigits[SignificantFigures - 4], 2);
   if (MakerWebAddress().empty()) FBMenu(Cmd::MakerWebsite, 0);
   if (MakerMailAddress().empty()) FBMenu(Cmd::MailToMaker, 0);
 }

@@ -7,6 +7,7 @@
 #include "app/menu_bar.h"
 #include "app/prefs_window.h"
 #include "core/color_dialog.h"
+#include "core/command_table.h"
 #include "core/commands.h"
 #include "core/event_state.h"
 #include "core/filetable.h"
@@ -59,7 +60,7 @@ void wait50ms() { rt::waitUntilTick(rt::TickCount() + 3); }
 // The plot window's markers button and the Markers menu item show prefsArray[kPrefShowMarkers].
 void showMarkersChoice() {
   const bool shown = prefsArray[kPrefShowMarkers] == 1;
-  FBMenu(kMarkersMenu, 1, shown ? 2 : 1);
+  FBMenu(Cmd::ShowMarkers, shown ? 2 : 1);
   const int w = openPlotWindow();
   if (!w || !rt::controlExistsIn(w, 332)) return;
   const int saved = rt::outputWindow();
@@ -71,11 +72,11 @@ void showMarkersChoice() {
 // The View menu's switches that an imported record replaces.
 void showImportedSwitches() {
   showMarkersChoice();
-  FBMenu(kGridsMenu, 1, prefsArray[kPrefGridLines] ? 2 : 1);
-  FBMenu(kGridsMenu, 2, prefsArray[kPrefZeroLines] ? 2 : 1);
-  FBMenu(kGridsMenu, 4, prefsArray[kPrefScreenSegments] ? 2 : 1);
-  FBMenu(kGridsMenu, 5, prefsArray[kPrefTimeSegments] ? 2 : 1);
-  FBMenu(kCommentsBlocksMenu, 1, prefsArray[kPrefShowComments] ? 2 : 1);
+  FBMenu(Cmd::GridLines, prefsArray[kPrefGridLines] ? 2 : 1);
+  FBMenu(Cmd::ZeroLines, prefsArray[kPrefZeroLines] ? 2 : 1);
+  FBMenu(Cmd::ScreenSegments, prefsArray[kPrefScreenSegments] ? 2 : 1);
+  FBMenu(Cmd::TimeSegments, prefsArray[kPrefTimeSegments] ? 2 : 1);
+  FBMenu(Cmd::ShowComments, prefsArray[kPrefShowComments] ? 2 : 1);
 }
 
 void redrawPlotOfFileInUse() {

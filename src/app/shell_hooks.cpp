@@ -4,6 +4,7 @@
 
 #include "app/chooser.h"
 #include "app/dispatcher.h"
+#include "scripts/replay_table.h"
 #include "app/main_loop.h"
 #include "core/destinations.h"
 #include "core/event_state.h"
@@ -52,6 +53,12 @@ void InstallShellHooks() {
   // A command of the table without its handler (or with two) is a fault of this build.
   if (const std::string problems = CommandBindingProblems(); !problems.empty()) {
     rt::reportFatal("The command table and its handlers disagree:\n" + problems);
+    rt::exitProgram(70);
+  }
+  // So is a command that records a script step the replay cannot run.
+  RegisterReplayOperations();
+  if (const std::string problems = ReplayBindingProblems(); !problems.empty()) {
+    rt::reportFatal("The command table and the replay's entries disagree:\n" + problems);
     rt::exitProgram(70);
   }
   rt::setPressTaker(loopTakesPresses);

@@ -49,7 +49,6 @@
 #include "scripts/commands.h"
 #include "core/script_state.h"
 #include "stats/commands.h"
-#include "scripts/replay_table.h"
 #include "core/stats_state.h"
 #include "core/open_rules.h"
 #include "formats/open_requests.h"
@@ -120,14 +119,11 @@ void settingDefaults() {
   TorporQ10 = 2.2f, TorporEntryTime = 2.0f, MinimumTorporTb = 12.0f;
 }
 
-// The menus as they are while no file is open yet.
+// The menus as they are while no file is open yet: the rules dim what needs a recording. Output
+// Results is on, as the bar starts (it does nothing without a recording).
 void startupMenus() {
-  for (int16_t i = 4; i <= 15; ++i) FBMenu(kFileMenu, i, 0);
-  FBMenu(kFileMenu, 18, 1);
-  for (int16_t m = 2; m <= 5; ++m)
-    if (rt::menuExists(m)) FBMenu(m, 0, 0);
-  for (int16_t i = 1; i <= 14; ++i) FBMenu(kScriptMenu, i, 0);
-  FBMenu(kScriptMenu, 4, 1);
+  offerMenus();
+  FBMenu(Cmd::OutputResults, 1);
 }
 
 bool fileInUseHasCases(int32_t atLeast) { return slotIsOpen(TheFileInUse) && nCases[TheFileInUse] >= atLeast; }
@@ -182,7 +178,7 @@ void flyAnimation(bool firstPass) {
 
 // Shows the chooser until the user's choice opened a file (or the user quit).
 void chooseAndLoad() {
-  FBMenu(kSpecialMenu, 3, 0);
+  FBMenu(Cmd::ExpressionEvaluator, 0);
   MergeThisFile = 0;
   do {
     rt::refreshPump();
@@ -222,7 +218,7 @@ void startupLoop() {
       }
       FinishedWithSound = 1;
       action = MenuIDENTIFIER = 0;
-      FBMenu(kViewMenu, 0, 0);
+      offerMenus();
       rt::colorNumber(7);
       waitWhileSoundPlays();
       rt::setHandler(rt::Vector::Menu, StartupMenuHandler);
@@ -242,37 +238,24 @@ void firstFileMenus() {
   const int f = TheFileInUse;
   CloseSplashScreen();
   SetCrossCursor();
-  for (int16_t m = 1; m <= 6; ++m)
-    if (rt::menuExists(m)) FBMenu(m, 0, 1);
-  for (int16_t i = 4; i <= 15; ++i) FBMenu(kFileMenu, i, 1);
   FIxWINDOWSmenu();
-  FBMenu(kFileMenu, 17, 1);
-  for (int16_t i = 1; i <= 14; ++i) FBMenu(kScriptMenu, i, 1);
-  if (FileSHORTS[f][kMarkerCountWord] == 0) FBMenu(kMarkersMenu, 1, 0);
-  if (FileSHORTS[f][kViewModeWord]) FBMenu(kViewMenu, 12, 1);
-  if (nChannels[f] == 1) {
-    FBMenu(kViewMenu, 9, 0);
-    FBMenu(kViewMenu, 12, 4, "Full screen");
-  } else {
-    FBMenu(kViewMenu, 9, 1);
-    FBMenu(kViewMenu, 12, 4, "Show multiple channels...");
-  }
-  FBMenu(kCommentsBlocksMenu, 1, prefsArray[kPrefShowComments] == 0 ? 2 : 1);
+  FBSubmenu(kSendResultsMenu, 1);
+  // The Script menu's commands are offered with the first file; they switch one another after.
+  for (const CommandRow& r : commandRows())
+    if (r.offered == Offered::ScriptCommands) FBMenu(r.id, 1);
+  FBMenu(Cmd::MultipleChannels, 4, nChannels[f] == 1 ? "Full screen" : "Show multiple channels...");
+  FBMenu(Cmd::ShowComments, prefsArray[kPrefShowComments] == 0 ? 2 : 1);
   if (rt::windowExists(1000 + f)) {
     rt::windowShowsMenuBar(1000 + f, true);
     rt::bringWindowForward(1000 + f);
   }
   SETMENU(1);
   ColorSet();
-  if (ScriptIsLoaded) {
-    FBMenu(kScriptMenu, 8, 1);
-    FBMenu(kScriptMenu, 9, 1);
-  }
   rt::FlushEvents();
   for (int i = 0; i < 5; ++i) rt::refreshPump();
   action = eventID = 0;
-  FBMenu(kEditMenu, 2, 0);
-  FBMenu(kSpecialMenu, 3, 1);
+  offerMenus();
+  FBMenu(Cmd::ExpressionEvaluator, 1);
   // Documents handed over while the first ones were opened are left to the main loop.
   FileIconWasClicked = FileHasBeenClicked = DocumentsWaiting() ? 1 : 0;
   if (FileSHORTS[f][kMarkerCountWord] > 500) prefsArray[kPrefShowMarkers] = 0;
@@ -346,7 +329,6 @@ void GiveDefaults() {
   InstallShellHooks();
   MAINMENU();
   startupMenus();
-  RegisterReplayOperations();
   DefaultNameStem = "data";
 }
 

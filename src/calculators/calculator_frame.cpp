@@ -54,7 +54,7 @@ void calculatorMenuHandler() {
 
 namespace {
 // Help > Quorvelant Help presses "?"; the rest as the calculators' help handler.
-[[maybe_unused]] const bool kCalculatorMenuTakes = menuHandlerKeeps(calculatorMenuHandler, MenuKeeps::Help);
+[[maybe_unused]] const bool kCalculatorMenuTakes = menuHandlerActsOn(calculatorMenuHandler, MenuKeeps::Help);
 }  // namespace
 
 CalculatorFrame::CalculatorFrame(std::string_view title, int16_t left, int16_t top, int16_t right, int16_t bottom,

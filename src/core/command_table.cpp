@@ -19,6 +19,16 @@ void FBMenu(Cmd c, int16_t state) {
   FBMenu(r.menu, r.item, state);
 }
 
+void FBMenu(Cmd c, int16_t state, std::string_view text) {
+  const CommandRow& r = commandRow(c);
+  FBMenu(r.menu, r.item, state, text);
+}
+
+void FBSubmenu(int16_t submenu, int16_t state) {
+  for (const MenuRow& m : menuRows())
+    if (m.menu == submenu && m.parent != 0) FBMenu(m.parent, m.parentItem, state);
+}
+
 const Report* reportOf(int16_t code) {
   if (code == 0) return nullptr;
   for (const CommandRow& r : commandRows())
@@ -45,7 +55,7 @@ const CommandRow* commandOfStep(int code) {
 }
 
 std::string_view stepLabelOf(int code) {
-  if (code == kEndOfScript.code) return kEndOfScript.label;
+  if (code == endOfScript().code) return endOfScript().label;
   const CommandRow* r = commandOfStep(code);
   return r && r->stepLabel ? r->stepLabel : "";
 }

@@ -1,10 +1,13 @@
 #pragma once
-// The program's commands, each declared once in core/command_rows.h: where the menu bar shows
-// it (menu, item, text, Ctrl key, state as built), what its window keeps of the menus while it
-// waits, the help page the dispatcher opens it on, the results code its reports go under and
-// how the writers lay them out, and the script step it records. The menu bar, the dispatcher's
-// routes, the menus' gate, the report writers, the auto repeat, the script's step names and its
-// replay all read this one table; the shell binds a handler to every row (app/dispatcher.cpp).
+// The program's commands, each declared once in core/command_rows.cpp: where the menu bar shows
+// it (menu, item, text, Ctrl key, state as built), when the menus offer it, what its windows keep
+// of the menus while they wait, the help page the dispatcher opens it on, the results code its
+// reports go under and how the writers lay them out, and the script step it records. The menu
+// bar, the menu rules, the dispatcher's routes, the menus' gate, the tool bar's buttons, the
+// report writers, the auto repeat, the script's step names and its replay all read this one
+// table; the shell binds a handler to every row (app/dispatcher.cpp), the replay an entry to
+// every step (scripts/replay_operations.cpp). This header holds no row, so that changing one
+// recompiles command_rows.cpp alone.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -14,6 +17,16 @@
 #include "core/menus.h"
 
 namespace qv {
+
+// A field of a row that every row must give: it has no default, so that a row that leaves it
+// out does not build. The checks that read such a field (the menus' gate, the menu rules, the
+// replay's entries) then never take a default for a decision nobody made.
+template <class T>
+struct Given {
+  T value;
+  constexpr Given(T v) : value(v) {}  // NOLINT: a row gives the value itself
+  constexpr operator T() const { return value; }  // NOLINT
+};
 
 // Every command, in the order of its row.
 enum class Cmd : uint16_t {
@@ -52,6 +65,7 @@ enum class Cmd : uint16_t {
   HelpBook, ToolbarKey, MakerWebsite, MailToMaker,
   ChangeChannel, QuitFromDesktop, OpenHandedOver, InteractiveSpikes,
 };
+constexpr size_t kCommands = size_t(Cmd::InteractiveSpikes) + 1;
 
 // What a tool window keeps of the menus while it waits (the menus dim the rest, see
 // core/event_state.h): every set keeps Quit.
@@ -63,6 +77,30 @@ enum class MenuKeeps : uint8_t {
   HelpAndScaleResults,  // as HelpAndCalculators, and Scale Results (the block analyses' windows)
   HelpAndUndo,          // as HelpAndCalculators, and Undo (the interactive spike repair)
   Everything,           // every choice the menus leave on (the main loop, start-up, the file-type chooser)
+};
+
+// When the menus offer a command (its item, or a whole menu, or the item a submenu hangs from):
+// the menu rules (plot/menu_rules.h) read this rule against the recording in use and dim the
+// item where it does not hold. A check mark the item shows stays while it is offered.
+enum class Offered : uint8_t {
+  Always,                       // whenever its menu is on: the rules never dim it
+  ByItsCommands,                // its own commands switch it (the results route's items, the
+                                // Window menu's files, what a window sets while it is up)
+  ScriptCommands,               // dimmed until a recording is open; the first one offers it, then
+                                // the Script menu's commands switch it
+  WithFile,                     // while a recording is in use
+  WithBlock,                    // while the recording in use has a block
+  WithBlockCheckedWhenZoomed,   // the same, checked while the view is zoomed in on the block
+  WithBlockAndTwoChannels,      // a block, and a second channel to go with the first
+  With128Cases,                 // a recording of 128 cases or more
+  WhenZoomed,                   // while the single view is zoomed in on a block
+  WithTwoChannels,              // a recording of two channels or more
+  WithTwoChannelsInSingleView,  // the same, while one channel is shown (not the strips)
+  WithRoomForAChannel,          // a recording of fewer channels than it can hold
+  WithMarkersCheckedWhenShown,  // a recording with markers, checked while they are shown
+  WithThreeFiles,               // three recordings open or more
+  WithLastBlock,                // no block, and the last one still lies inside the recording
+  WithRoomToAppend,             // a recording short enough for another to be appended to it
 };
 
 // The text report (text file, printer) of a results code.
@@ -117,6 +155,8 @@ struct CommandRow {
   char chord = 0;
   // As the menu bar is built: 0 dimmed, 1 on, 2 checked (the rules of the file in use follow).
   int16_t state = 1;
+  // When the menus offer it.
+  Given<Offered> offered;
   // The platform's Edit menu makes the item (its text, key and what it does in a field).
   bool platform = false;
   // The desktop's application menu shows the item (it reports as this row's pair).
@@ -125,7 +165,7 @@ struct CommandRow {
   bool withoutFile = false;
   // A calculator: it opens over a waiting tool window and from the file-type chooser.
   bool overTools = false;
-  MenuKeeps keeps = MenuKeeps::None;
+  Given<MenuKeeps> keeps;
   // The help subject the dispatcher sets before the command runs (0: the command sets its own).
   int16_t help = 0;
   // The code AnalysisCode takes when the command runs (its reports' code; below 12 nothing to
@@ -134,7 +174,7 @@ struct CommandRow {
   Report report{};
   // The operation code of the script step the command records (word 1 of the step), 0 none;
   // the step's name in the script's views (none: the step is not listed).
-  int16_t step = 0;
+  Given<int16_t> step;
   const char* stepLabel = nullptr;
   // Replayed on a block chosen first, then run as a call.
   bool stepOnBlock = false;
@@ -155,6 +195,8 @@ struct MenuRow {
   const char* title;
   int16_t parent = 0, parentItem = 0;
   int16_t state = 1;
+  // When the menus offer it: a menu of the bar whole, a submenu by the item it hangs from.
+  Given<Offered> offered;
   // The platform's standard Edit menu (Undo, Cut, Copy, Paste, Select All) is made first.
   bool platformEdit = false;
 };
@@ -165,31 +207,28 @@ struct StepWord {
   const char* label;
 };
 
-}  // namespace qv
+// The results codes an analysis reports under besides its own, by name.
+enum class OtherCode : uint8_t {
+  PolynomialReplayed,        // a replayed polynomial fit
+  TimeIntegrating,           // the time integration while it computes
+  EventCounting,             // the event counter while it computes
+  EffectiveVolumeStored,     // the effective volume once stored in the file
+  MostVariablePointToPoint,  // the most variable scan by point-to-point variance
+  WaveformOpen,              // the waveform window while it is open: nothing to report
+};
 
-#include "core/command_rows.h"
+// The rows and menus (core/command_rows.cpp).
+std::span<const CommandRow> commandRows();
+std::span<const MenuRow> menuRows();
+std::span<const OtherResults> otherResults();
+const OtherResults& otherResults(OtherCode c);
+const CommandRow& commandRow(Cmd c);
+// A step of this code ends the replay.
+const StepWord& endOfScript();
 
-namespace qv {
-
-constexpr size_t kCommandCount = std::size(kCommandRows);
-
-constexpr const CommandRow& commandRow(Cmd c) { return kCommandRows[size_t(c)]; }
-constexpr int16_t resultsCodeOf(Cmd c) { return commandRow(c).results; }
-constexpr int16_t stepOf(Cmd c) { return commandRow(c).step; }
-
-// Every row stands at the place of its command, so that a command finds its row at once.
-constexpr bool rowsInCommandOrder() {
-  for (size_t i = 0; i < kCommandCount; ++i)
-    if (size_t(kCommandRows[i].id) != i) return false;
-  return true;
-}
-static_assert(rowsInCommandOrder(), "command_rows.h: the rows follow the order of Cmd");
-static_assert(kCommandCount == size_t(Cmd::InteractiveSpikes) + 1, "command_rows.h: a row for every command");
-
-// The rows and menus.
-inline std::span<const CommandRow> commandRows() { return kCommandRows; }
-inline std::span<const MenuRow> menuRows() { return kMenuRows; }
-inline std::span<const OtherResults> otherResults() { return kOtherResults; }
+inline int16_t resultsCodeOf(Cmd c) { return commandRow(c).results; }
+inline int16_t resultsCodeOf(OtherCode c) { return otherResults(c).code; }
+inline int16_t stepOf(Cmd c) { return commandRow(c).step; }
 
 // The command of a menu choice (menu, item), as the menus and the queued picks name it; none
 // for a pair no command has.
@@ -197,8 +236,11 @@ const CommandRow* commandAt(int menu, int item);
 // The choice (menu, item) is the command's.
 bool isCommand(int menu, int item, Cmd c);
 
-// The menus' state of a command's item (FBMenu's states).
+// The menus' state of a command's item (FBMenu's states), and with a text of its own.
 void FBMenu(Cmd c, int16_t state);
+void FBMenu(Cmd c, int16_t state, std::string_view text);
+// The state of the item a submenu hangs from.
+void FBSubmenu(int16_t submenu, int16_t state);
 
 // What the writers make of a results code, and the command it belongs to; none for a code no
 // command declares.

@@ -202,6 +202,19 @@ namespace {
 
 bool fileHasBlock() { return TheFileInUse >= 0 && FileSHORTS[TheFileInUse][kBlockStateWord] == 2; }
 
+bool blockRule(Offered o) {
+  return o == Offered::WithBlock || o == Offered::WithBlockCheckedWhenZoomed || o == Offered::WithBlockAndTwoChannels;
+}
+
+// The command's rule wants a block, or that of the submenu it is in (Time Series).
+bool needsBlock(Cmd c) {
+  const CommandRow& r = commandRow(c);
+  if (blockRule(r.offered)) return true;
+  for (const MenuRow& m : menuRows())
+    if (m.menu == r.menu && m.parent != 0) return blockRule(m.offered);
+  return false;
+}
+
 void set(int16_t menu, int16_t item) {
   MenuIDENTIFIER = menu;
   MenuItem = item;
@@ -213,11 +226,11 @@ void set(Cmd c) {
   set(r.menu, r.item);
 }
 
-// The commands the buttons of the tool bar queue; the analyses only while the file has a block.
+// The commands the buttons of the tool bar queue; a command that needs a block (its row's
+// rule) only while the file has one.
 struct ButtonCommand {
   int16_t button;
   Cmd command;
-  bool blockOnly = false;
 };
 // clang-format off
 constexpr ButtonCommand kButtonCommands[] = {
@@ -226,10 +239,9 @@ constexpr ButtonCommand kButtonCommands[] = {
     {555, Cmd::Derivative}, {556, Cmd::Smoothing}, {557, Cmd::RemoveSpikes}, {558, Cmd::InteractiveSpikes},
     {559, Cmd::VO2}, {560, Cmd::VCO2}, {561, Cmd::EWL}, {562, Cmd::StandardTransformations},
     // The analyses.
-    {565, Cmd::DescriptiveStats, true}, {566, Cmd::Minimum, true}, {567, Cmd::Maximum, true},
-    {568, Cmd::IntegrateBlock, true}, {569, Cmd::SlopeVsTime, true}, {570, Cmd::Asymptote, true},
-    {571, Cmd::FitPolynomial, true}, {572, Cmd::Waveform, true}, {573, Cmd::BasicTimeSeries, true},
-    {574, Cmd::Regression, true}, {575, Cmd::TimeIntegration, true}, {576, Cmd::EventCounting, true},
+    {565, Cmd::DescriptiveStats}, {566, Cmd::Minimum}, {567, Cmd::Maximum}, {568, Cmd::IntegrateBlock},
+    {569, Cmd::SlopeVsTime}, {570, Cmd::Asymptote}, {571, Cmd::FitPolynomial}, {572, Cmd::Waveform},
+    {573, Cmd::BasicTimeSeries}, {574, Cmd::Regression}, {575, Cmd::TimeIntegration}, {576, Cmd::EventCounting},
     // The view and the file.
     {577, Cmd::ActiveNormalScaling}, {578, Cmd::ActiveIncludeZero}, {579, Cmd::ActiveInteractiveScaling},
     {580, Cmd::Redraw}, {581, Cmd::Overlay}, {582, Cmd::MultipleChannels}, {583, Cmd::ShowComments},
@@ -291,7 +303,7 @@ void toggleCompressedView() {
 void SetMenuButton(int16_t id) {
   if (prefsArray[kPrefSoundLevel]) rt::playSound("click.mp3");
   for (const ButtonCommand& b : kButtonCommands)
-    if (b.button == id && (!b.blockOnly || fileHasBlock())) set(b.command);
+    if (b.button == id && (!needsBlock(b.command) || fileHasBlock())) set(b.command);
   switch (id) {
     case 563:
     case 564:

@@ -1,4 +1,5 @@
-// What each tool window's menu handler keeps of the menus, by the sets of the command table.
+// What each waiting window keeps of the menus: its command's row for a tool window, Quit and
+// Save for a question, everything for the shell.
 #include "core/menu_gate.h"
 
 #include <algorithm>
@@ -15,18 +16,47 @@ namespace qv {
 
 namespace {
 
+enum class Kind : uint8_t { Shell, Question, OwnWindow, ToolWindow };
+
+struct Known {
+  rt::Handler handler;
+  Kind kind;
+  MenuKeeps actsOn;
+};
+
 // The handlers the gate knows: core's own, and those their windows' files register.
-std::vector<std::pair<rt::Handler, MenuKeeps>>& knownHandlers() {
-  static std::vector<std::pair<rt::Handler, MenuKeeps>> known{{noMENU, MenuKeeps::QuitAndSave},
-                                                             {ShowSpecificHelpWindow, MenuKeeps::HelpAndCalculators},
-                                                             {KILLSCRIPT_for_Help, MenuKeeps::Help}};
+std::vector<Known>& knownHandlers() {
+  static std::vector<Known> known{{noMENU, Kind::Question, MenuKeeps::QuitAndSave},
+                                  {ShowSpecificHelpWindow, Kind::ToolWindow, MenuKeeps::HelpAndCalculators},
+                                  {KILLSCRIPT_for_Help, Kind::ToolWindow, MenuKeeps::Help}};
   return known;
 }
 
-// The handlers found unknown, each reported once.
+const Known* known(rt::Handler handler) {
+  for (const Known& k : knownHandlers())
+    if (k.handler == handler) return &k;
+  return nullptr;
+}
+
+// The commands under way, innermost last.
+std::vector<Cmd>& underWay() {
+  static std::vector<Cmd> commands;
+  return commands;
+}
+
+// Faults told once each: handlers unknown, and tool windows that act on another set than their
+// row keeps.
 std::vector<rt::Handler>& reportedUnknown() {
   static std::vector<rt::Handler> reported;
   return reported;
+}
+std::vector<std::pair<Cmd, rt::Handler>>& reportedDisagreements() {
+  static std::vector<std::pair<Cmd, rt::Handler>> reported;
+  return reported;
+}
+std::string& problems() {
+  static std::string text;
+  return text;
 }
 
 bool calculatorChoice(int menu, int item) {
@@ -34,18 +64,71 @@ bool calculatorChoice(int menu, int item) {
   return r && r->overTools;
 }
 
+void tellDisagreement(const CommandRow& row, const Known& k) {
+  auto& reported = reportedDisagreements();
+  const std::pair<Cmd, rt::Handler> fault{row.id, k.handler};
+  if (std::find(reported.begin(), reported.end(), fault) != reported.end()) return;
+  reported.push_back(fault);
+  const std::string line = "command " + std::to_string(size_t(row.id)) + " (" + (row.title ? row.title : "no item") +
+                           "): its row keeps set " + std::to_string(int(MenuKeeps(row.keeps))) +
+                           ", a window of it acts on set " + std::to_string(int(k.actsOn)) + "\n";
+  problems() += line;
+  rt::reportFatal("A window keeps other menu choices than its command's row: " + line);
+}
+
 }  // namespace
 
-bool menuHandlerKeeps(rt::Handler handler, MenuKeeps keeps) {
-  knownHandlers().emplace_back(handler, keeps);
+bool menuHandlerActsOn(rt::Handler handler, MenuKeeps keeps) {
+  knownHandlers().push_back({handler, Kind::ToolWindow, keeps});
   return true;
 }
 
-std::optional<MenuKeeps> keepsOfHandler(rt::Handler handler) {
-  for (const auto& [h, keeps] : knownHandlers())
-    if (h == handler) return keeps;
+bool menuHandlerOfTheShell(rt::Handler handler) {
+  knownHandlers().push_back({handler, Kind::Shell, MenuKeeps::Everything});
+  return true;
+}
+
+bool menuHandlerOfItsOwn(rt::Handler handler, MenuKeeps keeps) {
+  knownHandlers().push_back({handler, Kind::OwnWindow, keeps});
+  return true;
+}
+
+std::optional<MenuKeeps> actsOfHandler(rt::Handler handler) {
+  if (const Known* k = known(handler)) return k->actsOn;
   return std::nullopt;
 }
+
+CommandUnderWay::CommandUnderWay(Cmd c) { underWay().push_back(c); }
+CommandUnderWay::~CommandUnderWay() { underWay().pop_back(); }
+
+const CommandRow* commandUnderWay() { return underWay().empty() ? nullptr : &commandRow(underWay().back()); }
+
+std::optional<MenuKeeps> keepsOfWaitingWindow(rt::Handler handler) {
+  const Known* k = known(handler);
+  if (!k) {
+    // A window whose handler nobody registered: it keeps Quit, and the fault is told once.
+    std::vector<rt::Handler>& reported = reportedUnknown();
+    if (std::find(reported.begin(), reported.end(), handler) == reported.end()) {
+      reported.push_back(handler);
+      rt::reportFatal("The menus' gate does not know the menu handler of a waiting window; it keeps Quit alone.");
+    }
+    return std::nullopt;
+  }
+  switch (k->kind) {
+    case Kind::Shell: return MenuKeeps::Everything;
+    case Kind::Question: return MenuKeeps::QuitAndSave;
+    case Kind::OwnWindow: return k->actsOn;
+    case Kind::ToolWindow: break;
+  }
+  const CommandRow* row = commandUnderWay();
+  // A tool window opened by no command (a test calling its entry point) keeps what its handler
+  // acts on.
+  if (!row) return k->actsOn;
+  if (MenuKeeps(row->keeps) != k->actsOn) tellDisagreement(*row, *k);
+  return row->keeps;
+}
+
+std::string menuGateProblems() { return problems(); }
 
 bool isQuitChoice(int menu, int item) {
   return isCommand(menu, item, Cmd::Quit) || isCommand(menu, item, Cmd::QuitFromDesktop);
@@ -71,14 +154,8 @@ bool keepsChoice(MenuKeeps keeps, int menu, int item) {
 
 bool toolTakesMenuChoice(rt::Handler handler, int menu, int item) {
   if (!handler) return true;
-  if (const std::optional<MenuKeeps> keeps = keepsOfHandler(handler)) return keepsChoice(*keeps, menu, item);
-  // A window whose handler nobody registered: it keeps Quit, and the fault is told once.
-  std::vector<rt::Handler>& reported = reportedUnknown();
-  if (std::find(reported.begin(), reported.end(), handler) == reported.end()) {
-    reported.push_back(handler);
-    rt::reportFatal("The menus' gate does not know the menu handler of a waiting window; it keeps Quit alone.");
-  }
-  return isQuitChoice(menu, item);
+  const std::optional<MenuKeeps> keeps = keepsOfWaitingWindow(handler);
+  return keeps ? keepsChoice(*keeps, menu, item) : isQuitChoice(menu, item);
 }
 
 }  // namespace qv

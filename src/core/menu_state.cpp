@@ -3,6 +3,7 @@
 #include "core/colors.h"
 #include "core/filetable.h"
 #include "core/kit.h"
+#include "core/menu_offers.h"
 #include "core/menus.h"
 #include "core/prefs.h"
 #include "runtime/clock.h"
@@ -27,7 +28,13 @@ void FIxWINDOWSmenu() {
     rt::menuSetItemText(kWindowMenu, NumberOfOpenFiles, ThisFileName.empty() ? " " : ThisFileName);
     rt::menuSetItemState(kWindowMenu, NumberOfOpenFiles, 1);
   }
-  FBMenu(kFileMenu, 11, NumberOfOpenFiles >= 3 ? 1 : 0);
+  // Close Several Files follows the count, by its rule.
+  MenuWorld w;
+  w.file = NumberOfOpenFiles > 0;
+  w.openFiles = NumberOfOpenFiles;
+  const CommandRow& closeSeveral = commandRow(Cmd::CloseSeveral);
+  if (const auto state = offeredState(closeSeveral.offered, w, int16_t(rt::menuItemState(kFileMenu, closeSeveral.item))))
+    FBMenu(Cmd::CloseSeveral, *state);
 }
 
 void WindowsMenuCheckmark(int16_t position) {

@@ -8,25 +8,29 @@
 
 namespace qv {
 
-// What TypeOfFile holds. Going into the open road, the request: what the open panel offers
-// and what follows the load (a script's open step stores it). Coming out of detection, the
-// kind of file found, which names its reader. The numbers are the ones scripts store.
-enum FileType : int16_t {
-  kTypeNone = 0,
-  // Kinds detection finds.
-  kTypeOwnText = 1,
-  kTypeBCD = 2,
-  kTypeSable = 4,
-  kTypeOwnBinary = 6,
-  // Requests.
+// What the open road is asked for (TypeOfFile going in): what the open panel offers and what
+// follows the load; a script's open step stores it. After the road, kOpenRefused says that the
+// file was refused, not read, or the request cancelled. The numbers are the ones scripts store.
+enum OpenRequestType : int16_t {
+  kOpenNone = 0,
   kOpenImportText = 3,        // Import > Text: a delimited text, then its data window
   kOpenSableOrOwnBinary = 4,  // then the warning about a Sable file without labels
   kOpenOwnFile = 5,
   kOpenAnyFile = 7,
-  // Nothing to open: the request was cancelled, or the file refused or not read.
-  kTypeRefused = 9,
+  kOpenRefused = 9,
 };
 
+// The kind of file detection finds, which names its format's row (formats/format_table.h).
+// The numbers are the ones the refusal window names.
+enum class FileKind : int16_t {
+  None = 0,
+  OwnText = 1,
+  BCD = 2,
+  Sable = 4,
+  OwnBinary = 6,
+};
+
+// An OpenRequestType.
 extern int16_t TypeOfFile;
 
 // The lowest slot whose in-use flag is clear, counting from 0; -1 when all are taken.

@@ -10,8 +10,8 @@
 namespace qv {
 
 // Script codes of the steps the data-file roads record.
-constexpr int16_t kStepSaveAs = stepOf(Cmd::SaveAs);
-constexpr int16_t kStepSaveFile = stepOf(Cmd::Save);
+inline const int16_t kStepSaveAs = stepOf(Cmd::SaveAs);
+inline const int16_t kStepSaveFile = stepOf(Cmd::Save);
 // A step that stays in place but does nothing when the script runs.
 constexpr int16_t kStepDeleted = 99;
 

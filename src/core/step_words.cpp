@@ -18,7 +18,7 @@ constexpr int16_t kShortLo = -32768, kShortHi = 32767;
 constexpr std::array<int32_t, 4> kIntegrationUnits{65, 66, 67, 228};
 
 struct Words {
-  int code;
+  Cmd command;
   std::span<const int> words;
   int32_t lo, hi;
   bool onlyWhenRun = false;
@@ -34,25 +34,25 @@ constexpr int32_t kLongLo = std::numeric_limits<int32_t>::min(), kLongHi = std::
 
 constexpr Words kRules[] = {
     // Settings, channels and codes the operations keep as 16-bit numbers.
-    {stepOf(Cmd::Baseline), kBaselineMethod, kShortLo, kShortHi},
-    {stepOf(Cmd::Smoothing), kSmoothing, kShortLo, kShortHi},  // size, cycles
-    {stepOf(Cmd::VO2), kGasExchange, kShortLo, kShortHi},
-    {stepOf(Cmd::VCO2), kGasExchange, kShortLo, kShortHi},
-    {stepOf(Cmd::EWL), kGasExchange, kShortLo, kShortHi},
-    {stepOf(Cmd::StandardTransformations), kTransform, kShortLo, kShortHi},
-    {stepOf(Cmd::VO2InWater), kWaterVO2, kShortLo, kShortHi},
-    {stepOf(Cmd::SensorHumidity), kSensorRH, kShortLo, kShortHi},
-    {stepOf(Cmd::RemoveReferences), kReferenceSwitches, kShortLo, kShortHi},
+    {Cmd::Baseline, kBaselineMethod, kShortLo, kShortHi},
+    {Cmd::Smoothing, kSmoothing, kShortLo, kShortHi},  // size, cycles
+    {Cmd::VO2, kGasExchange, kShortLo, kShortHi},
+    {Cmd::VCO2, kGasExchange, kShortLo, kShortHi},
+    {Cmd::EWL, kGasExchange, kShortLo, kShortHi},
+    {Cmd::StandardTransformations, kTransform, kShortLo, kShortHi},
+    {Cmd::VO2InWater, kWaterVO2, kShortLo, kShortHi},
+    {Cmd::SensorHumidity, kSensorRH, kShortLo, kShortHi},
+    {Cmd::RemoveReferences, kReferenceSwitches, kShortLo, kShortHi},
     // Words with a range of their own.
-    {stepOf(Cmd::ChangeChannel), kWord2, 1, kMaxChannels},        // the channel changed to
-    {stepOf(Cmd::RemoveSpikes), kWord9, 0, 4},                    // spike action
-    {stepOf(Cmd::RemoveSpikes), kWord10, kLongLo, kLongHi},       // spike direction
-    {stepOf(Cmd::SlopeVsTime), kWord4, 0, 3, true},               // slope: time unit
-    {stepOf(Cmd::Regression), kWord6, 0, 3, true},                // regression: log mode
-    {stepOf(Cmd::Asymptote), kWord2, 6, 50, true},                // asymptote: iterations
-    {stepOf(Cmd::Asymptote), kWord3, 0, 3, true},                 // asymptote: time unit
-    {stepOf(Cmd::RemoveReferences), kWord7, 0, kLongHi},          // reference removal: cases left out at the end
-    {stepOf(Cmd::RemoveReferences), kReferenceExtras, 0, 32767},
+    {Cmd::ChangeChannel, kWord2, 1, kMaxChannels},        // the channel changed to
+    {Cmd::RemoveSpikes, kWord9, 0, 4},                    // spike action
+    {Cmd::RemoveSpikes, kWord10, kLongLo, kLongHi},       // spike direction
+    {Cmd::SlopeVsTime, kWord4, 0, 3, true},               // slope: time unit
+    {Cmd::Regression, kWord6, 0, 3, true},                // regression: log mode
+    {Cmd::Asymptote, kWord2, 6, 50, true},                // asymptote: iterations
+    {Cmd::Asymptote, kWord3, 0, 3, true},                 // asymptote: time unit
+    {Cmd::RemoveReferences, kWord7, 0, kLongHi},          // reference removal: cases left out at the end
+    {Cmd::RemoveReferences, kReferenceExtras, 0, 32767},
 };
 
 }  // namespace
@@ -60,7 +60,7 @@ constexpr Words kRules[] = {
 std::vector<WholeWordRule> wholeWordRules(int code) {
   std::vector<WholeWordRule> rules;
   for (const Words& w : kRules)
-    if (w.code == code)
+    if (stepOf(w.command) == code)
       for (int word : w.words) rules.push_back({code, word, w.lo, w.hi, {}, w.onlyWhenRun});
   // Time integration, event counting, selective integration: the unit.
   if (code == stepOf(Cmd::TimeIntegration) || code == stepOf(Cmd::EventCounting) ||

@@ -147,11 +147,13 @@ ReadingShown showReading(const FileFormat& format, const FileHead& head, ReadReq
   return shown;
 }
 
-void refuse(const FormatRead& r) {
-  if (r.refusalType != kTypeNone) TypeOfFile = r.refusalType;
+// The file is refused (TypeOfFile says so while the refusal shows); a format that does not fit
+// is named by the kind detected, or by the number the reader gives.
+void refuse(const FileFormat& format, const FormatRead& r) {
+  TypeOfFile = kOpenRefused;
   if (r.failure == LoadFailure::OutOfMemory) NotEnoughMemoryToLoad();
   else if (r.failure == LoadFailure::Unreadable) FileCannotBeRead();
-  else BADFILE(r.refusal);
+  else BADFILE(r.refusal, r.refusalType != 0 ? r.refusalType : int16_t(format.detectedAs));
 }
 
 // The file read by the reader of its format, with the loading window meanwhile; the load
@@ -172,7 +174,7 @@ FileComingIn readInFormat(int slot, const FileFormat& format, std::shared_ptr<Fi
   if (shown.longRead) rt::closeWindow(kLoadWarningWindow);
   if (shown.bar) rt::removeControl(777);
   if (!r.ok()) {
-    refuse(r);
+    refuse(format, r);
     return {};
   }
   if (!intervalAccepted(slot, *r.file, r.zeroInterval)) return {};
@@ -223,19 +225,19 @@ void OpenLoadingWindow(int slot) {
 // Reads the chosen file into a complete file object, telling the user why when it cannot.
 // The format is told from the first bytes alone, so a file of no known format is refused
 // without reading the rest of it.
-FileComingIn ReadChosenFileComingIn(int16_t slot, const std::string& path, bool leaveFilling) {
+FileComingIn ReadChosenFileComingIn(int16_t slot, const std::string& path, bool leaveFilling, FileKind* kind) {
   std::optional<FileSource> file = FileSource::open(path);
   const std::vector<uint8_t> head = file ? file->head(kDetectionBytes) : std::vector<uint8_t>{};
   const bool readable = file && head.size() == std::min<uint64_t>(file->size(), kDetectionBytes);
   const FormatDetection d = readable ? detectDataFormat(head, CasesInOriginalFile) : FormatDetection{};
-  const FileFormat* format = readable ? formatDetectedAs(d.type) : nullptr;
+  const FileFormat* format = d.format;
   const bool inBackground = leaveFilling && format && format->leavesArraysFilling;
   if (leaveFilling && !inBackground) OpenLoadingWindow(slot);
   if (!readable) {
     FileCannotBeRead();
     return {};
   }
-  TypeOfFile = d.type;
+  if (kind) *kind = d.kind();
   if (!format) {
     if (d.badFileKind != 1) bzot();
     BADFILE(d.badFileKind == 1 ? 1 : 0);
@@ -244,8 +246,8 @@ FileComingIn ReadChosenFileComingIn(int16_t slot, const std::string& path, bool 
   return readInFormat(slot, *format, std::make_shared<FileSource>(std::move(*file)), head, inBackground);
 }
 
-std::optional<DataFile> ReadChosenFile(int16_t slot, const std::string& path) {
-  return std::move(ReadChosenFileComingIn(slot, path, false).file);
+std::optional<DataFile> ReadChosenFile(int16_t slot, const std::string& path, FileKind* kind) {
+  return std::move(ReadChosenFileComingIn(slot, path, false, kind).file);
 }
 
 }  // namespace qv

@@ -138,7 +138,6 @@ int16_t chooseFilesToClose(bool loadFollows) {
   }
   rt::closeWindow(kCloseChooserWindow);
   FIxWINDOWSmenu();
-  if (NumberOfOpenFiles <= 2) FBMenu(kFileMenu, 11, 0);
   takeAnotherFileInUse();
   RestoreTheToolBar();
   if (rt::windowExists(savedOutput)) rt::setOutputWindow(savedOutput);

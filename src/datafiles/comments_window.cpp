@@ -75,30 +75,30 @@ void openCommentsWindow(int f) {
 
 // One event of the loop; true when the window ends.
 bool handleCommentsEvent(int f, int a, int id) {
-  if (gQuitPending || (a == 3 && id != kCommentsWindow)) {
-    if (a == 3) rt::bringWindowForward(kCommentsWindow);
+  if (gQuitPending || (a == kActionWindowClick && id != kCommentsWindow)) {
+    if (a == kActionWindowClick) rt::bringWindowForward(kCommentsWindow);
     keepText(f);
     return true;
   }
-  if (a == 4 && id == kInfoWindow) {
+  if (a == kActionCloseBox && id == kInfoWindow) {
     rt::closeWindow(kInfoWindow);
-  } else if (a == 4 && id == kCommentsWindow) {
+  } else if (a == kActionCloseBox && id == kCommentsWindow) {
     return true;
-  } else if (a == 1 && id == kDone) {
+  } else if (a == kActionButton && id == kDone) {
     keepText(f);
     return true;
-  } else if (a == 1 && id == kShowData) {
+  } else if (a == kActionButton && id == kShowData) {
     FILEINFO("", "", "", 2);
-  } else if (a == 1 && (id == kSaveChanges || id == -99)) {
+  } else if (a == kActionButton && (id == kSaveChanges || id == -99)) {
     keepText(f);
     SAVEDATAFILE(0, 1, 0);
     HideTheToolBar();
     rt::FlushEvents();
     rt::bringWindowForward(kCommentsWindow);
-  } else if (a == 1 && id == kHelp) {
+  } else if (a == kActionButton && id == kHelp) {
     HelpSubject = 275;
     OpenHelpBook();
-  } else if (a == 1 && id == kPrint) {
+  } else if (a == kActionButton && id == kPrint) {
     PrintAllTheComments();
   }
   return false;

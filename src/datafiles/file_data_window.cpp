@@ -36,7 +36,7 @@ namespace {
 
 constexpr int kEditWindow = 6;
 constexpr int kHelpButton = 336, kInfoButton = 335, kCommentsButton = 333, kDoneButton = 334;
-constexpr int16_t kStepEditFileData = stepOf(Cmd::EditFileData);
+const int16_t kStepEditFileData = stepOf(Cmd::EditFileData);
 
 // The fields of the file values.
 constexpr int kIntervalField = 230, kFlowField = 225, kFlowTemperatureField = 226, kPressureField = 233,

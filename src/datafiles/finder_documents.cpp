@@ -1,6 +1,6 @@
 // Documents handed over by the desktop: file arguments at start-up and documents a second
-// start of the program passes to the running one. Each is looked at briefly to tell the
-// program's own files and Sable files from anything else, which is skipped.
+// start of the program passes to the running one. Each is detected as File > Open detects a file
+// (the formats' rows); a document no row takes is skipped and named.
 #include <algorithm>
 #include <fstream>
 #include <string>
@@ -49,17 +49,19 @@ std::vector<uint8_t> fileHead(const std::string& path) {
   return head;
 }
 
+// The document is detected as every road detects a file (formats/format_detect.h); the open road
+// reads it with the reader of the format found.
 void openDocument(const std::string& path) {
-  const int16_t type = finderDocumentType(fileHead(path));
-  if (type == 0) {
+  const std::vector<uint8_t> head = fileHead(path);
+  if (!handedOverFormat(head)) {
     FileHasBeenClicked = 0;
     // A double-click that does nothing visible leaves the user guessing: say which file and why.
-    Warn(kWarningWindow, "Not opened: ", handedOverRefusal(rt::fileNameOf(path), fileHead(path), rt::fileExists(path)));
+    Warn(kWarningWindow, "Not opened: ", handedOverRefusal(rt::fileNameOf(path), head, rt::fileExists(path)));
     return;
   }
-  TypeOfFile = type;
+  TypeOfFile = kOpenNone;
   FileHasBeenClicked = 1;
-  FileIconWasClicked = type == kTypeSable ? 2 : 1;
+  FileIconWasClicked = 1;
   CLICKEDDataFileCFURL = path;
   GetClickedFile();
   MergeThisFile = 0;
@@ -70,7 +72,7 @@ void openDocument(const std::string& path) {
 
 int16_t GetClickedFile() {
   const int16_t result = LoadIntoNewSlot(1);
-  TypeOfFile = kTypeNone;
+  TypeOfFile = kOpenNone;
   FileIconWasClicked = 0;
   return result;
 }

@@ -169,7 +169,7 @@ void giveSlotBack(int16_t previousSlot, int16_t slot) {
 
 int16_t FileLoadingError(int16_t previousSlot, int16_t slot) {
   Rip();
-  TypeOfFile = kTypeRefused;
+  TypeOfFile = kOpenRefused;
   giveSlotBack(previousSlot, slot);
   return 1;
 }
@@ -193,7 +193,7 @@ int16_t GETDATAFILE(int16_t fromFinder) {
     if (chooseFilesToClose(true) != 0 || (slot = freeSlot()) < 0) {
       keepFileKeptForLoad();
       Rip();
-      TypeOfFile = kTypeRefused;
+      TypeOfFile = kOpenRefused;
       action = eventID = MenuIDENTIFIER = 0;
       return 1;
     }
@@ -213,7 +213,7 @@ int16_t GETDATAFILE(int16_t fromFinder) {
 
   const std::optional<std::string> path = chooseFile(fromFinder);
   if (!path) {
-    TypeOfFile = kTypeRefused;
+    TypeOfFile = kOpenRefused;
     downvip();
     return FileLoadingError(previous, int16_t(slot));
   }

@@ -33,7 +33,7 @@ namespace qv {
 
 namespace {
 
-constexpr int16_t kOpenFileStep = stepOf(Cmd::Open);
+const int16_t kOpenFileStep = stepOf(Cmd::Open);
 constexpr int kScriptStepField = 52;
 
 bool plotWindowOf(int f) { return rt::windowExists(1000 + f); }
@@ -54,12 +54,11 @@ void checkScaleItem(int16_t menu) {
 }
 
 void menusForLoadedFile(int f) {
-  FBMenu(kCommentsBlocksMenu, 1, prefsArray[kPrefShowComments] == 0 ? 2 : 1);
-  FBMenu(kMarkersMenu, 1, FileSHORTS[f][kMarkerCountWord] == 0 ? 0 : prefsArray[kPrefShowMarkers] == 1 ? 2 : 1);
+  FBMenu(Cmd::ShowComments, prefsArray[kPrefShowComments] == 0 ? 2 : 1);
   checkScaleItem(kScalingActiveMenu);
   checkScaleItem(kScalingAllMenu);
-  FBMenu(kViewMenu, 13, nChannels[f] == 1 ? 0 : 1);
-  FBMenu(kViewMenu, 12, 1, nChannels[f] == 1 ? "Full Screen..." : "Show Multiple Channels...");
+  FBMenu(Cmd::MultipleChannels, 4, nChannels[f] == 1 ? "Full Screen..." : "Show Multiple Channels...");
+  offerMenus();
 }
 
 // Recording a script ends with the step that opens a file: the script is then armed to run
@@ -72,7 +71,7 @@ void recordOpenStep() {
     rt::bringWindowForward(1000 + f);
     rt::removeControl(kScriptStepField);
   }
-  for (int16_t item : {6, 8, 9}) FBMenu(kScriptMenu, item, 1);
+  for (Cmd c : {Cmd::SaveScript, Cmd::RunScriptAllFiles, Cmd::RunScriptFirstManual}) FBMenu(c, 1);
   ArmScriptForEveryFile();
   ScriptCOUNT = 0;
   DRAWTIMEDATE();
@@ -119,9 +118,6 @@ void showFileBeforeAgain(const BeforeOpen& b) {
   menusForLoadedFile(f);
   ABu = automaticBlockPixels(ABunit, Xstep, ScreenWidth, nCases[f]);
   oldNchan = nChannels[f];
-  const int16_t append = appendAllowed(nCases[f]) ? 1 : 0;
-  FBMenu(kAppendMenu, 1, append);
-  FBMenu(kAppendMenu, 2, append);
   if (b.blockWindowOpen) {
     OPENBLOCKWINDOW();
     if (FileSHORTS[f][kBlockStateWord] == 2) DrawBLOCK();
@@ -169,7 +165,7 @@ void ShowPreviousFileAgain() {
     rt::bringWindowForward(1000 + f);
     rt::setOutputWindow(1000 + f);
   }
-  if (TypeOfFile != kTypeRefused) RefreshSCREEN();
+  if (TypeOfFile != kOpenRefused) RefreshSCREEN();
   MakeChannelSelectionsPopUp();
   if (nCases[f] > ScreenWidth) MakeSlider();
 }
@@ -202,7 +198,7 @@ void SetUpLoadedFile() {
   rt::bringWindowForward(1000 + f);
   rt::setOutputWindow(1000 + f);
   if (screenSegmentsOffered(nCases[f], ScreenWidth)) {
-    FBMenu(kGridsMenu, 4, 1);
+    FBMenu(Cmd::ScreenSegments, 1);
     prefsArray[kPrefScreenSegments] = 0;
   }
   if (FileSHORTS[f][kViewModeWord] != 0) {
@@ -217,15 +213,12 @@ void SetUpLoadedFile() {
     if (CustomScreenPlot) ChangeCHARTHITE(1);
     DrawALLCHANNELS(0);
     DRAWCOMMENTS();
-    FBMenu(kViewMenu, 13, 1);
   } else {
     DrawPlot(0, 0, 1, 1);
   }
   ABu = automaticBlockPixels(ABunit, Xstep, ScreenWidth, nCases[f]);
   oldNchan = nChannels[f];
-  const int16_t append = appendAllowed(nCases[f]) ? 1 : 0;
-  FBMenu(kAppendMenu, 1, append);
-  FBMenu(kAppendMenu, 2, append);
+  offerMenus();
   if (nCases[f] > ScreenWidth) MakeSlider();
 }
 
@@ -238,7 +231,7 @@ int16_t LoadIntoNewSlot(int16_t fromFinder) {
   if (slotIsOpen(previous)) originalSinterval = recording(previous).info.interval;
   const int16_t result = GETDATAFILE(fromFinder);
   if (result == kFileAlreadyOpen) return result;
-  if (result != 0 || TypeOfFile == kTypeRefused) {
+  if (result != 0 || TypeOfFile == kOpenRefused) {
     // The file in use is the one before, unless the close chooser closed it.
     if (TheFileInUse == previous) {
       ActiveChannel = before.activeChannel;
@@ -282,7 +275,7 @@ int16_t LOADFILE(int16_t fromFinder) {
     // An imported text is shown in its data window.
     if (result == 0 && request->importsText) EditFileData(0);
   }
-  TypeOfFile = kTypeNone;
+  TypeOfFile = kOpenNone;
   return result;
 }
 
@@ -293,7 +286,7 @@ int16_t FILELOADING() {
     if (LOADFILE(0) == 0 && request->labelWarning) LABELwarn();
   }
   MergeThisFile = appendONLY = stackONLY = 0;
-  TypeOfFile = kTypeNone;
+  TypeOfFile = kOpenNone;
   return 0;
 }
 

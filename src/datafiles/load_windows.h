@@ -44,8 +44,9 @@ struct RefusalPlaces {
 };
 RefusalPlaces refusalPlaces(const RefusalText& text);
 
-// Window 1166 "Problematic File": the refusal of kind `kind`, until the user clicks.
-void BADFILE(int16_t kind);
+// Window 1166 "Problematic File": the refusal of kind `kind`, until the user clicks; a format
+// that does not fit is named by the number `typeNamed` (the kind of file detected).
+void BADFILE(int16_t kind, int16_t typeNamed = 0);
 // The same window with lines of its own (a file that cannot be read, or no memory for it).
 void RefuseFile(const RefusalText& text);
 // The refusal of a file whose samples do not fit in memory.

@@ -37,7 +37,7 @@ int16_t endMerge(int f) {
   copySlotDescription(kBackupSlot, f);
   recording(f).info.device = recording(kBackupSlot).info.device;
   Rip();
-  TypeOfFile = kTypeRefused;
+  TypeOfFile = kOpenRefused;
   CasesInFileToMerge = 0;
   ChannelsInFileToMerge = 0;
   rt::setHandler(rt::Vector::FileError, rt::FBFileErrorAlert);
@@ -73,11 +73,9 @@ void commitMerged(DataFile&& joint, int f) {
 
 // The second file, read (and repaired) on its own; the slot's words the readers used while
 // reading are put back.
-std::optional<DataFile> readSecondFile(int f, const std::string& path) {
-  std::optional<DataFile> file = ReadChosenFile(int16_t(f), path);
-  const int16_t detected = TypeOfFile;
+std::optional<DataFile> readSecondFile(int f, const std::string& path, FileKind& kind) {
+  std::optional<DataFile> file = ReadChosenFile(int16_t(f), path, &kind);
   copySlotDescription(kBackupSlot, f);
-  TypeOfFile = detected;
   if (!file) return std::nullopt;
   rt::closeWindow(kLoadWarningWindow);
   rt::setFileError(0);
@@ -94,7 +92,7 @@ int16_t MergeIntoFileInUse() {
   const int f = TheFileInUse;
   if (!slotIsOpen(f)) {
     MergeThisFile = appendONLY = stackONLY = 0;
-    TypeOfFile = kTypeRefused;
+    TypeOfFile = kOpenRefused;
     return 1;
   }
   copySlotDescription(f, kBackupSlot);
@@ -111,15 +109,16 @@ int16_t MergeIntoFileInUse() {
   ThisFileName = rt::leftChars(rt::fileNameOf(*path), 255);
   OpenLoadingWindow(f);
   try {
-    std::optional<DataFile> second = readSecondFile(f, *path);
+    FileKind kind = FileKind::None;
+    std::optional<DataFile> second = readSecondFile(f, *path, kind);
     CasesInOriginalFile = nCases[f];
     if (!second) {
       appendONLY = stackONLY = 0;
       return endMerge(f);
     }
     rt::closeWindow(kLoadingWindow);
-    const bool fixed = TypeOfFile == kTypeSable || TypeOfFile == kTypeBCD;
-    std::optional<MergeChoices> choices = AddSecondFile(SecondFile{&*second, fixed, TypeOfFile == kTypeSable});
+    const bool fixed = kind == FileKind::Sable || kind == FileKind::BCD;
+    std::optional<MergeChoices> choices = AddSecondFile(SecondFile{&*second, fixed, kind == FileKind::Sable});
     if (!choices) return endMerge(f);
     choices->interval = MERGEFileTimeScaleAdjust(recording(f).info.interval, second->meta.info.interval);
     FileMeta meta;

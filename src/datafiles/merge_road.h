@@ -7,7 +7,7 @@
 namespace qv {
 
 // Panel, reader, merge windows, joint file and commit into the file in use's slot. 0 when
-// the file in use now holds the joint file; non-zero (TypeOfFile kTypeRefused) when the merge was
+// the file in use now holds the joint file; non-zero (TypeOfFile kOpenRefused) when the merge was
 // cancelled, refused or failed, the file in use being exactly as it was.
 int16_t MergeIntoFileInUse();
 

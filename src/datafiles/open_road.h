@@ -29,7 +29,7 @@ extern int16_t oldNchan;
 // Slot, panel (or the handed-over document), detection, reader, fixes and commit. 0 when a
 // file was loaded into a slot of its own (then the file in use); kFileAlreadyOpen when the
 // file chosen is open already (it is then the file in use, in front, and nothing was read);
-// otherwise, with TypeOfFile kTypeRefused, the load was refused, failed or was cancelled, every open
+// otherwise, with TypeOfFile kOpenRefused, the load was refused, failed or was cancelled, every open
 // file being as it was.
 constexpr int16_t kFileAlreadyOpen = 2;
 int16_t GETDATAFILE(int16_t fromFinder);
@@ -44,7 +44,8 @@ void OpenLoadingWindow(int slot);
 // file object (the slot is the one being loaded; its interval words serve the loading
 // window), its aberrant ends and (when the preferences ask) its spikes repaired. Nothing
 // when it was refused, could not be read, or the user cancelled; the user has been told why.
-std::optional<DataFile> ReadChosenFile(int16_t slot, const std::string& path);
+// `kind`, when given, is told the kind of file detection found (None: refused or unreadable).
+std::optional<DataFile> ReadChosenFile(int16_t slot, const std::string& path, FileKind* kind = nullptr);
 // The same for the load into a new slot (`leaveFilling`): the loading window is opened here,
 // and a file whose reader can leave its arrays coming in is read so; the caller makes them the
 // slot's samples in flight once the file is the slot's. `comingIn` is destroyed first and
@@ -53,7 +54,8 @@ struct FileComingIn {
   std::optional<DataFile> file;
   std::unique_ptr<SamplesInFlight> comingIn;
 };
-FileComingIn ReadChosenFileComingIn(int16_t slot, const std::string& path, bool leaveFilling);
+FileComingIn ReadChosenFileComingIn(int16_t slot, const std::string& path, bool leaveFilling,
+                                    FileKind* kind = nullptr);
 
 // Import > Text: window 14 on the delimited text at `path`, then its chosen columns read into
 // a file object. Nothing when the user cancelled or the file was refused (the user was told).

@@ -35,7 +35,7 @@ void waitForAnyClick() {
   rt::setHandler(rt::Vector::Edit, CHECKRETURN);
   for (;;) {
     const int a = takeAction(kLoadWarningWindow, [] { return rt::Button(); }).action;
-    if (a == 0 || a == 1 || a == 3 || a == 4 || a == 16) break;
+    if (a == kActionNone || a == kActionButton || a == kActionWindowClick || a == kActionCloseBox || a == kActionKey) break;
   }
   MenuIDENTIFIER = MenuItem = 0;
   rt::FlushEvents();
@@ -118,8 +118,8 @@ void RefuseFile(const RefusalText& asked) {
   if (rt::windowExists(savedOutput)) rt::setOutputWindow(savedOutput);
 }
 
-void BADFILE(int16_t kind) {
-  RefuseFile(badFileText(kind, TypeOfFile));
+void BADFILE(int16_t kind, int16_t typeNamed) {
+  RefuseFile(badFileText(kind, typeNamed));
 }
 
 void NotEnoughMemoryToLoad() {

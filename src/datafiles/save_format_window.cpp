@@ -3,6 +3,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "core/typed_number.h"
 #include "core/colors.h"
@@ -30,7 +31,7 @@ namespace {
 
 constexpr int16_t kWindow = 6;
 enum : int16_t {
-  kBinary = 1, kText = 2, kCsv = 4, kTimeIndex = 5, kTimeInComment = 6, kOk = 7, kSable = 8, kConditional = 10,
+  kTimeIndex = 5, kTimeInComment = 6, kOk = 7, kConditional = 10,
   kInterpolation = 11, kTimeCounter = 12, kEightCharacters = 13, kIncludeDate = 14, kDayOfYear = 16,
   kMonthDayYear = 17, kMarkers = 18, kNineDigits = 19, kHours = 101, kTwoOptionsNote = 150, kTimeNote = 151,
 };
@@ -47,23 +48,41 @@ std::string numberText(float v) {
   return !s.empty() && s[0] == ' ' ? s.substr(1) : s;
 }
 
-// The window's choice of each format (format_table.h gives its label and picture); the one
-// with the column options is written a little narrower, above them.
+// The window's choice of each format the program writes, laid out from the formats' rows in
+// their order (format_table.h gives its control, label and picture): one under another, and
+// the ones written in columns (the csv export) a little narrower, above the column options.
 struct FormatButton {
   int16_t id;
-  FormatId format;
+  const FileFormat* format;
   rt::Rect rect;
 };
-constexpr FormatButton kFormatButtons[] = {
-    {kBinary, FormatId::OwnBinary, {15, 16, 259, 34}},
-    {kText, FormatId::OwnText, {15, 44, 259, 62}},
-    {kSable, FormatId::Sable, {15, 72, 259, 90}},
-    {kCsv, FormatId::DelimitedText, {15, 103, 192, 121}},
-};
+constexpr int kChoiceLeft = 15, kChoiceRight = 259, kColumnsChoiceRight = 192, kFirstChoiceTop = 16,
+              kChoiceStep = 28, kChoiceHeight = 18, kColumnsChoiceGap = 3;
+
+std::vector<FormatButton> formatButtons() {
+  std::vector<FormatButton> buttons;
+  int top = kFirstChoiceTop;
+  for (bool columns : {false, true}) {
+    if (columns) top += kColumnsChoiceGap;
+    for (const FileFormat& f : fileFormats()) {
+      if (!f.write || f.saveButton == 0 || f.takesColumns != columns) continue;
+      buttons.push_back({f.saveButton, &f, {kChoiceLeft, top, columns ? kColumnsChoiceRight : kChoiceRight, top + kChoiceHeight}});
+      top += kChoiceStep;
+    }
+  }
+  return buttons;
+}
+
+// How far the column options stand below where they stand with three formats above the csv
+// export's choice.
+int optionsShift() {
+  const std::vector<FormatButton> buttons = formatButtons();
+  return buttons.empty() ? 0 : buttons.back().rect.bottom - 121;
+}
 
 const FileFormat* formatOfButton(int16_t id) {
-  for (const FormatButton& b : kFormatButtons)
-    if (b.id == id) return &fileFormat(b.format);
+  for (const FormatButton& b : formatButtons())
+    if (b.id == id) return b.format;
   return nullptr;
 }
 
@@ -75,43 +94,45 @@ void showFormatPicture(int16_t format) {
 }
 
 void build() {
-  BuildWINDOW(kWindow, "File Format Selection", 80, 55, 470, 562, 262);
+  const int d = optionsShift();
+  BuildWINDOW(kWindow, "File Format Selection", 80, 55, 470, int16_t(562 + d), 262);
   // The own binary format is chosen until another is.
-  for (const FormatButton& b : kFormatButtons)
-    rt::FBButton(b.id, b.format == FormatId::OwnBinary ? 2 : 1, fileFormat(b.format).saveLabel, b.rect, 3);
+  for (const FormatButton& b : formatButtons())
+    rt::FBButton(b.id, b.format->id == FormatId::OwnBinary ? 2 : 1, b.format->saveLabel, b.rect, 3);
+  const auto at = [d](int left, int top, int right, int bottom) { return rt::Rect{left, top + d, right, bottom + d}; };
   rt::foreColor(gray);
-  rt::frameRect({10, 132, 377, 260});
-  rt::FBButton(kIncludeDate, 0, "Include Date With Each Sample", {29, 157, 372, 174}, 2);
-  rt::FBButton(kDayOfYear, 0, "Day of Year", {49, 176, 152, 195}, 3);
-  rt::FBButton(kMonthDayYear, 0, "mm/dd/yyyy", {180, 176, 350, 195}, 3);
-  rt::FBButton(kTimeIndex, 0, "Include Time Index With Each Sample", {49, 203, 352, 222}, 3);
-  rt::FBButton(kTimeInComment, 0, "Place Time Interval in Comment String", {49, 239, 352, 257}, 3);
+  rt::frameRect(at(10, 132, 377, 260));
+  rt::FBButton(kIncludeDate, 0, "Include Date With Each Sample", at(29, 157, 372, 174), 2);
+  rt::FBButton(kDayOfYear, 0, "Day of Year", at(49, 176, 152, 195), 3);
+  rt::FBButton(kMonthDayYear, 0, "mm/dd/yyyy", at(180, 176, 350, 195), 3);
+  rt::FBButton(kTimeIndex, 0, "Include Time Index With Each Sample", at(49, 203, 352, 222), 3);
+  rt::FBButton(kTimeInComment, 0, "Place Time Interval in Comment String", at(49, 239, 352, 257), 3);
   EFForeColor = 3;
   EFBackColor = 6;
-  buildef(0, kTwoOptionsNote, "These two options each occupy 1 variable", 11, 136, 375, 152, 7, 0);
+  buildef(0, kTwoOptionsNote, "These two options each occupy 1 variable", 11, int16_t(136 + d), 375, int16_t(152 + d), 7, 0);
   rt::setEditFont(kTwoOptionsNote, KestrixFont, 12, 0);
-  rt::FBButton(kConditional, 0, "Conditional Save", {29, 273, 300, 293}, 2);
-  rt::FBButton(kInterpolation, 0, "Show Interpolation Status", {29, 303, 300, 323}, 2);
-  rt::FBButton(kTimeCounter, 0, "Create Time Counter Every", {29, 336, 225, 356}, 2);
+  rt::FBButton(kConditional, 0, "Conditional Save", at(29, 273, 300, 293), 2);
+  rt::FBButton(kInterpolation, 0, "Show Interpolation Status", at(29, 303, 300, 323), 2);
+  rt::FBButton(kTimeCounter, 0, "Create Time Counter Every", at(29, 336, 225, 356), 2);
   EFForeColor = 0;
   EFBackColor = 1;
-  buildef(1, kHours, numberText(timecountervalue), 230, 338, 290, 355, 1, 0);
+  buildef(1, kHours, numberText(timecountervalue), 230, int16_t(338 + d), 290, int16_t(355 + d), 1, 0);
   SetTextStyle(KestrixFont, 14, 0);
   rt::foreColor(RGBblack);
-  PrintAt(298, 351, "hour(s) ");
+  PrintAt(298, int16_t(351 + d), "hour(s) ");
   EFForeColor = 0;
   EFBackColor = 6;
-  buildef(0, kTimeNote, "Use this option to include time data for use in a plotting program or a spreadsheet.", 50, 360,
-          360, 390, 7, 0);
-  rt::FBButton(kEightCharacters, 0, "Limit Variable Names to 8 Characters", {29, 406, 360, 426}, 2);
-  rt::FBButton(kMarkers, 0, "Include Marker Data", {29, 436, 180, 456}, 2);
-  rt::FBButton(kNineDigits, 0, "Nine Digits for Every Sample", {29, 466, 300, 486}, 2);
-  rt::FBButton(kOk, 1, "Selection OK", {205, 439, 355, 459}, 4);
+  buildef(0, kTimeNote, "Use this option to include time data for use in a plotting program or a spreadsheet.", 50,
+          int16_t(360 + d), 360, int16_t(390 + d), 7, 0);
+  rt::FBButton(kEightCharacters, 0, "Limit Variable Names to 8 Characters", at(29, 406, 360, 426), 2);
+  rt::FBButton(kMarkers, 0, "Include Marker Data", at(29, 436, 180, 456), 2);
+  rt::FBButton(kNineDigits, 0, "Nine Digits for Every Sample", at(29, 466, 300, 486), 2);
+  rt::FBButton(kOk, 1, "Selection OK", at(205, 439, 355, 459), 4);
   showFormatPicture(kSaveOwnBinary);
 }
 
 void chooseWithoutColumns(int16_t id, SaveFormatChoice& c) {
-  for (const FormatButton& b : kFormatButtons) rt::setButtonState(b.id, b.id == id ? 2 : 1);
+  for (const FormatButton& b : formatButtons()) rt::setButtonState(b.id, b.id == id ? 2 : 1);
   for (int16_t b : kCsvOptions) rt::setButtonState(b, 0);
   c.format = formatOfButton(id)->saveCode;
 }
@@ -123,7 +144,7 @@ void showTimeInformation(const SaveFormatChoice& c) {
 
 void chooseWithColumns(int16_t id, SaveFormatChoice& c) {
   rt::setButtonState(id, 2);
-  for (const FormatButton& b : kFormatButtons)
+  for (const FormatButton& b : formatButtons())
     if (b.id != id) rt::setButtonState(b.id, 1);
   showTimeInformation(c);
   rt::setButtonState(kIncludeDate, marked(c.includeDate));

@@ -11,7 +11,7 @@
 
 namespace qv {
 
-constexpr int16_t kBaselineStep = stepOf(Cmd::Baseline);
+inline const int16_t kBaselineStep = stepOf(Cmd::Baseline);
 constexpr int32_t kBaselineRecords = 32302;
 
 // Method codes: the ids of the window's method buttons and the value of step word 4.

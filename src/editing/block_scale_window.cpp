@@ -30,7 +30,7 @@ namespace qv {
 
 namespace {
 
-constexpr int16_t kScaleStep = stepOf(Cmd::ScaleToBlock);
+const int16_t kScaleStep = stepOf(Cmd::ScaleToBlock);
 constexpr int kScaleWindow = 4;
 constexpr int kUpperField = 1, kLowerField = 2, kLabelField = 3;
 constexpr int kUpperLeft = 53, kUpperHigh = 54, kUpperRight = 55, kLowerLeft = 56, kLowerLow = 57, kLowerRight = 58;

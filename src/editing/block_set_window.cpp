@@ -143,15 +143,15 @@ void BLOCKSET() {
   while (!done) {
     const auto [a, id] = pressed.action != kActionNone ? pressed : takeAction(kSetBlocksWindow);
     pressed = {};
-    if (a == 4) {
+    if (a == kActionCloseBox) {
       done = true;
       DrawPlot(0, 0, 0, 0);
       DrawBLOCK();
-    } else if (a == 1 && id == kCancelButton) {
+    } else if (a == kActionButton && id == kCancelButton) {
       done = true;
       FileSHORTS[f][kBlockStateWord] = 0;
       redraw(f);
-    } else if ((a == 1 && id == kChangeButton) || (a == 3 && id != kSetBlocksWindow)) {
+    } else if ((a == kActionButton && id == kChangeButton) || (a == kActionWindowClick && id != kSetBlocksWindow)) {
       const std::string text = rt::editTextIn(kSetBlocksWindow, kValueField);
       const auto v = typedNumber(text);
       if (!v) {

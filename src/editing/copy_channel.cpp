@@ -1,6 +1,7 @@
 // Edit > Duplicate Channel, the "D" key, script step 18, and the way other tools get a new
 // channel that starts as a copy of the one they work on.
 #include "editing/copy_channel.h"
+#include "plot/menu_rules.h"
 
 #include <algorithm>
 #include <cstring>
@@ -24,7 +25,7 @@ int16_t DestinationChannel = 0;
 
 namespace {
 
-constexpr int16_t kCopyStep = stepOf(Cmd::DuplicateChannel);
+const int16_t kCopyStep = stepOf(Cmd::DuplicateChannel);
 
 void redrawAfterCopy(int f) {
   if (!rt::windowExists(1000 + f)) return;
@@ -67,8 +68,8 @@ void COPYCHAN(int16_t redraw) {
   run.complete();
   if (redraw) redrawAfterCopy(f);
   MarkFileChanged(f, d);
-  FBMenu(kViewMenu, 9, 1);
-  FBMenu(kViewMenu, 12, 1, "Show Multiple Channels...");
+  FBMenu(Cmd::MultipleChannels, 4, "Show Multiple Channels...");
+  offerMenus();
   MakeChannelSelectionsPopUp();
 }
 

@@ -35,7 +35,7 @@ namespace qv {
 
 namespace {
 
-constexpr int16_t kIntegralStep = stepOf(Cmd::Integrate), kDerivativeStep = stepOf(Cmd::Derivative);
+const int16_t kIntegralStep = stepOf(Cmd::Integrate), kDerivativeStep = stepOf(Cmd::Derivative);
 constexpr int kToolWindow = 4;
 constexpr int kNewChannelBox = 126, kLabelField = 101, kOKButton = 123, kHelpButton = 122;
 constexpr int16_t kHelpPage = 183;

@@ -313,7 +313,7 @@ void SpikeMenu() {
   ShowSpecificHelpWindow();
 }
 
-[[maybe_unused]] const bool kSpikeMenuTakes = menuHandlerKeeps(SpikeMenu, MenuKeeps::HelpAndUndo);
+[[maybe_unused]] const bool kSpikeMenuTakes = menuHandlerActsOn(SpikeMenu, MenuKeeps::HelpAndUndo);
 
 // The mode picture: a trace before and after the repair, the same every time.
 void SLANTICON() {
@@ -518,10 +518,13 @@ void logSession(const Session& s) {
 
 }  // namespace
 
-// The automatic window that leads here puts its own multi-channel view back afterwards.
+// The automatic window that leads here puts its own multi-channel view back afterwards. The
+// tool is the interactive repair's own, whichever window it is opened from: its window keeps
+// what that command's row keeps.
 bool IntREMOVESPIKE(int16_t) {
   const int f = TheFileInUse;
   if (!slotIsOpen(f) || ActiveChannel < 1 || ActiveChannel > nChannels[f]) return false;
+  const CommandUnderWay running(Cmd::InteractiveSpikes);
   const int win = plot::kPlotWindowBase + f;
   if (!rt::windowExists(win)) return false;
   HelpSubject = kHelpOfWindow;

@@ -27,7 +27,7 @@ namespace qv {
 
 namespace {
 
-constexpr int16_t kLagStep = stepOf(Cmd::LagTime);
+const int16_t kLagStep = stepOf(Cmd::LagTime);
 constexpr int kToolWindow = 4;
 constexpr int kLagOK = 1, kLagHelp = 2, kLagCancel = 3, kBestFitButton = 5;
 constexpr const char* kTitle = "Lag Time Correction";

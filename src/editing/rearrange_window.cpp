@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/channel_selection.h"
+#include "plot/menu_rules.h"
 #include "core/colors.h"
 #include "core/event_state.h"
 #include "core/filetable.h"
@@ -128,7 +129,7 @@ void redrawRearranged(int f) {
     if (CustomScreenPlot) ChangeCHARTHITE(1);
     DrawALLCHANNELS(0);
     DRAWCOMMENTS();
-    FBMenu(4, 13, 1);
+    offerMenus();
     return;
   }
   FindMinMax();

@@ -40,7 +40,7 @@ namespace qv {
 
 namespace {
 
-constexpr int16_t kReferenceStep = stepOf(Cmd::RemoveReferences);
+const int16_t kReferenceStep = stepOf(Cmd::RemoveReferences);
 constexpr int kToolWindow = 4, kPlotWindowBase = 1000;
 constexpr int kDownRadio = 1, kUpRadio = 2, kInterpolateRadio = 3, kFixedRadio = 4, kMarkersBox = 5;
 constexpr int kCursorButton = 6, kBlockBox = 7, kUndoButton = 8, kDoneButton = 9, kFixButton = 10;

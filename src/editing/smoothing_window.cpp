@@ -41,7 +41,7 @@ int16_t nCycles = 1;
 
 namespace {
 
-constexpr int16_t kSmoothStep = stepOf(Cmd::Smoothing);
+const int16_t kSmoothStep = stepOf(Cmd::Smoothing);
 constexpr int kBlockWord = kSmoothBlockWord;
 constexpr int kToolWindow = 4, kQuietWindow = 44;
 constexpr int kSmoothAll = 1, kSmoothBlock = 2, kCopyButton = 3, kHelpButton = 4;

@@ -44,7 +44,7 @@ namespace qv {
 
 namespace {
 
-constexpr int16_t kSpikeStep = stepOf(Cmd::RemoveSpikes);
+const int16_t kSpikeStep = stepOf(Cmd::RemoveSpikes);
 constexpr int kToolWindow = 4, kPlotWindowBase = 1000;
 // Channel radio buttons are 1..40.
 constexpr int kSweepButton = 41, kSingleButton = 42, kAbsoluteButton = 43, kTrimButton = 44;

@@ -51,7 +51,8 @@ constexpr int kWindow = 4, kPlotWindow = 250, kLabelStrip = 966;
 constexpr int kCalculate = 1, kDone = 2, kTimeUnit = 3, kPrint = 4, kShowRegression = 5, kShowResiduals = 6,
               kHelp = 10, kChangePopup = 50;
 constexpr int kIterations = 102, kAsymptote = 103, kBand = 104, kDetermination = 105, kRate = 106, kTime = 107;
-constexpr int16_t kChangeMenu = 1101, kAsymptoteHelp = 194, kStepCode = stepOf(Cmd::Asymptote);
+constexpr int16_t kChangeMenu = 1101, kAsymptoteHelp = 194;
+const int16_t kStepCode = stepOf(Cmd::Asymptote);
 constexpr const char* kTitle = "Asymptote Analysis";
 
 struct Run {
@@ -360,7 +361,7 @@ void replayChange(const float* w) {
 // False when the window ends.
 bool handle(Run& r, int a, int id) {
   switch (a) {
-    case 1:
+    case kActionButton:
       if (toolbarButtonPicked(id)) return false;
       switch (id) {
         case kCalculate:
@@ -395,14 +396,14 @@ bool handle(Run& r, int a, int id) {
         default: break;
       }
       return true;
-    case 16:
+    case kActionKey:
       if (id == '?' || id == '/') OpenHelpBook();
       else if ((id == 'P' || id == 'p') && PortForResultsOutput != 0 && LastAsymptote.found()) printAnalysisReport(id);
       return true;
     // A click into the results plot reads it; into any other window it ends the tool.
-    case 3: return id == kLabelStrip || id == kWindow || id == kPlotWindow;
+    case kActionWindowClick: return id == kLabelStrip || id == kWindow || id == kPlotWindow;
     // The results plot's close box (and Escape there) ends the tool as the window's own does.
-    case 4: return id != kWindow && id != kPlotWindow;
+    case kActionCloseBox: return id != kWindow && id != kPlotWindow;
     default: return true;
   }
 }

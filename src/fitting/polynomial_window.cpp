@@ -45,7 +45,8 @@ constexpr int kDone = 1, kNewXY = 2, kNewChannel = 3, kShowAll = 4, kPrint = 5, 
 constexpr int kVariance = 111, kR2 = 112, kXLabel = 113, kYLabel = 114, kMeanX = 115, kMeanY = 116,
               kCaseCount = 117, kConstant = 110;
 constexpr int kTypedX = 2, kComputedY = 3, kComputeY = 10, kCloseBox = 11;
-constexpr int16_t kDegreeMenu = 1101, kPolynomialHelp = 195, kStepCode = stepOf(Cmd::FitPolynomial);
+constexpr int16_t kDegreeMenu = 1101, kPolynomialHelp = 195;
+const int16_t kStepCode = stepOf(Cmd::FitPolynomial);
 
 // The window's own degree: the transforms keep theirs.
 int gDegree = 2;

@@ -149,12 +149,12 @@ void toggleSubset(int f) {
 
 // False when the window is left.
 bool handle(int f, const float*& replayed, int a, int id) {
-  if (a == 16) {
+  if (a == kActionKey) {
     if (id == '/' || id == '?') OpenHelpBook();
     return false;
   }
-  if (a == 3 || (a == 4 && id == kResultsWindow)) return false;
-  if (a != 1) return true;
+  if (a == kActionWindowClick || (a == kActionCloseBox && id == kResultsWindow)) return false;
+  if (a != kActionButton) return true;
   if (toolbarButtonPicked(id)) return false;
   switch (id) {
     case kTest: REGPROB(); break;

@@ -538,16 +538,16 @@ bool button(Run& r, int id) {
 
 bool handle(Run& r, int a, int id) {
   switch (a) {
-    case 1: return button(r, id);
-    case 16:
+    case kActionButton: return button(r, id);
+    case kActionKey:
       // Return recalculates with what the fields hold.
       if (id == 13) {
         recalculate(r);
         return true;
       }
       return analysisKey(id, r.f, printAnalysisReport, [&r](int c) { chooseChannel(r, c); });
-    case 3: return id == kResultsWindow || id == kLabelStrip || isHistogramWindow(id);
-    case 4:
+    case kActionWindowClick: return id == kResultsWindow || id == kLabelStrip || isHistogramWindow(id);
+    case kActionCloseBox:
       if (id == kResultsWindow) {
         rt::closeWindow(kResultsWindow);
         return false;

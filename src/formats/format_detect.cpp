@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cmath>
+#include <optional>
 
 #include "core/filetable.h"
 #include "formats/format_table.h"
@@ -45,30 +46,39 @@ FormatDetection detectDataFormat(std::span<const uint8_t> head, int32_t casesInO
   // The rows' tests are disjoint: a Sable signature starts with a 0 byte, which no first number has.
   for (const FileFormat& format : fileFormats()) {
     if (format.detect && format.detect(h)) {
-      d.type = format.detectedAs;
+      d.format = &format;
       return d;
     }
   }
-  d.type = kTypeRefused;
   d.badFileKind = h.firstNumber + casesInOriginalFile >= int64_t(kMaxCases) + 1 ? 1 : 0;
   return d;
 }
 
-int16_t finderDocumentType(std::span<const uint8_t> head) {
-  const int64_t v = firstTextNumber(head);
-  if (v == -99999 || v == -9999 || v == -999 || v == -99) return kTypeOwnBinary;
-  if (v < 5) return hasSableSignature(head) ? kTypeSable : 0;
-  if (v <= kFinderTextLimit) return kTypeOwnText;
-  return 0;
+namespace {
+
+// The cases the head of a document announces beyond what its format takes from the desktop;
+// none when it is within.
+std::optional<int64_t> tooLongToHandOver(const FileFormat& f, std::span<const uint8_t> head) {
+  if (f.handedOverUpTo <= 0 || !f.casesInHead) return std::nullopt;
+  const int64_t cases = f.casesInHead(fileHeadOf(head));
+  return cases > f.handedOverUpTo ? std::optional<int64_t>(cases) : std::nullopt;
+}
+
+}  // namespace
+
+const FileFormat* handedOverFormat(std::span<const uint8_t> head) {
+  const FileFormat* f = detectDataFormat(head).format;
+  return f && !tooLongToHandOver(*f, head) ? f : nullptr;
 }
 
 std::vector<std::string> handedOverRefusal(const std::string& name, std::span<const uint8_t> head, bool exists) {
   const std::string quoted = "\"" + name + "\"";
   if (!exists) return {quoted + " was not opened: there is no such file, or it cannot be read."};
-  const int64_t v = firstTextNumber(head);
-  if (v > kFinderTextLimit && v <= kMaxCases)
-    return {quoted + " was not opened: it is a text recording of " + std::to_string(v) + " cases,",
-            "more than a document handed over may hold. File > Open reads it."};
+  if (const FileFormat* f = detectDataFormat(head).format)
+    if (const std::optional<int64_t> cases = tooLongToHandOver(*f, head))
+      return {quoted + " was not opened: it is a " + std::string(f->name).substr(std::string(f->name).find(' ') + 1) +
+                  " recording of " + std::to_string(*cases) + " cases,",
+              "more than a document handed over may hold. File > Open reads it."};
   return {quoted + " was not opened: it is not a recording this program reads."};
 }
 

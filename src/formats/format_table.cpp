@@ -53,6 +53,10 @@ std::string writeOwnBinary(const DataFileView& file, const WriteRequest& q, cons
 
 // --- The own text format (text_data_format.h).
 
+// A text handed over by the desktop announces at most this many cases: a longer one is opened
+// from File > Open.
+constexpr int64_t kHandedOverTextLimit = 132768;
+
 // The loading window's bar moves in this many steps through a text.
 constexpr int32_t kTextReadingSteps = 232;
 
@@ -70,7 +74,7 @@ TextProgress textProgress(const std::function<void(int64_t, int64_t)>& progress)
 FormatRead readOwnText(const ReadRequest& q) {
   FormatRead read;
   // A text refused names the type the road gives a refused file.
-  read.refusalType = kTypeRefused;
+  read.refusalType = kOpenRefused;
   // The text is walked once from a read-only mapping: no copy of the file is made.
   const std::optional<std::span<const uint8_t>> bytes = q.file->map();
   if (!bytes) {
@@ -231,12 +235,13 @@ const FileFormat kFormats[] = {
         .name = "Kestrix binary",
         .own = true,
         .extensions = kOwnBinaryExtensions,
-        .detectedAs = kTypeOwnBinary,
+        .detectedAs = FileKind::OwnBinary,
         .detect = isOwnBinary,
         .read = readOwnBinary,
         .leavesArraysFilling = true,
         .saveCode = kSaveOwnBinary,
         .write = writeOwnBinary,
+        .saveButton = 1,
         .saveLabel = "Kestrix Binary Format",
         .savePicture = "KSTX.gif",
         .saveEnding = ".KXdata",
@@ -247,14 +252,16 @@ const FileFormat kFormats[] = {
         .id = FormatId::OwnText,
         .name = "Kestrix text",
         .own = true,
-        .detectedAs = kTypeOwnText,
+        .detectedAs = FileKind::OwnText,
         .detect = isOwnText,
+        .handedOverUpTo = kHandedOverTextLimit,
         .read = readOwnText,
         .casesInHead = textCasesInHead,
         .longReadFrom = 10001,
         .readingSteps = textReadingSteps,
         .saveCode = kSaveOwnText,
         .write = writeOwnText,
+        .saveButton = 2,
         .saveLabel = "Kestrix Text Format",
         .savePicture = "KestrixTEXT.gif",
         .saveEnding = ".txt",
@@ -267,7 +274,7 @@ const FileFormat kFormats[] = {
         .name = "Sable ExpeData",
         .maker = "Sable Systems",
         .extensions = kSableExtensions,
-        .detectedAs = kTypeSable,
+        .detectedAs = FileKind::Sable,
         .detect = isSable,
         .read = readSable,
         .casesInHead = sableCasesInHead,
@@ -275,6 +282,7 @@ const FileFormat kFormats[] = {
         .saveCode = kSaveSable,
         .write = writeSable,
         .lossOnSave = sableLoss,
+        .saveButton = 8,
         .saveLabel = "SABLE ExpeData Binary Format",
         .savePicture = "SCCF.gif",
         .saveEnding = ".RIVozar",
@@ -287,7 +295,7 @@ const FileFormat kFormats[] = {
         .id = FormatId::BCD,
         .name = "BCD",
         .own = true,
-        .detectedAs = kTypeBCD,
+        .detectedAs = FileKind::BCD,
         .detect = isBCD,
         .read = readBCD,
         .readingSteps = bcdChannelsInHead,
@@ -298,6 +306,7 @@ const FileFormat kFormats[] = {
         .name = "delimited text",
         .saveCode = kSaveCsv,
         .write = writeDelimited,
+        .saveButton = 4,
         .saveLabel = "Text Format (.csv file) ",
         .savePicture = "CSVicon.jpg",
         .saveEnding = " data.csv",
@@ -310,25 +319,31 @@ const FileFormat kFormats[] = {
 
 FileHead fileHeadOf(std::span<const uint8_t> bytes) { return {bytes, firstTextNumber(bytes)}; }
 
-std::span<const FileFormat> fileFormats() { return kFormats; }
+namespace {
+std::span<const FileFormat> gFormats = kFormats;
+}  // namespace
+
+std::span<const FileFormat> fileFormats() { return gFormats; }
+
+void useFileFormats(std::span<const FileFormat> rows) { gFormats = rows.empty() ? std::span<const FileFormat>(kFormats) : rows; }
 
 const FileFormat& fileFormat(FormatId id) {
-  for (const FileFormat& f : kFormats)
+  for (const FileFormat& f : fileFormats())
     if (f.id == id) return f;
   return kFormats[0];
 }
 
-const FileFormat* formatDetectedAs(int16_t type) {
-  if (type == kTypeNone) return nullptr;
-  for (const FileFormat& f : kFormats)
-    if (f.detect && f.detectedAs == type) return &f;
+const FileFormat* formatDetectedAs(FileKind kind) {
+  if (kind == FileKind::None) return nullptr;
+  for (const FileFormat& f : fileFormats())
+    if (f.detect && f.detectedAs == kind) return &f;
   return nullptr;
 }
 
 const FileFormat* formatSavedAs(int16_t saveCode) {
   if (saveCode == kSaveStandard) return &fileFormat(FormatId::OwnBinary);
   if (saveCode == kSaveNone) return nullptr;
-  for (const FileFormat& f : kFormats)
+  for (const FileFormat& f : fileFormats())
     if (f.write && f.saveCode == saveCode) return &f;
   return nullptr;
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/filetable.h"
+#include "core/open_rules.h"
 #include "formats/array_reading.h"
 #include "formats/binary_format.h"
 #include "formats/byte_source.h"
@@ -106,8 +107,11 @@ struct FileFormat {
   std::span<const std::string_view> extensions{};  // what an open panel offers for it, no dots
 
   // Reading on the open road (no detect: never told from its bytes; no read: not read there).
-  int16_t detectedAs = 0;  // TypeOfFile once detection found the format
+  FileKind detectedAs = FileKind::None;  // the kind detection names it by
   bool (*detect)(const FileHead& head) = nullptr;
+  // A document handed over by the desktop (or named on the command line) is taken only up to
+  // this many cases announced in its head (0: any).
+  int64_t handedOverUpTo = 0;
   FormatRead (*read)(const ReadRequest& request) = nullptr;
   bool leavesArraysFilling = false;  // its reader can leave the arrays coming in (leaveFillingFrom)
   // The cases the head announces, from which a read is long enough to be warned of (0: never).
@@ -122,6 +126,7 @@ struct FileFormat {
   std::string (*write)(const DataFileView& file, const WriteRequest& request, const ByteSink& sink,
                        const WriteProgress& progress, WriteReport& report) = nullptr;
   SaveLoss (*lossOnSave)(const DataFileView& file, const WriteRequest& request) = nullptr;
+  int16_t saveButton = 0;          // its choice's control in the format window (kept: event files name it)
   std::string_view saveLabel{};    // its choice in the format window
   std::string_view savePicture{};  // the format window's picture of it
   std::string_view saveEnding{};   // a saved file's name ends in it
@@ -133,11 +138,15 @@ struct FileFormat {
   int32_t oldReadersUpTo = 0;    // older versions of the program read it only below this many cases
 };
 
-// Every format; detection asks them in this order.
+// Every format; detection asks them in this order, the save-format window lays out their
+// choices in it.
 std::span<const FileFormat> fileFormats();
 const FileFormat& fileFormat(FormatId id);
-// The format detection found as `type`; none for a type no format is detected as.
-const FileFormat* formatDetectedAs(int16_t type);
+// The format detection finds as `kind`; none for a kind no format is detected as.
+const FileFormat* formatDetectedAs(FileKind kind);
+// Puts another table in the place of the formats' own (the rows given must outlive its use);
+// an empty one puts the program's own back. Tests add a format of their own so.
+void useFileFormats(std::span<const FileFormat> rows);
 // The format a save code writes (kSaveStandard: the own binary); none for no format's code.
 const FileFormat* formatSavedAs(int16_t saveCode);
 // Cases `first` to `last` saved in `format` are more than older versions of the program read.

@@ -49,7 +49,6 @@ const OpenRequest* openRequestOf(int type) {
 
 OpenPanelRequest openPanelFor(int16_t typeOfFile) {
   if (const OpenRequest* r = openRequestOf(typeOfFile)) return panelOf(*r);
-  if (const FileFormat* f = formatDetectedAs(typeOfFile); f && f->own) return panelOf(*openRequestOf(kOpenOwnFile));
   return panelOf(*openRequestOf(kOpenAnyFile));
 }
 

@@ -34,8 +34,7 @@ struct OpenPanelRequest {
   std::vector<std::string> extensions;  // without dots; empty: any file
 };
 
-// The panel for a kind of request (TypeOfFile on entry): the request's own; for a kind of the
-// program's own formats, the panel of File > Open; any file for anything else.
+// The panel for a request (TypeOfFile on entry): the request's own; any file for anything else.
 OpenPanelRequest openPanelFor(int16_t typeOfFile);
 
 }  // namespace qv

@@ -66,8 +66,7 @@ bool DRAFTPRINT(std::string_view text) {
   in.significantFigures = SignificantFigures;
   const SpreadsheetOptions options = currentSpreadsheetOptions();
   const SpreadsheetLine line{NMultipleResults, NResultsPrinted};
-  const bool statisticsOfNothing =
-      (reportsStatistics(in.AnalysisCode) || in.AnalysisCode == kCodeAreaIntegration) && in.nrPoints < 1;
+  const bool statisticsOfNothing = reportsNothing(in);
   if (PortForResultsOutput == kRouteSpreadsheet && !statisticsOfNothing &&
       spreadsheetRowWantsNotes(in.AnalysisCode, options, line))
     TabFileComments();

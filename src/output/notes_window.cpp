@@ -6,6 +6,7 @@
 #include "core/event_state.h"
 #include "core/filetable.h"
 #include "core/help.h"
+#include "core/menu_gate.h"
 #include "core/kit.h"
 #include "core/prefs.h"
 #include "core/saved_handlers.h"
@@ -53,6 +54,11 @@ void buildWindow(bool two) {
   rt::selectEditField(1, 0, int(rt::editText(1).size()));
 }
 
+// The note cells are asked by the results route, whichever command reports: the window keeps
+// Help and the calculators whoever asks.
+void notesMenu() { ShowSpecificHelpWindow(); }
+[[maybe_unused]] const bool kNotesKeep = menuHandlerOfItsOwn(notesMenu, MenuKeeps::HelpAndCalculators);
+
 }  // namespace
 
 void TabFileComments() {
@@ -63,7 +69,7 @@ void TabFileComments() {
   if (prefsArray[kPrefSoundLevel] >= 26) PlaySound("bub3.mp3");
   buildWindow(two);
   installModalHandlers();
-  rt::setHandler(rt::Vector::Menu, ShowSpecificHelpWindow);
+  rt::setHandler(rt::Vector::Menu, notesMenu);
   HelpSubject = 0;
   for (;;) {
     const auto [a, id] = takeAction(kNotesWindow);

@@ -44,34 +44,38 @@ std::string PRINTLINE() { return repeated(kEmDash, 80) + "\n"; }
 
 std::string reportIntegratedTotal(const ReportInputs& in) {
   const int16_t unit = clickedPoints(in.AnalysisCode) ? kUnitNone : in.IntegrationUnit;
-  const int32_t n = in.nrPoints > 0 ? in.nrPoints : 0;
-  const IntegratedTotal t =
-      integratedTotal(in.meanValue * double(n), n, in.scaling, in.interval, unit);
+  const BlockStats st = statisticsOf(in).stats;
+  const int32_t n = st.n > 0 ? st.n : 0;
+  const IntegratedTotal t = integratedTotal(st.mean * double(n), n, in.scaling, in.interval, unit);
   return t.valid ? reportNumber(t.total, in.significantFigures) : "**";
 }
 
 std::string PRINTbSTATS(const ReportInputs& in) {
   const int d = in.significantFigures;
   const ResultScaling& sc = in.scaling;
+  const StatisticsResult r = statisticsOf(in);
+  const BlockStats& st = r.stats;
   std::string s;
+  // The clock times of the range's first and last cases, the case numbers taken as singles as
+  // the results window takes them.
   if (!clickedPoints(in.AnalysisCode))
-    s += ", from" + clockAt(in, in.x1float) + "to" + clockAt(in, in.SecondXvalue) + "\n";
+    s += ", from" + clockAt(in, float(r.begin)) + "to" + clockAt(in, float(r.end)) + "\n";
 
-  const bool any = in.nrPoints > 0;
-  const double level = sc.level(in.meanValue);
+  const bool any = st.n > 0;
+  const double level = sc.level(st.mean);
   // The mean as the window shows it: rounded once, from the double, not first to the nearest
   // single (2450.33508 would print 2450.33 here and 2450.34 in the window).
   s += "     Mean = " + (any ? reportNumber(level, d) : std::string("no valid cases")) +
-       "     N = " + wholeNumber(any ? in.nrPoints : 0) + "\n";
+       "     N = " + wholeNumber(any ? st.n : 0) + "\n";
 
-  if (in.nrPoints > 2) {
-    const double sd = sc.spread(in.StandardDeviation);
+  if (st.n > 2) {
+    const double sd = sc.spread(st.sd);
     const double cv = level != 0.0 ? std::fabs(sd * 100.0 / level) : NAN;
     s += "     S.D. = " + reportNumber(sd, d) + "     C.V. = " + reportNumber(cv, 4) +
-         "%       S.E. = " + reportNumber(sd / std::sqrt(double(in.nrPoints)), d) + "\n";
+         "%       S.E. = " + reportNumber(sd / std::sqrt(double(st.n)), d) + "\n";
   }
 
-  const double lo = any ? sc.level(in.mi) : NAN, hi = any ? sc.level(in.ma) : NAN;
+  const double lo = any ? sc.level(st.min) : NAN, hi = any ? sc.level(st.max) : NAN;
   s += "      Range: " + reportNumber(lo, d) + " to " + reportNumber(hi, d) +
        "     integrated total = " + reportIntegratedTotal(in) + "\n";
 

@@ -20,6 +20,39 @@ std::string ReportInputs::label(int channel) const {
   return rt::trimRight(labels[size_t(channel)]);
 }
 
+namespace {
+
+// A range with no case counted reports no values: zeros, as the window shows them.
+StatisticsResult asReported(StatisticsResult r) {
+  if (!r.stats.valid()) {
+    const BlockStats none;
+    r.stats.mean = none.mean;
+    r.stats.sd = none.sd;
+    r.stats.min = none.min;
+    r.stats.max = none.max;
+    r.stats.lastValue = none.lastValue;
+  }
+  return r;
+}
+
+}  // namespace
+
+StatisticsResult statisticsOf(const ReportInputs& in) {
+  const Report* r = reportOf(in.AnalysisCode);
+  if (in.AnalysisCode == kCodeDescriptiveStats) return asReported(in.statistics);
+  if (r && r->text == TextReport::Scan) return asReported(in.scan.window);
+  StatisticsResult s;
+  s.stats.n = in.nrPoints;
+  s.stats.mean = in.meanValue;
+  s.stats.sd = in.StandardDeviation;
+  s.stats.min = in.mi;
+  s.stats.max = in.ma;
+  s.begin = in.BeginAverage;
+  s.end = in.EndAverage;
+  s.channel = in.ch;
+  return s;
+}
+
 ReportInputs publishedReportInputs(int slot, int channel) {
   ReportInputs in;
   in.AnalysisCode = AnalysisCode;
@@ -49,9 +82,8 @@ ReportInputs publishedReportInputs(int slot, int channel) {
   in.BeginAverage = BeginAverage;
   in.EndAverage = EndAverage;
   in.IntegrationUnit = IntegrationUnit;
-  in.MMLBegin = MMLBegin;
-  in.MMLpoints = MMLpoints;
-  in.InCH = InCH;
+  in.statistics = LastStatistics;
+  in.scan = LastScan;
   if (AnalysisCode == kCodeAreaIntegration) {
     in.IntegrationMode = LastAreaReport.mode;
     in.baselineAtBegin = LastAreaReport.baselineAtBegin;

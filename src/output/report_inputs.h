@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/analysis_results.h"
 #include "core/results_scaling.h"
 #include "core/stats_state.h"
 
@@ -28,7 +29,12 @@ struct ReportInputs {
   int16_t ch = 1;
   ResultScaling scaling;
 
-  // Statistics of a range (descriptive statistics, scans, clicked points, integrations).
+  // What the analyses that hand their results over found (core/analysis_results.h): the
+  // writers format these for Descriptive Stats and the interval scans.
+  StatisticsResult statistics;
+  ScanResult scan;
+
+  // Statistics of a range as the other analyses leave them (clicked points, integrations, ...).
   double meanValue = 0.0;
   float StandardDeviation = 0.0f;
   int32_t nrPoints = 0;
@@ -36,10 +42,6 @@ struct ReportInputs {
   float x1float = 0.0f, SecondXvalue = 0.0f;  // first and last case of the result
   int32_t BeginAverage = 0, EndAverage = 0;
   int16_t IntegrationUnit = 66;
-
-  // Interval scans: first case and length of the window found, the channel scanned.
-  int32_t MMLBegin = 0, MMLpoints = 0;
-  int16_t InCH = 1;
 
   // Pair differences of clicked points: the time differences and the count of values stored.
   float tmFloat = 0.0f, ts = 0.0f, tmi = 0.0f, tma = 0.0f;
@@ -82,8 +84,11 @@ struct ReportInputs {
 };
 
 // The inputs as the shared results leave them for a slot and the analysed channel: the file
-// table, the block and the published statistics. Values of analyses that publish elsewhere
-// (scans, regressions, waveform, clicked points, integrations) are for their callers to set.
+// table, the block, the results handed over and the published statistics.
 ReportInputs publishedReportInputs(int slot, int channel);
+
+// The statistics a report of a range prints: the result Descriptive Stats or a scan handed
+// over for their codes; for the other codes (the clicked points), the shared results.
+StatisticsResult statisticsOf(const ReportInputs& in);
 
 }  // namespace qv

@@ -14,10 +14,11 @@ namespace qv {
 
 namespace {
 
-std::string limitsLine(const ReportInputs& in) {
-  if (in.BeginAverage == in.BeginBlock && in.EndAverage == in.EndBlock) return "";
-  return "begin at:" + wholeNumber(shownCase(in.BeginAverage)) + "    end at:" + wholeNumber(shownCase(in.EndAverage)) +
-         "   N = " + wholeNumber(int64_t(in.EndAverage) - in.BeginAverage + 1) + "\n";
+// The statistics' range, where it is not the block (its limits set in the window).
+std::string limitsLine(const ReportInputs& in, int32_t begin, int32_t end) {
+  if (begin == in.BeginBlock && end == in.EndBlock) return "";
+  return "begin at:" + wholeNumber(shownCase(begin)) + "    end at:" + wholeNumber(shownCase(end)) +
+         "   N = " + wholeNumber(int64_t(end) - begin + 1) + "\n";
 }
 
 // The heading of a code's report, as the command table names it.
@@ -26,14 +27,20 @@ const char* headingOf(int16_t code) {
   return r && r->title ? r->title : "";
 }
 
-std::string scanReport(const ReportInputs& in) {
+// Descriptive Stats: the heading, the statistics' range where it is not the block, the statistics.
+std::string statisticsReport(const ReportInputs& in, const StatisticsResult& r) {
+  return PrintHeading(in, true, headingOf(in.AnalysisCode)) + limitsLine(in, r.begin, r.end) + PRINTbSTATS(in) +
+         PRINTLINE();
+}
+
+// An interval scan: the heading, the window found and the channel scanned, the statistics.
+std::string scanReport(const ReportInputs& in, const ScanResult& r) {
   const int d = in.significantFigures;
   std::string s = PrintHeading(in, true, headingOf(in.AnalysisCode));
-  s += " at cases" + wholeNumber(shownCase(in.MMLBegin)) + " to" +
-       wholeNumber(shownCase(int64_t(in.MMLBegin) + in.MMLpoints - 1)) + " (" +
-       reportNumber(in.interval * (double(in.MMLpoints) - 1.0), d) + " sec )  \n";
+  s += " at cases" + wholeNumber(shownCase(r.first)) + " to" + wholeNumber(shownCase(int64_t(r.first) + r.points - 1)) +
+       " (" + reportNumber(in.interval * (double(r.points) - 1.0), d) + " sec )  \n";
   // The statistics block's time line follows on this line, after the scanned channel's name.
-  s += "    Scan is based on channel" + blankedNumber(in.InCH) + ":  " + in.label(in.InCH);
+  s += "    Scan is based on channel" + blankedNumber(r.channel) + ":  " + in.label(r.channel);
   return s + PRINTbSTATS(in) + PRINTLINE();
 }
 
@@ -172,7 +179,7 @@ std::string areaReport(const ReportInputs& in) {
     case 121: s += "user-set at " + in.userBaseline; break;
     default: s += "zero"; break;
   }
-  s += "\n" + limitsLine(in);
+  s += "\n" + limitsLine(in, in.BeginAverage, in.EndAverage);
   const double total = scaledIntegral(in.meanValue, in.nrPoints, in.scaling, in.IntegrationMode,
                                       in.IntegrationUnit, in.interval);
   s += "      integrated total is: " + (std::isfinite(total) ? reportNumber(total, d) : std::string("**")) + "\n";
@@ -204,15 +211,19 @@ bool reportsStatistics(int16_t code) {
   return r && r->statistics;
 }
 
+bool reportsNothing(const ReportInputs& in) {
+  if (in.AnalysisCode == kCodeAreaIntegration) return in.nrPoints < 1;
+  return reportsStatistics(in.AnalysisCode) && statisticsOf(in).stats.n < 1;
+}
+
 std::string textReport(const ReportInputs& in) {
   const int16_t code = in.AnalysisCode;
   if (!hasReport(code)) return "";
   const Report* r = reportOf(code);
   // A code of 12 or more that no command declares: the closing rule alone.
   switch (r ? r->text : TextReport::RuleOnly) {
-    case TextReport::BlockStatistics:
-      return PrintHeading(in, true, headingOf(code)) + limitsLine(in) + PRINTbSTATS(in) + PRINTLINE();
-    case TextReport::Scan: return scanReport(in);
+    case TextReport::BlockStatistics: return statisticsReport(in, in.statistics);
+    case TextReport::Scan: return scanReport(in, in.scan);
     case TextReport::Waveform: return waveformReport(in);
     case TextReport::Regression: return regressionReport(in);
     case TextReport::WithinLimits: return limitsReport(in);
@@ -248,7 +259,7 @@ DraftPrintOutcome draftPrint(const ReportInputs& in, int16_t route, std::string_
   out.NResultsPrinted = line.NResultsPrinted;
   out.count.Nresults = Nresults;
   if (!hasReport(in.AnalysisCode)) return out;
-  if ((reportsStatistics(in.AnalysisCode) || in.AnalysisCode == kCodeAreaIntegration) && in.nrPoints < 1) {
+  if (reportsNothing(in)) {
     out.noValidCases = true;
     return out;
   }

@@ -19,6 +19,8 @@ std::string reportTitle(int16_t code);
 // Codes whose report is the statistics of a range (descriptive statistics, scans, clicked
 // points): with no case in the range there is nothing to report.
 bool reportsStatistics(int16_t code);
+// The report would be the statistics of a range with no case counted: nothing to report.
+bool reportsNothing(const ReportInputs& in);
 
 // The text report of in.AnalysisCode (routes 4 and 6); "" when the code has nothing to report.
 std::string textReport(const ReportInputs& in);

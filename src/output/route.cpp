@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/destinations.h"
+#include "core/command_table.h"
 #include "core/filetable.h"
 #include "core/help.h"
 #include "core/kit.h"
@@ -33,9 +34,6 @@ namespace qv {
 
 namespace {
 
-constexpr int kFileMenu = 1;
-constexpr int kSendResultsTo = 17, kOutputResults = 18, kPrintCloseFile = 19;
-constexpr int kSendResultsMenu = 80;
 constexpr int kRouteHelp = 203;
 constexpr int kOutputAlertWindow = kWarningWindow;
 constexpr int kDataBarField = 54;
@@ -239,24 +237,29 @@ std::vector<std::string> replacedLines(const std::string& path, bool there) {
   return {name + " was removed or renamed:", "the reports written before went to it."};
 }
 
+// The Send Results To: items, one a route.
+constexpr Cmd kRouteItems[] = {Cmd::ResultsToPrinter, Cmd::ResultsToSpreadsheet, Cmd::ResultsToTextFile};
+
 void setClosedRouteMenus() {
-  for (int item = 1; item <= 3; ++item) rt::menuSetItemState(kSendResultsMenu, item, 1);
-  rt::menuSetItemState(kFileMenu, kSendResultsTo, 1);
-  rt::menuSetItemState(kFileMenu, kOutputResults, 0);
-  rt::menuSetItemState(kFileMenu, kPrintCloseFile, 0);
+  for (Cmd c : kRouteItems) FBMenu(c, 1);
+  FBSubmenu(kSendResultsMenu, 1);
+  FBMenu(Cmd::OutputResults, 0);
+  FBMenu(Cmd::PrintAndClose, 0);
 }
 
-// Submenu item of each route: 1 printer, 2 spreadsheet, 3 text file.
-int routeItem(int16_t route) { return route == kRoutePrinter ? 1 : route == kRouteSpreadsheet ? 2 : 3; }
+// The command of each route's item.
+Cmd routeItem(int16_t route) {
+  return route == kRoutePrinter ? Cmd::ResultsToPrinter : route == kRouteSpreadsheet ? Cmd::ResultsToSpreadsheet
+                                                                                       : Cmd::ResultsToTextFile;
+}
 
 // No second destination can be chosen while one is open: choosing one again would empty the
 // file that holds the reports written so far.
 void setOpenRouteMenus(int16_t route, int f) {
-  for (int item = 1; item <= 3; ++item)
-    rt::menuSetItemState(kSendResultsMenu, item, item == routeItem(route) ? 2 : 0);
-  rt::menuSetItemState(kFileMenu, kSendResultsTo, 0);
-  rt::menuSetItemState(kFileMenu, kOutputResults, slotInUse(f) && nCases[f] > 0 ? 1 : 0);
-  rt::menuSetItemState(kFileMenu, kPrintCloseFile, 1);
+  for (Cmd c : kRouteItems) FBMenu(c, c == routeItem(route) ? 2 : 0);
+  FBSubmenu(kSendResultsMenu, 0);
+  FBMenu(Cmd::OutputResults, slotInUse(f) && nCases[f] > 0 ? 1 : 0);
+  FBMenu(Cmd::PrintAndClose, 1);
 }
 
 std::vector<rt::PrintLine> toPrintLines(const std::vector<PrintedLine>& doc) {

@@ -147,8 +147,9 @@ struct CaseRange {
 };
 CaseRange resultCases(const ReportInputs& in) {
   const int16_t code = in.AnalysisCode;
-  if (code == kCodeDescriptiveStats || code == kCodeAreaIntegration) return {in.BeginAverage, in.EndAverage};
-  if (isScan(code)) return {in.MMLBegin, int64_t(in.MMLBegin) + std::max(in.MMLpoints, int32_t(1)) - 1};
+  if (code == kCodeDescriptiveStats) return {in.statistics.begin, in.statistics.end};
+  if (code == kCodeAreaIntegration) return {in.BeginAverage, in.EndAverage};
+  if (isScan(code)) return {in.scan.first, int64_t(in.scan.first) + std::max(in.scan.points, int32_t(1)) - 1};
   return {in.BeginBlock, in.EndBlock};
 }
 
@@ -210,14 +211,18 @@ RowValues statisticsRow(const RowContext& r) {
   if (code == kCodeAreaIntegration) {
     v.mean = r.number(scaledIntegral(in.meanValue, in.nrPoints, s, in.IntegrationMode, in.IntegrationUnit,
                                      in.interval));
+    v.n = wholeNumber(in.nrPoints > 0 ? in.nrPoints : 0);
+    v.minimum = r.number(s.level(in.mi));
+    v.maximum = r.number(s.level(in.ma));
   } else {
-    v.mean = r.number(s.level(in.meanValue));
+    const BlockStats st = statisticsOf(in).stats;
+    v.mean = r.number(s.level(st.mean));
     // Fewer than three values have no S.D., as the report and the window show none.
-    if (in.nrPoints > 2) v.sd = r.number(s.spread(in.StandardDeviation));
+    if (st.n > 2) v.sd = r.number(s.spread(st.sd));
+    v.n = wholeNumber(st.n > 0 ? st.n : 0);
+    v.minimum = r.number(s.level(st.min));
+    v.maximum = r.number(s.level(st.max));
   }
-  v.n = wholeNumber(in.nrPoints > 0 ? in.nrPoints : 0);
-  v.minimum = r.number(s.level(in.mi));
-  v.maximum = r.number(s.level(in.ma));
   v.name = analysisName(code);
   return v;
 }

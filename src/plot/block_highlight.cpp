@@ -87,8 +87,7 @@ void CLEARBLOCK() {
     OPENBLOCKWINDOW();
     if (rt::windowExists(win)) rt::setOutputWindow(win);
   }
-  if (EndBlock[f] <= nCases[f] && EndBlock[f] > BeginBlock[f])
-    plot::setMenuItem(plot::kEditMenu, plot::kResetLastBlockItem, 1);
+  offerCommand(Cmd::ResetLastBlock);
 }
 
 void ResetLastBlock() {
@@ -98,7 +97,6 @@ void ResetLastBlock() {
   RefreshPLOTBLOCK(0);
   ShowBlockWidth(f);
   DrawBLOCK();
-  plot::setMenuItem(plot::kEditMenu, plot::kResetLastBlockItem, 0);
   SETMENU(1);
   const int win = plot::kPlotWindowBase + f;
   if (rt::windowExists(win)) rt::setOutputWindow(win);

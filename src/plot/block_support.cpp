@@ -28,8 +28,4 @@ rt::Point blockWindowOrigin(int f) {
   return {plot.left + 331, plot.top + BottomOfPlotArea + (prefsArray[kPrefShowComments] ? 99 : 170)};
 }
 
-void setMenuItem(int menu, int item, int state) {
-  if (rt::menuExists(menu) && item <= rt::menuItemCount(menu)) rt::menuSetItemState(menu, item, state);
-}
-
 }  // namespace qv::plot

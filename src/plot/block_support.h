@@ -10,8 +10,6 @@ constexpr int kBlockWindow = 2;
 constexpr int kBlockInstructions = 2002;
 constexpr int kPlotWindowBase = 1000;
 constexpr int kFirstHistogramWindow = 151, kLastHistogramWindow = 174;
-constexpr int kEditMenu = 2;
-constexpr int kResetLastBlockItem = 2, kClearBlockItem = 7;
 
 // The block view of slot f with the plot's current width, page, zoom and pixels per case.
 BlockView blockViewOfSlot(int f);
@@ -26,8 +24,5 @@ void closeHistograms();
 // Top-left corner of the block window and of the block instructions, below the plot
 // window of slot f (lower when the comment strip is shown).
 rt::Point blockWindowOrigin(int f);
-
-// Sets an item of a menu when the menu exists (the menus may not be built yet).
-void setMenuItem(int menu, int item, int state);
 
 }  // namespace qv::plot

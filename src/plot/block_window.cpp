@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/colors.h"
+#include "plot/menu_rules.h"
 #include "core/event_state.h"
 #include "core/filetable.h"
 #include "core/kit.h"
@@ -39,7 +40,6 @@ constexpr rt::RGB kCyan{0, 65535, 65535};
 constexpr char kInstructionsTitle[] = "Setting Data Blocks and Screen Views";
 constexpr int kShowInstructionsButton = 10;
 constexpr int kInstructionsText = 1;
-constexpr int kCommentsBlocksMenu = 81;
 // The instructions still show a few lines of their page and their scroll bar at this height.
 constexpr int kLeastInstructionsHeight = 110;
 
@@ -171,8 +171,8 @@ void DrawBLOCK() {
   // A block that no longer fits its file (cases removed since) is not read.
   if (!blockInFile(f) || !rt::windowExists(plot::kPlotWindowBase + f)) return;
   const int32_t begin = BeginBlock[f], end = EndBlock[f];
-  plot::setMenuItem(plot::kEditMenu, plot::kResetLastBlockItem, 0);
-  plot::setMenuItem(plot::kEditMenu, plot::kClearBlockItem, 1);
+  offerCommand(Cmd::ResetLastBlock);
+  offerCommand(Cmd::ClearBlock);
 
   KeepFront keep;
   if (rt::windowExists(plot::kBlockWindow)) {
@@ -299,7 +299,7 @@ void SWITCHtoWINDOW2() {
         OPENBLOCKWINDOW();
       } else if (a == kActionCloseBox && id == plot::kBlockWindow) {
         prefsArray[kPrefBlockInstructions] = 0;
-        plot::setMenuItem(kCommentsBlocksMenu, 2, 1);
+        FBMenu(Cmd::ShowBlockInstructions, 1);
         rt::closeWindow(plot::kBlockWindow);
         BlockWindowIsOpen = 0;
         break;

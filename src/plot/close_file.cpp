@@ -83,8 +83,6 @@ namespace qv {
 namespace {
 
 constexpr int kLastFileWindow = 15;
-constexpr int kFileMenu = 1;
-constexpr int kAppendItem = 4, kCloseSeveralItem = 11;
 constexpr int kAppendButton = 564;
 
 enum class LastFileChoice { Quit, LoadNew, Keep };
@@ -119,7 +117,6 @@ LastFileChoice askAboutLastFile() {
 bool closeLastFile(int16_t f) {
   HideTheToolBar();
   if (rt::controlExistsIn(kToolBarWindow, kAppendButton)) rt::setButtonStateIn(kToolBarWindow, kAppendButton, 0);
-  plot::setMenuItem(kFileMenu, kAppendItem, 0);
   if (rt::windowExists(plot::kPlotWindowBase + f)) rt::setOutputWindow(plot::kPlotWindowBase + f);
   for (;;) {
     const LastFileChoice choice = askAboutLastFile();
@@ -166,7 +163,6 @@ void CloseThisPlotWindow(int16_t f) {
     if (plot::mayCloseSlot(f)) {
       plot::releaseSlot(f);
       FIxWINDOWSmenu();
-      if (openFileCount() < 3) plot::setMenuItem(kFileMenu, kCloseSeveralItem, 0);
       closed = true;
     }
   } else {

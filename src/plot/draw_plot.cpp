@@ -28,7 +28,6 @@ namespace qv {
 namespace {
 
 constexpr int kAuxWindow = 16;
-constexpr int kViewMenu = 4;
 
 // Compacted means of the active channel in place of its samples.
 void drawCompacted(int f, int ch, const plot::PlotView& v, int32_t xOffset, double yScale) {
@@ -165,7 +164,7 @@ void DrawPlot(int16_t noOverlay, int32_t xOffset, int16_t commentsA, int16_t com
 
   // 3. Buttons and fields rebuilt further on.
   for (int id = kFirstNoteButton; id <= kLastNoteButton; ++id) rt::removeControl(id);
-  if (rt::menuExists(kViewMenu)) rt::menuSetItemState(kViewMenu, 9, 1);
+  offerCommand(Cmd::Overlay);
   rt::backColor(gray);
   ThisFileName = FileName[f];
   rt::textFont(1);

@@ -1,6 +1,7 @@
 // The marker table of the file in use put in case order, and the marker dropped by a click
 // while markers are being inserted.
 #include "plot/marker_order.h"
+#include "plot/menu_rules.h"
 
 #include <algorithm>
 #include <vector>
@@ -76,7 +77,7 @@ void MarkerMOUSE() {
   rt::penNormal();
   rt::flushWindow(win);
   prefsArray[kPrefShowMarkers] = 1;
-  FBMenu(kMarkersMenu, 1, 2);
+  offerCommand(Cmd::ShowMarkers);
 }
 
 }  // namespace qv

@@ -15,6 +15,7 @@
 #include "plot/draw_support.h"
 #include "plot/multichannel.h"
 #include "plot/plot.h"
+#include "plot/menu_rules.h"
 #include "plot/plot_state.h"
 #include "plot/scale.h"
 #include "plot/strip_layout.h"
@@ -29,7 +30,6 @@ namespace qv {
 
 namespace {
 
-constexpr int kViewMenu = 4;
 constexpr int kChannelPopup = 333;
 
 // Cases of the view, with their placing; only the block when the block alone is printed.
@@ -201,7 +201,7 @@ void DrawALLCHANNELS(int16_t channel) {
   plot::layOutStrips(f);
   DRAWTIMEDATE();
   rt::setOutputWindow(win);
-  if (rt::menuExists(kViewMenu)) rt::menuSetItemState(kViewMenu, 9, 0);
+  offerCommand(Cmd::Overlay);
   // 4. A full redraw starts from an empty data area, so no row of the single view or of an
   // earlier layout stays behind below the last strip.
   if (whole) {

@@ -16,6 +16,7 @@
 #include "core/results_scaling.h"
 #include "plot/multichannel.h"
 #include "plot/plot.h"
+#include "plot/menu_rules.h"
 #include "plot/plot_state.h"
 #include "plot/scale.h"
 #include "runtime/events.h"
@@ -126,7 +127,7 @@ void chooseStrips(int f) {
 }
 
 void showStrips(int f) {
-  if (rt::menuExists(kViewMenu)) FBMenu(kViewMenu, 7, 0);
+  offerCommand(Cmd::ZoomOut);
   RestoreTheToolBar();
   if (rt::controlExistsIn(kToolBarWindow, kOverlayButton)) rt::setButtonStateIn(kToolBarWindow, kOverlayButton, 0);
   DRAWCOMMENTS();
@@ -202,12 +203,7 @@ void returnToSingleView(int f) {
   DrawPlot(0, 0, 1, 0);
   RestoreTheToolBar();
   if (rt::controlExistsIn(kToolBarWindow, kOverlayButton)) rt::setButtonStateIn(kToolBarWindow, kOverlayButton, 1);
-  for (int16_t item = 5; item <= 13; ++item) FBMenu(kFileMenu, item, 1);
-  if (openFileCount() < 3) FBMenu(kFileMenu, 11, 0);
-  FBMenu(kAppendMenu, 1, 1);
-  FBMenu(kAppendMenu, 2, 1);
-  for (int16_t m = 2; m <= 7; ++m) FBMenu(m, 0, 1);
-  FBMenu(kViewMenu, 9, 1);
+  offerMenus();
   DRAWCOMMENTS();
   rt::closeWindow(4);
   PlotForward();

@@ -67,7 +67,7 @@ void ShowOnLineNOTE(int16_t k) {
   rt::setHandler(rt::Vector::Dialog, DoDIALOG);
   for (;;) {
     const int a = takeAction(kNoteWindow, [] { return rt::Button(); }).action;
-    if (a != 1 && a != 16) break;  // a key or the note's text: not an end
+    if (a != kActionButton && a != kActionKey) break;  // a key or the note's text: not an end
   }
   rt::FlushEvents();
   rt::closeWindow(kNoteWindow);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/colors.h"
+#include "core/command_table.h"
 #include "core/event_state.h"
 #include "core/filetable.h"
 #include "core/menu_state.h"
@@ -23,7 +24,6 @@ namespace qv {
 namespace {
 
 constexpr int kPlotWindowBase = 1000;
-constexpr int kHelpMenu = -16490;
 
 // Reads the layout globals back from the plot window's content.
 void readLayout(int win) {
@@ -66,7 +66,7 @@ void DrawMAINWINDOW(int16_t, int16_t) {
   rt::setOutputWindow(win);
   RightLim = ScreenWidth - 321;
   FileSHORTS[f][kPlotWindowWord] = 1;
-  if (rt::menuExists(kHelpMenu)) rt::menuSetItemState(kHelpMenu, 2, 1);
+  if (rt::menuExists(kHelpMenu)) FBMenu(Cmd::ToolbarKey, 1);
 }
 
 namespace {

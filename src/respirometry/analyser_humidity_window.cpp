@@ -39,7 +39,7 @@ namespace qv {
 
 namespace {
 
-constexpr int16_t kOpCode = stepOf(Cmd::SensorHumidity);
+const int16_t kOpCode = stepOf(Cmd::SensorHumidity);
 constexpr int kWindow = 4;
 constexpr int kNewChannelBox = 1, kSelectChannel = 2, kDeflection = 3, kAbsolute = 4, kHelpButton = 5;
 constexpr int16_t kHelpSubject = 278;

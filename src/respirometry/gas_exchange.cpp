@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/command_table.h"
+#include "plot/menu_rules.h"
 #include "core/help.h"
 #include "core/menus.h"
 #include "respirometry/water_vapour.h"
@@ -174,6 +175,22 @@ GasKernelInputs kernelInputs(int f) {
   return in;
 }
 
+// What the window hands the computation: the settings built from its fields and the recording
+// (the flow's STP factor from the recording's pressure and flow temperature, the unit of a rate
+// companion from its label), and the recording's channels it reads.
+struct GasRun {
+  GasKernelSettings settings;
+  GasKernelInputs inputs;
+};
+
+GasRun gasRunOf(int f, const Fractions& fr, float companionMlPerMin) {
+  GasRun r{kernelSettings(f, fr), kernelInputs(f)};
+  setUnitAtSTP(r.settings, GasType == 3 ? VH2OUnitFactor : flowcon, recording(f).info.pressure,
+               recording(f).info.flowTemperature);
+  r.settings.companionUnit = companionMlPerMin;
+  return r;
+}
+
 std::string logWords() {
   std::string s;
   if (GasType == 3) {
@@ -226,11 +243,10 @@ bool computeRun(int16_t step, const Fractions& fr, bool replay) {
   if ((DryAir == 0 && GasType < 3) || (GasType == 1 && FlowMode > 8) || (GasType == 2 && FlowMode == 8)) WATERCON();
   rt::setCursor(rt::Cursor::Wait);
   const std::span<float> out(channelData(f, DestinationChannel), size_t(nCases[f]) + 1);
-  GasKernelSettings settings = kernelSettings(f, fr);
-  setUnitAtSTP(settings, GasType == 3 ? VH2OUnitFactor : flowcon, recording(f).info.pressure, recording(f).info.flowTemperature);
-  if (GasType != 3) flowcon = settings.flowcon;
-  settings.companionUnit = companionUnit.mlPerMin;
-  const int32_t undiluted = computeGasExchange(settings, kernelInputs(f), out);
+  const GasRun gas = gasRunOf(f, fr, companionUnit.mlPerMin);
+  // The step records the output factor at STP (word 11).
+  if (GasType != 3) flowcon = gas.settings.flowcon;
+  const int32_t undiluted = computeGasExchange(gas.settings, gas.inputs, out);
   tempFloat = out.back();
   skid();
   if (fresh) ActiveChannel = DestinationChannel;
@@ -326,7 +342,7 @@ void GASEXCHANGE(int16_t step) {
     if (computeRun(step, fr, true)) run.complete();
   }
   rt::closeWindow(4);
-  if (nChannels[f] > 1) FBMenu(4, 7, 1);
+  offerMenus();
   if (rt::windowExists(1000 + f)) rt::bringWindowForward(1000 + f);
   rt::setCursor(rt::Cursor::Arrow);
   MakeNewChan = 0;

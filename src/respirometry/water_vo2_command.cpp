@@ -30,7 +30,7 @@ namespace qv {
 
 namespace {
 
-constexpr int16_t kOpCode = stepOf(Cmd::VO2InWater);
+const int16_t kOpCode = stepOf(Cmd::VO2InWater);
 constexpr const char* kTitle = "VO\u2082 in Water";
 // Word 3 marks a step that holds all the pass needs: 2 as this build writes it, 1 as builds wrote
 // it whose factor read a ppm as a mg per litre.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/change_mark.h"
+#include "plot/menu_rules.h"
 #include "core/backup_cache.h"
 #include "core/data_generation.h"
 #include "core/destinations.h"
@@ -212,8 +213,8 @@ void copySpectrum(FftSession& s) {
   SetChannelLabel(f, d, label.substr(0, kLabelWidth));
   MarkFileChanged(f, d);
   raiseDataGeneration(f);
-  FBMenu(kViewMenu, 9, 1);
-  FBMenu(kViewMenu, 12, 1, "Show Multiple Channels...");
+  FBMenu(Cmd::MultipleChannels, 4, "Show Multiple Channels...");
+  offerMenus();
   MakeChannelSelectionsPopUp();
   rt::bringWindowForward(kWindow);
   setButton(kCopyChannel, nChannels[f] < kMaxChannels ? 1 : 0);

@@ -90,20 +90,20 @@ void invertBox(int left, int right) {
 }
 
 bool handleEvent(FftSession& s, int a, int id) {
-  if (a == 4 && (id == kWindow || id == 0)) return false;
-  if (a == 1 && id == kExit) return false;
-  if (a == 16 && isHelpKey(id)) {
+  if (a == kActionCloseBox && (id == kWindow || id == 0)) return false;
+  if (a == kActionButton && id == kExit) return false;
+  if (a == kActionKey && isHelpKey(id)) {
     HelpSubject = kHelpSubject;
     OpenHelpBook();
     return true;
   }
-  const bool go = (a == 1 && id == kDoFft) || (a == 3 && id != plotWindow(s));
+  const bool go = (a == kActionButton && id == kDoFft) || (a == kActionWindowClick && id != plotWindow(s));
   if (go) {
     // After a transform the block is gone: only a newly placed interval is transformed.
     if (s.intervalChosen && !s.spectrumShown) doTransform(s);
     return true;
   }
-  if (a != 1) return true;
+  if (a != kActionButton) return true;
   if (id >= kFftFirstPower && id <= LastFFTbutton && !s.spectrumShown) {
     chooseSize(s, id);
     return true;

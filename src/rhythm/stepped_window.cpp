@@ -400,13 +400,13 @@ void AUTOCORRELATE() {
     const ToolEvent e = nextToolEvent(kSteppedWindow, kSteppedHelp);
     if (e.menuPicked) break;
     const int a = e.action, id = e.id;
-    if ((a == 4 && id == kSteppedWindow) || (a == 1 && id == kDone)) break;
-    if (a == 4 && id == kPlotWindow) {
+    if ((a == kActionCloseBox && id == kSteppedWindow) || (a == kActionButton && id == kDone)) break;
+    if (a == kActionCloseBox && id == kPlotWindow) {
       rt::closeWindow(kPlotWindow);
       rt::bringWindowForward(kSteppedWindow);
       continue;
     }
-    if (a != 1) continue;
+    if (a != kActionButton) continue;
     rt::setOutputWindow(kSteppedWindow);
     if (id >= 1 && id <= nChannels[f]) {
       chosen[size_t(id)] = !chosen[size_t(id)];

@@ -298,9 +298,9 @@ void TIMESERIES() {
     rt::setOutputWindow(kSeriesWindow);
     showSeconds(kLagSeconds, lag, b.dt, lagShown);
     showSeconds(kStepSeconds, step, b.dt, stepShown);
-    if ((a == 4 && id == kSeriesWindow) || (a == 1 && id == kDone)) break;
-    if (a == 3 && id != kSeriesWindow) break;
-    const int button = a == 1 ? id : 0;
+    if ((a == kActionCloseBox && id == kSeriesWindow) || (a == kActionButton && id == kDone)) break;
+    if (a == kActionWindowClick && id != kSeriesWindow) break;
+    const int button = a == kActionButton ? id : 0;
     if ((button == kPlot || button == kPrint || button == kPeriodicity) && !lagAndStepAreNumbers()) continue;
     if (button == kPlot) {
       PLOTSERIES(b, step, lag);

@@ -1,5 +1,6 @@
 // Replaying the script on the file just opened, and on each file its steps open after it.
 #include "core/command_table.h"
+#include "plot/menu_rules.h"
 #include "core/menus.h"
 #include "core/colors.h"
 #include "core/event_state.h"
@@ -27,7 +28,7 @@ namespace {
 
 constexpr int kPauseButton = 135;
 constexpr int16_t kModeAllFiles = 1, kModeFirstManual = 0, kModeOneFile = 100;
-constexpr int kOpenFileStep = stepOf(Cmd::Open);
+const int kOpenFileStep = stepOf(Cmd::Open);
 
 bool gReplaying = false;
 
@@ -126,8 +127,9 @@ void epilogue(int16_t soundLevel, int16_t autoRepeat) {
   downvip();
   rt::backColor(plotBackColor);
   DRAWTIMEDATE();
-  FBMenu(kAnalyzeMenu, 16, 1);
-  for (int16_t i = 8; i <= 10; ++i) FBMenu(kScriptMenu, i, RunScript && i == 8 ? 2 : 1);
+  offerMenus();
+  for (Cmd c : {Cmd::RunScriptAllFiles, Cmd::RunScriptFirstManual, Cmd::RunScriptOneFile})
+    FBMenu(c, RunScript && c == Cmd::RunScriptAllFiles ? 2 : 1);
   prefsArray[kPrefSoundLevel] = soundLevel;
 }
 

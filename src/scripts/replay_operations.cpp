@@ -1,5 +1,6 @@
-// The one list of operations a script can replay. The library is linked as one static
-// archive, so each operation is named here rather than registering itself.
+// The one list of operations a script can replay, each bound to the row of the command whose
+// step it replays. The library is linked as one static archive, so each operation is named here
+// rather than registering itself; start-up checks that every step has its entry.
 #include <string>
 
 #include "core/menus.h"
@@ -132,33 +133,54 @@ bool open(int16_t step) {
   return true;
 }
 
+bool editFileData(int16_t step) {
+  EditFileData(1);
+  return ran(step);
+}
+
+// clang-format off
+const ReplayBinding kBindings[] = {
+  {Cmd::ChangeChannel, changeChannel},
+  {Cmd::LagTime, lag},
+  {Cmd::Baseline, baseline},
+  {Cmd::Integrate, integrate},
+  {Cmd::Derivative, integrate},
+  {Cmd::Smoothing, smoothing},
+  {Cmd::RemoveSpikes, spikes},
+  {Cmd::RemoveReferences, references},
+  {Cmd::VO2, gasExchange},
+  {Cmd::VCO2, gasExchange},
+  {Cmd::EWL, gasExchange},
+  {Cmd::SensorHumidity, analyserHumidity},
+  {Cmd::VO2InWater, waterVO2},
+  {Cmd::StandardTransformations, transformations},
+  {Cmd::ScaleToBlock, blockScale},
+  {Cmd::DuplicateChannel, duplicate},
+  {Cmd::Open, open},
+  {Cmd::Save, [](int16_t s) { return save(s, 0, 1); }},
+  {Cmd::SaveAs, [](int16_t s) { return save(s, 1, 0); }},
+  {Cmd::EditFileData, editFileData},
+  // The block analyses: each runs on the block chosen for its step.
+  {Cmd::DescriptiveStats, blockAnalysis},
+  {Cmd::Minimum, blockAnalysis},
+  {Cmd::Maximum, blockAnalysis},
+  {Cmd::MostLevel, blockAnalysis},
+  {Cmd::MostVariable, blockAnalysis},
+  {Cmd::IntegrateBlock, blockAnalysis},
+  {Cmd::Waveform, blockAnalysis},
+  {Cmd::BasicTimeSeries, blockAnalysis},
+  {Cmd::SlopeVsTime, blockAnalysis},
+  {Cmd::Regression, blockAnalysis},
+  {Cmd::Asymptote, blockAnalysis},
+  {Cmd::FitPolynomial, blockAnalysis},
+  {Cmd::TimeIntegration, blockAnalysis},
+  {Cmd::EventCounting, blockAnalysis},
+  {Cmd::SelectiveIntegration, blockAnalysis},
+};
+// clang-format on
+
 }  // namespace
 
-void RegisterReplayOperations() {
-  clearReplayEntries();
-  setReplayEntry(1, changeChannel);
-  setReplayEntry(2, lag);
-  setReplayEntry(3, baseline);
-  setReplayEntry(4, integrate);
-  setReplayEntry(5, integrate);
-  setReplayEntry(6, smoothing);
-  setReplayEntry(7, spikes);
-  for (int gas : {8, 9, 10}) setReplayEntry(gas, gasExchange);
-  setReplayEntry(35, analyserHumidity);
-  setReplayEntry(11, transformations);
-  for (int analysis : {12, 13, 14, 15, 16, 17, 19, 21, 28, 30, 36, 37, 38, 39, 45})
-    setReplayEntry(analysis, blockAnalysis);
-  setReplayEntry(18, duplicate);
-  setReplayEntry(20, [](int16_t s) { return save(s, 1, 0); });
-  setReplayEntry(29, [](int16_t s) {
-    EditFileData(1);
-    return ran(s);
-  });
-  setReplayEntry(33, open);
-  setReplayEntry(41, blockScale);
-  setReplayEntry(32, waterVO2);
-  setReplayEntry(34, [](int16_t s) { return save(s, 0, 1); });
-  setReplayEntry(40, references);
-}
+void RegisterReplayOperations() { bindReplayEntries(kBindings); }
 
 }  // namespace qv

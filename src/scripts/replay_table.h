@@ -1,8 +1,13 @@
 #pragma once
-// The operations a replayed script can call, by operation code, and what the walk does around
-// each code: a plain call, a block step (with the analysis it names), the end of the script.
+// The operations a replayed script can call, one entry for each command that records a step
+// (bound by its row of the command table), and what the walk does around each code: a plain
+// call, a block step (with the analysis it names), the end of the script.
 #include <cstdint>
 #include <functional>
+#include <span>
+#include <string>
+
+#include "core/command_table.h"
 
 namespace qv {
 
@@ -20,14 +25,27 @@ struct StepAction {
 // What the walk does for an operation code (0, 99 and the unlabelled codes are passed over).
 StepAction stepAction(int code);
 
-// The entry of a code; an empty function when this build has none for it.
+// The entry of a code (that of the command recording it); an empty function when this build
+// has none for it.
 ReplayEntry replayEntry(int code);
-// Puts an entry in place and returns the one it replaces (tests put fakes in this way).
+// Puts an entry in place for the command recording `code` and returns the one it replaces
+// (tests put fakes in this way).
 ReplayEntry setReplayEntry(int code, ReplayEntry entry);
 // Empties the table.
 void clearReplayEntries();
 
-// Fills the table with every operation this build can replay; start-up calls it once.
+// An operation of the replay, bound to the row of the command whose step it replays.
+struct ReplayBinding {
+  Cmd command;
+  ReplayEntry run;
+};
+// Fills the table from the bindings; start-up calls it once.
+void bindReplayEntries(std::span<const ReplayBinding> bindings);
+// What is wrong with the bindings last made: a row with a step bound to no entry or to more
+// than one, an entry bound to a row without a step. "" when every step has exactly one entry.
+std::string ReplayBindingProblems();
+
+// Binds every operation this build can replay (scripts/replay_operations.cpp).
 void RegisterReplayOperations();
 
 }  // namespace qv

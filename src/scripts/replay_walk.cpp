@@ -19,10 +19,10 @@ namespace qv {
 
 namespace {
 
-constexpr int kChannelStep = stepOf(Cmd::ChangeChannel);
-constexpr int kOpenStep = stepOf(Cmd::Open);
-constexpr int kEndStep = kEndOfScript.code;
-constexpr int kSmoothStep = stepOf(Cmd::Smoothing);
+const int kChannelStep = stepOf(Cmd::ChangeChannel);
+const int kOpenStep = stepOf(Cmd::Open);
+const int kEndStep = endOfScript().code;
+const int kSmoothStep = stepOf(Cmd::Smoothing);
 
 // The gas of a gas-exchange step (GasType: 1 O2, 2 CO2, 3 water), 0 for any other step.
 int16_t gasOfStep(int code) {

@@ -25,7 +25,7 @@ bool wholeCode(float code) {
 
 std::string stepText(int step) { return "Step" + rt::PSstrLong(step); }
 
-constexpr float kOpenFileStep = float(stepOf(Cmd::Open));
+const float kOpenFileStep = float(stepOf(Cmd::Open));
 constexpr std::string_view kLabelsMark = "QVrl";
 
 void encodeLabels(rt::ByteWriter& w, const ScriptImage& script) {

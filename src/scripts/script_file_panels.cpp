@@ -3,6 +3,7 @@
 #include <variant>
 
 #include "core/destinations.h"
+#include "core/command_table.h"
 #include "core/menus.h"
 #include "core/prefs.h"
 #include "core/script_state.h"
@@ -56,8 +57,8 @@ bool LoadScriptFromFile() {
   installScript(std::get<ScriptImage>(decoded));
   ScriptFileName = name;
   ScriptCOUNT = 0;
-  FBMenu(kScriptMenu, 8, 1);
-  FBMenu(kScriptMenu, 9, 1);
+  FBMenu(Cmd::RunScriptAllFiles, 1);
+  FBMenu(Cmd::RunScriptFirstManual, 1);
   ScriptIsLoaded = 1;
   playIfSoundsOn("setup.mp3");
   return true;

@@ -63,25 +63,26 @@ int stepChannel(int code, std::span<const float> w) {
 }
 
 std::vector<std::string> parameterTexts(int code, std::span<const float> w) {
-  switch (code) {
-    case stepOf(Cmd::Baseline): return baselineTexts(w);
-    case stepOf(Cmd::Smoothing):
+  const CommandRow* row = commandOfStep(code);
+  switch (row ? row->id : Cmd::About) {
+    case Cmd::Baseline: return baselineTexts(w);
+    case Cmd::Smoothing:
       return {"cases: " + rt::PSstrLong(smoothingWidth(truncated(w[4]))), "cycles: " + num(w[5])};
-    case stepOf(Cmd::RemoveSpikes): return {"threshold: " + num(w[4]), "max: " + num(w[5]), "min:" + num(w[6])};
-    case stepOf(Cmd::VO2):
-    case stepOf(Cmd::VCO2):
-    case stepOf(Cmd::EWL): {
+    case Cmd::RemoveSpikes: return {"threshold: " + num(w[4]), "max: " + num(w[5]), "min:" + num(w[6])};
+    case Cmd::VO2:
+    case Cmd::VCO2:
+    case Cmd::EWL: {
       std::vector<std::string> t{"mode " + num(w[9]), "flow: " + num(w[5]), companionText(code, w)};
       if (w[8] != 0.0f) t.push_back("instantaneous");
       return t;
     }
-    case stepOf(Cmd::StandardTransformations): return {transformName(truncated(w[4]))};
-    case stepOf(Cmd::VO2InWater):
+    case Cmd::StandardTransformations: return {transformName(truncated(w[4]))};
+    case Cmd::VO2InWater:
       return {"mode: " + num(w[11]), "units: " + num(w[8]), "mass unit: " + num(w[7]), "salinity: " + num(w[17])};
-    case stepOf(Cmd::RemoveReferences):
+    case Cmd::RemoveReferences:
       return {"downgoing? " + num(w[4]), "cutoff: " + num(w[6]), "sidepoints: " + num(w[7]),
               w[5] == 0.0f ? "fixed: " + num(w[8]) : std::string("interpolate")};
-    case stepOf(Cmd::ScaleToBlock): return {"0-100? " + num(w[5]), "max: " + num(w[6]), "min: " + num(w[7])};
+    case Cmd::ScaleToBlock: return {"0-100? " + num(w[5]), "max: " + num(w[6]), "min: " + num(w[7])};
     default: return {};
   }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/colors.h"
+#include "core/command_table.h"
 #include "core/event_state.h"
 #include "core/filetable.h"
 #include "core/kit.h"
@@ -26,8 +27,10 @@ constexpr int kViewLeft = 20, kViewTop = 47, kViewWidth = 1000;
 
 // The run items become available; a run mode already checked stays checked.
 void enableRunItems() {
-  for (int16_t item : {8, 9})
-    if (rt::menuExists(kScriptMenu) && rt::menuItemState(kScriptMenu, item) == 0) FBMenu(kScriptMenu, item, 1);
+  for (Cmd c : {Cmd::RunScriptAllFiles, Cmd::RunScriptFirstManual}) {
+    const CommandRow& r = commandRow(c);
+    if (rt::menuExists(r.menu) && rt::menuItemState(r.menu, r.item) == 0) FBMenu(c, 1);
+  }
 }
 
 int lastListedStep() {

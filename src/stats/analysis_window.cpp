@@ -96,7 +96,7 @@ void ScaleResultsOrHelpMenu() { ShowSpecificHelpWindow(); }
 
 namespace {
 // Scale Results waits for the window, which takes the pick when it can.
-[[maybe_unused]] const bool kScaleResultsTaken = menuHandlerKeeps(ScaleResultsOrHelpMenu, MenuKeeps::HelpAndScaleResults);
+[[maybe_unused]] const bool kScaleResultsTaken = menuHandlerActsOn(ScaleResultsOrHelpMenu, MenuKeeps::HelpAndScaleResults);
 }  // namespace
 
 bool scaleResultsPicked() { return isCommand(menuidx, menuitemx, Cmd::ScaleResults); }

@@ -50,7 +50,7 @@ namespace {
 
 constexpr int kBlockWindow = 2, kResultsWindow = 4, kNoticeWindow = 90, kLabelStrip = 966;
 constexpr int kAreaHelp = 188;
-constexpr int16_t kStepIntegrate = stepOf(Cmd::IntegrateBlock);
+const int16_t kStepIntegrate = stepOf(Cmd::IntegrateBlock);
 constexpr int kBaselineField = 111, kIntegralField = 112, kAccumulatorField = 113, kSpanField = 1113;
 constexpr int kLeftLimit = 124, kRightLimit = 123, kStore = 134, kScale = 231, kDistribution = 232;
 constexpr int kClear = 140, kPlus = 141, kMinus = 142, kPlot = 122, kSubsetBox = 99, kHelp = 200;
@@ -381,13 +381,13 @@ bool key(Run& r, int k) {
 
 bool handle(Run& r, int a, int id) {
   switch (a) {
-    case 1: return button(r, id);
-    case 16: return key(r, id);
-    case 3:
+    case kActionButton: return button(r, id);
+    case kActionKey: return key(r, id);
+    case kActionWindowClick:
       if (id == kResultsWindow || id == kLabelStrip || id == kCumulativeIntegralWindow || isHistogramWindow(id))
         return true;
       return false;
-    case 4:
+    case kActionCloseBox:
       if (id == kResultsWindow) {
         rt::closeWindow(kResultsWindow);
         return false;
@@ -398,7 +398,7 @@ bool handle(Run& r, int a, int id) {
         setAnalysisButton(kPlot, 1);
       }
       return true;
-    case 55:
+    case kActionResultClosed:
       prefsArray[kPrefAreaPlot] = 0;
       setAnalysisButton(kPlot, 1);
       if (rt::windowExists(1000 + r.f)) rt::bringWindowForward(1000 + r.f);

@@ -241,9 +241,9 @@ bool key(Run& r, int k) {
 
 bool handle(Run& r, int a, int id) {
   switch (a) {
-    case 1: return button(r, id);
-    case 16: return key(r, id);
-    case 3:
+    case kActionButton: return button(r, id);
+    case kActionKey: return key(r, id);
+    case kActionWindowClick:
       // A click in the analysis's own windows keeps it going.
       if (id == kResultsWindow || id == kLabelStrip || isHistogramWindow(id)) return true;
       if (prefsArray[kPrefAreaPlot]) {
@@ -251,7 +251,7 @@ bool handle(Run& r, int a, int id) {
         if (rt::windowExists(1000 + r.f)) rt::bringWindowForward(1000 + r.f);
       }
       return false;
-    case 4:
+    case kActionCloseBox:
       if (id == kResultsWindow) {
         rt::closeWindow(kResultsWindow);
         return false;
@@ -309,8 +309,8 @@ void DoAVERAGE(int16_t mode, int32_t begin, int32_t end) {
     UpperScanLimit = upper;
     window = {true, lower, upper};
   }
-  const BlockStats s = blockStats(x, begin, end, filters, window);
-  if (s.tooFewInWindow) {
+  const StatisticsResult r = blockStatistics({x, ch, begin, end, filters, window});
+  if (r.stats.tooFewInWindow) {
     // Fewer than 3 values inside the limits: the limits go off.
     prefsArray[kPrefExcludeBelow] = prefsArray[kPrefExcludeAbove] = 0;
     setAnalysisButton(kUpperBox, 1);
@@ -318,7 +318,7 @@ void DoAVERAGE(int16_t mode, int32_t begin, int32_t end) {
     rt::setCursor(rt::Cursor::Arrow);
     bzot();
   }
-  publishStatistics(s, begin, end);
+  handOver(r);
   toAnalysisResults();
   WriteHEADER();
   row = 5;

@@ -206,4 +206,13 @@ BlockStats blockStats(std::span<const float> samples, int32_t begin, int32_t end
   return s;
 }
 
+StatisticsResult blockStatistics(const StatisticsSettings& s) {
+  StatisticsResult r;
+  r.stats = blockStats(s.samples, s.begin, s.end, s.filters, s.window);
+  r.begin = s.begin;
+  r.end = s.end;
+  r.channel = s.channel;
+  return r;
+}
+
 }  // namespace qv

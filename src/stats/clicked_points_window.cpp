@@ -320,11 +320,11 @@ void installToolHandlers() {
 // Returns false when the tool ends.
 bool handle(Session& s, int a, int id) {
   switch (a) {
-    case -999: takeClick(s); return true;
-    case 1:
+    case kActionMouseClick: takeClick(s); return true;
+    case kActionButton:
       if (id == kPlotSlider || SliderEvent) sliderMoved(s);
       return id != kDoneButton;
-    case 16:
+    case kActionKey:
       if (id == 'P' || id == 'p') report(s);
       else if (id == kLeftArrow || id == kRightArrow) page(s, id);
       else if (id == kDelete || id == kForwardDelete) reject(s);
@@ -337,10 +337,10 @@ bool handle(Session& s, int a, int id) {
         installToolHandlers();
       }
       return true;
-    case 3: return id == kResultsWindow || id == kTimeWindow || id == kLabelStrip || id == plotWindow(s.f);
+    case kActionWindowClick:
+      return id == kResultsWindow || id == kTimeWindow || id == kLabelStrip || id == plotWindow(s.f);
     // The close box of either of the tool's windows ends it.
-    case 4: return id != kResultsWindow && id != kTimeWindow;
-    case 18: return false;
+    case kActionCloseBox: return id != kResultsWindow && id != kTimeWindow;
     default: return true;
   }
 }

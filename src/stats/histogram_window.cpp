@@ -26,6 +26,7 @@
 #include "runtime/checked_whole.h"
 #include "runtime/numtext.h"
 #include "runtime/windows.h"
+#include "stats/analysis_window.h"
 #include "stats/block_value_range.h"
 #include "stats/histogram.h"
 #include "core/stats_state.h"
@@ -184,7 +185,7 @@ void largeHistogram(int32_t begin, int32_t end, double mean, int16_t limitMode) 
   buildLargeWindow(begin, end);
   installModalHandlers();
   rt::setHandler(rt::Vector::Edit, largeHistogramKeys);
-  rt::setHandler(rt::Vector::Menu, ShowSpecificHelpWindow);
+  rt::setHandler(rt::Vector::Menu, ScaleResultsOrHelpMenu);
   int16_t bins = kLargeHistogramStartBins, normal = 0, centre = 0;
   float binWidth = 0.0f;
   drawHistoBars(begin, end, mean, limitMode, bins, 0.0f, normal, centre);

@@ -60,12 +60,10 @@ struct Run {
 };
 
 const char* titleOf(int16_t code) {
-  switch (code) {
-    case kCodeMostVariable: return "Most Variable Segment";
-    case kCodeMostLevel: return "Most Level Segment";
-    case kCodeMeanMinimum: return "Minimum Continuous Mean";
-    default: return "Maximum Continuous Mean";
-  }
+  if (code == kCodeMostVariable) return "Most Variable Segment";
+  if (code == kCodeMostLevel) return "Most Level Segment";
+  if (code == kCodeMeanMinimum) return "Minimum Continuous Mean";
+  return "Maximum Continuous Mean";
 }
 
 // The step a replayed script runs with its duration given, or 0.
@@ -266,10 +264,10 @@ bool key(Run& r, int k) {
 
 bool handle(Run& r, int a, int id) {
   switch (a) {
-    case 1: return button(r, id);
-    case 16: return key(r, id);
-    case 3: return id == kResultsWindow || id == kLabelStrip;
-    case 4:
+    case kActionButton: return button(r, id);
+    case kActionKey: return key(r, id);
+    case kActionWindowClick: return id == kResultsWindow || id == kLabelStrip;
+    case kActionCloseBox:
       if (id == kResultsWindow) rt::closeWindow(kResultsWindow);
       else rt::closeWindow(id);
       return false;

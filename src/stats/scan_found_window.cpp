@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/menus.h"
+#include "core/command_table.h"
 #include "core/colors.h"
 #include "core/event_state.h"
 #include "core/filetable.h"
@@ -94,7 +95,7 @@ void ScanFailureWindow() {
     const auto [a, id] = takeAction(kFailureWindow);
     if (a == kActionButton && id == 1) {
       AvoidInterpolation = AvoidInterpolation ? 0 : 1;
-      FBMenu(kAnalysisUtilitiesMenu, 4, AvoidInterpolation ? 2 : 1);
+      FBMenu(Cmd::NoInterpolatedData, AvoidInterpolation ? 2 : 1);
       rt::setOutputWindow(kFailureWindow);
       rt::setButtonState(1, AvoidInterpolation ? 2 : 1);
       continue;
@@ -132,7 +133,11 @@ int16_t ComputeMinMaxLevel(int16_t code, const std::optional<ScanWinner>& found,
     // Nothing to show: no statistics of a window that was not found (nor of one kept from
     // another block or file), and nothing for a report to print.
     if (!found && AvoidInterpolation) ScanFailureWindow();
-    publishStatistics(BlockStats{}, 0, -1);
+    ScanResult none;
+    none.code = code;
+    none.channel = InCH;
+    none.window.channel = ch;
+    handOver(none);
     showStatistics();
     // No cases, so no clock times either.
     toAnalysisResults();
@@ -152,7 +157,13 @@ int16_t ComputeMinMaxLevel(int16_t code, const std::optional<ScanWinner>& found,
   UpperScanLimit = limits.upper;
   CaseFilters filters;
   if (AvoidInterpolation && interpolation.avoidInterpolation) filters = interpolation;
-  const BlockStats s = scanWindowStats(x, MMLBegin, MMLpoints, filters, limits);
+  // The window found, with its statistics on the channel shown.
+  ScanResult result;
+  result.code = code;
+  result.channel = InCH;
+  result.first = MMLBegin;
+  result.points = MMLpoints;
+  result.window = scanWindowStatistics(x, ch, MMLBegin, MMLpoints, filters, limits);
 
   int16_t right = 0;
   stINT = flashEdges(right);
@@ -161,7 +172,7 @@ int16_t ComputeMinMaxLevel(int16_t code, const std::optional<ScanWinner>& found,
   rt::bringWindowForward(kResultsWindow);
   CurrentlyActiveWindow = kResultsWindow;
 
-  publishStatistics(s, MMLBegin, int32_t(std::min<int64_t>(int64_t(MMLBegin) + MMLpoints - 1, INT32_MAX)));
+  handOver(result);
   showStatistics();
   caption(scanCaption(code, InCH, MMLBegin, MMLpoints));
   for (int id : {kSetBlock, kStore, kDistribution, kBig}) setAnalysisButton(id, 1);

@@ -183,7 +183,7 @@ ScanDialogResult ScanInterval(int32_t blockCases) {
   const ShownNumber duration = buildDialog(blockCases, block);
   HelpSubject = kScanHelp;
   installModalHandlers();
-  rt::setHandler(rt::Vector::Menu, ShowSpecificHelpWindow);
+  rt::setHandler(rt::Vector::Menu, ScaleResultsOrHelpMenu);
   rt::setHandler(rt::Vector::Mouse, noMOUSE);
   const bool shown = ConstScan == 0;
   for (bool done = !shown; !done;) {
@@ -269,7 +269,7 @@ ScanOutcome PerformTheScan(int16_t code, const CaseFilters& interpolation, int16
   ScanKind kind = scanKindOf(code);
   if (code == kCodeMostVariable) {
     const std::optional<int16_t> asked = variableMode(recordedStep);
-    rt::setHandler(rt::Vector::Menu, ShowSpecificHelpWindow);
+    rt::setHandler(rt::Vector::Menu, ScaleResultsOrHelpMenu);
     rt::setHandler(rt::Vector::Mouse, noMOUSE);
     if (!asked) {
       rt::closeWindow(kScanWindow);
@@ -285,22 +285,27 @@ ScanOutcome PerformTheScan(int16_t code, const CaseFilters& interpolation, int16
   rt::setCursor(rt::Cursor::Wait);
   const int32_t span = std::max<int32_t>(blockCases - MMLpoints + 1, 1);  // the window starts
   buildProgressBAR(35, 80, 262, 91, span, kScanWindow);
-  ScanRequest q;
+  // The scan is handed what the dialog and the block say, and returns what it found.
+  ScanSettings q;
   q.samples = analysisSamples(TheFileInUse, ch);
+  q.channel = ch;
+  q.code = kind == ScanKind::MostVariablePoints ? kCodeMostVariablePointToPoint : code;
   q.begin = BeginBlock.inUse();
   q.end = EndBlock.inUse();
-  q.length = MMLpoints;
-  q.kind = kind;
-  q.avoidInterpolation = AvoidInterpolation && interpolation.avoidInterpolation;
-  if (q.avoidInterpolation) q.interpolated = interpolation.interpolated;
-  q.limits = scanLimits(prefsArray[kPrefExcludeBelow], LowerScanLimit, prefsArray[kPrefExcludeAbove], UpperScanLimit,
-                        blockRange());
+  q.points = MMLpoints;
+  q.lowerOn = prefsArray[kPrefExcludeBelow];
+  q.upperOn = prefsArray[kPrefExcludeAbove];
+  q.lower = LowerScanLimit;
+  q.upper = UpperScanLimit;
+  if (AvoidInterpolation && interpolation.avoidInterpolation) q.interpolation = interpolation;
   q.progress = [](int32_t done) {
     rt::setOutputWindow(kScanWindow);
     UpdateProgressBar(done);
     rt::refreshPump();
   };
-  const std::optional<ScanWinner> found = q.samples.empty() ? std::nullopt : scanIntervals(q);
+  const ScanResult result = scanAnalysis(q);
+  const std::optional<ScanWinner> found =
+      result.found() ? std::optional<ScanWinner>(ScanWinner{result.first, 0.0}) : std::nullopt;
   rt::setOutputWindow(kScanWindow);
   UpdateProgressBar(span);
   rt::setCursor(rt::Cursor::Arrow);

@@ -48,4 +48,42 @@ std::string scanCaption(int16_t code, int16_t channel, int32_t first, int32_t po
          " to" + rt::PSstrLong(int64_t(first) + points);
 }
 
+ScanLimits scanLimitsOf(const ScanSettings& s) {
+  return scanLimits(s.lowerOn, s.lower, s.upperOn, s.upper, blockValueRange(s.samples, s.begin, s.end));
+}
+
+StatisticsResult scanWindowStatistics(std::span<const float> samples, int16_t channel, int32_t first, int32_t points,
+                                      const CaseFilters& interpolation, const ScanLimits& limits) {
+  StatisticsResult r;
+  r.channel = channel;
+  if (points < 1) return r;
+  r.stats = scanWindowStats(samples, first, points, interpolation, limits);
+  r.begin = first;
+  r.end = int32_t(std::min<int64_t>(int64_t(first) + points - 1, INT32_MAX));
+  return r;
+}
+
+ScanResult scanAnalysis(const ScanSettings& s) {
+  ScanResult r;
+  r.code = s.code;
+  r.channel = s.channel;
+  r.window.channel = s.channel;
+  ScanRequest q;
+  q.samples = s.samples;
+  q.begin = s.begin;
+  q.end = s.end;
+  q.length = s.points;
+  q.kind = scanKindOf(s.code);
+  q.avoidInterpolation = s.interpolation.avoidInterpolation;
+  if (q.avoidInterpolation) q.interpolated = s.interpolation.interpolated;
+  q.limits = scanLimitsOf(s);
+  q.progress = s.progress;
+  const std::optional<ScanWinner> found = s.samples.empty() ? std::nullopt : scanIntervals(q);
+  if (!found) return r;
+  r.first = found->first;
+  r.points = s.points;
+  r.window = scanWindowStatistics(s.samples, s.channel, r.first, r.points, s.interpolation, q.limits);
+  return r;
+}
+
 }  // namespace qv

@@ -6,6 +6,7 @@
 
 #include "core/typed_number.h"
 #include "core/change_mark.h"
+#include "plot/menu_rules.h"
 #include "core/data_generation.h"
 #include "core/filetable.h"
 #include "core/kit.h"
@@ -143,8 +144,8 @@ void transformOnce(ExpressionWindow& w, const std::string& expression) {
   ChangedChan = d;
   if (w.newChannel) {
     MakeChannelSelectionsPopUp();
-    FBMenu(kViewMenu, 9, 1);
-    FBMenu(kViewMenu, 12, 1, "Show Multiple Channels...");
+    FBMenu(Cmd::MultipleChannels, 4, "Show Multiple Channels...");
+    offerMenus();
   }
   UpdateSCREEN(w.newChannel ? 1 : 0, 0);
   if (FileSHORTS[f][kViewModeWord] != 0) DrawALLCHANNELS(0);

@@ -5,6 +5,7 @@
 
 #include "core/typed_number.h"
 #include "core/change_mark.h"
+#include "plot/menu_rules.h"
 #include "core/help.h"
 #include "core/channel_roles.h"
 #include "core/data_generation.h"
@@ -336,7 +337,7 @@ void finishTransformWindow(TransformWindow& w) {
       if (FileSHORTS[f][kViewModeWord] != 0) DrawALLCHANNELS(0);
     }
   }
-  if (nChannels[f] >= 2) rt::menuSetItemState(4, 7, 1);
+  offerMenus();
   if (FileSHORTS[f][kBlockStateWord] == 2) {
     if (w.runs > 0) DrawBLOCK();
     else REFRESHBLOCK();

@@ -131,7 +131,7 @@ void button(TransformWindow& w, int id) {
 }
 
 void handleEvent(TransformWindow& w, int a, int id) {
-  if (a == 4) {
+  if (a == kActionCloseBox) {
     if (id == 444) {
       rt::closeWindow(444);
       rt::bringWindowForward(kWindow);
@@ -140,7 +140,7 @@ void handleEvent(TransformWindow& w, int a, int id) {
     }
     return;
   }
-  if (a == 1) {
+  if (a == kActionButton) {
     rt::setOutputWindow(kWindow);
     button(w, id);
   }

@@ -11,7 +11,7 @@
 
 namespace qv {
 
-constexpr int16_t kTransformStep = stepOf(Cmd::StandardTransformations);
+inline const int16_t kTransformStep = stepOf(Cmd::StandardTransformations);
 // Base line of the captions in the parameter area.
 constexpr int kParameterCaptionBase = 96;
 

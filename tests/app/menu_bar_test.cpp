@@ -8,6 +8,7 @@
 #include "core/output_state.h"
 #include "app/menu_bar.h"
 #include "menus_fixture.h"
+#include "plot/menu_rules.h"
 #include "runtime/menus.h"
 #include "runtime/scripted.h"
 
@@ -29,7 +30,7 @@ void recordPick() {
   gPickItem = rt::menuItemNumber();
 }
 // The picks reach it as they reach the main loop's handler.
-[[maybe_unused]] const bool kRecordPickKeeps = menuHandlerKeeps(recordPick, MenuKeeps::Everything);
+[[maybe_unused]] const bool kRecordPickKeeps = menuHandlerOfTheShell(recordPick);
 
 }  // namespace
 
@@ -81,6 +82,8 @@ TEST_F(MenuBar, QuitAndPreferencesReportTheirOwnPairs) {
 }
 
 TEST_F(MenuBar, EditCommandsActOnAFocusedFieldElseReachTheDispatcher) {
+  openFile(0, 2, 100);
+  offerMenus();  // the Edit menu as a recording leaves it
   rt::setHandler(rt::Vector::Menu, recordPick);
   rt::setHandler(rt::Vector::Dialog, DoDIALOG);
   BuildWINDOW(30, "Tool", 100, 100, 400, 300, 6);

@@ -311,17 +311,18 @@ const ModalWindow kWindows[] = {
 };
 // clang-format on
 
+// Commands that show another command's window, for another gas, file kind, limit or scan.
+const std::map<Cmd, Cmd> kSameWindow{
+    {Cmd::Maximum, Cmd::Minimum},          {Cmd::MostLevel, Cmd::Minimum},
+    {Cmd::SelectiveIntegration, Cmd::TimeIntegration}, {Cmd::VCO2, Cmd::VO2},
+    {Cmd::EWL, Cmd::VO2},                  {Cmd::CO2HeatEquivalence, Cmd::O2HeatEquivalence},
+    {Cmd::AppendSableOrOwn, Cmd::AppendOwn}, {Cmd::StackAny, Cmd::AppendOwn},
+    {Cmd::BlockScale100, Cmd::ScaleToBlock},
+};
+
 // Every command that opens a tool window of its own (its row says what the window keeps of the
 // menus) has a row above, or shows the window of a command that has one.
 TEST(ModalWindowTable, EveryCommandsWindowHasARow) {
-  // Commands that show another command's window, for another gas, file kind, limit or scan.
-  const std::map<Cmd, Cmd> kSameWindow{
-      {Cmd::Maximum, Cmd::Minimum},          {Cmd::MostLevel, Cmd::Minimum},
-      {Cmd::SelectiveIntegration, Cmd::TimeIntegration}, {Cmd::VCO2, Cmd::VO2},
-      {Cmd::EWL, Cmd::VO2},                  {Cmd::CO2HeatEquivalence, Cmd::O2HeatEquivalence},
-      {Cmd::AppendSableOrOwn, Cmd::AppendOwn}, {Cmd::StackAny, Cmd::AppendOwn},
-      {Cmd::BlockScale100, Cmd::ScaleToBlock},
-  };
   std::set<Cmd> shown;
   for (const ModalWindow& w : kWindows)
     if (w.open.command) shown.insert(*w.open.command);
@@ -880,6 +881,58 @@ std::string keptAndShown() {
 
 }  // namespace
 
+// Every window keeps what the gate gives it: at each wait of every window of the table, what the
+// waiting window's menu handler acts on is what the gate offers (its command's row for a tool
+// window, Quit and Save for a question), and a command whose row keeps more than Quit and Save
+// has a tool window of its own that acts on that set. A row that names other choices than its
+// windows act on (a handler the row's set does not fit, a window left a question) fails here.
+TEST_F(ModalWindows, EveryWindowKeepsWhatTheGateGivesItByItsCommandsRow) {
+  std::set<Cmd> toolWindowsSeen;
+  for (const ModalWindow& w : kWindows) {
+    SCOPED_TRACE(w.name);
+    prepare(w);
+    // The records go in one at a time, as the program asks, so that every wait is seen.
+    Records lines = w.reach;
+    lines.insert(lines.end(), w.act.begin(), w.act.end());
+    lines.insert(lines.end(), w.end.begin(), w.end.end());
+    size_t next = 0;
+    int tries = 0, waits = 0;
+    rt::script::setWaitHook([&](rt::script::Wanted what, rt::RecordKind answer) {
+      if (what == rt::script::Wanted::Action) {
+        ++waits;
+        const rt::Handler h = rt::handler(rt::Vector::Menu);
+        const std::optional<MenuKeeps> acts = actsOfHandler(h);
+        ASSERT_TRUE(acts) << "the menus' gate does not know the handler of \"" << rt::windowTitle(waitingWindow())
+                          << "\"";
+        EXPECT_EQ(keepsOfWaitingWindow(h), acts)
+            << "\"" << rt::windowTitle(waitingWindow()) << "\" acts on other choices than the gate gives it";
+        const CommandRow* row = commandUnderWay();
+        if (row && acts == MenuKeeps(row->keeps) && h != noMENU) toolWindowsSeen.insert(row->id);
+      }
+      if (next < lines.size()) {
+        push({lines[next++]});
+        return;
+      }
+      endByEscape(what, answer, tries);
+    });
+    const int status = qvtest::exitStatusOf(w.open);
+    rt::script::setWaitHook(nullptr);
+    EXPECT_EQ(status, -1) << rt::lastFatalMessage();
+    EXPECT_GT(waits, 0);
+    rt::script::clear();
+    gQuitPending = false;
+  }
+  EXPECT_EQ(menuGateProblems(), "");
+  for (const CommandRow& r : commandRows()) {
+    const MenuKeeps keeps = r.keeps;
+    if (keeps == MenuKeeps::None || keeps == MenuKeeps::QuitAndSave) continue;
+    const auto same = kSameWindow.find(r.id);
+    EXPECT_TRUE(toolWindowsSeen.count(same == kSameWindow.end() ? r.id : same->second))
+        << "command " << int(r.id) << " \"" << (r.title ? r.title : "")
+                                             << "\": no window of it keeps what its row keeps";
+  }
+}
+
 // With a tool window waiting and no field holding the keyboard, Ctrl+Z, Ctrl+A and Ctrl with a
 // digit or a letter are no menu commands on the file behind it (Undo, Select All, Fit Polynomial,
 // Standard Transformations; 4 names no channel of the three): the window goes on waiting, and
@@ -956,7 +1009,7 @@ TEST_F(ModalWindows, TheMenuChoicesAWaitingWindowKeepsStillWork) {
       if (!waiting) {
         waiting = waitingWindow();
         const rt::Handler handler = rt::handler(rt::Vector::Menu);
-        EXPECT_TRUE(!handler || keepsOfHandler(handler)) << "the menus' gate does not know the window's handler";
+        EXPECT_TRUE(!handler || actsOfHandler(handler)) << "the menus' gate does not know the window's handler";
         QAction* help = menuItem("Quorvelant Help");
         ASSERT_NE(help, nullptr);
         EXPECT_EQ(help->isEnabled(), toolTakesMenuChoice(rt::handler(rt::Vector::Menu), kHelpMenu, 1));

@@ -227,12 +227,19 @@ ReportInputs reportOf(int16_t code, int32_t begin, int32_t end, double dt) {
   in.startMinutes = kStartMinutes;
   in.labels = {"", "time"};
   in.ch = 1;
-  in.BeginBlock = in.BeginAverage = in.MMLBegin = begin;
+  in.BeginBlock = in.BeginAverage = begin;
   in.EndBlock = in.EndAverage = end;
-  in.MMLpoints = end - begin + 1;
   in.x1float = float(begin), in.SecondXvalue = float(end);
   in.nrPoints = end - begin + 1;
   in.meanValue = 0.5 * (begin + end) * dt;
+  // What Descriptive Stats and a scan over the same cases hand over.
+  in.statistics.begin = begin;
+  in.statistics.end = end;
+  in.statistics.stats.n = in.nrPoints;
+  in.statistics.stats.mean = in.meanValue;
+  in.scan.first = begin;
+  in.scan.points = end - begin + 1;
+  in.scan.window = in.statistics;
   return in;
 }
 

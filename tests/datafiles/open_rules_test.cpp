@@ -18,10 +18,10 @@ TEST(OpenRules, ThePanelOffersTheExtensionsOfTheRequest) {
     std::vector<std::string> extensions;
   } cases[] = {
       {4, "Sable or Kestrix binary file (with .extension) to open:", sableOrOwn},
-      {1, "Kestrix-format file (with .extension) to open:", own},
-      {2, "Kestrix-format file (with .extension) to open:", own},
       {5, "Kestrix-format file (with .extension) to open:", own},
-      {6, "Kestrix-format file (with .extension) to open:", own},
+      // The kinds detection finds are no requests.
+      {1, "Sable or Kestrix-format file to open:", {}},
+      {6, "Sable or Kestrix-format file to open:", {}},
       {7, "Sable or Kestrix-format file to open:", {}},
       {3, "", {}},  // a text to import: the panel is the desktop's own, with no prompt
       {0, "Sable or Kestrix-format file to open:", {}},

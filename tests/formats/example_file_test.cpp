@@ -15,7 +15,7 @@ using namespace qv;
 TEST(ExampleRecording, LoadsUnchanged) {
   const auto bytes = rt::readWholeFile(QV_RESOURCE_DIR + "/examples/respirometry-run.KXdata");
   ASSERT_TRUE(bytes);
-  EXPECT_EQ(detectDataFormat(*bytes).type, kTypeOwnBinary);
+  EXPECT_EQ(detectDataFormat(*bytes).kind(), FileKind::OwnBinary);
   BinaryLoadResult r = decodeBinaryFile(*bytes);
   ASSERT_TRUE(r.ok()) << r.error;
   const DataFile& f = r.file;

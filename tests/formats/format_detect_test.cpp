@@ -17,24 +17,26 @@ TEST(FormatDetection, FirstBytesDecideTheReader) {
   HandBytes sable;
   sable.f32le(1003.0f).text("-999\r");
   const auto detected = detectDataFormat(sable.b);
-  EXPECT_EQ(detected.type, kTypeSable);
+  EXPECT_EQ(detected.kind(), FileKind::Sable);
 
   struct Row {
     const char* start;
-    int16_t type;
+    FileKind kind;
     int16_t badFileKind;
   };
   const Row rows[] = {
-      {"-99\r", kTypeBCD, 0},          {"-999\r", kTypeOwnBinary, 0},   {"-9999\r", kTypeOwnBinary, 0},
-      {"-99999\r", kTypeOwnBinary, 0}, {" 5, 1, 2\r", kTypeOwnText, 0}, {"6100000,0.5,1\r", kTypeOwnText, 0},
-      {"4\r", kTypeRefused, 0},        {"0\r", kTypeRefused, 0},        {"-5\r", kTypeRefused, 0},
-      {"7000000\r", kTypeRefused, 1},  {"Time,O2\r", kTypeRefused, 0},  {"", kTypeRefused, 0},
+      {"-99\r", FileKind::BCD, 0},          {"-999\r", FileKind::OwnBinary, 0},
+      {"-9999\r", FileKind::OwnBinary, 0},  {"-99999\r", FileKind::OwnBinary, 0},
+      {" 5, 1, 2\r", FileKind::OwnText, 0}, {"6100000,0.5,1\r", FileKind::OwnText, 0},
+      {"4\r", FileKind::None, 0},           {"0\r", FileKind::None, 0},
+      {"-5\r", FileKind::None, 0},          {"7000000\r", FileKind::None, 1},
+      {"Time,O2\r", FileKind::None, 0},     {"", FileKind::None, 0},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.start);
     const FormatDetection d = detectDataFormat(textFile(r.start));
-    EXPECT_EQ(d.type, r.type);
-    if (r.type == kTypeRefused) {
+    EXPECT_EQ(d.kind(), r.kind);
+    if (r.kind == FileKind::None) {
       EXPECT_EQ(d.badFileKind, r.badFileKind);
     }
   }
@@ -44,17 +46,20 @@ TEST(FormatDetection, FirstBytesDecideTheReader) {
   EXPECT_EQ(detectDataFormat(textFile("-3\r"), 6100000).badFileKind, 0);
 }
 
-TEST(FormatDetection, FinderRoadsOwnClassification) {
+// A document handed over is detected as every road detects a file; the own text format takes
+// no more than 132,768 cases from the desktop.
+TEST(FormatDetection, AHandedOverDocumentIsDetectedAsEveryFileIs) {
   HandBytes sable;
   sable.f32le(1003.0f);
-  EXPECT_EQ(finderDocumentType(sable.b), kTypeSable);
-  EXPECT_EQ(finderDocumentType(textFile("-99\r")), kTypeOwnBinary);
-  EXPECT_EQ(finderDocumentType(textFile("-99999\r")), kTypeOwnBinary);
-  EXPECT_EQ(finderDocumentType(textFile("5,1,1\r")), kTypeOwnText);
-  EXPECT_EQ(finderDocumentType(textFile("132768\r")), kTypeOwnText);
-  EXPECT_EQ(finderDocumentType(textFile("132769\r")), 0);
-  EXPECT_EQ(finderDocumentType(textFile("4\r")), 0);
-  EXPECT_EQ(finderDocumentType(textFile("hello\r")), 0);
+  const auto kindOf = [](const FileFormat* f) { return f ? f->detectedAs : FileKind::None; };
+  EXPECT_EQ(kindOf(handedOverFormat(sable.b)), FileKind::Sable);
+  EXPECT_EQ(kindOf(handedOverFormat(textFile("-99\r"))), FileKind::BCD);
+  EXPECT_EQ(kindOf(handedOverFormat(textFile("-99999\r"))), FileKind::OwnBinary);
+  EXPECT_EQ(kindOf(handedOverFormat(textFile("5,1,1\r"))), FileKind::OwnText);
+  EXPECT_EQ(kindOf(handedOverFormat(textFile("132768\r"))), FileKind::OwnText);
+  EXPECT_EQ(handedOverFormat(textFile("132769\r")), nullptr);
+  EXPECT_EQ(handedOverFormat(textFile("4\r")), nullptr);
+  EXPECT_EQ(handedOverFormat(textFile("hello\r")), nullptr);
 }
 
 TEST(FormatDetection, AHandedOverDocumentThatIsSkippedIsNamedWithItsReason) {

@@ -22,6 +22,7 @@ namespace {
 
 TEST(FormatTable, EachFormatIsOneRowTheRoadsFindByTheNumbersTheyKeep) {
   std::set<FormatId> ids;
+  std::set<int16_t> choices;
   for (const FileFormat& f : fileFormats()) {
     SCOPED_TRACE(std::string(f.name));
     EXPECT_TRUE(ids.insert(f.id).second) << "one row a format";
@@ -35,14 +36,14 @@ TEST(FormatTable, EachFormatIsOneRowTheRoadsFindByTheNumbersTheyKeep) {
       EXPECT_FALSE(f.saveLabel.empty());
       EXPECT_FALSE(f.savePicture.empty());
       EXPECT_FALSE(f.saveEnding.empty());
+      EXPECT_TRUE(f.saveButton != 0 && choices.insert(f.saveButton).second) << "a choice of the format window a format";
     }
   }
-  EXPECT_EQ(formatDetectedAs(kTypeOwnText)->id, FormatId::OwnText);
-  EXPECT_EQ(formatDetectedAs(kTypeBCD)->id, FormatId::BCD);
-  EXPECT_EQ(formatDetectedAs(kTypeSable)->id, FormatId::Sable);
-  EXPECT_EQ(formatDetectedAs(kTypeOwnBinary)->id, FormatId::OwnBinary);
-  for (int none : {kTypeNone, kTypeRefused, kOpenImportText, kOpenOwnFile, kOpenAnyFile})
-    EXPECT_EQ(formatDetectedAs(int16_t(none)), nullptr) << none;
+  EXPECT_EQ(formatDetectedAs(FileKind::OwnText)->id, FormatId::OwnText);
+  EXPECT_EQ(formatDetectedAs(FileKind::BCD)->id, FormatId::BCD);
+  EXPECT_EQ(formatDetectedAs(FileKind::Sable)->id, FormatId::Sable);
+  EXPECT_EQ(formatDetectedAs(FileKind::OwnBinary)->id, FormatId::OwnBinary);
+  EXPECT_EQ(formatDetectedAs(FileKind::None), nullptr);
   // Save writes the own binary format without the format window.
   EXPECT_EQ(formatSavedAs(kSaveStandard), &fileFormat(FormatId::OwnBinary));
   EXPECT_EQ(formatSavedAs(kSaveCsv)->id, FormatId::DelimitedText);
@@ -58,11 +59,11 @@ TEST(FormatTable, TheRowsTellEveryFileApartAsDetectionDoes) {
   for (const std::vector<uint8_t>& head : heads) {
     const FileHead h = fileHeadOf(head);
     int taken = 0;
-    int16_t type = kTypeRefused;
+    const FileFormat* found = nullptr;
     for (const FileFormat& f : fileFormats())
-      if (f.detect && f.detect(h)) ++taken, type = f.detectedAs;
+      if (f.detect && f.detect(h)) ++taken, found = &f;
     EXPECT_LE(taken, 1) << "no file is two formats";
-    EXPECT_EQ(detectDataFormat(head).type, type);
+    EXPECT_EQ(detectDataFormat(head).format, found);
   }
 }
 
@@ -95,12 +96,12 @@ TEST(FormatTable, EachRowWritesAFileItsOwnDetectionTellsAndItsReaderReadsBack) {
     EXPECT_EQ(lastDone, total) << "the progress reaches its end";
 
     const FormatDetection d = detectDataFormat(bytes);
-    ASSERT_EQ(d.type, f.detectedAs);
+    ASSERT_EQ(d.format, &f);
     ReadRequest read;
     read.file = onDisk(bytes, "file" + std::to_string(int(f.id)));
     ASSERT_NE(read.file, nullptr);
     read.head = bytes;
-    FormatRead r = formatDetectedAs(d.type)->read(read);
+    FormatRead r = d.format->read(read);
     ASSERT_TRUE(r.ok()) << r.refusal;
     if (r.filling) {
       ASSERT_TRUE(r.filling->finish());
@@ -142,7 +143,7 @@ TEST(OpenRequests, TheRequestsAreTheOnesThatOpenAFileAndTheirPanelsOfferTheirFor
     EXPECT_EQ(openPanelFor(r.type).extensions.size(), extensions);
   }
   EXPECT_EQ(types, (std::set<int16_t>{kOpenImportText, kOpenSableOrOwnBinary, kOpenOwnFile, kOpenAnyFile}));
-  for (int type : std::initializer_list<int>{kTypeNone, kTypeOwnText, kTypeBCD, kTypeOwnBinary, kTypeRefused, 8})
+  for (int type : std::initializer_list<int>{kOpenNone, 1, 2, 6, kOpenRefused, 8})
     EXPECT_FALSE(isOpeningType(type)) << type;
   EXPECT_TRUE(openRequestOf(kOpenImportText)->importsText);
   EXPECT_TRUE(openRequestOf(kOpenSableOrOwnBinary)->labelWarning);

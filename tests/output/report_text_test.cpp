@@ -39,18 +39,23 @@ ReportInputs blockOfFile() {
   return in;
 }
 
+// What Descriptive Stats hands over for cases begin..end of channel 1.
+StatisticsResult statistics(int32_t begin, int32_t end, int32_t n, double mean, float sd, float lo, float hi) {
+  StatisticsResult r;
+  r.begin = begin;
+  r.end = end;
+  r.stats.n = n;
+  r.stats.mean = mean;
+  r.stats.sd = sd;
+  r.stats.min = lo;
+  r.stats.max = hi;
+  return r;
+}
+
 ReportInputs basicStats() {
   ReportInputs in = blockOfFile();
   in.AnalysisCode = kCodeDescriptiveStats;
-  in.BeginAverage = 99;
-  in.EndAverage = 398;
-  in.x1float = 99;
-  in.SecondXvalue = 398;
-  in.nrPoints = 300;
-  in.meanValue = 20.5;
-  in.StandardDeviation = 0.25f;
-  in.mi = 19.75f;
-  in.ma = 21.125f;
+  in.statistics = statistics(99, 398, 300, 20.5, 0.25f, 19.75f, 21.125f);
   in.IntegrationUnit = kUnitMinutes;
   return in;
 }
@@ -68,14 +73,7 @@ TEST(Reports, GoldenTexts) {
 
   {  // limit lines narrowed the statistics to cases 149..248; results scaled x2 + 1
     ReportInputs in = basicStats();
-    in.BeginAverage = in.x1float = 149;
-    in.EndAverage = 248;
-    in.SecondXvalue = 248;
-    in.nrPoints = 100;
-    in.meanValue = 20;
-    in.StandardDeviation = 0.5f;
-    in.mi = 19;
-    in.ma = 21;
+    in.statistics = statistics(149, 248, 100, 20, 0.5f, 19, 21);
     in.IntegrationUnit = kUnitHours;
     in.scaling = {2.0, 1.0};
     cases.push_back({"report_12_limits.txt", in});
@@ -83,16 +81,12 @@ TEST(Reports, GoldenTexts) {
   {  // the 30-case window of the lowest mean, on channel 2
     ReportInputs in = blockOfFile();
     in.AnalysisCode = kCodeMeanMinimum;
-    in.ch = in.InCH = 2;
-    in.MMLBegin = 200;
-    in.MMLpoints = 30;
-    in.x1float = 200;
-    in.SecondXvalue = 229;
-    in.nrPoints = 30;
-    in.meanValue = 0.75;
-    in.StandardDeviation = 0.05f;
-    in.mi = 0.7f;
-    in.ma = 0.8f;
+    in.ch = 2;
+    in.scan.code = kCodeMeanMinimum;
+    in.scan.channel = 2;
+    in.scan.first = 200;
+    in.scan.points = 30;
+    in.scan.window = statistics(200, 229, 30, 0.75, 0.05f, 0.7f, 0.8f);
     in.IntegrationUnit = kUnitSeconds;
     cases.push_back({"report_13.txt", in});
   }
@@ -204,7 +198,7 @@ TEST(Reports, HeadingCasesLine) {
 
 TEST(Reports, StatisticsOfTwoCasesHaveNoSpreadLine) {
   ReportInputs in = basicStats();
-  in.nrPoints = 2;
+  in.statistics.stats.n = 2;
   const std::string s = PRINTbSTATS(in);
   EXPECT_EQ(s.find("S.D."), std::string::npos);
   EXPECT_NE(s.find("     Mean =  20.5     N = 2\n"), std::string::npos);
@@ -232,8 +226,8 @@ TEST(Reports, ClockTimesUseTheExactMinute) {
   ReportInputs in = basicStats();
   in.interval = 1.0;
   in.startMinutes = 0.0;
-  in.x1float = 0;
-  in.SecondXvalue = 6100000;
+  in.statistics.begin = 0;
+  in.statistics.end = 6100000;
   const std::string s = PRINTbSTATS(in);
   EXPECT_EQ(s.substr(0, s.find('\n')), ", from 0:00:00  to 14:26:40  ");
 }
@@ -241,7 +235,7 @@ TEST(Reports, ClockTimesUseTheExactMinute) {
 TEST(Reports, UndefinedNumbersAreWrittenAsStars) {
   {  // a mean of 0 has no C.V.
     ReportInputs in = basicStats();
-    in.meanValue = 0;
+    in.statistics.stats.mean = 0;
     EXPECT_NE(PRINTbSTATS(in).find("C.V. = **%"), std::string::npos);
   }
   {  // a zero interval has no integrated total in a time unit
@@ -251,7 +245,7 @@ TEST(Reports, UndefinedNumbersAreWrittenAsStars) {
   }
   {  // no valid case: no mean, no range
     ReportInputs in = basicStats();
-    in.nrPoints = 0;
+    in.statistics.stats.n = 0;
     const std::string s = PRINTbSTATS(in);
     EXPECT_NE(s.find("Mean = no valid cases     N = 0\n"), std::string::npos);
     EXPECT_NE(s.find("Range: ** to **     integrated total =  0\n"), std::string::npos);
@@ -334,8 +328,8 @@ TEST(Reports, IntegratedTotalEqualsTheWindowsForEveryUnit) {
       ReportInputs in = basicStats();
       in.IntegrationUnit = unit;
       in.scaling = scaling;
-      const IntegratedTotal window =
-          integratedTotal(in.meanValue * in.nrPoints, in.nrPoints, scaling, in.interval, unit);
+      const BlockStats& st = in.statistics.stats;
+      const IntegratedTotal window = integratedTotal(st.mean * st.n, st.n, scaling, in.interval, unit);
       const std::string s = PRINTbSTATS(in);
       const std::string label = "integrated total = ";
       const size_t at = s.find(label) + label.size();
@@ -421,7 +415,7 @@ TEST(DraftPrint, SeveralResultsPerLineCountCompleteLines) {
 }
 
 TEST(Reports, ThePublishedResultsOfTheFileInUse) {
-  // What the statistics window leaves behind reports as the golden statistics report.
+  // What the statistics window hands over reports as the golden statistics report.
   const int slot = 5;
   FileName[slot] = "run1.KXdata";
   nChannels[slot] = 2;
@@ -431,13 +425,7 @@ TEST(Reports, ThePublishedResultsOfTheFileInUse) {
   recording(slot).info.start = 600.0f;
   BeginBlock.inUse() = 99;
   EndBlock.inUse() = 398;
-  BlockStats s;
-  s.n = 300;
-  s.mean = 20.5;
-  s.sd = 0.25f;
-  s.min = 19.75f;
-  s.max = 21.125f;
-  publishStatistics(s, 99, 398);
+  handOver(statistics(99, 398, 300, 20.5, 0.25f, 19.75f, 21.125f));
   IntegrationUnit = kUnitMinutes;
   AnalysisCode = kCodeDescriptiveStats;
 

@@ -79,8 +79,18 @@ ReportInputs basicStats() {
   in.StandardDeviation = 0.25f;
   in.mi = 19.75f;
   in.ma = 21.125f;
-  in.MMLBegin = 200;
-  in.MMLpoints = 30;
+  // What Descriptive Stats and a scan hand over: the same statistics, the scan's of the window
+  // of 30 cases from stored case 200.
+  in.statistics.begin = 99;
+  in.statistics.end = 398;
+  in.statistics.stats.n = 300;
+  in.statistics.stats.mean = 20.5;
+  in.statistics.stats.sd = 0.25f;
+  in.statistics.stats.min = 19.75f;
+  in.statistics.stats.max = 21.125f;
+  in.scan.first = 200;
+  in.scan.points = 30;
+  in.scan.window = in.statistics;
   return in;
 }
 
@@ -121,7 +131,7 @@ Cells cellsByCaption(const ReportInputs& in, const SpreadsheetOptions& o) {
 
 TEST(Spreadsheet, StatisticsRowWithNoOption) {
   ReportInputs in = basicStats();
-  in.nrPoints = 290;  // filters left out ten cases of the range
+  in.statistics.stats.n = 290;  // filters left out ten cases of the range
   in.labels[1] = "O2 (%), dry";
   SpreadsheetOptions o;
   EXPECT_EQ(spreadsheetHeader(o, 2), "Mean,SD,N,minimum,maximum,Variable" + kAnalysisCaptions + "\n");
@@ -139,7 +149,7 @@ TEST(Spreadsheet, StatisticsRowWithNoOption) {
 
   // Two values have no S.D.: the report leaves it out, the row leaves its cell empty.
   o = {};
-  in.nrPoints = 2;
+  in.statistics.stats.n = 2;
   EXPECT_EQ(cellsByCaption(in, o)["SD"], "");
 }
 
@@ -183,7 +193,7 @@ TEST(Spreadsheet, OptionColumns) {
        [](ReportInputs& in, SpreadsheetOptions&) {
          in.startMinutes = 1380;  // 23:00 + 60 cases of 2 minutes: 1500 minutes
          in.interval = 120;
-         in.BeginAverage = 60;
+         in.statistics.begin = 60;
        },
        {{"Hour", " 1"}}},
       // A block that starts exactly at midnight: hour 0 and 0:00:00 of the new day, so that a
@@ -194,14 +204,14 @@ TEST(Spreadsheet, OptionColumns) {
          in.StartTime = "23:00:00";
          in.startMinutes = 1380;
          in.interval = 120;
-         in.BeginAverage = 30;
+         in.statistics.begin = 30;
        },
        {{"Hour", " 0"}, {"StrtTime", " 0:00:00  "}, {"Date", "03/02/2024"}}},
       // At 100 Hz the hour carries the places that tell one sample from the next.
       {"100 Hz", 12,
        [](ReportInputs& in, SpreadsheetOptions&) {
          in.interval = 0.01;
-         in.BeginAverage = 1;
+         in.statistics.begin = 1;
        },
        {{"Hour", " 10.000003"}, {"elapsed time @ start (min) ", " 1.6667E-04"}, {"Duration", " 3.97"}}},
       {"date as text", 12,
@@ -215,9 +225,9 @@ TEST(Spreadsheet, OptionColumns) {
        {{"Day of year", ""}}},
       {"scaled by half", 12,
        [](ReportInputs& in, SpreadsheetOptions&) {
-         in.meanValue = 10;
-         in.StandardDeviation = 3;
-         in.mi = 4;
+         in.statistics.stats.mean = 10;
+         in.statistics.stats.sd = 3;
+         in.statistics.stats.min = 4;
          in.scaling = {0.5, 1.0};
        },
        {{"Mean", " 6"}, {"SD", " 1.5"}, {"minimum", " 3"}}},
@@ -264,7 +274,7 @@ TEST(Spreadsheet, ThreeResultsPerLineAlignWithTheHeader) {
   SpreadsheetLine line{3, 0};
   ReportInputs in = basicStats();
   for (int k = 1; k <= 7; ++k) {
-    in.meanValue = 10 * k;
+    in.statistics.stats.mean = in.scan.window.stats.mean = 10 * k;
     in.AnalysisCode = k == 2 ? kCodeMeanMinimum : kCodeDescriptiveStats;
     const bool wantsNotes = spreadsheetRowWantsNotes(in.AnalysisCode, o, line);
     EXPECT_EQ(wantsNotes, k == 1 || k == 4 || k == 7) << k;

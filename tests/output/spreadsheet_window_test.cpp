@@ -2,12 +2,15 @@
 // interlocks, the results-per-line window, and the notes window that begins a line.
 #include <gtest/gtest.h>
 
+#include "core/analysis_results.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "core/analysis_results.h"
 #include "output/commands.h"
 #include "output/output.h"
 #include "output/route_texts.h"
@@ -47,16 +50,19 @@ struct SpreadsheetWindowTest : ::testing::Test {
     s << in.rdbuf();
     return s.str();
   }
-  // Basic Stats of cases 10..13 of channel 2 (n 4, mean 2.5, S.D. 1.25, range 1..4) published
+  // Basic Stats of cases 10..13 of channel 2 (n 4, mean 2.5, S.D. 1.25, range 1..4) handed over
   // for the next report.
   static void publishStatsOfChannel2() {
-    BlockStats s;
-    s.n = 4;
-    s.mean = 2.5;
-    s.sd = 1.25f;
-    s.min = 1;
-    s.max = 4;
-    publishStatistics(s, 10, 13);
+    StatisticsResult r;
+    r.stats.n = 4;
+    r.stats.mean = 2.5;
+    r.stats.sd = 1.25f;
+    r.stats.min = 1;
+    r.stats.max = 4;
+    r.begin = 10;
+    r.end = 13;
+    r.channel = 2;
+    handOver(r);
     ch = 2;
     AnalysisCode = 12;
   }
@@ -155,10 +161,12 @@ TEST_F(SpreadsheetWindowTest, NotesWindowBeginsEveryLine) {
 TEST_F(SpreadsheetWindowTest, ALineLeftOpenIsEndedWhenTheRouteCloses) {
   const std::string path = dir + "/run results.txt";
   ASSERT_EQ(openSpreadsheet({"click 9", "click 10", "click 20", "click 3", "click 20"}, path), 1);
-  BlockStats s;
-  s.n = 4;
-  s.mean = 2.5;
-  publishStatistics(s, 10, 13);
+  StatisticsResult r;
+  r.stats.n = 4;
+  r.stats.mean = 2.5;
+  r.begin = 10;
+  r.end = 13;
+  handOver(r);
   ch = 2;
   AnalysisCode = 12;
   for (int k = 0; k < 5; ++k) DRAFTPRINT(" ");

@@ -346,3 +346,101 @@ TEST(GasKernel, TheSTPFactorIsOneAtSTP) {
   EXPECT_NEAR(stpFactor(630.0f, 25.0f), 630.0 / 760 * 273.15 / 298.15, 1e-7);
   EXPECT_NEAR(stpFactor(748.0f, 24.5f), 0.3594079 * 748 / 297.65, 1e-6);
 }
+
+// The computation handed a settings struct and the channels alone, no state of the program set:
+// every set-up of a table of them gives what it gave when the window first handed its settings
+// over (the bits of each result). Flow 500 ml/min and up at 745 torr and 23 deg C, a sample every
+// 2 s, 500 ml of effective volume.
+TEST(GasKernel, HandedItsSettingsItGivesTheResultsItGaveBefore) {
+  struct SetUp {
+    int gas, mode, companion, humidity, ewl;
+    bool instantaneous, dry, absorb, positive;
+  };
+  const struct {
+    SetUp c;
+    double out[6];
+  } golden[] = {
+      {{1, 1, 0, 0, 3, false, true, true, true},
+       {0x1.35a2f8p+2, 0x1.499982p+2, 0x1.5dc134p+2,
+        0x1.7219f8p+2, 0x1.86a3b2p+2, 0x1.9b5e58p+2}},
+      {{1, 2, 2, 0, 3, false, true, true, true},
+       {0x1.085f3ap+2, 0x1.1ac298p+2, 0x1.2d55b8p+2,
+        0x1.40188ep+2, 0x1.530b08p+2, 0x1.662d2p+2}},
+      {{1, 3, 0, 1, 3, false, false, true, true},
+       {0x1.38f74ep+2, 0x1.4d5a2ap+2, 0x1.61f53cp+2,
+        0x1.76c886p+2, 0x1.8bd406p+2, 0x1.a117c2p+2}},
+      {{1, 4, 1, 0, 3, true, true, false, true},
+       {0x1.37bec4p+2, 0x1.b2c75cp+3, 0x1.bcecc6p+3,
+        0x1.c72d4cp+3, 0x1.d18928p+3, 0x1.dc008p+3}},
+      {{1, 5, 2, 2, 3, false, true, true, false},
+       {-0x1.e8cd26p+0, -0x1.f4e33cp+0, -0x1.008a8ep+1,
+        -0x1.06b17p+1, -0x1.0ce63ap+1, -0x1.1328fp+1}},
+      {{1, 6, 0, 0, 3, false, true, true, true},
+       {0x1.35a2f8p+2, 0x1.499982p+2, 0x1.5dc134p+2,
+        0x1.7219f8p+2, 0x1.86a3b2p+2, 0x1.9b5e58p+2}},
+      {{1, 7, 2, 0, 3, false, true, true, true},
+       {0x1.370692p+2, 0x1.4b3802p+2, 0x1.5f9f32p+2,
+        0x1.743c18p+2, 0x1.890eb4p+2, 0x1.9e16fap+2}},
+      {{1, 9, 0, 3, 3, false, false, true, true},
+       {0x1.a85fd8p+1, 0x1.b6be44p+1, 0x1.c3c8a8p+1,
+        0x1.cf78eep+1, 0x1.d9c91ap+1, 0x1.e2b328p+1}},
+      {{1, 10, 2, 0, 3, true, true, true, true},
+       {0x1.092422p+2, 0x1.851f76p+3, 0x1.8e7926p+3,
+        0x1.97ec6ap+3, 0x1.a17994p+3, 0x1.ab20c2p+3}},
+      {{2, 1, 0, 0, 3, false, true, true, true},
+       {0x1.748d2cp-6, 0x1.c1ba3p-6, 0x1.07e556p-5,
+        0x1.2f5f5p-5, 0x1.574b02p-5, 0x1.7fa86ep-5}},
+      {{2, 2, 2, 0, 3, false, true, true, true},
+       {0x1.748e04p-6, 0x1.c1bb68p-6, 0x1.07e62ep-5,
+        0x1.2f6068p-5, 0x1.574c68p-5, 0x1.7faa2ap-5}},
+      {{2, 3, 1, 0, 3, false, true, false, true},
+       {0x1.6ae436p-6, 0x1.b78352p-6, 0x1.02834ap-5,
+        0x1.29b6f6p-5, 0x1.515cb6p-5, 0x1.797486p-5}},
+      {{2, 8, 0, 1, 3, false, false, true, true},
+       {0x1.71060ep-6, 0x1.bd2d06p-6, 0x1.050d24p-5,
+        0x1.2be67p-5, 0x1.5321fap-5, 0x1.7abf4p-5}},
+      {{2, 4, 2, 0, 3, true, true, true, false},
+       {-0x1.748e04p-6, -0x1.494e98p-3, -0x1.5309bcp-3,
+        -0x1.5ce144p-3, -0x1.66d53p-3, -0x1.70e59ap-3}},
+      {{3, 1, 0, 1, 1, false, true, true, true},
+       {0x1.cc2d86p-4, 0x1.f58b0ep-4, 0x1.0fe888p-3,
+        0x1.25813ap-3, 0x1.3b912p-3, 0x1.5219b2p-3}},
+      {{3, 1, 0, 2, 2, false, true, true, true},
+       {0x1.2d93ap+1, 0x1.31906cp+1, 0x1.359774p+1,
+        0x1.39a8d2p+1, 0x1.3dc498p+1, 0x1.41eadap+1}},
+      {{3, 1, 0, 1, 3, true, true, true, true},
+       {0x1.201a06p-3, 0x1.39ffc4p-3, 0x1.54770ep-3,
+        0x1.6f81b6p-3, 0x1.8b21ap-3, 0x1.a758a2p-3}},
+  };
+  const auto ramp = [](float a, float b) {
+    std::vector<float> v(7);
+    for (int k = 0; k < 7; ++k) v[size_t(k)] = a + b * float(k);
+    return v;
+  };
+  for (const auto& g : golden) {
+    const SetUp& c = g.c;
+    SCOPED_TRACE("gas " + std::to_string(c.gas) + " mode " + std::to_string(c.mode));
+    GasKernelSettings s;
+    s.gasType = int16_t(c.gas), s.flowMode = int16_t(c.mode), s.useVCO2 = int16_t(c.companion);
+    s.instantaneous = c.instantaneous, s.dryAir = c.dry, s.absorbCO2 = c.absorb, s.positive = c.positive;
+    s.humidityUnits = int16_t(c.humidity), s.ewlCompensation = int16_t(c.ewl);
+    s.sampleInterval = 2.0f, s.effectiveVolume = 500.0f, s.companionUnit = 1.0f;
+    setUnitAtSTP(s, c.gas == 3 ? 0.8036f : 1.0f, 745.0f, 23.0f);
+    std::vector<float> gas = c.gas == 1 ? ramp(0.20f, 0.002f) : c.gas == 2 ? ramp(0.004f, 0.001f) : ramp(1.2f, 0.1f);
+    if (c.gas == 1 && c.positive) gas = ramp(0.8f, 0.05f);  // a deflection, in %
+    const std::vector<float> flow = ramp(500.0f, 3.0f), hum = ramp(30.0f, 2.0f), temp = ramp(24.0f, 0.1f);
+    const std::vector<float> comp = c.companion == 1 ? ramp(1.5f, 0.1f) : ramp(0.6f, 0.02f);
+    const std::vector<float> o2 = ramp(20.5f, 0.01f), co2 = ramp(0.5f, 0.01f);
+    GasKernelInputs in;
+    in.gas = gas, in.flow = flow, in.temperature = temp;
+    if (c.companion) in.companion = comp;
+    if (c.humidity && c.gas != 3) in.humidity = hum;
+    if (c.gas == 3 && c.ewl <= 2) {
+      in.ewlO2 = o2;
+      if (c.ewl == 1) in.ewlCO2 = co2;
+    }
+    std::vector<float> out(7);
+    computeGasExchange(s, in, out);
+    for (int k = 1; k <= 6; ++k) EXPECT_EQ(double(out[size_t(k)]), g.out[k - 1]) << "case " << k;
+  }
+}

@@ -244,8 +244,26 @@ TEST_F(ReplayWalk, WhatStopsARun) {
 
 }  // namespace
 
-TEST(ReplayRegistration, EveryOperationBuiltHasAnEntry) {
+// Every command that records a step has exactly one entry, whatever its row says; a binding
+// that leaves a step out, binds it twice or binds a command without a step is told.
+TEST(ReplayRegistration, EveryStepOfTheTableHasOneEntry) {
   RegisterReplayOperations();
-  for (int code : {1, 2, 3, 6, 8, 9, 10, 11, 12, 13, 14, 16, 17, 18, 19, 20, 28, 29, 30, 32, 33, 34, 35, 40, 41})
-    EXPECT_TRUE(bool(replayEntry(code))) << code;
+  EXPECT_EQ(ReplayBindingProblems(), "");
+  for (const CommandRow& r : commandRows()) {
+    if (r.step != 0) {
+      EXPECT_TRUE(bool(replayEntry(r.step))) << r.step;
+    }
+  }
+
+  const auto ok = [](int16_t) { return true; };
+  const ReplayBinding leftOut[] = {{Cmd::LagTime, ok}};
+  bindReplayEntries(leftOut);
+  EXPECT_NE(ReplayBindingProblems().find("records step " + std::to_string(stepOf(Cmd::Baseline)) +
+                                         " and has no replay entry"),
+            std::string::npos);
+  const ReplayBinding twice[] = {{Cmd::LagTime, ok}, {Cmd::LagTime, ok}, {Cmd::Redraw, ok}};
+  bindReplayEntries(twice);
+  EXPECT_NE(ReplayBindingProblems().find("more than one replay entry"), std::string::npos);
+  EXPECT_NE(ReplayBindingProblems().find("records no step but has a replay entry"), std::string::npos);
+  RegisterReplayOperations();
 }

@@ -64,10 +64,13 @@ TEST_F(ScanWindowTest, MinimumFindsItsWindowAndSetBlockMakesItTheBlock) {
   EXPECT_EQ(rt::editTextIn(4, 999), "Minimum for channel 1 at cases 102 to 161");
   EXPECT_EQ(nrPoints, 60);
   EXPECT_DOUBLE_EQ(meanValue, 10.0);
+  // The window hands the scan's result over to the writers.
   const ReportInputs in = publishedReportInputs(0, 1);
-  EXPECT_EQ(in.MMLBegin, 101);
-  EXPECT_EQ(in.MMLpoints, 60);
-  EXPECT_EQ(in.InCH, 1);
+  EXPECT_EQ(in.scan.first, 101);
+  EXPECT_EQ(in.scan.points, 60);
+  EXPECT_EQ(in.scan.channel, 1);
+  EXPECT_EQ(in.scan.window.stats.n, 60);
+  EXPECT_DOUBLE_EQ(in.scan.window.stats.mean, 10.0);
 
   // Rescan off: another channel shows the same cases, the caption still names channel 1.
   script({kSixtyCases, "click 124", "click 2", "click 118", "dialog 3 1000"});

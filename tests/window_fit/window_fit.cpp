@@ -2,8 +2,9 @@
 // person, on recordings of 2 and of 40 channels with labels of the full 30 characters; a
 // walker (walker.h) picks every menu command from the main loop and does in each window what a
 // person could do there; every window it waits in, every window left open and every printed
-// page is checked (runtime/window_fit.h). Each fault is one line naming the window, what does
-// not fit and the pixels at stake; the last line counts the windows and states checked.
+// page is checked (runtime/window_fit.h), and every window's menus against its command's row
+// (core/menu_gate.h). Each fault is one line naming the window, what does not fit and the
+// pixels at stake; the last line counts the windows and states checked.
 // QV_FIT_VERBOSE=1 tells on standard error how each command's runs went.
 #include <QApplication>
 #include <QEvent>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "core/menu_gate.h"
 #include "runtime/app.h"
 #include "runtime/menus.h"
 #include "runtime/scripted.h"
@@ -157,6 +159,9 @@ int main(int, char** argv) {
   walker = nullptr;
 
   for (const std::string& f : check.faults()) std::cout << f << "\n";
+  // Every window met keeps the menu choices its command's row keeps (core/menu_gate.h).
+  const std::string gate = menuGateProblems();
+  if (!gate.empty()) std::cout << "menus' gate: " << gate;
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
   if (verbose) {
     for (const std::string& w : check.windowNames()) std::cerr << "seen: " << w << "\n";
@@ -165,5 +170,5 @@ int main(int, char** argv) {
   std::cout << "window_fit: " << check.windows() << " windows in " << check.states() << " states checked" << std::endl;
   fs::remove_all(dir);
   // Straight out: the program's own ending would ask about the files it holds.
-  std::_Exit(check.faults().empty() ? 0 : 1);
+  std::_Exit(check.faults().empty() && gate.empty() ? 0 : 1);
 }

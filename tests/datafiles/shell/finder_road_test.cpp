@@ -5,8 +5,11 @@
 #include "core/filetable.h"
 #include "core/menus.h"
 #include "app/main_loop.h"
+#include "app/startup.h"
 #include "datafiles/datafiles.h"
 #include "datafiles/open_road.h"
+#include "formats/format_detect.h"
+#include "formats/format_table.h"
 #include "formats/hand_bytes.h"
 #include "open_road_fixture.h"
 #include "runtime/events.h"
@@ -155,4 +158,61 @@ TEST_F(FinderRoad, AFileOpenAlreadyComesToTheFrontInsteadOfASecondCopy) {
   EXPECT_EQ(TheFileInUse, 0);
   EXPECT_EQ(rt::frontWindow(), 1000);
   EXPECT_EQ(nCases[0], 60);
+}
+
+namespace {
+
+// A format the program has never known: its files start "QVTOY" and hold 120 cases of two
+// channels. One row, added in the test as a newcomer would add it to the table.
+bool isToy(const FileHead& h) { return h.bytes.size() >= 5 && std::string(h.bytes.begin(), h.bytes.begin() + 5) == "QVTOY"; }
+
+FormatRead readToy(const ReadRequest&) {
+  FormatRead r;
+  r.kind = "  toy file";
+  r.file = qvtest::sampleFile(120, 2);
+  return r;
+}
+
+std::vector<FileFormat> tableWithTheToy() {
+  std::vector<FileFormat> rows(fileFormats().begin(), fileFormats().end());
+  rows.push_back({.id = FormatId(42), .name = "toy", .detectedAs = FileKind(42), .detect = isToy, .read = readToy});
+  return rows;
+}
+
+}  // namespace
+
+// The format's row alone brings it in on every road: File > Open, a document the desktop hands
+// over, and a file named on the command line as the program starts.
+TEST_F(FinderRoad, AFormatAddedAsOneRowOpensOnEveryRoad) {
+  const std::vector<FileFormat> rows = tableWithTheToy();
+  struct TableInUse {
+    explicit TableInUse(std::span<const FileFormat> rows) { useFileFormats(rows); }
+    ~TableInUse() { useFileFormats({}); }
+  } inUse(rows);
+  const std::string toy = writeText("run.toy", "QVTOY\r");
+
+  // File > Open, any file.
+  TypeOfFile = kOpenAnyFile;
+  qvtest::script({("open " + toy).c_str()});
+  EXPECT_EQ(LOADFILE(0), 0);
+  EXPECT_EQ(nCases[TheFileInUse], 120);
+
+  // A document handed over while the program runs.
+  const std::string handed = writeText("handed.toy", "QVTOY\r");
+  handOver({handed});
+  EXPECT_EQ(FileName[TheFileInUse], "handed.toy");
+  EXPECT_EQ(nCases[TheFileInUse], 120);
+
+  // Named on the command line: the runtime hands the program's arguments over as documents
+  // before start-up, which opens them instead of showing the file-type chooser.
+  for (int s = 0; s < kSlots; ++s) FreeFileSlot(s);
+  TheFileInUse = -1;
+  const std::string named = writeText("named.toy", "QVTOY\r");
+  rt::Event e;
+  e.kind = rt::EventKind::Documents;
+  e.paths = {named};
+  rt::postEvent(e);
+  StartupSequence();
+  EXPECT_EQ(FileName[TheFileInUse], "named.toy");
+  EXPECT_EQ(nCases[TheFileInUse], 120);
 }
