@@ -1,5 +1,6 @@
 #include "formats/cell_shapes.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "formats/text_fields.h"
@@ -264,48 +265,21 @@ bool readsAs(CellForm f, ColumnKind k) {
   }
 }
 
-// A field no column of numbers, times or dates could have lost: nothing, or words.
-bool noFigure(CellForm f) { return f == CellForm::Empty || f == CellForm::Text; }
-
-}  // namespace
-
-RowFit fitRow(std::span<const CellForm> forms, int fields, const TableShape& shape, std::string_view line, bool cutOff) {
-  const int F = shape.fields, R = shape.columns;
-  if (F < 2 || fields == F || fields == R) return {tableRow(forms, shape.kinds) ? RowPlace::Row : RowPlace::None};
-  // The column a field stands in: past the kinds judged, or the empty one a separator at the end
-  // of every row leaves, a text column.
-  auto kindAt = [&](int column) {
-    return column < R && size_t(column) < shape.kinds.size() ? shape.kinds[size_t(column)] : ColumnKind::Text;
-  };
-  // Fields [from, to) read as the columns `shift` to their left.
-  auto fits = [&](int from, int to, int shift) {
-    for (int k = from; k < to; ++k)
-      if (!readsAs(forms[size_t(k)], kindAt(k - shift))) return false;
-    return true;
-  };
-  // Of a line of thousands of fields, those past the judged ones are counted, not judged.
-  auto quiet = [&](int from, int to) {
-    for (int k = from; k < to && size_t(k) < forms.size(); ++k)
-      if (!noFigure(forms[size_t(k)])) return false;
-    return true;
-  };
-  if (size_t(F) <= forms.size() && fields > F) {
-    if (quiet(F, fields) && fits(0, F, 0) && tableRow(forms.first(size_t(F)), shape.kinds)) return {RowPlace::Row};
-    const int more = fields - F;
-    int found = 0, at = 0;
-    for (int j = 0; j < F && found < 2 && size_t(fields) <= forms.size(); ++j)
-      if (kindAt(j) == ColumnKind::Text && fits(0, j, 0) && quiet(j, j + more + 1) && fits(j + more + 1, fields, more))
-        ++found, at = j;
-    if (found == 1) return {RowPlace::Row, at + 1, more};
-  } else if (size_t(fields) <= forms.size() && fields < F) {
-    bool textLacked = true;
-    for (int c = fields; c < F; ++c) textLacked = textLacked && kindAt(c) == ColumnKind::Text;
-    if ((textLacked || cutOff) && fits(0, fields, 0) && tableRow(forms, shape.kinds)) return {RowPlace::Row};
+// A cell is of its column's own kind: a figure of the column's form, words in a text column, or
+// nothing and a gap anywhere.
+bool readsStrictly(CellForm f, ColumnKind k) {
+  switch (f) {
+    case CellForm::Empty:
+    case CellForm::Gap: return true;
+    case CellForm::Number: return k == ColumnKind::Number;
+    case CellForm::Time: return k == ColumnKind::Time;
+    case CellForm::Date: return k == ColumnKind::Date;
+    default: return k == ColumnKind::Text;
   }
-  return {holdsFigures(line) ? RowPlace::Gaps : RowPlace::None};
 }
 
-namespace {
+// A field no column of numbers, times or dates could have lost: nothing, or words.
+bool noFigure(CellForm f) { return f == CellForm::Empty || f == CellForm::Text; }
 
 bool cutsFigures(char c) { return c == ',' || c == ';' || c == '\t' || c == ' ' || quoteMark(c); }
 
@@ -316,67 +290,182 @@ bool runTogether(std::string_view token) {
          token.find_first_not_of("0123456789.:+-eE") == std::string_view::npos;
 }
 
-}  // namespace
-
-bool leadsAsRow(std::string_view line, const TableShape& shape) {
-  if (shape.kinds.empty() || shape.kinds.front() == ColumnKind::Text) return false;
-  size_t i = 0;
-  while (i < line.size() && cutsFigures(line[i])) ++i;
-  const size_t start = i;
-  while (i < line.size() && !cutsFigures(line[i])) ++i;
-  const std::string_view token = line.substr(start, i - start);
-  // Figures run together where a separator was lost ("10:00:380.260") lead as the first column's.
-  if (runTogether(token) && shape.kinds.front() != ColumnKind::Date) return true;
-  const CellForm f = formOf(token);
-  switch (shape.kinds.front()) {
-    case ColumnKind::Number: return f == CellForm::Number;
-    case ColumnKind::Time: return f == CellForm::Time;
-    default: return f == CellForm::Date;
+// Calls take(token) for each figure or word of a line cut at any separator, blank or quote, until
+// it returns false.
+template <class Take>
+void forEachToken(std::string_view line, Take&& take) {
+  for (size_t i = 0; i < line.size();) {
+    while (i < line.size() && cutsFigures(line[i])) ++i;
+    const size_t start = i;
+    while (i < line.size() && !cutsFigures(line[i])) ++i;
+    if (i > start && !take(line.substr(start, i - start))) return;
   }
 }
 
-bool holdsFigures(std::string_view line) {
-  // Of a line of thousands of fields, the first few words and figures are read.
-  int figures = 0, words = 0;
-  for (size_t i = 0; i < line.size() && figures + words < int(2 * kJudgedFields);) {
-    while (i < line.size() && cutsFigures(line[i])) ++i;
-    const size_t start = i;
-    bool digits = false, letters = false;
-    for (; i < line.size() && !cutsFigures(line[i]); ++i) {
-      digits = digits || digit(line[i]);
-      letters = letters || ((line[i] | 0x20) >= 'a' && (line[i] | 0x20) <= 'z');
+}  // namespace
+
+LineFields lineFields(std::string_view line, char separator, char quote) {
+  LineFields l;
+  forEachField(
+      line, separator,
+      [&](int k, std::string_view f) {
+        l.count = k;
+        const bool judged = size_t(k) <= kJudgedFields;
+        const CellForm form = judged ? formOf(f) : trimmed(f).empty() ? CellForm::Empty : CellForm::Text;
+        l.lastEmpty = form == CellForm::Empty;
+        if (judged) l.forms.push_back(form);
+      },
+      quote);
+  return l;
+}
+
+int lineColumns(int fields, bool lastEmpty, const TableShape& shape) {
+  return shape.fields != shape.columns && fields >= 2 && lastEmpty ? fields - 1 : fields;
+}
+
+RowFit fitRow(const LineFields& line, const TableShape& shape, std::string_view text, bool cutOff) {
+  const int R = shape.columns, fields = line.count;
+  if (shape.fields < 2) return {RowPlace::Row};
+  const std::span<const CellForm> forms = line.forms;
+  const int judged = int(forms.size());
+  const int n = lineColumns(fields, line.lastEmpty, shape);
+  if (n == R) return {tableRow(forms, shape.kinds) ? RowPlace::Row : RowPlace::None};
+  // The column a field stands in: past the kinds judged, or the empty one a separator at the end of
+  // every row leaves, a text column.
+  auto kindAt = [&](int column) {
+    return column >= 0 && column < R && size_t(column) < shape.kinds.size() ? shape.kinds[size_t(column)]
+                                                                             : ColumnKind::Text;
+  };
+  // Fields [from, to) read as the columns `shift` to their left: each of its column's own kind
+  // (strictly), or none against it. Of a line of thousands of fields, those past the judged ones
+  // are counted, not judged.
+  auto fits = [&](int from, int to, int shift, bool strictly) {
+    for (int k = from; k < to && k < judged; ++k)
+      if (!(strictly ? readsStrictly : readsAs)(forms[size_t(k)], kindAt(k - shift))) return false;
+    return true;
+  };
+  auto quiet = [&](int from, int to) {
+    for (int k = from; k < to && k < judged; ++k)
+      if (!noFigure(forms[size_t(k)])) return false;
+    return true;
+  };
+  auto first = [&](int count) { return forms.first(size_t(std::clamp(count, 0, judged))); };
+
+  // The reading of the line as a row, where its values all sit in columns, and whether each is of
+  // its column's own kind.
+  RowFit row{RowPlace::None};
+  bool strict = false;
+  if (n > R) {
+    const int more = n - R;
+    if (quiet(R, fields) && fits(0, R, 0, false) && tableRow(first(R), shape.kinds)) {
+      row = {RowPlace::Row}, strict = fits(0, R, 0, true);
+    } else {
+      int found = 0, at = 0;
+      for (int j = 0; j < R && found < 2 && fields <= judged; ++j)
+        if (kindAt(j) == ColumnKind::Text && fits(0, j, 0, false) && quiet(j, j + more + 1) &&
+            fits(j + more + 1, fields, more, false))
+          ++found, at = j;
+      if (found == 1) row = {RowPlace::Row, at + 1, more}, strict = fits(0, at, 0, true) && fits(at + more + 1, fields, more, true);
     }
-    if (!digits) {
-      // A gap's spelling (NA, NaN) stands where a figure does.
-      if (letters && (i - start > 4 || formOf(line.substr(start, i - start)) != CellForm::Gap)) ++words;
-      else if (letters) ++figures;
-      continue;
-    }
-    const std::string_view token = line.substr(start, i - start);
-    const CellForm f = runTogether(token) ? CellForm::Number : formOf(token);
-    if (f == CellForm::Number || f == CellForm::Time || f == CellForm::Date) ++figures;
-    else ++words;
+  } else {
+    if (cutOff) return {RowPlace::Row, 0, 0, true};
+    bool textLacked = true;
+    for (int c = n; c < R; ++c) textLacked = textLacked && kindAt(c) == ColumnKind::Text;
+    if (shape.ragged && !line.lastEmpty && textLacked && fits(0, n, 0, false) && tableRow(first(n), shape.kinds))
+      row = {RowPlace::Row}, strict = fits(0, n, 0, true);
   }
-  return figures > words;
+  if (row.place == RowPlace::Row && strict) return row;
+  // A field added or lost at one place that leaves every value in a column of its own kind: the
+  // row reading's figure in a text column is a value shifted there.
+  bool shifted = false;
+  if (n == R + 1)
+    for (int j = 0; j < n && !shifted; ++j) shifted = fits(0, j, 0, true) && fits(j + 1, n, 1, true);
+  else if (n == R - 1)
+    for (int j = 0; j <= n && !shifted; ++j) shifted = fits(0, j, 0, true) && fits(j, n, -1, true);
+  if (row.place == RowPlace::Row && !shifted) return row;
+  return {leadsAsRow(text, shape) ? RowPlace::Gaps : RowPlace::None};
+}
+
+bool wholeRow(std::string_view line, char separator, char quote, const TableShape& shape) {
+  const LineFields f = lineFields(line, separator, quote);
+  if (shape.fields >= 2) return fitRow(f, shape, line).place == RowPlace::Row;
+  // One column: its one cell reads as the column's kind.
+  if (f.count != 1 || f.forms.empty()) return false;
+  const ColumnKind kind = shape.kinds.empty() ? ColumnKind::Number : shape.kinds.front();
+  return kind == ColumnKind::Text ? f.forms[0] != CellForm::Empty : readsStrictly(f.forms[0], kind) && f.forms[0] != CellForm::Empty && f.forms[0] != CellForm::Gap;
+}
+
+bool fieldsFit(std::string_view record, char separator, char quote, const TableShape& shape) {
+  int fields = 0;
+  bool lastEmpty = false;
+  forEachField(
+      record, separator,
+      [&](int k, std::string_view f) {
+        fields = k;
+        lastEmpty = trimmed(f).empty();
+      },
+      quote);
+  const int n = lineColumns(fields, lastEmpty, shape);
+  return n == shape.columns || (shape.fields == shape.columns && n == shape.columns + 1 && lastEmpty);
+}
+
+bool leadsAsRow(std::string_view line, const TableShape& shape) {
+  size_t lead = 0;
+  while (lead < shape.kinds.size() && lead < size_t(std::max(shape.columns, 1)) && shape.kinds[lead] == ColumnKind::Text) ++lead;
+  if (lead >= shape.kinds.size() || lead >= size_t(std::max(shape.columns, 1))) return false;
+  const ColumnKind kind = shape.kinds[lead];
+  bool leads = false;
+  forEachToken(line, [&](std::string_view token) {
+    // Words stand in the text columns before the first figure's.
+    if (lead > 0 && token.find_first_of("0123456789") == std::string_view::npos) return true;
+    // Figures run together where a separator was lost ("10:00:380.260") lead as a number or a time.
+    if (runTogether(token) && kind != ColumnKind::Date) {
+      leads = kind == ColumnKind::Number || token.find(':') != std::string_view::npos;
+      return false;
+    }
+    const CellForm f = formOf(token);
+    leads = (kind == ColumnKind::Number && f == CellForm::Number) || (kind == ColumnKind::Time && f == CellForm::Time) ||
+            (kind == ColumnKind::Date && f == CellForm::Date);
+    return false;
+  });
+  return leads;
+}
+
+std::optional<double> leadingTime(std::string_view line, int tokens) {
+  std::optional<double> time;
+  forEachToken(line, [&](std::string_view token) {
+    if (tokens-- <= 0) return false;
+    if (const std::optional<double> t = clockSeconds(token)) {
+      time = t;
+      return false;
+    }
+    // hh:mm:ss run together with what followed it.
+    size_t i = 0;
+    while (i < token.size() && i < 2 && digit(token[i])) ++i;
+    const bool clock = i >= 1 && token.size() >= i + 6 && token[i] == ':' && digit(token[i + 1]) && digit(token[i + 2]) &&
+                       token[i + 3] == ':' && digit(token[i + 4]) && digit(token[i + 5]);
+    if (clock) {
+      time = clockSeconds(token.substr(0, i + 6));
+      return false;
+    }
+    return true;
+  });
+  return time;
 }
 
 std::vector<LeftOutLine> leftOutLines(std::span<const LineRole> roles, int firstDataLine, int labelLine) {
   std::vector<LeftOutLine> out;
   if (firstDataLine < 1) return out;
   using Why = LeftOutLine::Why;
-  for (size_t i = size_t(labelLine > 0 && labelLine < firstDataLine ? labelLine : firstDataLine - 1); i < roles.size(); ++i) {
+  const size_t from = size_t(labelLine > 0 && labelLine < firstDataLine ? labelLine : firstDataLine - 1);
+  for (size_t i = from; i < roles.size() && i + 1 < size_t(firstDataLine); ++i) {
     const LineRole role = roles[i];
-    const int line = int(i) + 1;
+    if (role == LineRole::Other) continue;
     const bool row = role == LineRole::Row || role == LineRole::Gaps;
-    if (role == LineRole::Other || (row && line >= firstDataLine)) continue;
-    if (line >= firstDataLine && role == LineRole::Units) {
-      out.push_back({line, Why::Text});
-      continue;
-    }
-    out.push_back({line, role == LineRole::Comment ? Why::Comment
-                         : role == LineRole::Units ? Why::Units
-                         : row                     ? Why::Row
-                                                   : Why::Text});
+    out.push_back({int64_t(i) + 1, role == LineRole::Comment ? Why::Comment
+                                   : role == LineRole::Units ? Why::Units
+                                   : row                     ? Why::Row
+                                                             : Why::Text});
   }
   return out;
 }

@@ -271,11 +271,11 @@ std::string wrongs(const Recording& run, const Written& file) {
   if (file.damagedRow < 0 || !gaps || !held || got.textCellCount() > 0) return {};
   // Read as gaps: named in the window (among the lines it read) and in the Caution.
   bool inWindow = false;
-  for (const qv::DamagedLine& d : p.damaged) inWindow = inWindow || (d.line == file.damagedLine && d.gaps);
+  for (const qv::DamagedLine& d : qv::importNotes(bytes, p, r).damaged) inWindow = inWindow || (d.line == file.damagedLine && d.gaps);
   if (!inWindow && file.damagedLine <= p.scannedLines) return "the window does not name the row read as gaps";
   const std::string named = "line " + std::to_string(file.damagedLine) + ": ";
   bool inCaution = false;
-  for (const std::string& line : qv::importCaution(p, r, got)) inCaution = inCaution || line.starts_with(named);
+  for (const std::string& line : qv::importCaution(bytes, p, r, got)) inCaution = inCaution || line.starts_with(named);
   if (!inCaution) return "the Caution does not name the row read as gaps";
   return {};
 }
@@ -330,7 +330,7 @@ TEST(DamagedRows, EachDamagedRowOfALoggersFileIsACaseOfGapsAtItsTimeAndSaid) {
     }
     EXPECT_EQ(windowDiffersFromImport(bytes, p, r, got), "");
     EXPECT_EQ(qv::damagedText(got.damaged, got.damagedCount, r.tableFields), c.named);
-    const std::vector<std::string> caution = qv::importCaution(p, r, got);
+    const std::vector<std::string> caution = qv::importCaution(bytes, p, r, got);
     EXPECT_EQ(std::count(caution.begin(), caution.end(), c.named + "."), c.named.empty() ? 0 : 1);
   }
 }
