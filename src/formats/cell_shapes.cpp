@@ -313,7 +313,7 @@ LineFields lineFields(std::string_view line, char separator, char quote) {
         const bool judged = size_t(k) <= kJudgedFields;
         const CellForm form = judged ? formOf(f) : trimmed(f).empty() ? CellForm::Empty : CellForm::Text;
         l.lastEmpty = form == CellForm::Empty;
-        if (judged) l.forms.push_back(form);
+        if (judged) l.forms.push_back(form), l.quoted.push_back(quotedField(f));
       },
       quote);
   return l;
@@ -328,8 +328,14 @@ RowFit fitRow(const LineFields& line, const TableShape& shape, std::string_view 
   if (shape.fields < 2) return {RowPlace::Row};
   const std::span<const CellForm> forms = line.forms;
   const int judged = int(forms.size());
+  // The last line without a line end and without all of a row's fields (a separator that ends every
+  // row among them): the writer stopped in it.
+  if (cutOff && fields < shape.fields) return {RowPlace::Row, 0, 0, true};
   const int n = lineColumns(fields, line.lastEmpty, shape);
-  if (n == R) return {tableRow(forms, shape.kinds) ? RowPlace::Row : RowPlace::None};
+  // Of the table's count: a row, or, where no cell reads as its column's kind, a damaged row where
+  // its first figure is still where the shape puts it (a clock garbled into the note after it).
+  if (n == R)
+    return {tableRow(forms, shape.kinds) ? RowPlace::Row : leadsAsRow(text, shape) ? RowPlace::Gaps : RowPlace::None};
   // The column a field stands in: past the kinds judged, or the empty one a separator at the end of
   // every row leaves, a text column.
   auto kindAt = [&](int column) {
@@ -357,18 +363,35 @@ RowFit fitRow(const LineFields& line, const TableShape& shape, std::string_view 
   bool strict = false;
   if (n > R) {
     const int more = n - R;
-    if (quiet(R, fields) && fits(0, R, 0, false) && tableRow(first(R), shape.kinds)) {
+    // Words past the table where its last column, of text, is empty on the line are that column's,
+    // shifted by a field added.
+    // An empty field in quotes past the table is a value its writer wrote: a column's, shifted there
+    // (a note in quotes is a note).
+    bool wordsPast = false, quotedPast = false;
+    for (int k = R; k < fields && k < judged; ++k)
+      wordsPast = wordsPast || forms[size_t(k)] == CellForm::Text,
+      quotedPast = quotedPast || (forms[size_t(k)] != CellForm::Text && size_t(k) < line.quoted.size() && line.quoted[size_t(k)]);
+    const bool lastTextEmpty = R >= 1 && R <= judged && kindAt(R - 1) == ColumnKind::Text &&
+                               (forms[size_t(R) - 1] == CellForm::Empty || forms[size_t(R) - 1] == CellForm::Gap);
+    if (quiet(R, fields) && !quotedPast && !(wordsPast && lastTextEmpty) && fits(0, R, 0, false) &&
+        tableRow(first(R), shape.kinds)) {
       row = {RowPlace::Row}, strict = fits(0, R, 0, true);
     } else {
+      // The pieces of a note cut at its separators are words, none of them quoted (a quoted note
+      // holds its separators).
+      auto pieces = [&](int from, int to) {
+        for (int k = from; k < to; ++k)
+          if (forms[size_t(k)] != CellForm::Text || (size_t(k) < line.quoted.size() && line.quoted[size_t(k)])) return false;
+        return true;
+      };
       int found = 0, at = 0;
-      for (int j = 0; j < R && found < 2 && fields <= judged; ++j)
-        if (kindAt(j) == ColumnKind::Text && fits(0, j, 0, false) && quiet(j, j + more + 1) &&
+      for (int j = 0; j < R && j < judged && found < 2 && fields <= judged; ++j)
+        if (kindAt(j) == ColumnKind::Text && fits(0, j, 0, false) && pieces(j, j + more + 1) &&
             fits(j + more + 1, fields, more, false))
           ++found, at = j;
       if (found == 1) row = {RowPlace::Row, at + 1, more}, strict = fits(0, at, 0, true) && fits(at + more + 1, fields, more, true);
     }
   } else {
-    if (cutOff) return {RowPlace::Row, 0, 0, true};
     bool textLacked = true;
     for (int c = n; c < R; ++c) textLacked = textLacked && kindAt(c) == ColumnKind::Text;
     if (shape.ragged && !line.lastEmpty && textLacked && fits(0, n, 0, false) && tableRow(first(n), shape.kinds))
@@ -377,13 +400,18 @@ RowFit fitRow(const LineFields& line, const TableShape& shape, std::string_view 
   if (row.place == RowPlace::Row && strict) return row;
   // A field added or lost at one place that leaves every value in a column of its own kind: the
   // row reading's figure in a text column is a value shifted there.
+  // (Of a line of thousands of fields, at the fields judged.)
   bool shifted = false;
   if (n == R + 1)
-    for (int j = 0; j < n && !shifted; ++j) shifted = fits(0, j, 0, true) && fits(j + 1, n, 1, true);
+    for (int j = 0; j < n && j <= judged && !shifted; ++j) shifted = fits(0, j, 0, true) && fits(j + 1, n, 1, true);
   else if (n == R - 1)
-    for (int j = 0; j <= n && !shifted; ++j) shifted = fits(0, j, 0, true) && fits(j, n, -1, true);
+    for (int j = 0; j <= n && j <= judged && !shifted; ++j) shifted = fits(0, j, 0, true) && fits(j, n, -1, true);
   if (row.place == RowPlace::Row && !shifted) return row;
-  return {leadsAsRow(text, shape) ? RowPlace::Gaps : RowPlace::None};
+  // A damaged row: its values the table's, shifted by a field added or lost, or its first figure
+  // where the shape puts it, or nothing but empty fields and gaps (no words that could be a title's).
+  bool empty = true;
+  for (int k = 0; k < judged && empty; ++k) empty = forms[size_t(k)] == CellForm::Empty || forms[size_t(k)] == CellForm::Gap;
+  return {shifted || empty || leadsAsRow(text, shape) ? RowPlace::Gaps : RowPlace::None};
 }
 
 bool wholeRow(std::string_view line, char separator, char quote, const TableShape& shape) {
@@ -402,7 +430,7 @@ bool fieldsFit(std::string_view record, char separator, char quote, const TableS
       record, separator,
       [&](int k, std::string_view f) {
         fields = k;
-        lastEmpty = trimmed(f).empty();
+        lastEmpty = unquotedView(f).empty();
       },
       quote);
   const int n = lineColumns(fields, lastEmpty, shape);
@@ -420,7 +448,7 @@ bool leadsAsRow(std::string_view line, const TableShape& shape) {
     if (lead > 0 && token.find_first_of("0123456789") == std::string_view::npos) return true;
     // Figures run together where a separator was lost ("10:00:380.260") lead as a number or a time.
     if (runTogether(token) && kind != ColumnKind::Date) {
-      leads = kind == ColumnKind::Number || token.find(':') != std::string_view::npos;
+      leads = (kind == ColumnKind::Number) == (token.find(':') == std::string_view::npos);
       return false;
     }
     const CellForm f = formOf(token);

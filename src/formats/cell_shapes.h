@@ -85,6 +85,7 @@ struct LineFields {
   int count = 0;
   bool lastEmpty = false;
   std::vector<CellForm> forms;
+  std::vector<bool> quoted;  // of the forms: the field is in quotes
 };
 LineFields lineFields(std::string_view line, char separator, char quote = '"');
 
@@ -93,16 +94,17 @@ LineFields lineFields(std::string_view line, char separator, char quote = '"');
 int lineColumns(int fields, bool lastEmpty, const TableShape& shape);
 
 // Where the fields of a line from the first data line on go: the one judgement of a line against the
-// table's shape. A line of the table's count of columns is a row, or no row (tableRow). A line of
+// table's shape. A line of the table's count of columns is a row (tableRow), or else a damaged row
+// where it holds the table's first figure where the shape puts it (leadsAsRow), or no row. A line of
 // another count is a row read as it stands where its values all sit in their columns: the fields it
 // has past the table's are empty or words (a note cut at its separator, a stray quote at its end),
 // or they join, as text, in the one text column they can (a note cut at its commas: `joinAt`, from 1,
 // takes `joined` fields more), or the table's rows are ragged and this one lacks only text columns
 // (and ends in a value, as such a writer writes it). Where such a reading puts a figure in a text
 // column while a field added or lost somewhere would put every value in a column of its own kind
-// (10:00:25,,20.90,0.09,resting), the line is damaged. A damaged line that holds the table's first
-// figure where the shape puts it (leadsAsRow) is a case of gaps, whatever words it also holds; any
-// other line is no row. `cutOff`: the line is the file's last and has no line end: where it lacks
+// (10:00:25,,20.90,0.09,resting), the line is damaged. A damaged line whose values are the table's
+// shifted so, or that holds the table's first figure where the shape puts it (leadsAsRow), is a case
+// of gaps, whatever words it also holds; any other line is no row. `cutOff`: the line is the file's last and has no line end: where it lacks
 // columns it is read as far as it goes, its last field a gap (`cut`): the writer stopped in it.
 enum class RowPlace : uint8_t { Row, Gaps, None };
 struct RowFit {

@@ -60,7 +60,7 @@ LineCells cellsOf(std::string_view line, const TextLayout& layout) {
       line, layout.separator,
       [&](int column, std::string_view f) {
         c.count = column;
-        c.lastEmpty = trimmed(f).empty();
+        c.lastEmpty = unquotedView(f).empty();
         if (size_t(column) > kJudgedFields) return;
         float v = 0;
         const CellKind k = readCell(f, layout.decimalComma, v);
@@ -80,12 +80,15 @@ bool countsRows(const std::vector<LineCells>& cells, const std::vector<bool>& ro
                 std::optional<double> start = std::nullopt, const std::vector<LineRole>* roles = nullptr) {
   std::optional<double> want = start;
   int rows = 0;
+  std::string_view before;
   for (size_t i = size_t(first); i < cells.size(); ++i) {
-    // A damaged row is a case the count goes on over.
+    // A damaged row is a case the count goes on over; a row written twice is one.
     if (!row[i]) {
       if (roles && i < roles->size() && (*roles)[i] == LineRole::Gaps && want) *want += 1;
       continue;
     }
+    if (cells[i].text == before) continue;
+    before = cells[i].text;
     if (!want) {
       if (cells[i].kinds.empty() || !cells[i].finiteNumber(0) || cells[i].values[0] < 0 ||
           std::floor(cells[i].values[0]) != cells[i].values[0])
@@ -166,11 +169,15 @@ double resolutionOf(std::string_view cell, double unit, const TextLayout& layout
   return std::pow(10.0, -double(digits)) * unit;
 }
 
-// The shortest decimal within `error` of `x`.
-double shortestNear(double x, double error) {
+// The shortest decimal from `lo` to `hi`, of those the nearest `x`.
+double shortestWithin(double lo, double hi, double x) {
   for (int d = 0; d <= 9; ++d) {
-    const double scale = std::pow(10.0, d), r = std::round(x * scale) / scale;
-    if (std::fabs(r - x) <= error) return r;
+    const double scale = std::pow(10.0, d);
+    const double below = std::floor(x * scale) / scale, above = std::ceil(x * scale) / scale;
+    const bool a = below >= lo && below <= hi, b = above >= lo && above <= hi;
+    if (a && b) return x - below <= above - x ? below : above;
+    if (a) return below;
+    if (b) return above;
   }
   return x;
 }
@@ -182,11 +189,11 @@ struct ClockCases {
   double resolution = 0;
 };
 
-// The interval a clock gives its cases, and how it places them: its step where nine steps in ten
-// take it, or most and the span's own step (a dropout, a repeated or a restarted clock aside), the
-// clock then telling each case's place; where every clock lies within its resolution of a line through the first and the last
-// but the steps differ (a clock written more coarsely than the sampling), the span from the first
-// to the last over the cases between, its shortest decimal within the span's error; else none.
+// The interval a clock gives its cases, and how it places them: the step most of its steps take
+// (a dropout, a repeated or a restarted clock aside), the clock then telling each case's place; or,
+// where the clock is written more coarsely than the sampling (its steps round it), the span from
+// the first to the last over the cases between, its shortest decimal within the span's error;
+// else none.
 TableClock clockOfCases(const ClockCases& c, bool& span) {
   TableClock clock;
   span = false;
@@ -204,28 +211,56 @@ TableClock clockOfCases(const ClockCases& c, bool& span) {
     last = before = i;
   }
   if (all < 1 || *last == *first) return clock;
-  int most = 0;
+  int mostSteps = 0;
   int64_t best = 0;
   for (const auto& [step, n] : steps)
-    if (n > most) most = n, best = step;
+    if (n > mostSteps) mostSteps = n, best = step;
   const double mode = double(best) / 1e6, rows = double(*last - *first);
   const double spanStep = (*c.at[*last] - *c.at[*first]) / rows;
   const double error = c.resolution / rows;
-  // Nine steps in ten, or the span's own step: the clock's step (its other steps a dropout, a
-  // repeat, a restart).
-  if (2 * most >= all && most > 0 && (10 * most >= 9 * all || std::fabs(mode - spanStep) <= error + 1e-9 * mode)) {
-    clock.step = mode, clock.places = true;
-    return clock;
-  }
+  // A clock that rounds a regular sampling lies within its resolution of the span's line, and each
+  // of its steps within its resolution of the span's step.
+  const double slack = c.resolution * (1 + 1e-9) + 1e-9;
   bool within = spanStep > 0;
-  for (size_t i = *first; i <= *last && within; ++i)
-    if (c.at[i]) within = std::fabs(*c.at[i] - *c.at[*first] - double(i - *first) * spanStep) <= c.resolution * (1 + 1e-9) + 1e-9;
-  if (within) {
-    clock.step = shortestNear(spanStep, error);
+  std::optional<size_t> at;
+  for (size_t i = *first; i <= *last && within; ++i) {
+    if (!c.at[i]) continue;
+    within = std::fabs(*c.at[i] - *c.at[*first] - double(i - *first) * spanStep) <= slack &&
+             (!at || std::fabs((*c.at[i] - *c.at[*at]) / double(i - *at) - spanStep) <= slack);
+    at = i;
+  }
+  auto stepping = [&] { clock.step = mode, clock.places = true; };
+  auto spanning = [&] {
+    // Each clock is within its resolution of its sample's time: the steps every pair with the first
+    // and with the last case allows.
+    double lo = spanStep - error, hi = spanStep + error;
+    for (size_t i = *first + 1; i < *last; ++i) {
+      if (!c.at[i]) continue;
+      const double from = double(i - *first), to = double(*last - i);
+      lo = std::max({lo, (*c.at[i] - *c.at[*first] - c.resolution) / from, (*c.at[*last] - *c.at[i] - c.resolution) / to});
+      hi = std::min({hi, (*c.at[i] - *c.at[*first] + c.resolution) / from, (*c.at[*last] - *c.at[i] + c.resolution) / to});
+    }
+    clock.step = lo <= hi ? shortestWithin(lo, hi, spanStep) : shortestWithin(spanStep - error, spanStep + error, spanStep);
     clock.tolerance = 0.25 + c.resolution / clock.step;
     span = true;
-  } else if (2 * most >= all && most > 0) {
-    clock.step = mode, clock.places = true;
+  };
+  const bool most = best > 0 && 2 * mostSteps >= all;
+  if (best > 0 && mostSteps == all) {
+    stepping();  // every step the one step
+  } else if (c.resolution < 0.9 * spanStep) {
+    // A clock finer than its step: one within its resolution of the span's line steps coarsely
+    // (its steps round the sampling's); one that is not has gone out of step (a dropout, a repeat,
+    // a restart) from the step most of its steps take.
+    if (within) spanning();
+    else if (most) stepping();
+  } else if (best > 0 && 10 * mostSteps >= 9 * all) {
+    // A clock as coarse as its step or coarser: nine steps in ten take the step where it is the
+    // sampling's (a few out of step); a coarser sampling's clock steps by one resolution or none.
+    stepping();
+  } else if (within) {
+    spanning();
+  } else if (most) {
+    stepping();
   }
   return clock;
 }
@@ -351,9 +386,12 @@ ImportPreview previewImport(std::span<const uint8_t> bytes, std::optional<char> 
     if (row[size_t(i)]) p.columns = std::max(p.columns, std::min(cells[size_t(i)].count, std::max(p.tableFields, 1)));
   const size_t judged = std::min(size_t(p.columns), kJudgedFields);
   std::vector<int> numbers(judged, 0), filled(judged, 0);
+  const TableShape shape = shapeOf(p);
   for (int i = first; i < n; ++i) {
     if (!row[size_t(i)]) continue;
     const LineCells& c = cells[size_t(i)];
+    // A row of another count (a note cut at its commas) has its fields in other places.
+    if (shape.fields >= 2 && lineColumns(c.count, c.lastEmpty, shape) != shape.columns) continue;
     for (size_t k = 0; k < c.kinds.size() && k < judged; ++k) {
       const CellKind kind = c.kinds[k];
       numbers[k] += kind == CellKind::Number || kind == CellKind::Gap ? 1 : kind == CellKind::Text ? -1 : 0;

@@ -81,7 +81,7 @@ void readFields(std::string_view line, const TextLayout& layout, const std::vect
   bool lastEmpty = false;
   forEachField(std::string_view(p, size_t(end - p)), sep, [&](int k, std::string_view field) {
     last = column + k - 1;
-    lastEmpty = trimmed(field).empty();
+    lastEmpty = unquotedView(field).empty();
     if (last == clockColumn) got.clock = field;
     if (size_t(last) >= columns || !into[size_t(last)]) return;
     float v = NAN;
@@ -304,7 +304,7 @@ ImportResult stageImport(std::span<const uint8_t> bytes, const ImportRequest& r,
       if (++lineNumber == r.labelLine) labelLine = line, haveLabel = true;
       const LineHint hint = staging.read(line);
       reading.take(lineNumber, line, cursor.unended(), cursor.openQuote(), &hint);
-      if (progress && lineNumber % 4096 == 0 && progress(cursor.position(), reading.cases())) {
+      if (progress && (lineNumber - r.firstDataLine + 1) % 4096 == 0 && progress(cursor.position(), reading.cases())) {
         stopped = true;
         break;
       }

@@ -93,7 +93,17 @@ size_t LineCursor::runOnEnd(size_t from, size_t closing) const {
 bool LineCursor::shapeLetsRunOn(size_t from, size_t end, size_t recordEnd) const {
   if (!shape_ || shape_->fields < 1) return true;
   const std::string_view alone = text_.substr(from, end - from), record = text_.substr(from, recordEnd - from);
-  return !wholeRow(alone, separator_, quoteChar_, *shape_) && fieldsFit(record, separator_, quoteChar_, *shape_);
+  if (wholeRow(alone, separator_, quoteChar_, *shape_) || !fieldsFit(record, separator_, quoteChar_, *shape_))
+    return false;
+  // Nor may the field take in a line that is a whole row by itself (a stray quote further down
+  // closing it).
+  for (size_t at = end; at < recordEnd;) {
+    at += text_[at] == '\r' && at + 1 < recordEnd && text_[at + 1] == '\n' ? 2 : 1;
+    const size_t next = std::min(find('\n', at, recordEnd), find('\r', at, recordEnd));
+    if (wholeRow(text_.substr(at, std::min(next, recordEnd) - at), separator_, quoteChar_, *shape_)) return false;
+    at = next;
+  }
+  return true;
 }
 
 size_t LineCursor::recordEnd(size_t from, size_t end) {

@@ -49,6 +49,7 @@ struct Cell {
   bool pointNumber = false, commaNumber = false;  // a number with the decimal point, with the comma
   bool either = false;          // a number the two marks read differently (1.412, 1,250)
   bool quoted = false;          // a number in quotes
+  bool enclosed = false;        // a field in quotes
   bool quotedByChoice = false;  // a number in quotes that hold no separator
   bool blanked = false;         // a number not negative with the blank the program's number text puts in front
   bool unblanked = false;       // one without it
@@ -71,6 +72,7 @@ enum class Special : uint8_t { None, SeparatorLine, IntervalLine, Captions, Empt
 Cell cellOf(std::string_view f, char sep) {
   Cell c;
   c.text = f;
+  c.enclosed = quotedField(f);
   const CellReading read = readingOf(f);
   c.form = read.form;
   if (c.form != CellForm::Number) return c;
@@ -98,7 +100,7 @@ Line lineOf(std::string_view text, char sep, char quote) {
       text, sep,
       [&](int k, std::string_view f) {
         l.fields = k;
-        l.lastEmpty = trimmed(f).empty();
+        l.lastEmpty = unquotedView(f).empty();
         if (l.cells.size() < kJudgedFields) l.cells.push_back(cellOf(f, sep));
       },
       quote);
@@ -362,7 +364,7 @@ LineFields fieldsOf(const Line& l) {
   LineFields f;
   f.count = l.fields;
   f.lastEmpty = l.lastEmpty;
-  for (const Cell& c : l.cells) f.forms.push_back(c.form);
+  for (const Cell& c : l.cells) f.forms.push_back(c.form), f.quoted.push_back(c.enclosed);
   return f;
 }
 
@@ -428,14 +430,41 @@ void markTrailing(Table& t) {
   for (const Line& l : t.further) ends(l);
 }
 
+// Where the lines of the top end before a table of another shape at the end of them: names in two
+// fields or more, and two rows or more of their count, not the table's. The end of the top where
+// there is none.
+size_t beforeTableAfter(const Table& t) {
+  size_t i = t.top.size(), rows = 0;
+  int count = 0;
+  while (i > 0) {
+    const Line& l = t.top[i - 1];
+    if (!considered(t, i - 1)) {
+      --i;
+      continue;
+    }
+    if (count == 0) count = l.fields;
+    if (l.fields != count || count < 2 || count == t.columns.count) return t.top.size();
+    bool words = true;
+    for (const Cell& c : l.cells) words = words && (c.form == CellForm::Text || c.form == CellForm::Empty);
+    --i;
+    if (words && rows >= 2) return i;
+    ++rows;
+  }
+  return t.top.size();
+}
+
 // The table's rows end before their last columns where those are text (a writer that leaves empty
-// last fields out): two of the rows that vote do, ending in a value, each of theirs of its column's kind.
+// last fields out): two of the rows that vote do, one in four at least (a few damaged rows that lost
+// a field are no writer's way), ending in a value, each of theirs of its column's kind; not the rows
+// of a table of another shape after the data.
 void markRagged(Table& t, const std::vector<const Line*>& voters) {
   Columns& c = t.columns;
   c.ragged = false;
   const TableShape full = shapeOf(c);
+  const Line* after = beforeTableAfter(t) < t.top.size() ? &t.top[beforeTableAfter(t)] : nullptr;
   int short_ = 0;
   for (const Line* l : voters) {
+    if (after && l >= after && l < t.top.data() + t.top.size()) continue;
     if (l->fields >= full.columns || l->fields < 1 || l->lastEmpty) continue;
     bool textLacked = true;
     for (int k = l->fields; k < full.columns; ++k)
@@ -445,7 +474,7 @@ void markRagged(Table& t, const std::vector<const Line*>& voters) {
     ragged.ragged = true;
     short_ += fitRow(fieldsOf(*l), ragged, l->text).place == RowPlace::Row;
   }
-  c.ragged = short_ >= 2;
+  c.ragged = short_ >= 2 && 4 * short_ >= int(voters.size());
 }
 
 // What each line of the top is to the table, by the test the import reads its lines with (fitRow,
@@ -473,8 +502,8 @@ void markRoles(Table& t) {
 // start, nor does a row of empty fields, which reads as anything (",," under a title); a line that
 // reads against the columns as much as it reads as them adds nothing either, and a tie keeps the
 // later line: a header line is left above the data, a stray note among them is taken in when rows
-// lie above it. Rows of empty fields and damaged rows just above the first row, under a line of
-// the table's shape (the names), are the data's first cases.
+// lie above it. Rows of empty fields, damaged rows and rows that lead as rows (leadsAsRow) just above
+// the first row, under a line of the table's shape (the names), are the data's first cases.
 void chooseFirst(Table& t) {
   const size_t n = t.top.size();
   double pattern = 0, agreed = 0, cells = 0;
@@ -519,7 +548,10 @@ void chooseFirst(Table& t) {
     const Line& l = t.top[size_t(i)];
     if (l.blank) continue;
     if (!considered(t, size_t(i))) break;
-    if (t.roles[size_t(i)] == LineRole::Gaps || (t.roles[size_t(i)] == LineRole::Row && emptyFields(l))) {
+    // A row of empty fields, a damaged row, and a row holding the table's first figure where the
+    // shape puts it among cells that are not its columns' (a row garbled): cases.
+    const bool row = t.roles[size_t(i)] == LineRole::Row;
+    if (t.roles[size_t(i)] == LineRole::Gaps || (row && (emptyFields(l) || leadsAsRow(l.text, shapeOf(t))))) {
       above = i;
       continue;
     }
@@ -571,17 +603,28 @@ void chooseNames(Table& t) {
 // separator at the end of every row leaves. The data lie at the end of a file, below any header:
 // the score is taken by the share of the lines spread over the file that have the table's count of
 // fields. A short file has none spread: one of its last three lines must have that count (its last
-// line may be cut off, and a ragged table's last rows differ in length).
+// line may be cut off, and a ragged table's last rows differ in length), a table of another shape
+// after the data (its names and rows of another count) passed over.
 void score(Table& t) {
+  // The table is judged by its consistent lines: its damaged rows (a field lost, blanks for the
+  // separators), cases of gaps by its own shape, are none, and its rows read whole with a field
+  // more or fewer (an empty field more at the end, a note cut at its comma) are of its count.
   std::vector<const Line*> rows;
+  std::vector<bool> whole;
   const size_t from = t.first >= 0 ? size_t(t.first) : 0;
   for (size_t i = from; i < t.top.size(); ++i)
-    if (considered(t, i)) rows.push_back(&t.top[i]);
+    if (considered(t, i) && t.roles[i] != LineRole::Gaps) rows.push_back(&t.top[i]), whole.push_back(t.roles[i] == LineRole::Row);
   std::vector<const Line*> tail;
   for (const Line& l : t.further)
-    if (!l.blank && !l.comment) rows.push_back(&l), tail.push_back(&l);
+    if (!l.blank && !l.comment) {
+      tail.push_back(&l);
+      const RowPlace place = fitOf(t, l).place;
+      if (place != RowPlace::Gaps) rows.push_back(&l), whole.push_back(place == RowPlace::Row);
+    }
   const bool spread = !tail.empty();
-  for (size_t i = t.top.size(); !spread && tail.size() < 3 && i-- > 0;)
+  size_t end = t.top.size();
+  if (!spread) end = beforeTableAfter(t);
+  for (size_t i = end; !spread && tail.size() < 3 && i-- > 0;)
     if (considered(t, i)) tail.push_back(&t.top[i]);
   // A separator at the end of the table's rows (markTrailing; a named column empty on every row is
   // a column) leaves a field that is none: a line is of the count of its columns, a damaged row
@@ -590,14 +633,19 @@ void score(Table& t) {
   const bool trailing = t.columns.trailing;
   auto columnsOfLine = [&](const Line* l) { return lineColumns(l->fields, l->lastEmpty, shape); };
   std::map<int, int64_t> counts;
-  for (const Line* l : rows) ++counts[columnsOfLine(l)];
+  for (size_t k = 0; k < rows.size(); ++k) ++counts[whole[k] && shape.fields >= 2 ? shape.columns : columnsOfLine(rows[k])];
   if (t.names >= 0) ++counts[columnsOfLine(&t.top[size_t(t.names)])];
   double pattern = 0;
   for (const auto& [fields, n] : counts)
     pattern += double(n) * (fields <= 1 ? kOneFieldWeight : double(fields - 1) / fields);
   if (!counts.empty()) pattern /= double(counts.size());
+  // A line at the end is the table's where it has its count of fields, or is one of its rows read
+  // whole (the last cut short, an empty field more).
   int64_t atEnd = 0;
-  for (const Line* l : tail) atEnd += l->fields == t.columns.count;
+  for (const Line* l : tail) {
+    const bool top = l >= t.top.data() && l < t.top.data() + t.top.size();
+    atEnd += l->fields == t.columns.count || (top && t.roles[size_t(l - t.top.data())] == LineRole::Row);
+  }
   if (!tail.empty()) pattern *= spread ? double(atEnd) / double(tail.size()) : atEnd > 0 ? 1.0 : 0.0;
 
   auto judged = [&](const Line* l) {

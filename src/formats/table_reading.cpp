@@ -118,7 +118,8 @@ void TableReading::judge(int64_t line, std::string_view text, bool unended, bool
   Waiting w{line, text, {}, 0, openQuote, 0, {}};
   if (shape.fields < 2) {
     w.fields = hint ? hint->fields : fieldCount(text, region_.separator, region_.quote);
-  } else if (hint && hint->number && lineColumns(hint->fields, hint->lastEmpty, shape) == shape.columns) {
+  } else if (hint && hint->number && lineColumns(hint->fields, hint->lastEmpty, shape) == shape.columns &&
+             !(unended && hint->fields < shape.fields)) {
     // A row of the table's count of columns with a number in a column of numbers: a row, its cells'
     // forms unread (most lines of data).
     w.fields = hint->fields;
@@ -204,6 +205,11 @@ bool TableReading::fitsOn(double x) const {
 
 void TableReading::placeClocked(Waiting w, double clock, std::string clockText) {
   w.clock = clock, w.clockText = std::move(clockText);
+  placeClocked(std::move(w));
+}
+
+void TableReading::placeClocked(Waiting w) {
+  const double clock = w.clock;
   if (!anchored_) {
     for (const Waiting& before : waiting_) caseOf(before);
     waiting_.clear();
@@ -232,7 +238,7 @@ void TableReading::placeClocked(Waiting w, double clock, std::string clockText) 
     return settle(w, x, unwound);
   }
   confirmSuspect();
-  placeClocked(std::move(w), clock, "");
+  placeClocked(std::move(w));
 }
 
 void TableReading::confirmSuspect() {

@@ -111,6 +111,7 @@ class TableReading {
   void judge(int64_t line, std::string_view text, bool unended, bool openQuote, const LineHint* hint);
   void caseOf(const Waiting& w);
   void placeClocked(Waiting w, double clock, std::string clockText);
+  void placeClocked(Waiting w);
   // Where a clock puts its line, in cases from the first, as the cases before it go on; `unwound`:
   // the clock unwound over midnight from theirs.
   double positionOf(double clock, double& unwound) const;
