@@ -40,8 +40,6 @@ LineCursor::LineCursor(std::span<const uint8_t> bytes, char separator, char quot
       quoteChar_(quote),
       shape_(shape) {
   if (text_.substr(0, 3) == "\xEF\xBB\xBF") pos_ = 3;
-  nextLF_ = find('\n', pos_, text_.size()), lfDone_ = nextLF_ >= text_.size();
-  nextCR_ = find('\r', pos_, text_.size()), crDone_ = nextCR_ >= text_.size();
 }
 
 size_t LineCursor::find(char c, size_t from, size_t limit) const {
@@ -52,11 +50,17 @@ size_t LineCursor::find(char c, size_t from, size_t limit) const {
 }
 
 size_t LineCursor::lineEnd(size_t from) {
-  // Each is looked for again only once passed; one the text holds no more of is not looked for again.
-  if (!lfDone_ && nextLF_ < from) nextLF_ = find('\n', from, text_.size()), lfDone_ = nextLF_ >= text_.size();
-  if (!crDone_ && nextCR_ < from) nextCR_ = find('\r', from, text_.size()), crDone_ = nextCR_ >= text_.size();
-  const size_t lf = lfDone_ ? text_.size() : nextLF_, cr = crDone_ ? text_.size() : nextCR_;
-  return std::min(lf, cr);
+  // The next line feed, looked for again only once passed (the text's size: none is left). A
+  // carriage return is looked for only before it, and no text is searched for one twice: a file of
+  // line feeds is never searched to its end for a carriage return, nor is a cursor that reads a
+  // single line.
+  if (!lfKnown_ || nextLF_ < from) nextLF_ = find('\n', from, text_.size()), lfKnown_ = true;
+  if (!crKnown_ || nextCR_ < from) {
+    nextCR_ = find('\r', std::max(from, crClear_), nextLF_);
+    crKnown_ = nextCR_ < nextLF_;
+    if (!crKnown_) crClear_ = nextLF_;
+  }
+  return crKnown_ ? std::min(nextCR_, nextLF_) : nextLF_;
 }
 
 size_t LineCursor::closingQuote(size_t end) const {
@@ -87,7 +91,9 @@ size_t LineCursor::runOnEnd(size_t from, size_t closing) const {
     const char c = text_[after];
     if (c != separator_ && c != '\r' && c != '\n') return npos;
   }
-  return std::min(find('\n', after, text_.size()), find('\r', after, text_.size()));
+  // Its line's end: a carriage return looked for no further than the next line feed.
+  const size_t lineFeed = find('\n', after, text_.size());
+  return std::min(lineFeed, find('\r', after, lineFeed));
 }
 
 bool LineCursor::shapeLetsRunOn(size_t from, size_t end, size_t recordEnd) const {

@@ -1,8 +1,8 @@
 #pragma once
 // The lines of a delimited text, each without its line end (CR, LF or CR LF; a UTF-8 byte-order
-// mark skipped). Finding a line's end costs the line's length: each kind of line end is looked for
-// again only once the cursor has passed the last one found, so a file of line feeds is never
-// searched to its end for a carriage return.
+// mark skipped). Finding a line's end costs the line's length: a line feed is looked for again only
+// once the cursor has passed the last one found, a carriage return only before it, so a file of line
+// feeds is never searched to its end for a carriage return.
 //
 // A line end inside a quoted field (a quote at the start of a field, closed further on) is part of
 // the field, as the csv export writes a label holding one, but only where the field is well formed
@@ -58,8 +58,10 @@ class LineCursor {
   char separator_, quoteChar_;
   const TableShape* shape_;
   size_t pos_ = 0;
-  size_t nextLF_ = 0, nextCR_ = 0;
-  bool lfDone_ = false, crDone_ = false;
+  // The next line feed (the text's size where none is left), the next carriage return before it,
+  // and where none is before.
+  size_t nextLF_ = 0, nextCR_ = 0, crClear_ = 0;
+  bool lfKnown_ = false, crKnown_ = false;
   bool openQuote_ = false, unended_ = false;
 };
 
