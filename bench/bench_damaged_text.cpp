@@ -146,19 +146,9 @@ int main(int argc, char** argv) {
   std::printf("tables of %d rows x 12 columns: %.1f MB clean, %.1f MB damaged\n", kRows, double(clean().size()) / 1e6,
               double(damaged().size()) / 1e6);
   benchmark::RunSpecifiedBenchmarks();
-  if (std::isfinite(gStage.measured) && std::isfinite(gStage.bound)) {
-    const char* what = "import of 1,000,000 x 12, 10 % of rows damaged";
-    std::printf("%-52s %8.0f ms   %-34s %8.0f ms   ratio %.2f (goal at most 2)\n", what, gStage.measured * 1e3,
-                "the same table undamaged", gStage.bound * 1e3, gStage.measured / gStage.bound);
-    qvbench::recordGoal(what, qvbench::boundText("the same table undamaged", gStage.bound), gStage.measured / gStage.bound, 2);
-  }
-  for (const auto& [what, seconds, goal] :
-       {std::tuple{"first look at 1,000,000 lines, a quote open from line 2, ms", gFirstLook, 1000.0},
-        std::tuple{"first look at the damaged 1,000,000 x 12, ms", gDamagedLook, 1000.0}}) {
-    if (seconds >= 1e9) continue;  // left out by a filter
-    std::printf("%-58s %8.1f ms   (goal at most %.0f)\n", what, seconds * 1e3, goal);
-    qvbench::recordGoal(what, qvbench::kTimeGoal, seconds * 1e3, goal);
-  }
+  qvbench::printBeside("import of 1,000,000 x 12, 10 % of rows damaged", gStage, "the same table undamaged", 2);
+  qvbench::printTimeGoals({{"first look at 1,000,000 lines, a quote open from line 2, ms", gFirstLook, 1000},
+                           {"first look at the damaged 1,000,000 x 12, ms", gDamagedLook, 1000}});
   benchmark::Shutdown();
   return 0;
 }

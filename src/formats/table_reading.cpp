@@ -46,10 +46,33 @@ bool namesLike(const LineFields& f) {
   return words;
 }
 
+// hh:mm:ss and a fraction of the seconds perhaps, as most clocks write it: read without the tests of
+// every form a cell may take (clockSeconds), the import reading one a row.
+std::optional<double> plainClock(std::string_view f) {
+  size_t i = 0;
+  int hours = 0;
+  while (i < f.size() && i < 2 && digit(f[i])) hours = hours * 10 + (f[i++] - '0');
+  if (i == 0 || i + 6 > f.size() || f[i] != ':' || !digit(f[i + 1]) || !digit(f[i + 2]) || f[i + 3] != ':' ||
+      !digit(f[i + 4]) || !digit(f[i + 5]))
+    return std::nullopt;
+  double seconds = hours * 3600 + ((f[i + 1] - '0') * 10 + (f[i + 2] - '0')) * 60 + (f[i + 4] - '0') * 10 + (f[i + 5] - '0');
+  i += 6;
+  if (i == f.size()) return seconds;
+  if (f[i] != '.' && f[i] != ',') return std::nullopt;
+  const size_t start = ++i;
+  double scale = 0.1;
+  for (; i < f.size() && digit(f[i]); ++i, scale /= 10) seconds += (f[i] - '0') * scale;
+  if (i == start || i != f.size()) return std::nullopt;
+  return seconds;
+}
+
 }  // namespace
 
 std::optional<double> clockValue(std::string_view cell, const TableClock& clock, bool decimalComma) {
-  if (clock.unit == 0) return clockSeconds(cell);
+  if (clock.unit == 0) {
+    if (const std::optional<double> plain = plainClock(cell)) return plain;
+    return clockSeconds(cell);
+  }
   const std::string text = withDecimalPoint(unquotedView(cell), TextLayout{',', decimalComma});
   double v = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
@@ -144,9 +167,8 @@ void TableReading::judge(int64_t line, std::string_view text, bool unended, bool
     waiting_.push_back(w);
     return;
   }
-  // The clock as the file writes it, or as the Caution writes a time of day read from a damaged line.
-  placeClocked(w, *at, w.fit.place == RowPlace::Gaps || clockText.empty() ? timeText(*at)
-                                                                           : std::string(trimmed(unquotedView(clockText))));
+  w.clock = *at, w.clockCell = w.fit.place == RowPlace::Gaps ? std::string_view() : clockText;
+  placeClocked(w);
 }
 
 std::optional<double> TableReading::clockOf(const Waiting& w, const LineHint* hint, std::string_view& clockText) const {
@@ -203,18 +225,17 @@ bool TableReading::fitsOn(double x) const {
   return x >= next - tolerance && x <= next + double(waiting_.size()) + tolerance;
 }
 
-void TableReading::placeClocked(Waiting w, double clock, std::string clockText) {
-  w.clock = clock, w.clockText = std::move(clockText);
-  placeClocked(std::move(w));
+std::string TableReading::shown(double clock, std::string_view cell) const {
+  return cell.empty() ? timeText(clock) : std::string(trimmed(unquotedView(cell)));
 }
 
-void TableReading::placeClocked(Waiting w) {
+void TableReading::placeClocked(const Waiting& w) {
   const double clock = w.clock;
   if (!anchored_) {
     for (const Waiting& before : waiting_) caseOf(before);
     waiting_.clear();
     caseOf(w);
-    anchored_ = true, anchorCase_ = next_ - 1, anchorClock_ = clock, anchorText_ = w.clockText;
+    anchored_ = true, anchorCase_ = next_ - 1, anchorClock_ = clock, anchorCell_ = w.clockCell;
     return;
   }
   double unwound = 0;
@@ -223,7 +244,7 @@ void TableReading::placeClocked(Waiting w) {
     if (fitsOn(x)) return settle(w, x, unwound);
     // Out of step: the next clock tells whether it went on from this line, or this line's was astray.
     suspect_ = int64_t(waiting_.size());
-    waiting_.push_back(std::move(w));
+    waiting_.push_back(w);
     return;
   }
   if (fitsOn(x)) {
@@ -233,12 +254,13 @@ void TableReading::placeClocked(Waiting w) {
     double at = 0;
     const double was = positionOf(astray.clock, at);
     const bool repeats = region_.clock.places && std::fabs(was - double(next_ - 1)) <= region_.clock.tolerance;
-    note({astray.line, repeats ? ClockStep::Kind::Repeats : ClockStep::Kind::Astray, anchorText_, astray.clockText, 0});
+    note({astray.line, repeats ? ClockStep::Kind::Repeats : ClockStep::Kind::Astray, shown(anchorClock_, anchorCell_),
+          shown(astray.clock, astray.clockCell), 0});
     suspect_ = -1;
     return settle(w, x, unwound);
   }
   confirmSuspect();
-  placeClocked(std::move(w));
+  placeClocked(w);
 }
 
 void TableReading::confirmSuspect() {
@@ -256,7 +278,7 @@ void TableReading::settle(const Waiting& w, double x, double unwound) {
   const TableClock& c = region_.clock;
   auto place = [&] {
     caseOf(w);
-    anchored_ = true, anchorCase_ = next_ - 1, anchorClock_ = unwound, anchorText_ = w.clockText;
+    anchored_ = true, anchorCase_ = next_ - 1, anchorClock_ = unwound, anchorCell_ = w.clockCell;
   };
   auto flush = [&](size_t count) {
     for (size_t k = 0; k < count && k < waiting_.size(); ++k) caseOf(waiting_[k]);
@@ -268,7 +290,7 @@ void TableReading::settle(const Waiting& w, double x, double unwound) {
   if (x < next - c.tolerance) {
     // Back (a logger restarted): the line is the next case, and the clock goes on from it.
     flush(waiting_.size());
-    note({w.line, ClockStep::Kind::Back, anchorText_, w.clockText, 0});
+    note({w.line, ClockStep::Kind::Back, shown(anchorClock_, anchorCell_), shown(w.clock, w.clockCell), 0});
     return place();
   }
   if (x <= next + double(waiting) + c.tolerance) {
@@ -286,7 +308,7 @@ void TableReading::settle(const Waiting& w, double x, double unwound) {
   } else {
     gaps = 0;
   }
-  note({w.line, ClockStep::Kind::Jump, anchorText_, w.clockText, gaps});
+  note({w.line, ClockStep::Kind::Jump, shown(anchorClock_, anchorCell_), shown(w.clock, w.clockCell), gaps});
   place();
 }
 

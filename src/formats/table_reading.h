@@ -103,19 +103,20 @@ class TableReading {
     RowFit fit;
     int fields;
     bool openQuote;
-    // A line whose clock is out of step with the cases before it, until the next clock tells
-    // whether the clock went on from it: its clock and its text.
+    // Its clock and the clock's cell (empty: a damaged line's time of day, written as the Caution
+    // writes one).
     double clock = 0;
-    std::string clockText;
+    std::string_view clockCell;
   };
   void judge(int64_t line, std::string_view text, bool unended, bool openQuote, const LineHint* hint);
   void caseOf(const Waiting& w);
-  void placeClocked(Waiting w, double clock, std::string clockText);
-  void placeClocked(Waiting w);
+  void placeClocked(const Waiting& w);
   // Where a clock puts its line, in cases from the first, as the cases before it go on; `unwound`:
   // the clock unwound over midnight from theirs.
   double positionOf(double clock, double& unwound) const;
   bool fitsOn(double x) const;
+  // A clock as the Caution writes it: as the file does, or a time of day read from a damaged line.
+  std::string shown(double clock, std::string_view cell) const;
   // The line placed at its clock, the lines waiting before it placed as the clocks leave room.
   void settle(const Waiting& w, double x, double unwound);
   // The line out of step is where the clock went: the lines before it, then it.
@@ -136,7 +137,7 @@ class TableReading {
   bool anchored_ = false;
   int64_t anchorCase_ = 0;
   double anchorClock_ = 0;
-  std::string anchorText_;
+  std::string_view anchorCell_;
   std::string_view lastLine_;  // the last line judged a row or a damaged row
   struct Held {
     int64_t line;

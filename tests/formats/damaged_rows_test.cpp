@@ -25,11 +25,7 @@
 namespace qvtest {
 namespace {
 
-std::string clock(int seconds) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", 10 + seconds / 3600, seconds / 60 % 60, seconds % 60);
-  return buf;
-}
+std::string clock(int seconds) { return loggerClock(seconds); }
 
 // A logger's twelve rows at 5 s, "time,O2 (%),CO2 (%)", row 6 (line 7, 10:00:25) as given.
 std::string twelveRows(const std::string& row6, const std::string& after = {}) {

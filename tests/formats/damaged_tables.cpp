@@ -136,6 +136,8 @@ bool sameSample(float got, const std::string& want) {
 
 }  // namespace
 
+std::string loggerClock(int seconds) { return clockText(Clock::TimeOfDay, seconds, 1, 0); }
+
 const char* damageName(RowDamage d) {
   constexpr const char* names[] = {"none", "a field added", "a field lost", "a separator lost",
                                    "blanks for the separators", "a stray quote at its start",

@@ -14,6 +14,9 @@
 
 namespace qvtest {
 
+// A logger's clock `seconds` after 10:00:00: hh:mm:ss.
+std::string loggerClock(int seconds);
+
 enum class RowDamage {
   None, FieldAdded, FieldLost, SeparatorLost, Blanks, QuoteAtStart, QuoteInMiddle, QuoteAtEnd, Garbled, Cut
 };

@@ -13,17 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "damaged_tables.h"
 #include "foreign_files.h"
 #include "formats/text_import.h"
 
 namespace qvtest {
 namespace {
 
-std::string clock(int seconds) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", 10 + seconds / 3600, seconds / 60 % 60, seconds % 60);
-  return buf;
-}
+std::string clock(int seconds) { return loggerClock(seconds); }
 
 // Twelve rows at 5 s under `names`, each written by `row`(k), row 6 (line 7, 10:00:25) `row6` where given.
 template <class Row>
