@@ -146,7 +146,7 @@ int main(int argc, char** argv) {
   std::printf("tables of %d rows x 12 columns: %.1f MB clean, %.1f MB damaged\n", kRows, double(clean().size()) / 1e6,
               double(damaged().size()) / 1e6);
   benchmark::RunSpecifiedBenchmarks();
-  qvbench::printBeside("import of 1,000,000 x 12, 10 % of rows damaged", gStage, "the same table undamaged", 2);
+  qvbench::printRatio("import of 1,000,000 x 12, 10 % of rows damaged", gStage, "the same table undamaged", 2);
   qvbench::printTimeGoals({{"first look at 1,000,000 lines, a quote open from line 2, ms", gFirstLook, 1000},
                            {"first look at the damaged 1,000,000 x 12, ms", gDamagedLook, 1000}});
   benchmark::Shutdown();

@@ -231,10 +231,9 @@ int main(int argc, char** argv) {
   std::printf("import text of %lld lines x %d columns: %.1f MB\n", static_cast<long long>(kImportLines), kChannels,
               double(importText().size()) / 1e6);
   benchmark::RunSpecifiedBenchmarks();
-  using qvbench::printBeside;
-  printBeside("csv of 40 x 6,100,000 cases with 32,500 markers", gCsv, "reference: to_chars of the numbers", 2);
-  printBeside("import of 2,000,000 lines x 40 columns", gImport, "bare from_chars pass", 2);
-  printBeside("compaction kernel, 40 x 6,100,000 cases by 16", gKernel, "one read pass", 13);
+  qvbench::printRatio("csv of 40 x 6,100,000 cases with 32,500 markers", gCsv, "reference: to_chars of the numbers", 2);
+  qvbench::printRatio("import of 2,000,000 lines x 40 columns", gImport, "bare from_chars pass", 2);
+  qvbench::printRatio("compaction kernel, 40 x 6,100,000 cases by 16", gKernel, "one read pass", 13);
   qvbench::printTimeGoals({{"import's first look at 1,000,000 lines read both ways, ms", gLookBothWays, 50},
                            {"import's first look at a line of 2,000,000 separators, ms", gLookWide, 100}});
   benchmark::Shutdown();

@@ -121,7 +121,7 @@ struct Best {
 
 // The line of a measured pass beside its bound, against its goal; nothing where a filter left
 // either out.
-inline void printBeside(const char* what, const Best& b, const char* bound, double goal) {
+inline void printRatio(const char* what, const Best& b, const char* bound, double goal) {
   if (!std::isfinite(b.measured) || !std::isfinite(b.bound)) return;
   std::printf("%-52s %8.0f ms   %-34s %8.0f ms   ratio %.2f (goal at most %.0f)\n", what, b.measured * 1e3, bound,
               b.bound * 1e3, b.measured / b.bound, goal);

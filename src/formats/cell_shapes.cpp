@@ -323,95 +323,129 @@ int lineColumns(int fields, bool lastEmpty, const TableShape& shape) {
   return shape.fields != shape.columns && fields >= 2 && lastEmpty ? fields - 1 : fields;
 }
 
-RowFit fitRow(const LineFields& line, const TableShape& shape, std::string_view text, bool cutOff) {
-  const int R = shape.columns, fields = line.count;
-  if (shape.fields < 2) return {RowPlace::Row};
-  const std::span<const CellForm> forms = line.forms;
-  const int judged = int(forms.size());
-  // The last line without a line end and without all of a row's fields (a separator that ends every
-  // row among them): the writer stopped in it.
-  if (cutOff && fields < shape.fields) return {RowPlace::Row, 0, 0, true};
-  const int n = lineColumns(fields, line.lastEmpty, shape);
-  // Of the table's count: a row, or, where no cell reads as its column's kind, a damaged row where
-  // its first figure is still where the shape puts it (a clock garbled into the note after it).
-  if (n == R)
-    return {tableRow(forms, shape.kinds) ? RowPlace::Row : leadsAsRow(text, shape) ? RowPlace::Gaps : RowPlace::None};
+namespace {
+
+// A line of another count of fields than the table's columns, held against the shape: the readings
+// of it as a row, and the damage that would explain it.
+class Judging {
+ public:
+  Judging(const LineFields& line, const TableShape& shape)
+      : line_(line), shape_(shape), forms_(line.forms), R(shape.columns), fields(line.count),
+        judged(int(line.forms.size())), n(lineColumns(line.count, line.lastEmpty, shape)) {}
+
+  // The line read as a row where its values all sit in columns, and whether each is of its column's
+  // own kind: as it stands with fields past the table's (a note cut at its separator, a stray quote
+  // at its end), with a note's pieces joined in its one text column, or ragged.
+  RowFit asRow(bool& strict) const {
+    strict = false;
+    if (n < R) {
+      bool textLacked = true;
+      for (int c = n; c < R; ++c) textLacked = textLacked && kindAt(c) == ColumnKind::Text;
+      if (!shape_.ragged || line_.lastEmpty || !textLacked || !fits(0, n, 0, false) || !tableRow(first(n), shape_.kinds))
+        return {RowPlace::None};
+      strict = fits(0, n, 0, true);
+      return {RowPlace::Row};
+    }
+    if (pastIsNote() && fits(0, R, 0, false) && tableRow(first(R), shape_.kinds)) {
+      strict = fits(0, R, 0, true);
+      return {RowPlace::Row};
+    }
+    const int more = n - R;
+    int found = 0, at = 0;
+    for (int j = 0; j < R && j < judged && found < 2 && fields <= judged; ++j)
+      if (kindAt(j) == ColumnKind::Text && fits(0, j, 0, false) && pieces(j, j + more + 1) &&
+          fits(j + more + 1, fields, more, false))
+        ++found, at = j;
+    if (found != 1) return {RowPlace::None};
+    strict = fits(0, at, 0, true) && fits(at + more + 1, fields, more, true);
+    return {RowPlace::Row, at + 1, more};
+  }
+
+  // A field added or lost at one place leaves every value in a column of its own kind (of a line
+  // of thousands of fields, at the fields judged).
+  bool shifted() const {
+    bool found = false;
+    if (n == R + 1)
+      for (int j = 0; j < n && j <= judged && !found; ++j) found = fits(0, j, 0, true) && fits(j + 1, n, 1, true);
+    else if (n == R - 1)
+      for (int j = 0; j <= n && j <= judged && !found; ++j) found = fits(0, j, 0, true) && fits(j, n, -1, true);
+    return found;
+  }
+
+  // Nothing but empty fields and gaps: no words that could be a title's.
+  bool empty() const {
+    for (CellForm f : forms_)
+      if (f != CellForm::Empty && f != CellForm::Gap) return false;
+    return true;
+  }
+
+ private:
   // The column a field stands in: past the kinds judged, or the empty one a separator at the end of
   // every row leaves, a text column.
-  auto kindAt = [&](int column) {
-    return column >= 0 && column < R && size_t(column) < shape.kinds.size() ? shape.kinds[size_t(column)]
-                                                                             : ColumnKind::Text;
-  };
+  ColumnKind kindAt(int column) const {
+    return column >= 0 && column < R && size_t(column) < shape_.kinds.size() ? shape_.kinds[size_t(column)] : ColumnKind::Text;
+  }
+  bool quoted(int k) const { return size_t(k) < line_.quoted.size() && line_.quoted[size_t(k)]; }
   // Fields [from, to) read as the columns `shift` to their left: each of its column's own kind
   // (strictly), or none against it. Of a line of thousands of fields, those past the judged ones
   // are counted, not judged.
-  auto fits = [&](int from, int to, int shift, bool strictly) {
+  bool fits(int from, int to, int shift, bool strictly) const {
     for (int k = from; k < to && k < judged; ++k)
-      if (!(strictly ? readsStrictly : readsAs)(forms[size_t(k)], kindAt(k - shift))) return false;
+      if (!(strictly ? readsStrictly : readsAs)(forms_[size_t(k)], kindAt(k - shift))) return false;
     return true;
-  };
-  auto quiet = [&](int from, int to) {
-    for (int k = from; k < to && k < judged; ++k)
-      if (!noFigure(forms[size_t(k)])) return false;
-    return true;
-  };
-  auto first = [&](int count) { return forms.first(size_t(std::clamp(count, 0, judged))); };
-
-  // The reading of the line as a row, where its values all sit in columns, and whether each is of
-  // its column's own kind.
-  RowFit row{RowPlace::None};
-  bool strict = false;
-  if (n > R) {
-    const int more = n - R;
-    // Words past the table where its last column, of text, is empty on the line are that column's,
-    // shifted by a field added.
-    // An empty field in quotes past the table is a value its writer wrote: a column's, shifted there
-    // (a note in quotes is a note).
-    bool wordsPast = false, quotedPast = false;
-    for (int k = R; k < fields && k < judged; ++k)
-      wordsPast = wordsPast || forms[size_t(k)] == CellForm::Text,
-      quotedPast = quotedPast || (forms[size_t(k)] != CellForm::Text && size_t(k) < line.quoted.size() && line.quoted[size_t(k)]);
-    const bool lastTextEmpty = R >= 1 && R <= judged && kindAt(R - 1) == ColumnKind::Text &&
-                               (forms[size_t(R) - 1] == CellForm::Empty || forms[size_t(R) - 1] == CellForm::Gap);
-    if (quiet(R, fields) && !quotedPast && !(wordsPast && lastTextEmpty) && fits(0, R, 0, false) &&
-        tableRow(first(R), shape.kinds)) {
-      row = {RowPlace::Row}, strict = fits(0, R, 0, true);
-    } else {
-      // The pieces of a note cut at its separators are words, none of them quoted (a quoted note
-      // holds its separators).
-      auto pieces = [&](int from, int to) {
-        for (int k = from; k < to; ++k)
-          if (forms[size_t(k)] != CellForm::Text || (size_t(k) < line.quoted.size() && line.quoted[size_t(k)])) return false;
-        return true;
-      };
-      int found = 0, at = 0;
-      for (int j = 0; j < R && j < judged && found < 2 && fields <= judged; ++j)
-        if (kindAt(j) == ColumnKind::Text && fits(0, j, 0, false) && pieces(j, j + more + 1) &&
-            fits(j + more + 1, fields, more, false))
-          ++found, at = j;
-      if (found == 1) row = {RowPlace::Row, at + 1, more}, strict = fits(0, at, 0, true) && fits(at + more + 1, fields, more, true);
-    }
-  } else {
-    bool textLacked = true;
-    for (int c = n; c < R; ++c) textLacked = textLacked && kindAt(c) == ColumnKind::Text;
-    if (shape.ragged && !line.lastEmpty && textLacked && fits(0, n, 0, false) && tableRow(first(n), shape.kinds))
-      row = {RowPlace::Row}, strict = fits(0, n, 0, true);
   }
+  std::span<const CellForm> first(int count) const { return forms_.first(size_t(std::clamp(count, 0, judged))); }
+  // The fields past the table's are a note's rest or a stray quote's: empty or words. Not an empty
+  // field in quotes (a value its writer wrote: a column's, shifted there; a note in quotes is a
+  // note), nor words where the table's last column, of text, is empty on the line (that column's,
+  // shifted by a field added).
+  bool pastIsNote() const {
+    bool words = false;
+    for (int k = R; k < fields && k < judged; ++k) {
+      const CellForm f = forms_[size_t(k)];
+      if (!noFigure(f) || (f != CellForm::Text && quoted(k))) return false;
+      words = words || f == CellForm::Text;
+    }
+    const bool lastTextEmpty = R >= 1 && R <= judged && kindAt(R - 1) == ColumnKind::Text &&
+                               (forms_[size_t(R) - 1] == CellForm::Empty || forms_[size_t(R) - 1] == CellForm::Gap);
+    return !(words && lastTextEmpty);
+  }
+  // The pieces of a note cut at its separators are words, none of them quoted (a quoted note holds
+  // its separators).
+  bool pieces(int from, int to) const {
+    for (int k = from; k < to; ++k)
+      if (forms_[size_t(k)] != CellForm::Text || quoted(k)) return false;
+    return true;
+  }
+
+  const LineFields& line_;
+  const TableShape& shape_;
+  const std::span<const CellForm> forms_;
+  const int R, fields, judged, n;
+};
+
+}  // namespace
+
+RowFit fitRow(const LineFields& line, const TableShape& shape, std::string_view text, bool cutOff) {
+  if (shape.fields < 2) return {RowPlace::Row};
+  // The last line without a line end and without all of a row's fields (a separator that ends every
+  // row among them): the writer stopped in it.
+  if (cutOff && line.count < shape.fields) return {RowPlace::Row, 0, 0, true};
+  // Of the table's count: a row, or, where no cell reads as its column's kind, a damaged row where
+  // its first figure is still where the shape puts it (a clock garbled into the note after it).
+  if (lineColumns(line.count, line.lastEmpty, shape) == shape.columns)
+    return {tableRow(line.forms, shape.kinds) ? RowPlace::Row : leadsAsRow(text, shape) ? RowPlace::Gaps : RowPlace::None};
+  const Judging j(line, shape);
+  bool strict = false;
+  const RowFit row = j.asRow(strict);
   if (row.place == RowPlace::Row && strict) return row;
-  // A field added or lost at one place that leaves every value in a column of its own kind: the
-  // row reading's figure in a text column is a value shifted there.
-  // (Of a line of thousands of fields, at the fields judged.)
-  bool shifted = false;
-  if (n == R + 1)
-    for (int j = 0; j < n && j <= judged && !shifted; ++j) shifted = fits(0, j, 0, true) && fits(j + 1, n, 1, true);
-  else if (n == R - 1)
-    for (int j = 0; j <= n && j <= judged && !shifted; ++j) shifted = fits(0, j, 0, true) && fits(j, n, -1, true);
+  // A reading that puts a figure in a text column where a field added or lost explains the line
+  // is of a damaged row.
+  const bool shifted = j.shifted();
   if (row.place == RowPlace::Row && !shifted) return row;
-  // A damaged row: its values the table's, shifted by a field added or lost, or its first figure
-  // where the shape puts it, or nothing but empty fields and gaps (no words that could be a title's).
-  bool empty = true;
-  for (int k = 0; k < judged && empty; ++k) empty = forms[size_t(k)] == CellForm::Empty || forms[size_t(k)] == CellForm::Gap;
-  return {shifted || empty || leadsAsRow(text, shape) ? RowPlace::Gaps : RowPlace::None};
+  // A damaged row: its values the table's shifted so, or its first figure where the shape puts it,
+  // or nothing but empty fields and gaps.
+  return {shifted || j.empty() || leadsAsRow(text, shape) ? RowPlace::Gaps : RowPlace::None};
 }
 
 bool wholeRow(std::string_view line, char separator, char quote, const TableShape& shape) {
