@@ -5,7 +5,10 @@
 // DataFile. Lines end at CR, LF or CR LF; a UTF-8 byte-order mark is skipped; UTF-16 is decoded
 // first; text is read as UTF-8 when it is valid UTF-8, else as Latin-1. The separator is the
 // one a "sep=X" first line names, else the one of TAB, semicolon, comma and space whose table
-// reads most consistently (table_choice.h). A field in double quotes is one field.
+// reads most consistently (table_choice.h). A field in double quotes is one field. The table is read
+// in two steps: its shape from its consistent lines (table_choice.h), then every line of its region
+// judged against that shape and the cases placed (table_reading.h); the window, its first values of
+// each column and the staging all read the lines so.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -236,9 +239,9 @@ void takeNamesLine(ImportRequest& r, std::span<const uint8_t> bytes, const Impor
 
 // The columns selected.
 int selectedColumns(const ImportRequest& r);
-// The file: one channel per selected column, entry j holding data line j + 1 (blank lines,
-// comment lines and lines that are no row of the table are no lines of data), every value as
-// the text gives it (the open road puts a wild last value
+// The file: one channel per selected column, each case as the reading of the table places it
+// (TableReading: a row, a damaged row of gaps, no case for a line that is no row; by the clock where
+// the request has one), every value as the text gives it (the open road puts a wild last value
 // right, fixWildLastCases), labels from the label line (columnCaptions; or "input channel" and
 // the column). A cell that holds no number is a gap; a row that ends before a column leaves a
 // gap there. Refused with fewer than two data lines (blank lines at the end are
