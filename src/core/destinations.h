@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "runtime/files.h"
+#include "runtime/instance_lists.h"
 
 namespace qv {
 
@@ -64,6 +65,12 @@ bool AskWhenFolderBusy(const std::string& folder);
 
 // The disk that holds `path` gives no file locks: said (once a disk, file_locks.h).
 void TellNoLocks(const std::string& path);
+// The user's folder takes no list of this instance (a home that may not be written): where the
+// list is kept instead ("" for nowhere), and what that means (once a folder, instance_lists.h).
+void TellListKeptElsewhere(const std::string& folder, const std::string& why, const std::string& instead);
+// A save into a file that never ended, found at the start: whether the file is whole, and how
+// to put back the version before it.
+void TellCutOffSave(const rt::CutOffSave& save);
 
 // The save panel with its prompt and proposed name, then CheckedDestination on what was named:
 // the path to write, or nothing (cancelled, or refused and not named again).
