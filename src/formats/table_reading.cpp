@@ -212,9 +212,11 @@ void TableReading::caseOf(const Waiting& w) {
 
 double TableReading::positionOf(double clock, double& unwound) const {
   const TableClock& c = region_.clock;
-  // From the case before, a time of day unwound over midnight.
-  double d = clock - (c.unit == 0 ? std::fmod(anchorClock_, kDay) : anchorClock_);
-  if (c.unit == 0 && d < -kDay / 2) d += kDay;
+  // From the case before. A time of day is unwound over midnight: its step is taken as the one
+  // within half a day either way, whether the clock starts again at 00:00:00 (a time of day) or runs
+  // on past 24:00:00 (a duration of more than a day's hours).
+  double d = clock - anchorClock_;
+  if (c.unit == 0) d -= kDay * std::round(d / kDay);
   unwound = anchorClock_ + d;
   return double(anchorCase_) + d / c.step;
 }

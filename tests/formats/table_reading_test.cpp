@@ -171,6 +171,12 @@ TEST(TableReading, TheClockPlacesTheCases) {
          return shown(v);
        }(),
        "line 8: the clock jumps from 10:00:25 to 10:00:45: 3 cases of gaps"},
+      {"a run clock past 24:00:00", rows("run time,O2 (%),CO2 (%)", [](int k) {
+         char at[16];
+         const int s = 86375 + 5 * k;
+         std::snprintf(at, sizeof at, "%02d:%02d:%02d", s / 3600, s / 60 % 60, s % 60);
+         return at + ("," + o2(k)) + "," + co2(k);
+       }), o2s(), ""},
       {"the last line cut short", plain({}) + clock(60) + ",20.8", o2s() + " NaN",
        "line 14: cut short at the end of the file: its last field read as a gap"},
   });
