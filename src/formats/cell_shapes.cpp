@@ -363,13 +363,25 @@ class Judging {
 
   // A field added or lost at one place leaves every value in a column of its own kind (of a line
   // of thousands of fields, at the fields judged).
-  bool shifted() const {
+  // `moving`: the field added stands before a column that is not text, so that this reading and
+  // the one as the line stands give that column other values.
+  bool shifted(bool moving = false) const {
     bool found = false;
     if (n == R + 1)
-      for (int j = 0; j < n && j <= judged && !found; ++j) found = fits(0, j, 0, true) && fits(j + 1, n, 1, true);
+      for (int j = 0; j < (moving ? R : n) && j <= judged && !found; ++j)
+        found = (!moving || figureFrom(j)) && fits(0, j, 0, true) && fits(j + 1, n, 1, true);
     else if (n == R - 1)
       for (int j = 0; j <= n && j <= judged && !found; ++j) found = fits(0, j, 0, true) && fits(j, n, -1, true);
     return found;
+  }
+
+  // The reading as a row takes words past the table's columns into none of them, or joins them in a
+  // text column: a note cut at its separators, or the notes of a line with a field added.
+  bool wordsPast(const RowFit& row) const {
+    if (row.joinAt > 0) return true;
+    for (int k = R; k < fields && k < judged; ++k)
+      if (forms_[size_t(k)] == CellForm::Text) return true;
+    return false;
   }
 
   // Nothing but empty fields and gaps: no words that could be a title's.
@@ -384,6 +396,11 @@ class Judging {
   // every row leaves, a text column.
   ColumnKind kindAt(int column) const {
     return column >= 0 && column < R && size_t(column) < shape_.kinds.size() ? shape_.kinds[size_t(column)] : ColumnKind::Text;
+  }
+  bool figureFrom(int column) const {
+    for (int c = column; c < R; ++c)
+      if (kindAt(c) != ColumnKind::Text) return true;
+    return false;
   }
   bool quoted(int k) const { return size_t(k) < line_.quoted.size() && line_.quoted[size_t(k)]; }
   // Fields [from, to) read as the columns `shift` to their left: each of its column's own kind
@@ -438,9 +455,10 @@ RowFit fitRow(const LineFields& line, const TableShape& shape, std::string_view 
   const Judging j(line, shape);
   bool strict = false;
   const RowFit row = j.asRow(strict);
-  if (row.place == RowPlace::Row && strict) return row;
-  // A reading that puts a figure in a text column where a field added or lost explains the line
-  // is of a damaged row.
+  if (row.place == RowPlace::Row && strict && !(j.wordsPast(row) && j.shifted(true))) return row;
+  // A reading that puts a figure in a text column, or words past the table's text columns, where
+  // a field added or lost explains the line as well is of a damaged row: which value is whose
+  // nothing tells.
   const bool shifted = j.shifted();
   if (row.place == RowPlace::Row && !shifted) return row;
   // A damaged row: its values the table's shifted so, or its first figure where the shape puts it,
@@ -493,12 +511,18 @@ bool leadsAsRow(std::string_view line, const TableShape& shape) {
   return leads;
 }
 
-std::optional<double> leadingTime(std::string_view line, int tokens) {
+std::optional<double> leadingTime(std::string_view line, int tokens, bool commaFraction) {
   std::optional<double> time;
   forEachToken(line, [&](std::string_view token) {
     if (tokens-- <= 0) return false;
     if (const std::optional<double> t = clockSeconds(token)) {
       time = t;
+      // The fraction of the seconds after a decimal comma, which cuts the token.
+      const size_t end = size_t(token.data() - line.data()) + token.size();
+      if (commaFraction && token.find('.') == std::string_view::npos && end < line.size() && line[end] == ',') {
+        double scale = 0.1;
+        for (size_t i = end + 1; i < line.size() && digit(line[i]); ++i, scale /= 10) *time += (line[i] - '0') * scale;
+      }
       return false;
     }
     // hh:mm:ss run together with what followed it.

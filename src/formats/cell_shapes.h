@@ -102,7 +102,9 @@ int lineColumns(int fields, bool lastEmpty, const TableShape& shape);
 // takes `joined` fields more), or the table's rows are ragged and this one lacks only text columns
 // (and ends in a value, as such a writer writes it). Where such a reading puts a figure in a text
 // column while a field added or lost somewhere would put every value in a column of its own kind
-// (10:00:25,,20.90,0.09,resting), the line is damaged. A damaged line whose values are the table's
+// (10:00:25,,20.90,0.09,resting), or takes words past the table where a field added in front of a
+// column of figures explains them as well (10:00:25,,20.90,0.09,resting,chamber 2 under a remark and
+// a place), the line is damaged. A damaged line whose values are the table's
 // shifted so, or that holds the table's first figure where the shape puts it (leadsAsRow), is a case
 // of gaps, whatever words it also holds; any other line is no row. `cutOff`: the line is the file's last and has no line end: where it lacks
 // columns it is read as far as it goes, its last field a gap (`cut`): the writer stopped in it.
@@ -132,7 +134,9 @@ bool leadsAsRow(std::string_view line, const TableShape& shape);
 // The time of day a damaged line gives, in seconds from midnight: the first of its first `tokens`
 // figures and words, cut at any separator, blank or quote, that reads as one or begins with one
 // where figures ran together (10:00:2520.90 is 10:00:25).
-std::optional<double> leadingTime(std::string_view line, int tokens);
+// `commaFraction`: a comma after the time (10:00:00,5) writes its fraction, as where the decimal
+// mark is a comma and the separator another.
+std::optional<double> leadingTime(std::string_view line, int tokens, bool commaFraction = false);
 
 // A line the import leaves out, and why: a comment, a line of units, a line of text that is no row
 // (a key and its value, a title), a row above the first data line chosen, the names line again, a

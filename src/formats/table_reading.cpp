@@ -176,7 +176,7 @@ std::optional<double> TableReading::clockOf(const Waiting& w, const LineHint* hi
   if (w.fit.place == RowPlace::Gaps) {
     // A damaged line's clock is its first time of day, where the clock is one.
     if (clock.unit != 0) return std::nullopt;
-    return leadingTime(w.text, clock.column + 1);
+    return leadingTime(w.text, clock.column + 1, region_.decimalComma && region_.separator != ',');
   }
   if (hint && w.fit.joinAt == 0) {
     clockText = hint->clock;

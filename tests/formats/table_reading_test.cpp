@@ -110,6 +110,10 @@ TEST(TableReading, ADamagedRowIsACaseOfGapsAtItsPlaceWhateverWordsItHolds) {
       {"a note table, a field lost", notes("10:00:25,0.065,"), o2s({5}), "line 7: 3 fields where the table has 4: read as gaps"},
       {"a note table, a field added", notes("10:00:25,,20.90,0.09,animal resting quietly"), o2s({5}),
        "line 7: 5 fields where the table has 4: read as gaps"},
+      {"two note columns, a field added",
+       rows("time,O2 (%),CO2 (%),remark,place", [](int k) { return clock(5 * k) + "," + o2(k) + "," + co2(k) + ",resting,chamber 2"; },
+            "10:00:25,,20.90,0.09,resting,chamber 2"),
+       o2s({5}), "line 7: 6 fields where the table has 5: read as gaps"},
       {"rows ending in a separator, a field lost", endingInSeparator("10:00:25,0.065,"), o2s({5}),
        "line 7: 3 fields where the table has 4: read as gaps"},
       {"rows ending in a separator, a field added", endingInSeparator("10:00:25,,20.90,0.065,"), o2s({5}),
@@ -177,6 +181,10 @@ TEST(TableReading, TheClockPlacesTheCases) {
          std::snprintf(at, sizeof at, "%02d:%02d:%02d", s / 3600, s / 60 % 60, s % 60);
          return at + ("," + o2(k)) + "," + co2(k);
        }), o2s(), ""},
+      {"a damaged row's clock with a decimal comma",
+       rows("Zeit;O2 (%);CO2 (%)", [](int k) { return clock(k / 2) + (k % 2 ? ",5" : ",0") + ";20," + std::to_string(95 - k) + ";0,05"; },
+            "10:00:02,5;20,90;0,09;1"),
+       o2s({5}), "line 7: 4 fields where the table has 3: read as gaps"},
       {"the last line cut short", plain({}) + clock(60) + ",20.8", o2s() + " NaN",
        "line 14: cut short at the end of the file: its last field read as a gap"},
   });
