@@ -475,6 +475,13 @@ bool wholeRow(std::string_view line, char separator, char quote, const TableShap
   return kind == ColumnKind::Text ? f.forms[0] != CellForm::Empty : readsStrictly(f.forms[0], kind) && f.forms[0] != CellForm::Empty && f.forms[0] != CellForm::Gap;
 }
 
+bool startsAsRow(std::string_view line, char separator, char quote, const TableShape& shape) {
+  if (shape.kinds.empty() || shape.kinds.front() == ColumnKind::Text) return false;
+  const LineFields f = lineFields(line, separator, quote);
+  return f.count >= 2 && !f.forms.empty() && !noFigure(f.forms[0]) && f.forms[0] != CellForm::Gap &&
+         readsStrictly(f.forms[0], shape.kinds.front());
+}
+
 bool fieldsFit(std::string_view record, char separator, char quote, const TableShape& shape) {
   int fields = 0;
   bool lastEmpty = false;

@@ -122,6 +122,9 @@ RowFit fitRow(const LineFields& line, const TableShape& shape, std::string_view 
 // The line, read alone, is a whole row of the table: of its count of columns, a figure where the
 // shape puts one. A quote opens a field across a line end only on a line that is none.
 bool wholeRow(std::string_view line, char separator, char quote, const TableShape& shape);
+// The line begins as a row of the table does: its first field, of more, a figure of the kind of
+// the table's first column (a clock, a number). A quoted field takes in no such line.
+bool startsAsRow(std::string_view line, char separator, char quote, const TableShape& shape);
 // A record of these fields has the table's count of columns.
 bool fieldsFit(std::string_view record, char separator, char quote, const TableShape& shape);
 

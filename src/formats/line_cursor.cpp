@@ -101,12 +101,14 @@ bool LineCursor::shapeLetsRunOn(size_t from, size_t end, size_t recordEnd) const
   const std::string_view alone = text_.substr(from, end - from), record = text_.substr(from, recordEnd - from);
   if (wholeRow(alone, separator_, quoteChar_, *shape_) || !fieldsFit(record, separator_, quoteChar_, *shape_))
     return false;
-  // Nor may the field take in a line that is a whole row by itself (a stray quote further down
-  // closing it).
+  // Nor may the field take in a line that is a whole row by itself, or begins as one (a stray
+  // quote further down closing it).
   for (size_t at = end; at < recordEnd;) {
     at += text_[at] == '\r' && at + 1 < recordEnd && text_[at + 1] == '\n' ? 2 : 1;
     const size_t next = std::min(find('\n', at, recordEnd), find('\r', at, recordEnd));
-    if (wholeRow(text_.substr(at, std::min(next, recordEnd) - at), separator_, quoteChar_, *shape_)) return false;
+    const std::string_view taken = text_.substr(at, std::min(next, recordEnd) - at);
+    if (wholeRow(taken, separator_, quoteChar_, *shape_) || startsAsRow(taken, separator_, quoteChar_, *shape_))
+      return false;
     at = next;
   }
   return true;

@@ -8,8 +8,8 @@
 // the field, as the csv export writes a label holding one, but only where the field is well formed
 // (its closing quote followed by a separator or the line's end, within kQuotedLines lines) and, where
 // the table's shape is known, where the shape proves it: the quoted field's line alone is no whole
-// row of the table, nor is any line it takes in, and they make one record of the table's count of
-// fields. A stray
+// row of the table, no line it takes in is one or begins as one (a figure of the table's first
+// column first), and they make one record of the table's count of fields. A stray
 // quote at a row's start, middle or end therefore never swallows the rows below it. The search for a
 // closing quote stops at the next quote of the text, so the whole text is read in time linear in
 // its length however many quotes are left open.

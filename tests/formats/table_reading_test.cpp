@@ -141,6 +141,11 @@ TEST(TableReading, AStrayQuoteSwallowsNoRows) {
        rows("time,O2 (%),CO2 (%),remark",
             [](int k) { return clock(5 * k) + "," + o2(k) + "," + co2(k) + (k == 3 ? ",\"" : k == 8 ? ",\"door opened by tech\"" : ","); }),
        o2s(), "line 5: a quote not closed: read as a row"},
+      {"two damaged rows whose quotes would make one record of the table's count",
+       rows("time,O2 (%),remark,CO2 (%)", [](int k) {
+         return clock(5 * k) + "," + o2(k) + (k == 5 ? ",\"\"\"," : k == 6 ? ",\"\"door opened, by tech\"," : ",\"ok\",") + co2(k);
+       }),
+       o2s({5, 6}), "line 7: a quote not closed, 3 fields where the table has 4: read as gaps; line 8: 5 fields where the table has 4: read as gaps"},
       {"three rows starting with a stray quote", thirty, thirtyO2,
        "line 6: a quote not closed, 1 field where the table has 3: read as gaps; "
        "line 16: a quote not closed, 1 field where the table has 3: read as gaps; "
