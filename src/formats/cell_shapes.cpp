@@ -363,25 +363,45 @@ class Judging {
 
   // A field added or lost at one place leaves every value in a column of its own kind (of a line
   // of thousands of fields, at the fields judged).
-  // `moving`: the field added stands before a column that is not text, so that this reading and
-  // the one as the line stands give that column other values.
-  bool shifted(bool moving = false) const {
+  bool shifted() const {
     bool found = false;
     if (n == R + 1)
-      for (int j = 0; j < (moving ? R : n) && j <= judged && !found; ++j)
-        found = (!moving || figureFrom(j)) && fits(0, j, 0, true) && fits(j + 1, n, 1, true);
+      for (int j = 0; j < n && j <= judged && !found; ++j) found = fits(0, j, 0, true) && fits(j + 1, n, 1, true);
     else if (n == R - 1)
       for (int j = 0; j <= n && j <= judged && !found; ++j) found = fits(0, j, 0, true) && fits(j, n, -1, true);
     return found;
   }
 
+  // The most figures a field added in front of a column of figures leaves in the columns of
+  // figures, each of its column's own kind; -1 where no such field explains the line.
+  int shiftedFigures() const {
+    int most = -1;
+    if (n == R + 1)
+      for (int j = 0; j < R && j < judged; ++j)
+        if (figureFrom(j) && fits(0, j, 0, true) && fits(j + 1, n, 1, true)) most = std::max(most, figures({}, j));
+    return most;
+  }
+
   // The reading as a row takes words past the table's columns into none of them, or joins them in a
-  // text column: a note cut at its separators, or the notes of a line with a field added.
+  // text column.
   bool wordsPast(const RowFit& row) const {
     if (row.joinAt > 0) return true;
     for (int k = R; k < fields && k < judged; ++k)
       if (forms_[size_t(k)] == CellForm::Text) return true;
     return false;
+  }
+
+  // The figures that stand in columns of figures: of the line read as `row`, or with field
+  // `dropped` (from 0) taken out.
+  int figures(const RowFit& row, int dropped = -1) const {
+    int count = 0;
+    for (int k = 0; k < fields && k < judged; ++k) {
+      const CellForm f = forms_[size_t(k)];
+      if (k == dropped || (f != CellForm::Number && f != CellForm::Time && f != CellForm::Date)) continue;
+      const int column = dropped >= 0 ? (k < dropped ? k : k - 1) : row.column(k + 1) - 1;
+      count += column >= 0 && column < R && kindAt(column) != ColumnKind::Text;
+    }
+    return count;
   }
 
   // Nothing but empty fields and gaps: no words that could be a title's.
@@ -455,10 +475,14 @@ RowFit fitRow(const LineFields& line, const TableShape& shape, std::string_view 
   const Judging j(line, shape);
   bool strict = false;
   const RowFit row = j.asRow(strict);
-  if (row.place == RowPlace::Row && strict && !(j.wordsPast(row) && j.shifted(true))) return row;
-  // A reading that puts a figure in a text column, or words past the table's text columns, where
-  // a field added or lost explains the line as well is of a damaged row: which value is whose
-  // nothing tells.
+  // A reading with every value of its column's kind, unless a field added in front of a column of
+  // figures explains the line as well, leaving as many figures in their columns, or the reading
+  // takes words past the table's columns (a note's rest, or the notes of a field added): which value
+  // is whose nothing tells then. A reading that puts a figure in a text column where a field added
+  // or lost explains the line is of a damaged row too.
+  const int shiftedFigures = j.shiftedFigures();
+  if (row.place == RowPlace::Row && strict && (shiftedFigures < 0 || (!j.wordsPast(row) && shiftedFigures < j.figures(row))))
+    return row;
   const bool shifted = j.shifted();
   if (row.place == RowPlace::Row && !shifted) return row;
   // A damaged row: its values the table's shifted so, or its first figure where the shape puts it,

@@ -102,9 +102,9 @@ int lineColumns(int fields, bool lastEmpty, const TableShape& shape);
 // takes `joined` fields more), or the table's rows are ragged and this one lacks only text columns
 // (and ends in a value, as such a writer writes it). Where such a reading puts a figure in a text
 // column while a field added or lost somewhere would put every value in a column of its own kind
-// (10:00:25,,20.90,0.09,resting), or takes words past the table where a field added in front of a
-// column of figures explains them as well (10:00:25,,20.90,0.09,resting,chamber 2 under a remark and
-// a place), the line is damaged. A damaged line whose values are the table's
+// (10:00:25,,20.90,0.09,resting), or where a field added in front of a column of figures explains
+// the line as well and the reading takes words past the table (10:00:25,,20.90,0.09,resting,chamber 2
+// under a remark and a place) or puts no more figures in their columns, the line is damaged. A damaged line whose values are the table's
 // shifted so, or that holds the table's first figure where the shape puts it (leadsAsRow), is a case
 // of gaps, whatever words it also holds; any other line is no row. `cutOff`: the line is the file's last and has no line end: where it lacks
 // columns it is read as far as it goes, its last field a gap (`cut`): the writer stopped in it.
