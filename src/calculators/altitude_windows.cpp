@@ -78,6 +78,7 @@ void ALTfromBP(const AltitudeWindow& w) {
 }
 
 void pressureFromAltitudeField(const AltitudeWindow& w) {
+  if (!fieldsWithinLimits(kAltitudeHeading, {{kAltitude, "altitude", Limit::Any}})) return rt::setEditText(kPressure, "**");
   const double h = double(calculatorField(kAltitude)) / (w.feet ? kFeetPerMetre : 1.0);
   const double torr = pressureFromAltitude(h);
   if (w.torr) rt::setEditText(kPressure, pictured("#####.#", torr));
@@ -167,7 +168,9 @@ void buildSimulationWindow() {
 bool possibleSimulation(bool fromAltitudes) {
   constexpr std::string_view kHeading = "Altitude simulation: ";
   const LimitedField concentration{kConcentration, "gas concentration", Limit::Percent};
-  if (fromAltitudes) return fieldsWithinLimits(kHeading, {concentration});
+  if (fromAltitudes)
+    return fieldsWithinLimits(kHeading, {concentration, {kSimulatedAltitude, "simulated altitude", Limit::Any},
+                                         {kMeasurementAltitude, "measurement altitude", Limit::Any}});
   return fieldsWithinLimits(kHeading, {concentration, {kSimulatedPressure, "simulated pressure", Limit::AboveZero},
                                        {kMeasurementPressure, "measurement pressure", Limit::AboveZero}});
 }

@@ -130,7 +130,12 @@ void refuseInputs(std::string_view heading, const std::string& why, int16_t fiel
 
 bool fieldsWithinLimits(std::string_view heading, std::initializer_list<LimitedField> fields) {
   for (const LimitedField& f : fields) {
-    const float v = calculatorField(f.field);
+    const TypedReading r = readTyped(rt::editTextIn(kCalculatorWindow, f.field));
+    if (!r.value) {
+      refuseInputs(heading, refusalAbout(f.what, r), f.field);
+      return false;
+    }
+    const float v = float(*r.value);
     if (withinLimit(v, f.limit)) continue;
     refuseInputs(heading, outsideLimitText(f.what, calculatorNumberText(v), f.limit), f.field);
     return false;

@@ -68,8 +68,8 @@ struct LimitedField {
   std::string_view what;  // as outsideLimitText names it
   Limit limit;
 };
-// The first field whose number lies outside its limit is refused in the warning headed
-// `heading` and takes the focus: false then. Text that is no number is not refused here.
+// The first field that holds no number (core/typed_number.h says why) or whose number lies
+// outside its limit is refused in the warning headed `heading` and takes the focus: false then.
 bool fieldsWithinLimits(std::string_view heading, std::initializer_list<LimitedField> fields);
 // Refuses a computation whose inputs cannot be: the warning headed `heading` says why, and
 // `field` takes the focus.

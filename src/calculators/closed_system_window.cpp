@@ -114,6 +114,23 @@ bool possibleChamber(const ClosedSystemInputs& in) {
   return false;
 }
 
+// A field as its refusal names it.
+std::string_view fieldName(int16_t id) {
+  switch (id) {
+    case kVolume: return "system volume";
+    case kTemperature: return "temperature";
+    case kPressure: return "pressure";
+    case kHumidity: return "initial humidity";
+    case kHours: return "hours";
+    case kMinutes: return "minutes";
+    case kFiO2: return "initial FiO\u2082";
+    case kFiCO2: return "initial FiCO\u2082";
+    case kDO2: return "O\u2082 change";
+    case kDCO2: return "CO\u2082 change";
+    default: return "RQ";
+  }
+}
+
 bool blank(int16_t id) { return rt::editText(id).find_first_not_of(' ') == std::string::npos; }
 
 void calculate(ClosedWindow& w) {
@@ -129,13 +146,12 @@ void calculate(ClosedWindow& w) {
     *r.to = calculatorField(r.id);
     // A change left empty is no change.
     if (r.id == kDCO2 && blank(kDCO2)) *r.to = 0.0f;
-    numbers = numbers && std::isfinite(*r.to);
+    else if (numbers) numbers = fieldsWithinLimits("Closed system: ", {{r.id, fieldName(r.id), Limit::Any}});
   }
   const bool possible = numbers && possibleChamber(in);
   if (!possible) {
     for (int16_t id : {kVO2, kVO2Rate, kVCO2, kVCO2Rate}) rt::setEditText(id, "**");
     w.vco2Rate = NAN;
-    if (!numbers) bzot();
     return;
   }
   FiO2 = in.fio2;

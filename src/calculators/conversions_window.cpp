@@ -11,6 +11,7 @@
 #include "core/kit.h"
 #include "core/popups.h"
 #include "core/sounds.h"
+#include "core/typed_number.h"
 #include "runtime/numtext.h"
 #include "runtime/windows.h"
 #include "core/stats_state.h"
@@ -99,7 +100,8 @@ void showConversion(ConversionsWindow& w) {
     rt::removeControl(kTemperature);
     rt::eraseRect({190, 144, 260, 170});  // its frame goes with it
   }
-  const float x = calculatorField(kX);
+  const TypedReading typedX = readTyped(rt::editTextIn(kCalculatorWindow, kX));
+  const float x = typedX.value ? float(*typedX.value) : NAN;
   const Conversion c = ConversionsCALCULATIONS(w.category, w.item, std::isfinite(x) ? x : 0.0f, TemperatureForKPA);
   rt::setEditText(kFromUnit, c.from);
   rt::setEditText(kToUnit, c.to);
@@ -109,7 +111,7 @@ void showConversion(ConversionsWindow& w) {
     buildef(1, kTemperature, calculatorNumberText(TemperatureForKPA), 195, 148, 255, 166, 3, 2);
   }
   if (!std::isfinite(x)) {
-    problemNote("• the number to convert is not a number");
+    problemNote("• the number to convert: " + typedX.why);
     rt::setEditText(kResult, "**");
     bzot();
     return;
@@ -126,17 +128,16 @@ void showConversion(ConversionsWindow& w) {
 std::optional<double> shownResult(const ConversionsWindow& w) {
   const std::string text = rt::editText(kResult);
   if (w.result && text == w.resultText) return w.result;
-  double v = 0.0;
-  if (rt::PSvalStrict(text, v) && std::isfinite(v)) return v;
-  return std::nullopt;
+  return typedNumber(text);
 }
 
 void compute(ConversionsWindow& w) {
   if (w.category == kPressureConversions && w.item >= 22 && rt::controlExists(kTemperature)) {
-    const float t = calculatorField(kTemperature);
+    const TypedReading typedT = readTyped(rt::editTextIn(kCalculatorWindow, kTemperature));
+    const float t = typedT.value ? float(*typedT.value) : NAN;
     if (!std::isfinite(t) || !withinLimit(t, Limit::Temperature)) {
-      const std::string what = std::isfinite(t) ? "is below absolute zero" : "is not a number";
-      problemNote("• the temperature " + what + "; it stays " + calculatorNumberText(TemperatureForKPA) + " °C");
+      const std::string what = std::isfinite(t) ? "the temperature is below absolute zero." : "the temperature: " + typedT.why;
+      problemNote("• " + what + " It stays " + calculatorNumberText(TemperatureForKPA) + " °C.");
       rt::setEditText(kResult, "**");
       w.result.reset();
       bzot();

@@ -29,6 +29,7 @@ constexpr int16_t kHelpSubject = 150, kSpecialHelpSubject = 237;
 constexpr int16_t kCompute = 2, kDone = 3, kHelpButton = 4, kStore = 21, kSave = 22;
 constexpr int16_t kGrams = 30, kKilograms = 31, kUnitsPopup = 58, kActivityPopup = 330, kWaterPopup = 666;
 constexpr int16_t kMlPerMin = 444, kLPerMin = 445;
+constexpr std::string_view kHeading = "Metabolism: ";
 constexpr int16_t kCoefficient = 111, kMass = 112, kExponent = 113, kBaseT = 114, kRealT = 115, kQ10 = 116,
                   kRate = 117, kMaxChange = 108, kFlow = 109, kGasLabel = 107;
 constexpr int16_t kTaxonMenu = 1101, kActivityMenu = 1102, kUnitsMenu = 1103, kWaterMenu = 1104;
@@ -65,14 +66,14 @@ void showEquation(Opening& w, const MetabolismSession& s, bool exponentAsWritten
 bool readEquation(Opening& w, MetabolismSession& s) {
   const std::string ct = fieldText(kCoefficient), et = fieldText(kExponent);
   if (ct != w.shownCoefficient) {
+    if (!fieldsWithinLimits(kHeading, {{kCoefficient, "coefficient", Limit::Any}})) return false;
     const float c = calculatorField(kCoefficient);
-    if (!std::isfinite(c)) return bzot(), CalculatorFrame::focus(kCoefficient), false;
     s.a = coefficientOfShown(c, s.unit);
     w.shownCoefficient = ct;
   }
   if (et != w.shownExponent) {
+    if (!fieldsWithinLimits(kHeading, {{kExponent, "exponent", Limit::Any}})) return false;
     const float e = calculatorField(kExponent);
-    if (!std::isfinite(e)) return bzot(), CalculatorFrame::focus(kExponent), false;
     s.b = exponentOfShown(e, s.unit);
     s.exponentText = isPerMassUnit(s.unit) ? numberText(s.b) : et;
     w.shownExponent = et;
@@ -99,6 +100,10 @@ void computeFlow(const Opening& w, const MetabolismSession& s) {
 // The rate of the equation for the fields' mass and temperatures, in the unit shown.
 void compute(Opening& w, MetabolismSession& s, bool readTyped) {
   if (readTyped && !readEquation(w, s)) return;
+  // Asked to compute, a field that holds no number is named; a rate of "**" would not say which.
+  if (readTyped && !fieldsWithinLimits(kHeading, {{kMass, "body mass", Limit::Any}, {kBaseT, "base temperature", Limit::Any},
+                                                  {kRealT, "real temperature", Limit::Any}, {kQ10, "Q10", Limit::Any}}))
+    return showCalculatorResult(kRate, NAN);
   const float mass = calculatorField(kMass), baseT = calculatorField(kBaseT), realT = calculatorField(kRealT),
               q10 = calculatorField(kQ10);
   const double massG = double(mass) * (s.kg ? 1000.0 : 1.0);

@@ -1,10 +1,14 @@
 #include "calculators/position_fields.h"
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "calculators/calculator_frame.h"
 #include "core/sounds.h"
 #include "core/typed_number.h"
+#include "core/warning.h"
+#include "runtime/numtext.h"
 #include "runtime/windows.h"
 
 namespace qv {
@@ -30,14 +34,21 @@ void chooseHemisphere(int16_t window, int id) {
 }
 
 std::optional<MapPosition> typedPosition(int16_t window) {
-  auto degrees = [&](int16_t field, double most) -> std::optional<float> {
-    const std::optional<double> v = typedNumber(rt::editTextIn(window, field));
-    if (!v || *v < 0.0 || *v > most) return std::nullopt;
-    return float(*v);
+  std::vector<std::string> why;
+  auto degrees = [&](int16_t field, double most, const char* name) -> std::optional<float> {
+    const TypedReading r = readTyped(rt::editTextIn(window, field));
+    if (r.value && *r.value >= 0.0 && *r.value <= most) return float(*r.value);
+    if (why.empty())
+      why = {std::string("The ") + name + " must be a number of degrees from 0 to " + (most == 90.0 ? "90" : "180") +
+                 " (the hemisphere is its button).",
+             r.value ? "It is" + rt::PSstr(*r.value) + "." : r.why};
+    return std::nullopt;
   };
-  const std::optional<float> lat = degrees(kLatitudeField, 90.0), lon = degrees(kLongitudeField, 180.0);
+  const std::optional<float> lat = degrees(kLatitudeField, 90.0, "latitude");
+  const std::optional<float> lon = degrees(kLongitudeField, 180.0, "longitude");
   if (!lat || !lon) {
     bzot();
+    Warn(kWarningWindow, "Position: ", why);
     rt::setOutputWindow(window);
     rt::selectEditField(lat ? kLongitudeField : kLatitudeField, 0, 32767);
     return std::nullopt;

@@ -11,6 +11,7 @@
 #include "calculators/regression.h"
 #include "calculators/regression_plot.h"
 #include "calculators/regression_session.h"
+#include "core/typed_number.h"
 #include "core/destinations.h"
 #include "core/event_state.h"
 #include "core/help.h"
@@ -114,15 +115,17 @@ void buildWindow(const RegressionSession& s) {
 bool readCell(int16_t id, std::optional<double>& out) {
   const std::string text = rt::editTextIn(kCalculatorWindow, id);
   if (text.find_first_not_of(" \t") == std::string::npos) return out.reset(), true;
-  double v = 0;
-  if (!rt::PSvalStrict(text, v) || !std::isfinite(v) || std::fabs(v) > 1e30) return false;
-  out = v;
+  const std::optional<double> v = typedNumber(text);
+  if (!v || std::fabs(*v) > 1e30) return false;
+  out = *v;
   return true;
 }
 
 void refuseCell(int16_t id, int row) {
+  const TypedReading r = readTyped(rt::editTextIn(kCalculatorWindow, id));
   Warn(kWarningWindow, "Not a number: ", {"Row " + std::to_string(row) + " holds text that is not a number.",
-                                "The table is left as it was; correct the entry and calculate again."});
+                                          r.value ? "A number beyond 1E+30 is none the table can hold." : r.why,
+                                          "The table is left as it was; correct the entry and calculate again."});
   rt::bringWindowForward(kCalculatorWindow);
   CalculatorFrame::focus(id);
 }

@@ -115,6 +115,14 @@ void storeX(float x) {
   rt::FlushEvents();
 }
 
+// The operands a button reads hold numbers, or the warning says which does not and why.
+bool operandsAreNumbers(int16_t id) {
+  constexpr std::string_view kHeading = "Simple Math: ";
+  const bool readsY = id <= 4 || id == 12 || id == 24;
+  if (id == 6 || id == 24) return !readsY || fieldsWithinLimits(kHeading, {{kY, "Y", Limit::Any}});
+  return fieldsWithinLimits(kHeading, {{kX, "X", Limit::Any}}) && (!readsY || fieldsWithinLimits(kHeading, {{kY, "Y", Limit::Any}}));
+}
+
 void button(int16_t id) {
   const float x = calculatorField(kX), y = calculatorField(kY);
   switch (id) {
@@ -128,6 +136,7 @@ void button(int16_t id) {
     case kStoreX: return storeX(x);
     default: break;
   }
+  if (id >= 1 && id <= 24 && !operandsAreNumbers(id)) return;
   const MathOutcome o = simpleMathButton(id, x, y);
   if (o.error) return CALCERROR();
   writeOutcome(o);

@@ -4,6 +4,7 @@
 
 #include "core/help.h"
 #include "calculators/calculator_frame.h"
+#include "core/typed_number.h"
 #include "calculators/commands.h"
 #include "calculators/ventilation.h"
 #include "core/colors.h"
@@ -161,11 +162,12 @@ void showResult(int16_t id, bool shown, float value) {
 bool readInputs(VentilationInputs& in) {
   float v[std::size(kInputs)];
   for (size_t i = 0; i < std::size(kInputs); ++i) {
-    v[i] = calculatorField(kInputs[i].id);
-    if (!std::isfinite(v[i])) {
-      rt::setEditText(kNote, std::string("• ") + kInputs[i].caption + " is not a number: nothing was computed");
+    const TypedReading r = readTyped(rt::editTextIn(kCalculatorWindow, kInputs[i].id));
+    if (!r.value) {
+      rt::setEditText(kNote, std::string("• ") + kInputs[i].caption + ": " + r.why + " Nothing was computed.");
       return false;
     }
+    v[i] = float(*r.value);
   }
   // A number that cannot be is refused the same way, before anything is kept.
   for (size_t i = 0; i < std::size(kInputs); ++i) {

@@ -20,6 +20,7 @@ bool withinLimit(double value, Limit limit) {
     case Limit::AboveZero: return value > 0.0;
     case Limit::Percent: return value >= 0.0 && value <= 100.0;
     case Limit::NotNegative: return value >= 0.0;
+    case Limit::Any: return true;
   }
   return true;
 }
@@ -32,6 +33,7 @@ std::string outsideLimitText(std::string_view what, std::string_view shown, Limi
     case Limit::AboveZero: return the + " must be greater than 0; it is " + value + ".";
     case Limit::Percent: return the + " must be from 0 to 100 %; it is " + value + ".";
     case Limit::NotNegative: return the + " cannot be negative; it is " + value + ".";
+    case Limit::Any: break;
   }
   return the + " cannot be " + value + ".";
 }

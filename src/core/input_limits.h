@@ -14,6 +14,7 @@ enum class Limit : uint8_t {
   AboveZero,
   Percent,
   NotNegative,
+  Any,  // any number (only text that is no number is refused)
 };
 
 // A calculator's number as text: six significant digits (what a 32-bit value holds without

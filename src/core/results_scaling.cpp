@@ -1,3 +1,4 @@
+#include "core/typed_number.h"
 #include "core/results_scaling.h"
 
 #include <algorithm>
@@ -46,13 +47,14 @@ bool blank(std::string_view s) {
   return std::all_of(s.begin(), s.end(), [](char c) { return c == ' ' || c == '\t'; });
 }
 
-// A typed number that survives as a finite 32-bit word.
-bool wordFromText(std::string_view text, float& out) {
-  double v = 0;
-  if (!rt::PSvalStrict(text, v)) return false;
-  const float f = float(v);
-  if (!std::isfinite(f)) return false;
-  out = f;
+// A typed number that survives as a finite 32-bit word; `why` says why not.
+bool wordFromText(std::string_view text, float& out, std::string& why) {
+  const TypedReading r = readTyped(text);
+  if (!r.value) {
+    why = r.why;
+    return false;
+  }
+  out = float(*r.value);
   return true;
 }
 
@@ -62,16 +64,17 @@ ScalingCheck checkScalingEntry(int channel, const ScalingEntry& entry) {
   ScalingCheck r;
   const std::string ch = "channel " + std::to_string(channel);
   float factor = 0, constant = 0;
-  if (!wordFromText(entry.factor, factor)) {
-    r.message = "The factor of " + ch + " is not a number.";
+  std::string why;
+  if (!wordFromText(entry.factor, factor, why)) {
+    r.message = "The factor of " + ch + " is not a number. " + why;
     return r;
   }
   if (entry.operation == 0.0f && factor == 0.0f) {
     r.message = "The results of " + ch + " cannot be divided by 0.";
     return r;
   }
-  if (!blank(entry.constant) && !wordFromText(entry.constant, constant)) {
-    r.message = "The constant of " + ch + " is not a number.";
+  if (!blank(entry.constant) && !wordFromText(entry.constant, constant, why)) {
+    r.message = "The constant of " + ch + " is not a number. " + why;
     return r;
   }
   r.accepted = true;

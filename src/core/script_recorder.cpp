@@ -18,7 +18,10 @@ int16_t gStepThatEndedRecording = 0;
 uint64_t gRecordings[kMostScriptSteps + 1] = {};
 uint64_t gLastRecording = 0;
 
-void clearStep(int16_t step) { std::fill(ScriptSequenceArray[step], ScriptSequenceArray[step] + kScriptWords, 0.0f); }
+void clearStep(int16_t step) {
+  std::fill(ScriptSequenceArray[step], ScriptSequenceArray[step] + kScriptWords, 0.0f);
+  StepResultLabel[step].clear();
+}
 
 int16_t lastHeldStep() {
   for (int16_t k = kMostScriptSteps; k >= 1; --k)

@@ -11,6 +11,7 @@ int16_t ScriptRunOnce = 0;
 int16_t autoscript = 0;
 int16_t FileJustLoaded = 0;
 float ScriptSequenceArray[kScriptRecords][kScriptWords];
+std::string StepResultLabel[kScriptRecords];
 int16_t ScriptStepFailed = 0;
 std::string ScriptFailureText;
 std::string ScriptStopNote;

@@ -18,6 +18,10 @@ extern int16_t FileJustLoaded;
 constexpr int kScriptRecords = 52;
 constexpr int kScriptWords = 28;
 extern float ScriptSequenceArray[kScriptRecords][kScriptWords];
+// The label a transformation step gives its result channel, as its window kept it (record
+// 1..40; "" for none: a step recorded before steps kept it labels its result as its source
+// channel, as it always did). Cleared with its step.
+extern std::string StepResultLabel[kScriptRecords];
 // The one writer of a step's parameter words: word 2..27 of record 1..51. Any other place is
 // no parameter word (word 28 would be the next record's pause flag) and is left alone.
 void setStepWord(int step, int word, float value);

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <utility>
 
+#include "core/typed_number.h"
+
 namespace qv {
 
 struct ShownNumber {
@@ -23,6 +25,8 @@ struct ShownNumber {
   // number), else `current` read as a typed number: nothing when it is not one, for the
   // caller's own message.
   std::optional<double> read(std::string_view current) const;
+  // The same with the reason a text is refused.
+  TypedReading reading(std::string_view current) const;
 };
 
 }  // namespace qv

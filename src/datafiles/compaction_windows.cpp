@@ -12,6 +12,7 @@
 #include "core/prefs.h"
 #include "core/saved_handlers.h"
 #include "core/sounds.h"
+#include "core/typed_number.h"
 #include "core/warning.h"
 #include "datafiles/compaction.h"
 #include "datafiles/datafiles.h"
@@ -236,21 +237,31 @@ void PARSEbyTIME() {
       rt::setEditTextIn(kWindow, kDesiredField, kPresets[id - 1]);
       continue;
     }
-    const double value = rt::PSval(rt::editTextIn(kWindow, kDesiredField));
+    const TypedReading typed = readTyped(rt::editTextIn(kWindow, kDesiredField));
+    const double value = typed.value.value_or(0.0);
     if (a == kActionButton && id == kUnitPopup) {
       unit = rt::controlValueIn(kWindow, kUnitPopup);
       if (value > 0) RealTimeParseInterval(f, true, value, unit), lastValue = value;
       continue;
     }
-    // A typed interval is taken before the compaction it is meant for.
-    if ((elsewhere || (a == kActionButton && id == kDo)) && value > 0 && value != lastValue) {
+    // A typed interval is taken before the compaction it is meant for; one that is no interval
+    // compacts nothing.
+    const bool doing = a == kActionButton && id == kDo;
+    if (doing && !(value > 0)) {
+      Warn(kWarningWindow, "Compact and Average: ",
+           {"The desired interval must be a number greater than 0.",
+            typed.value ? "It is" + rt::PSstr(value) + "." : typed.why, "Nothing was compacted."});
+      rt::setOutputWindow(kWindow);
+      continue;
+    }
+    if ((elsewhere || doing) && value > 0 && value != lastValue) {
       RealTimeParseInterval(f, true, value, unit);
       lastValue = value;
     }
     if (elsewhere || a != kActionButton) continue;
     if (id == kDo) {
       // A count beyond a whole number's range is as much no count as a letter.
-      int32_t n = rt::whole(rt::PSval(rt::editTextIn(kWindow, kDurationField))).value_or(0);
+      int32_t n = rt::whole(typedNumber(rt::editTextIn(kWindow, kDurationField)).value_or(0.0)).value_or(0);
       if (n < 2) n = 5;
       TimeUnits = unit <= 2 ? 2 : unit == 3 ? 1 : 0;
       compact(f, n);

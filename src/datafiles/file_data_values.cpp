@@ -8,7 +8,6 @@
 #include "core/input_limits.h"
 #include "core/typed_number.h"
 #include "formats/calendar.h"
-#include "runtime/numtext.h"
 #include "runtime/utf8.h"
 
 namespace qv {
@@ -75,11 +74,10 @@ void takeInfoValue(const FileDataEntry& entry, const EditedValue& e, FileInfo& i
 void takeSetting(const FieldText& field, float& value, const char* name, const char* noun, Limit limit,
                  FileDataOutcome& out) {
   if (!field.edited()) return;
-  const std::optional<float> v = finiteValue(field.typed);
-  if (!v) refuse(out, name, "The " + std::string(noun) + " " + quotedText(field.typed) + " lies beyond what a value can hold.");
-  else if (withinLimit(*v, limit)) value = *v;
-  else if (!typedNumber(field.typed)) refuse(out, name, "The " + std::string(noun) + " " + quotedText(field.typed) + " is not a number.");
-  else refuse(out, name, outsideLimitText(noun, calculatorNumberText(*v), limit));
+  const TypedReading r = readTyped(field.typed);
+  if (!r.value) refuse(out, name, refusalAbout(noun, r));
+  else if (withinLimit(*r.value, limit)) value = float(*r.value);
+  else refuse(out, name, outsideLimitText(noun, calculatorNumberText(*r.value), limit));
 }
 
 }  // namespace
@@ -95,9 +93,9 @@ std::optional<float> startTimeMinutes(std::string_view text) {
 }
 
 std::optional<float> finiteValue(std::string_view text) {
-  const double v = rt::PSval(text);
-  if (!std::isfinite(v) || std::fabs(v) > double(std::numeric_limits<float>::max())) return std::nullopt;
-  return float(v);
+  const std::optional<double> v = typedNumber(text);
+  if (!v) return std::nullopt;
+  return float(*v);
 }
 
 std::optional<float> intervalValue(std::string_view text) {
@@ -108,12 +106,10 @@ std::optional<float> intervalValue(std::string_view text) {
 std::optional<std::string> infoValueRefusal(float FileInfo::*value, std::string_view text) {
   const EditedValue* e = editedValue(value);
   if (!e) return std::nullopt;
-  const std::optional<float> v = finiteValue(text);
-  if (!v) return "The " + std::string(e->noun) + " " + quotedText(text) + " lies beyond what a value can hold.";
-  if (withinLimit(*v, e->limit)) return std::nullopt;
-  // Text that is no number reads as 0, which these parameters cannot be: say what was typed.
-  if (!typedNumber(text)) return "The " + std::string(e->noun) + " " + quotedText(text) + " is not a number.";
-  return outsideLimitText(e->noun, calculatorNumberText(*v), e->limit);
+  const TypedReading r = readTyped(text);
+  if (!r.value) return refusalAbout(e->noun, r);
+  if (withinLimit(*r.value, e->limit)) return std::nullopt;
+  return outsideLimitText(e->noun, calculatorNumberText(*r.value), e->limit);
 }
 
 FileDataOutcome applyFileData(const FileDataEntry& entry, FileDescription& d) {

@@ -46,10 +46,10 @@ std::string labelCell(std::string_view typed);
 std::optional<float> startTimeMinutes(std::string_view text);
 // A sample interval: a finite number above 0.
 std::optional<float> intervalValue(std::string_view text);
-// Any other value: blank or non-numeric text gives 0, a value beyond a float is refused.
+// Any other value: the whole text read as a number (the rule of every field, core/typed_number.h).
 std::optional<float> finiteValue(std::string_view text);
 // Why a value typed for a parameter of the file (one of the six the window edits) cannot be
-// kept: beyond a float, or a value no recording has (a sample interval, flow rate, barometric
+// kept: no number, beyond a float, or a value no recording has (a sample interval, flow rate, barometric
 // pressure, effective volume or body mass of 0 or less, a flow temperature below absolute
 // zero); nothing when it can.
 std::optional<std::string> infoValueRefusal(float FileInfo::*value, std::string_view text);

@@ -10,6 +10,7 @@
 #include "core/colors.h"
 #include "core/event_state.h"
 #include "core/filetable.h"
+#include "core/input_limits.h"
 #include "core/kit.h"
 #include "core/popups.h"
 #include "core/prefs.h"
@@ -102,9 +103,9 @@ void LabelText() {
   captionLeftOf(390, 206, "FiO2 (%):");
   field(kFiO2Field, StringFormatter(FiO2), {390, 193, 457, 210}, gShown.fio2);
   captionLeftOf(555, 206, "FiCO2 (%):");
-  field(kFiCO2Field, StringFormatter(FiCO2), {555, 193, 622, 207}, gShown.fico2);
+  field(kFiCO2Field, calculatorNumberText(FiCO2), {555, 193, 622, 207}, gShown.fico2);
   captionLeftOf(390, 231, "RQ:");
-  field(kRQField, numberText(RQ), {390, 219, 440, 233}, gShown.rq);
+  field(kRQField, calculatorNumberText(RQ), {390, 219, 440, 233}, gShown.rq);
   captionLeftOf(500, 256, "start date (mo-day-year):");
   field(kDateField, StartDate[f], {500, 244, 604, 259}, gShown.date);
   captionLeftOf(500, 280, "start time (hr:min:sec):");

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/typed_number.h"
 #include "core/help.h"
 #include "core/event_state.h"
 #include "core/filetable.h"
@@ -111,9 +112,8 @@ void followSize(ImportSetup& s) {
 // read from the column that line's first field names.
 ImportRequest shownRequest(const ImportSetup& s) {
   ImportRequest r = s.request;
-  double line = 0;
-  takeNamesLine(r, s.bytes, s.preview,
-                s.labels && rt::PSvalStrict(s.labelTyped, line) && line >= 1 && line <= 1e9 ? int(line) : 0);
+  const double line = typedNumber(s.labelTyped).value_or(0.0);
+  takeNamesLine(r, s.bytes, s.preview, s.labels && line >= 1 && line <= 1e9 ? int(line) : 0);
   return r;
 }
 
@@ -303,12 +303,17 @@ void setAll(ImportSetup& s, bool on) {
 
 // Reads what the window holds into the request; says why not when it cannot be used.
 std::vector<std::string> takeRequest(ImportSetup& s, bool labels) {
-  const std::optional<double> interval = importInterval(rt::editTextIn(kWindow, kIntervalField));
-  if (!interval) return {"The interval must be a number of seconds above 0."};
+  const std::string intervalText = rt::editTextIn(kWindow, kIntervalField);
+  const std::optional<double> interval = importInterval(intervalText);
+  if (!interval) {
+    const TypedReading r = readTyped(intervalText);
+    return {"The interval must be a number of seconds above 0.", r.value ? "It is" + rt::PSstr(*r.value) + "." : r.why};
+  }
   s.request.interval = *interval;
-  double line = 0;
-  if (labels && (!rt::PSvalStrict(rt::editTextIn(kWindow, kLabelField), line) || line < 1 || line > 1e9))
-    return {"The row of variable names must be a line number from 1."};
+  const TypedReading typedLine = readTyped(rt::editTextIn(kWindow, kLabelField));
+  const double line = typedLine.value.value_or(0.0);
+  if (labels && (!typedLine.value || line < 1 || line > 1e9))
+    return {"The row of variable names must be a line number from 1.", typedLine.value ? "It is" + rt::PSstr(line) + "." : typedLine.why};
   takeNamesLine(s.request, s.bytes, s.preview, labels ? int(line) : 0);
   const int n = selectedColumns(s.request);
   if (n < 1 && s.preview.namesOnly > 0)

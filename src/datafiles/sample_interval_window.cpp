@@ -7,6 +7,8 @@
 #include "core/kit.h"
 #include "core/saved_handlers.h"
 #include "core/text_constants.h"
+#include "core/typed_number.h"
+#include "core/warning.h"
 #include "formats/load_fixes.h"
 #include "datafiles/load_windows.h"
 #include "runtime/numtext.h"
@@ -57,19 +59,31 @@ int16_t CheckSampleInterval() {
   buildSampleIntervalWindow();
   installModalHandlers();
   bool cancelled = false;
+  // The close box keeps the replacement the window names; Continue takes what is typed, or
+  // says why it cannot and waits.
+  float interval = kZeroIntervalReplacement;
   for (bool done = false; !done;) {
     const auto [a, id] = takeAction(kSampleIntervalWindow);
-    if (a == kActionButton && (id == kContinueButton || id == kCancelLoadButton)) {
-      cancelled = id == kCancelLoadButton;
+    if (a == kActionButton && id == kCancelLoadButton) {
+      cancelled = done = true;
+    } else if (a == kActionCloseBox) {
       done = true;
-    } else if (a == kActionCloseBox || (a == kActionWindowClick && id != kSampleIntervalWindow)) {
-      done = true;
+    } else if ((a == kActionButton && id == kContinueButton) || (a == kActionWindowClick && id != kSampleIntervalWindow)) {
+      const TypedReading typed = readTyped(rt::editTextIn(kSampleIntervalWindow, kIntervalField));
+      if (typed.value && sampleIntervalUsable(float(*typed.value))) {
+        interval = float(*typed.value);
+        done = true;
+      } else {
+        Warn(kWarningWindow, "Sample interval: ",
+             {"The sample interval must be a number of seconds greater than 0.",
+              typed.value ? "It is" + rt::PSstr(*typed.value) + "." : typed.why, "Type it again, or Cancel Load."});
+        rt::setOutputWindow(kSampleIntervalWindow);
+      }
     }
   }
-  const double typed = rt::PSval(rt::editTextIn(kSampleIntervalWindow, kIntervalField));
   rt::closeWindow(kSampleIntervalWindow);
   if (rt::windowExists(savedOutput)) rt::setOutputWindow(savedOutput);
-  recording(f).info.interval = intervalAfterWarning(typed);
+  recording(f).info.interval = interval;
   return cancelled ? 0 : 1;
 }
 

@@ -48,11 +48,12 @@ void pick(int16_t first, int16_t last, int16_t id) {
 
 bool takeValue() {
   const std::string text = rt::editTextIn(kWindow, kValue);
-  if (const std::optional<double> v = typedNumber(text)) {
-    selectionvalue = float(*v);
+  const TypedReading r = readTyped(text);
+  if (r.value) {
+    selectionvalue = float(*r.value);
     return true;
   }
-  Warn(kWarningWindow, "Conditional save: ", {"\u201C" + text + "\u201D is not a number.", "Please type the value to test against."});
+  Warn(kWarningWindow, "Conditional save: ", {r.why, "Please type the value to test against."});
   rt::setOutputWindow(kWindow);
   return false;
 }

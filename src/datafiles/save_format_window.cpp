@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "core/typed_number.h"
 #include "core/colors.h"
 #include "core/event_state.h"
 #include "core/images.h"
@@ -191,15 +192,17 @@ void click(int16_t id, SaveFormatChoice& c) {
 
 // The hours between time-counter marks: taken when the field holds a number above 0.
 bool takeHours() {
-  double v = 0;
-  if (!rt::PSvalStrict(rt::editTextIn(kWindow, kHours), v) || !std::isfinite(v) || v <= 0 || v >= 1e6) return false;
-  timecountervalue = float(v);
+  const std::optional<double> v = typedNumber(rt::editTextIn(kWindow, kHours));
+  if (!v || *v <= 0 || *v >= 1e6) return false;
+  timecountervalue = float(*v);
   return true;
 }
 
 void refuseHours() {
   const std::string text = rt::editTextIn(kWindow, kHours);
-  Warn(kWarningWindow, "Time counter: ", {"\u201C" + text + "\u201D is not a number of hours.", "Please type a number above 0."});
+  const TypedReading r = readTyped(text);
+  Warn(kWarningWindow, "Time counter: ", {"\u201C" + text + "\u201D is not a number of hours.",
+                                          r.value ? std::string("Please type a number above 0 and below 1,000,000.") : r.why});
   rt::setOutputWindow(kWindow);
   rt::setEditTextIn(kWindow, kHours, numberText(timecountervalue));
 }

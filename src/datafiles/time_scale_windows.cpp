@@ -13,6 +13,7 @@
 #include "core/prefs.h"
 #include "core/saved_handlers.h"
 #include "core/sounds.h"
+#include "core/typed_number.h"
 #include "core/undo.h"
 #include "core/warning.h"
 #include "datafiles/datafiles.h"
@@ -161,12 +162,21 @@ void AdjustTimeScale() {
   for (bool done = false; !done;) {
     const auto [a, id] = takeAction(kTimeScaleWindow);
     if (a == kActionButton && id == kOk) {
-      const float wanted = float(rt::PSval(rt::editTextIn(kTimeScaleWindow, kIntervalField)));
+      const TypedReading typed = readTyped(rt::editTextIn(kTimeScaleWindow, kIntervalField));
+      const float wanted = float(typed.value.value_or(0.0));
       const TimeScaleRefusal r = wanted > 0 ? adjustSlotTimeScale(f, wanted) : TimeScaleRefusal::BadInterval;
       if (r == TimeScaleRefusal::None) done = true;
       else if (r == TimeScaleRefusal::TooManyCases) TimeScaleWarning(1);
       else if (r == TimeScaleRefusal::NoMemory) Warn(kTooManyCasesWindow, "Warning:  ", {"Not enough memory to adjust the time scale."});
-      else bzot();
+      else if (r == TimeScaleRefusal::BadInterval) {
+        bzot();
+        Warn(kWarningWindow, "Adjust time scale: ",
+             {"The new sample interval must be a number of seconds greater than 0.",
+              typed.value ? "It is" + rt::PSstr(*typed.value) + "." : typed.why, "Nothing was changed."});
+      } else {
+        bzot();
+      }
+      if (r != TimeScaleRefusal::None) rt::setOutputWindow(kTimeScaleWindow);
     } else if (a == kActionButton && id == kCopyFirst) {
       SAVEDATAFILE(1, 0, 0);
       rt::bringWindowForward(kTimeScaleWindow);

@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "core/typed_number.h"
 #include "core/filetable.h"
 #include "core/line_values.h"
 #include "core/prefs.h"
@@ -106,11 +107,12 @@ bool AUTOBASELINE(int16_t step) {
   const bool replay = stepSuppliesParameters(step, true);
   float n = auto_block;
   if (!replay) {
-    double typed = 0;
     const std::string text = rt::editTextIn(kBaselineWindow, kAutoBlockField);
-    if (!rt::PSvalStrict(text, typed) || !std::isfinite(typed)) {
+    const TypedReading r = readTyped(text);
+    const double typed = r.value.value_or(0.0);
+    if (!r.value) {
       refuseEdit(0, "Baseline Correction",
-                 {"The number of cases for the automatic baseline must be a number;", "\"" + text + "\" is not one.",
+                 {"The number of cases for the automatic baseline must be a number;", r.why,
                   "No baseline was drawn and nothing was changed."});
       rt::setEditTextIn(kBaselineWindow, kAutoBlockField, rt::PSstr(auto_block));
       return false;

@@ -166,7 +166,7 @@ std::optional<int32_t> shiftTyped() {
   const auto v = typedNumber(text);
   if (v && std::abs(*v) <= 32767) return int32_t(std::trunc(*v));
   refuseEdit(0, kTitle, {"The shift must be a whole number of samples from -32767 to 32767;",
-                         "\"" + text + "\" is not one."});
+                         v ? "\"" + text + "\" is not one." : readTyped(text).why});
   return std::nullopt;
 }
 
@@ -207,7 +207,8 @@ Form periodFromMinutes(int32_t start) {
   const auto minutes = typedNumber(text);
   if (!minutes || *minutes <= 0) {
     PlaySound("bzot.mp3", "DIduzodu");
-    refuseEdit(0, kTitle, {"The interval must be a number of minutes above 0; \"" + text + "\" is not one."});
+    refuseEdit(0, kTitle, {"The interval must be a number of minutes above 0;",
+                           minutes ? "\"" + text + "\" is not one." : readTyped(text).why});
     return Form::None;
   }
   SteppedBaselineInterval = float(*minutes);

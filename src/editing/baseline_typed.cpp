@@ -80,9 +80,9 @@ void removeFields() {
 
 std::optional<double> fieldNumber(int id, const char* name) {
   const std::string text = rt::editTextIn(kBaselineWindow, id);
-  if (auto v = typedNumber(text)) return v;
-  refuseEdit(0, "Baseline Correction",
-             {std::string("The ") + name + " must be a number; \"" + text + "\" is not one.", "No line was drawn."});
+  const TypedReading r = readTyped(text);
+  if (r.value) return r.value;
+  refuseEdit(0, "Baseline Correction", {std::string("The ") + name + " must be a number;", r.why, "No line was drawn."});
   return std::nullopt;
 }
 

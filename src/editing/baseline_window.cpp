@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/typed_number.h"
 #include "core/help.h"
 #include "core/event_state.h"
 #include "core/filetable.h"
@@ -188,14 +189,14 @@ void setRadios(int first, int last, int chosen) {
 // The half-width of a "Use 1 ±" pick, as typed; a text that is no such number keeps the last.
 void readHalfWidth() {
   const std::string text = rt::editTextIn(kBaselineWindow, kHalfWidthField);
-  double v = 0;
-  if (rt::PSvalStrict(text, v) && v >= 0 && v <= 32767) {
-    NpointsInBaselineBlock = int16_t(v);
+  const TypedReading r = readTyped(text);
+  if (r.value && *r.value >= 0 && *r.value <= 32767) {
+    NpointsInBaselineBlock = int16_t(*r.value);
     return;
   }
   refuseEdit(0, "Baseline Correction",
              {"The points of a \"Use 1 \u00b1\" pick must be a whole number from 0 to 32767;",
-              "\"" + text + "\" is not one. It stays" + rt::PSstrLong(NpointsInBaselineBlock) + "."});
+              (r.value ? "\"" + text + "\" is not one." : r.why) + " It stays" + rt::PSstrLong(NpointsInBaselineBlock) + "."});
   rt::setEditTextIn(kBaselineWindow, kHalfWidthField, rt::PSstrLong(NpointsInBaselineBlock));
 }
 

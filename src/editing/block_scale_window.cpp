@@ -147,7 +147,9 @@ struct Applied {
 bool setScale(bool blockOnly, bool& backedUp, std::optional<Applied>& applied) {
   const auto upper = fieldValue(kUpperField), lower = fieldValue(kLowerField);
   if (!upper || !lower) {
-    refuseEdit(0, "Scale to Block", {"The upper and lower limits must be numbers. Nothing was changed."});
+    refuseEdit(0, "Scale to Block",
+               {"The upper and lower limits must be numbers. Nothing was changed.",
+                readTyped(rt::editTextIn(kScaleWindow, upper ? kLowerField : kUpperField)).why});
     return false;
   }
   const std::string labelBefore = RetrieveLabel(ActiveChannel);

@@ -155,7 +155,7 @@ void BLOCKSET() {
       const std::string text = rt::editTextIn(kSetBlocksWindow, kValueField);
       const auto v = typedNumber(text);
       if (!v) {
-        refuseEdit(0, "Set Blocks", {"The value must be a number; \"" + text + "\" is not one.", "Nothing was changed."});
+        refuseEdit(0, "Set Blocks", {"The value must be a number;", readTyped(text).why, "Nothing was changed."});
         continue;
       }
       ChangedChan = ActiveChannel;

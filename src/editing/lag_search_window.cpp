@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 
+#include "core/typed_number.h"
 #include "core/event_state.h"
 #include "core/filetable.h"
 #include "core/kit.h"
@@ -69,10 +70,12 @@ void buildSetupWindow(float interval, int32_t begin) {
 // The typed maximum in cases, truncated toward zero; a warning and nothing for a text that is
 // not a number.
 std::optional<int32_t> typedMaximumLag(int f) {
-  double v = 0;
+  const TypedReading r = readTyped(rt::editTextIn(kSetupWindow, kMaxLagField));
+  const double v = r.value.value_or(0.0);
   const double interval = recording(f).info.interval;
-  if (!rt::PSvalStrict(rt::editTextIn(kSetupWindow, kMaxLagField), v) || !std::isfinite(v / interval)) {
-    Warn(kWarningWindow, "Best-fit Lag Setup: ", {"The maximum lag must be a number of seconds."});
+  if (!r.value || !std::isfinite(v / interval)) {
+    Warn(kWarningWindow, "Best-fit Lag Setup: ",
+         {"The maximum lag must be a number of seconds.", r.value ? "The file's sample interval cannot count it." : r.why});
     return std::nullopt;
   }
   const double cases = std::clamp(std::trunc(v / interval), -double(nCases[f]), double(nCases[f]));

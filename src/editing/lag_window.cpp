@@ -109,12 +109,14 @@ bool askForLag(const ShownNumber& shown, float& seconds) {
     }
     const bool ok = (a == kActionButton && id == kLagOK) || (a == kActionWindowClick && id != kToolWindow);
     if (!ok) continue;
-    if (const auto v = shown.read(rt::editTextIn(kToolWindow, 111))) {
-      seconds = float(*v);
+    const TypedReading typed = shown.reading(rt::editTextIn(kToolWindow, 111));
+    if (typed.value) {
+      seconds = float(*typed.value);
       return true;
     }
-    Warn(kWarningWindow, "Lag Time Correction: ", {"The lag must be a number of seconds.", "The field is set back to 0."});
-    rt::setEditTextIn(kToolWindow, 111, "0");
+    Warn(kWarningWindow, "Lag Time Correction: ",
+         {"The lag must be a number of seconds.", typed.why, "The field shows the lag it held again."});
+    rt::setEditTextIn(kToolWindow, 111, shown.text);
   }
 }
 

@@ -99,8 +99,10 @@ void setNotice(const std::string& text) {
 
 std::optional<double> fieldNumber(int field, const std::string& what, const std::optional<ShownNumber>& shown = {}) {
   const std::string text = rt::editTextIn(kToolWindow, field);
-  if (const auto v = shown ? shown->read(text) : typedNumber(text)) return v;
-  Warn(kWarningWindow, "Reference Removal: ", {"The " + what + " must be a number.", "Nothing was fixed: correct it and try again."});
+  const TypedReading r = shown ? shown->reading(text) : readTyped(text);
+  if (r.value) return r.value;
+  Warn(kWarningWindow, "Reference Removal: ",
+       {"The " + what + " must be a number.", r.why, "Nothing was fixed: correct it and try again."});
   return std::nullopt;
 }
 

@@ -145,8 +145,10 @@ LimitFields buildSmoothingWindow(const Settings& start) {
 
 std::optional<double> typedNumber(int field, const std::string& what, const ShownNumber* shown = nullptr) {
   const std::string text = rt::editTextIn(kToolWindow, field);
-  if (const auto v = shown ? shown->read(text) : qv::typedNumber(text)) return v;
-  Warn(kWarningWindow, "Smoothing: ", {"The " + what + " must be a number.", "Nothing was smoothed yet: correct it and smooth again."});
+  const TypedReading r = shown ? shown->reading(text) : readTyped(text);
+  if (r.value) return r.value;
+  Warn(kWarningWindow, "Smoothing: ",
+       {"The " + what + " must be a number.", r.why, "Nothing was smoothed yet: correct it and smooth again."});
   return std::nullopt;
 }
 
@@ -161,7 +163,7 @@ std::optional<int> typedCycles() {
 
 void stepCycles(int id) {
   // What is typed counts as far as it is a count (no number counts as 1).
-  const double v = rt::PSval(rt::editTextIn(kToolWindow, kCyclesField));
+  const double v = qv::typedNumber(rt::editTextIn(kToolWindow, kCyclesField)).value_or(1.0);
   int c = rt::wholeIn<int>(std::clamp(v, 1.0, double(kMostCycles)), 1, kMostCycles).value_or(1);
   if (id == kMinus1) c = std::max(1, c - 1);
   if (id == kPlus1) c = std::min(kMostCycles, c + 1);

@@ -112,8 +112,10 @@ std::string blockWords(const std::string& what, const Extent& e) {
 std::optional<float> fieldNumber(const Session& s, int field, const std::string& what) {
   const std::string text = rt::editTextIn(kToolWindow, field);
   const auto shown = s.shown.find(field);
-  if (const auto v = shown != s.shown.end() ? shown->second.read(text) : typedNumber(text)) return float(*v);
-  Warn(kWarningWindow, "Spike Removal: ", {"The " + what + " must be a number.", "Nothing was changed: correct it and try again."});
+  const TypedReading r = shown != s.shown.end() ? shown->second.reading(text) : readTyped(text);
+  if (r.value) return float(*r.value);
+  Warn(kWarningWindow, "Spike Removal: ",
+       {"The " + what + " must be a number.", r.why, "Nothing was changed: correct it and try again."});
   return std::nullopt;
 }
 

@@ -12,6 +12,7 @@
 #include "core/curve_fit_state.h"
 #include "core/event_state.h"
 #include "core/filetable.h"
+#include "core/typed_number.h"
 #include "core/fit_state.h"
 #include "core/help.h"
 #include "core/kit.h"
@@ -239,9 +240,16 @@ void publish(const AsymptoteFit& a) {
 void search(Run& r) {
   const int f = r.f;
   rt::setOutputWindow(kWindow);
-  // A count beyond the range is the nearest end of it (3e9 is 50); text that is no number, the least.
-  const double typed = rt::PSval(rt::editText(kIterations));
-  r.iterations = rt::wholeIn<int>(std::clamp(typed, 6.0, 50.0), 6, 50).value_or(6);
+  // A count beyond the range is the nearest end of it (3e9 is 50); text that is no number is
+  // refused, and the search runs with the count it ran with last.
+  const TypedReading typed = readTyped(rt::editText(kIterations));
+  if (typed.value) {
+    r.iterations = rt::wholeIn<int>(std::clamp(*typed.value, 6.0, 50.0), 6, 50).value_or(6);
+  } else {
+    Warn(kWarningWindow, "Find Asymptote: ",
+         {refusalAbout("number of iterations", typed), "The search runs" + rt::PSstrLong(r.iterations) + " times."});
+    rt::setOutputWindow(kWindow);
+  }
   rt::setEditText(kIterations, std::to_string(r.iterations));
   rt::setEditText(kAsymptote, "working...");
   rt::setCursor(rt::Cursor::Wait);

@@ -128,12 +128,12 @@ void REGPROB() {
   if (!rt::windowExists(kResultsWindow)) return;
   rt::setOutputWindow(kResultsWindow);
   std::string text = rt::controlExists(kTypedSlopeField) ? rt::editText(kTypedSlopeField) : gTypedSlopeText;
-  std::optional<double> v = typedNumber(text);
+  const TypedReading typed = readTyped(text);
+  std::optional<double> v = typed.value;
   if (v) {
     gTypedSlopeText = text;
   } else {
-    Warn(kWarningWindow, "Caution: ", {"The slope to test against is not a number: \"" + text + "\"",
-                             "It stays " + gTypedSlopeText + "."});
+    Warn(kWarningWindow, "Caution: ", {refusalAbout("slope to test against", typed), "It stays " + gTypedSlopeText + "."});
     rt::setOutputWindow(kResultsWindow);
     if (rt::controlExists(kTypedSlopeField)) rt::setEditText(kTypedSlopeField, gTypedSlopeText);
     v = typedNumber(gTypedSlopeText);

@@ -102,12 +102,12 @@ void setField(int id, const std::string& text) {
 std::optional<double> fieldNumber(int id, ShownNumber& good, const char* what) {
   if (!rt::controlExistsIn(kResultsWindow, id)) return good.value;
   const std::string text = rt::editTextIn(kResultsWindow, id);
-  if (const auto v = good.read(text)) {
-    if (!good.leftAsShown(text)) good = ShownNumber(*v, text);
-    return v;
+  const TypedReading r = good.reading(text);
+  if (r.value) {
+    if (!good.leftAsShown(text)) good = ShownNumber(*r.value, text);
+    return r.value;
   }
-  Warn(kWarningWindow, "Caution: ", {std::string("The ") + what + " is not a number: \"" + text + "\"",
-                           "It stays " + good.text + "."});
+  Warn(kWarningWindow, "Caution: ", {refusalAbout(what, r), "It stays " + good.text + "."});
   setField(id, good.text);
   if (rt::windowExists(kResultsWindow)) rt::bringWindowForward(kResultsWindow);
   toAnalysisResults();
@@ -118,7 +118,7 @@ std::optional<double> fieldNumber(int id, ShownNumber& good, const char* what) {
 void keepText(int id, ShownNumber& good) {
   if (!rt::controlExistsIn(kResultsWindow, id)) return;
   const std::string text = rt::editTextIn(kResultsWindow, id);
-  if (!good.leftAsShown(text)) good = ShownNumber(typedNumber(text).value_or(rt::PSval(text)), text);
+  if (!good.leftAsShown(text)) good = ShownNumber(typedNumber(text).value_or(0.0), text);
 }
 
 // ---- Drawing ------------------------------------------------------------------

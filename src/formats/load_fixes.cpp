@@ -269,12 +269,6 @@ SampleIntervalCheck sampleIntervalCheck(float interval) {
   return {true, kZeroIntervalReplacement};
 }
 
-float intervalAfterWarning(double typed) {
-  // A typed value beyond the range of a float would become infinite.
-  const float f = std::isfinite(typed) && std::fabs(typed) <= double(FLT_MAX) ? float(typed) : 0.0f;
-  return sampleIntervalUsable(f) ? f : kZeroIntervalReplacement;
-}
-
 namespace {
 
 // "2 (3), 5, 7": the channels, with the count of samples where it is more than one; eight

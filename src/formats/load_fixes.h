@@ -151,7 +151,5 @@ struct SampleIntervalCheck {
   float interval = 0;         // the interval to use until then
 };
 SampleIntervalCheck sampleIntervalCheck(float interval);
-// The interval after the warning: the typed value when it is a usable interval, else 9.999 s.
-float intervalAfterWarning(double typed);
 
 }  // namespace qv

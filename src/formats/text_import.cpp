@@ -1,3 +1,4 @@
+#include "core/typed_number.h"
 #include "formats/text_import.h"
 
 #include <algorithm>
@@ -257,9 +258,8 @@ int selectedColumns(const ImportRequest& r) {
 }
 
 std::optional<double> importInterval(std::string_view typed) {
-  double v = 0;
-  if (!rt::PSvalStrict(typed, v) || !std::isfinite(v) || v <= 0 || float(v) <= 0 || !std::isfinite(float(v)))
-    return std::nullopt;
+  const std::optional<double> v = typedNumber(typed);
+  if (!v || *v <= 0) return std::nullopt;
   return v;
 }
 

@@ -92,17 +92,38 @@ IntegratedTotal integratedTotal(double sumOfValues, int32_t n, const ResultScali
   return scaleIntegratedTotal(k ? sumOfValues * *k : 0.0, n, scaling, intervalSeconds, unit);
 }
 
-std::string integratedSpanText(int32_t n, double intervalSeconds, int16_t unit) {
-  const auto plain = [](double x) {
-    std::string t = rt::PSstr(x);
-    return !t.empty() && t[0] == ' ' ? t.substr(1) : t;
-  };
-  const std::string samples = plain(double(n > 0 ? n : 0)) + (n == 1 ? " sample" : " samples");
-  if (unitIsNone(unit)) return samples;
+namespace {
+
+std::string plainNumber(double x, int digits) {
+  std::string t = rt::PSstr(x, digits);
+  return !t.empty() && t[0] == ' ' ? t.substr(1) : t;
+}
+
+std::string samplesText(int32_t n) { return plainNumber(double(n > 0 ? n : 0), 10) + (n == 1 ? " sample" : " samples"); }
+
+// n x interval in the unit, with the unit's word; "" when the unit has no seconds to count.
+std::string spanInUnit(int32_t n, double intervalSeconds, int16_t unit, int digits) {
   if (!unitFactor(intervalSeconds, unit)) return "";
   const char* word = unit == kUnitMinutes ? " min" : unit == kUnitHours ? " hours" : unit == kUnitDays ? " days" : " sec";
-  return samples + " x " + plain(intervalSeconds) + " sec = " +
-         plain(double(n > 0 ? n : 0) * intervalSeconds / unitSeconds(unit)) + word;
+  return plainNumber(double(n > 0 ? n : 0) * intervalSeconds / unitSeconds(unit), digits) + word;
+}
+
+}  // namespace
+
+std::string integratedSpanText(int32_t n, double intervalSeconds, int16_t unit) {
+  if (unitIsNone(unit)) return samplesText(n);
+  const std::string span = spanInUnit(n, intervalSeconds, unit, rt::gFBFloatMaxDigits);
+  if (span.empty()) return "";
+  return samplesText(n) + " x " + plainNumber(intervalSeconds, rt::gFBFloatMaxDigits) + " sec = " + span;
+}
+
+std::string integratedSpanShort(int32_t n, double intervalSeconds, int16_t unit) {
+  if (unitIsNone(unit)) return "over " + samplesText(n);
+  if (!unitFactor(intervalSeconds, unit)) return "";
+  // In the unit that reads as a plain number: a span of seconds is no small fraction of a day.
+  const double seconds = double(n > 0 ? n : 0) * intervalSeconds;
+  const int16_t readable = seconds < 600 ? kUnitSeconds : seconds < 36000 ? kUnitMinutes : seconds < 172800 ? kUnitHours : kUnitDays;
+  return "over " + spanInUnit(n, intervalSeconds, readable, 4);
 }
 
 std::optional<double> closedSystemRate(double mean, const ClosedSystem& gas) {
@@ -162,6 +183,7 @@ StatsText composeStatsText(const StatsTextInput& in) {
     const IntegratedTotal t =
         integratedTotal(in.mean * double(in.n), in.n, s, in.intervalSeconds, in.unit);
     out.integratedTotal = t.text();
+    if (t.valid) out.integratedSpan = integratedSpanShort(t.nPoints, in.intervalSeconds, in.unit);
     out.nPoints = t.nPoints;
   }
   return out;

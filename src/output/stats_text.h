@@ -56,6 +56,11 @@ IntegratedTotal scaleIntegratedTotal(double unscaledTotal, int32_t n, const Resu
 // sum) the count alone, "1201 samples"; "" when a timed unit meets an interval that is not a
 // positive number (there is no total).
 std::string integratedSpanText(int32_t n, double intervalSeconds, int16_t unit);
+// The same span in short, as the statistics block shows it beside the total, in the unit that
+// reads as a plain number (seconds below 600 s, minutes below 600 min, hours below 48 h, then
+// days; the runtime's number text at a digits setting of 4): "over 40.033 min"; "over 1201
+// samples" with "None"; "" with no total.
+std::string integratedSpanShort(int32_t n, double intervalSeconds, int16_t unit);
 
 // Closed-system display: the mean change of the gas's fraction (%) converted to a rate in
 // ml/min by the closed chamber's balance, STPfactor being its dry gas at STP per minute.
@@ -95,6 +100,7 @@ struct StatsText {
   std::string duration;         // 198
   std::string range;            // 199
   std::string integratedTotal;  // 666
+  std::string integratedSpan;   // beside it: the time the total stands for ("over 40.03 min")
   int32_t nPoints = 0;          // the cases in the integrated total
 };
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "core/typed_number.h"
 #include "core/colors.h"
 #include "core/event_state.h"
 #include "core/filetable.h"
@@ -94,13 +95,11 @@ void buildTypedWindow() {
 // Both fields as numbers, or nothing after saying which one is not a number; the fields are
 // then set back to the limits shown.
 std::optional<plot::Limits> readTypedFields() {
-  double low = 0, high = 0;
-  const std::string lowText = rt::editTextIn(kTypedWindow, kMinField);
-  const std::string highText = rt::editTextIn(kTypedWindow, kMaxField);
-  const bool lowOk = rt::PSvalStrict(lowText, low), highOk = rt::PSvalStrict(highText, high);
-  if (lowOk && highOk) return plot::Limits{float(low), float(high)};
+  const TypedReading low = readTyped(rt::editTextIn(kTypedWindow, kMinField));
+  const TypedReading high = readTyped(rt::editTextIn(kTypedWindow, kMaxField));
+  if (low.value && high.value) return plot::Limits{float(*low.value), float(*high.value)};
   Warn(kWarningWindow, "Y-Axis Scaling: ",
-       {"\"" + (highOk ? lowText : highText) + "\" is not a number.", "The limits stay as they were."});
+       {high.value ? refusalAbout("minimum", low) : refusalAbout("maximum", high), "The limits stay as they were."});
   rt::setEditTextIn(kTypedWindow, kMaxField, rt::PSstr(maximumValue));
   rt::setEditTextIn(kTypedWindow, kMinField, rt::PSstr(minimumValue));
   return std::nullopt;
@@ -113,6 +112,9 @@ void applyTyped(const plot::Limits& typed) {
     applyFixed(*l);
     return;
   }
+  Warn(kWarningWindow, "Y-Axis Scaling: ",
+       {"The maximum typed," + rt::PSstr(typed.high) + ", is not above the minimum," + rt::PSstr(typed.low) + ": no scale.",
+        "The limits shown stay, fixed."});
   RefreshSCREEN();
   EndBeep();
   ScaleChangeREDRAW(ActiveChannel);

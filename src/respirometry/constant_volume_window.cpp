@@ -99,11 +99,12 @@ std::optional<std::string> readFields(Typed& t) {
                                                       {kFiCO2Field, &t.FiCO2},
                                                       {kRQField, &t.RQ}}};
   for (const auto& [id, target] : fields) {
-    const auto v = typedNumber(rt::editText(id));
+    const TypedReading typed = readTyped(rt::editText(id));
+    const auto v = typed.value;
     if (!v) {
-      if (id == kFiO2Field) return "FiO\u2082 must be a number.";
-      if (id == kFiCO2Field) return "FiCO\u2082 must be a number.";
-      if (id == kRQField) return "The RQ must be a number.";
+      if (id == kFiO2Field) return "FiO\u2082 must be a number. " + typed.why;
+      if (id == kFiCO2Field) return "FiCO\u2082 must be a number. " + typed.why;
+      if (id == kRQField) return "The RQ must be a number. " + typed.why;
       *target = NAN;  // the chamber check names the field
       continue;
     }

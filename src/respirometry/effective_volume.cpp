@@ -93,13 +93,14 @@ WashoutVolumes washoutVolumes(std::span<const float> samples, int32_t first, int
   return r;
 }
 
-WashoutDuration washoutDuration(int32_t pairs, float intervalSeconds) {
-  WashoutDuration d;
-  double t = double(pairs) * double(intervalSeconds);
+WashoutSpan washoutSpan(int32_t first, int32_t last, int32_t pairs, float intervalSeconds) {
+  WashoutSpan d;
+  double t = double(std::max(last - first, 0)) * double(intervalSeconds);
   d.inMinutes = t > 600.0;
-  if (d.inMinutes) t *= 0.0166667;
-  char text[40];
-  std::snprintf(text, sizeof text, " %.4g%s", t, d.inMinutes ? " min" : " sec");
+  if (d.inMinutes) t /= 60.0;
+  char text[80];
+  std::snprintf(text, sizeof text, "block %.4g%s; %d %s", t, d.inMinutes ? " min" : " sec", int(pairs),
+                pairs == 1 ? "pair" : "pairs");
   d.text = text;
   return d;
 }

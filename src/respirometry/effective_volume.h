@@ -39,12 +39,14 @@ struct WashoutVolumes {
 WashoutVolumes washoutVolumes(std::span<const float> samples, int32_t first, int32_t last, float flow,
                               float intervalSeconds, std::span<float> volumes);
 
-// The time the usable pairs span, 4 significant digits: " 600 sec" up to 600 s, then minutes
-// (" 10.02 min").
-struct WashoutDuration {
+// The block the volumes come from and the count of its usable pairs, for the results line:
+// the block's span (last - first) x interval in seconds up to 600 s, then in minutes, 4
+// significant digits, then the pairs: "block 20 min; 784 pairs". The pairs are not a time: noise
+// or a rise drops pairs from anywhere in the block.
+struct WashoutSpan {
   bool inMinutes = false;
   std::string text;
 };
-WashoutDuration washoutDuration(int32_t pairs, float intervalSeconds);
+WashoutSpan washoutSpan(int32_t first, int32_t last, int32_t pairs, float intervalSeconds);
 
 }  // namespace qv

@@ -71,12 +71,13 @@ FlowAnswer askFlow(float& flow) {
     }
     if (a == kActionCloseBox) return FlowAnswer::Closed;
     if (a != kActionButton && a != kActionKey && !(a == kActionWindowClick && id != kFlowWindow)) continue;
-    const auto v = typedNumber(rt::editText(kFlowField));
-    if (v && *v > 0.0) {
-      flow = float(*v);
+    const TypedReading v = readTyped(rt::editText(kFlowField));
+    if (v.value && *v.value > 0.0) {
+      flow = float(*v.value);
       return FlowAnswer::Compute;
     }
-    Warn(kWarningWindow, "Effective volume: ", {"The flow rate must be a number of ml/min greater than 0.", "Nothing was computed."});
+    Warn(kWarningWindow, "Effective volume: ", {"The flow rate must be a number of ml/min greater than 0.",
+                                                v.value ? "It is" + rt::PSstr(*v.value) + "." : v.why, "Nothing was computed."});
     rt::setOutputWindow(kFlowWindow);
   }
 }
@@ -128,13 +129,12 @@ void drawResults(int f, const std::string& title, const WashoutVolumes& r, int32
   const int top = windowTop(138, kResultsHeight);
   BuildWINDOW(kResultsWindow, title, 4, int16_t(top), int16_t(4 + kResultsWidth), int16_t(top + kResultsHeight), 6);
   rt::setOutputWindow(kResultsWindow);
-  const WashoutDuration duration = washoutDuration(r.n, recording(f).info.interval);
-  minutes = duration.inMinutes ? 1 : 0;
+  const WashoutSpan span = washoutSpan(B, E, r.n, recording(f).info.interval);
+  minutes = span.inMinutes ? 1 : 0;
   const VolumeTexts t = volumeTexts(f, r, B, E);
   SetTextStyle(KestrixFont, 12, 0);
   PrintAt(4, 13, "  Channel" + rt::PSstrLong(ActiveChannel) + "   " + RetrieveLabelOf(f, ActiveChannel));
-  PrintAt(4, 27, " cases" + rt::PSstrLong(B + 1) + " to" + rt::PSstrLong(E + 1) + ";  duration" +
-                     duration.text + "         ");
+  PrintAt(4, 27, " cases" + rt::PSstrLong(B + 1) + " to" + rt::PSstrLong(E + 1) + ";  " + span.text + "         ");
   if (!t.pairs.clockLine.empty()) {
     rt::foreColor(kGreenText);
     PrintAt(1, 41, t.pairs.clockLine);

@@ -37,24 +37,27 @@ int rowTop(int row) { return 13 + 32 * row; }
 
 FlowFieldCheck checkFlowFields(const FlowFieldTexts& t) {
   FlowFieldCheck c;
-  auto refuse = [&c](const std::string& what) {
-    c.message = what;
+  // Text that is no number is refused with its reason beside the rule.
+  auto refuse = [&c](const std::string& what, const std::string& text) {
+    const TypedReading r = readTyped(text);
+    c.message = r.value ? what : what + " " + r.why;
     return c;
   };
   if (t.flow) {
     float flow = 0;
-    if (!numberIn(*t.flow, flow) || flow <= 0) return refuse("The flow rate must be a number greater than 0.");
+    if (!numberIn(*t.flow, flow) || flow <= 0) return refuse("The flow rate must be a number greater than 0.", *t.flow);
     c.values.flow = flow;
   }
-  if (!numberIn(t.mass, c.values.mass) || c.values.mass < 0) return refuse("The body mass must be a number of 0 g or more.");
+  if (!numberIn(t.mass, c.values.mass) || c.values.mass < 0)
+    return refuse("The body mass must be a number of 0 g or more.", t.mass);
   if (!numberIn(t.pressure, c.values.pressure) || c.values.pressure <= 0)
-    return refuse("The barometric pressure must be a number greater than 0 torr.");
+    return refuse("The barometric pressure must be a number greater than 0 torr.", t.pressure);
   if (!numberIn(t.temperature, c.values.temperature) || c.values.temperature <= -float(units::kKelvinAtZeroCelsius))
-    return refuse("The flow temperature must be a number above -273.15 \u00B0C.");
+    return refuse("The flow temperature must be a number above -273.15 \u00B0C.", t.temperature);
   if (t.volume.find_first_not_of(" \t") == std::string::npos) {
     c.values.volume = kSmallestVolume;
   } else if (!numberIn(t.volume, c.values.volume) || c.values.volume < 0) {
-    return refuse("The effective volume must be a number of 0 ml or more.");
+    return refuse("The effective volume must be a number of 0 ml or more.", t.volume);
   } else if (c.values.volume == 0) {
     c.values.volume = kSmallestVolume;
   }

@@ -52,6 +52,7 @@ std::string runTitle() {
 struct Fractions {
   float O, C;
   bool companionPositive = true;
+  bool ewlO2Positive = true, ewlCO2Positive = true;  // water loss's O2 and CO2 channels
 };
 
 // Word 3 at 2.0 marks a step that also holds the humidity sensor's and the flow meter's
@@ -59,17 +60,23 @@ struct Fractions {
 // companion channel (1 positive-going, 0 not). An older step leaves the temperatures as they
 // stand and read its companion as it always did, positive-going: its one answer (word 25) is
 // its own gas channel's. No water fraction reads the flow meter's temperature any more: its word
-// is kept so that steps keep one layout.
-constexpr float kTemperaturesStep = 2.0f, kCompanionSignStep = 3.0f;
+// is kept so that steps keep one layout. A water-loss step at 4.0 holds in word 2 the answers
+// for its O2 and CO2 channels (1 the O2 channel positive-going, + 2 the CO2 channel); an older
+// one read both as positive-going, and still does.
+constexpr float kTemperaturesStep = 2.0f, kCompanionSignStep = 3.0f, kWaterSignsStep = 4.0f;
 enum Word : int { kCompanionSignWord = 2, kMarkWord = 3, kSensorTemperatureWord = 26, kMeterTemperatureWord = 27 };
 
-bool holdsTemperatures(const float* w) { return w[kMarkWord] == kTemperaturesStep || w[kMarkWord] == kCompanionSignStep; }
+bool holdsTemperatures(const float* w) {
+  return w[kMarkWord] == kTemperaturesStep || w[kMarkWord] == kCompanionSignStep || w[kMarkWord] == kWaterSignsStep;
+}
+bool holdsSigns(const float* w) { return w[kMarkWord] == kCompanionSignStep || w[kMarkWord] == kWaterSignsStep; }
 
 void writeWords(int16_t step, const Fractions& fr) {
   if (step < 1 || step > 40) return;
   float* w = ScriptSequenceArray[step];
-  w[kMarkWord] = kCompanionSignStep;
-  w[kCompanionSignWord] = fr.companionPositive ? 1.0f : 0.0f;
+  w[kMarkWord] = GasType == 3 ? kWaterSignsStep : kCompanionSignStep;
+  w[kCompanionSignWord] = GasType == 3 ? float((fr.ewlO2Positive ? 1 : 0) + (fr.ewlCO2Positive ? 2 : 0))
+                                       : fr.companionPositive ? 1.0f : 0.0f;
   w[kSensorTemperatureWord] = RHtemperature, w[kMeterTemperatureWord] = flowmeterTemperature;
   w[4] = prefsArray[kPrefGasOutputUnit], w[5] = FlowRateChannel, w[6] = RHFactor, w[7] = HumidityUnits,
   w[8] = prefsArray[kPrefGasInstantaneous];
@@ -108,7 +115,8 @@ Fractions readWords(int16_t step) {
     flowmeterTemperature = w[kMeterTemperatureWord];
   }
   const bool companionPositive = w[kMarkWord] != kCompanionSignStep || shortWord(w[kCompanionSignWord]) != 0;
-  return {w[17], w[18], companionPositive};
+  const int16_t waterSigns = w[kMarkWord] == kWaterSignsStep ? shortWord(w[kCompanionSignWord]) : int16_t(3);
+  return {w[17], w[18], companionPositive, (waterSigns & 1) != 0, (waterSigns & 2) != 0};
 }
 
 // The gas a % companion channel holds: CO2 for a VO2 run, O2 for a VCO2 run.
@@ -148,6 +156,7 @@ GasKernelSettings kernelSettings(int f, const Fractions& fr) {
   s.humidityUnits = HumidityUnits, s.compRH = compRH, s.RHtemperature = RHtemperature;
   s.realBP = realBP, s.filePressure = recording(f).info.pressure;
   s.ewlCompensation = EWLO2CO2compensation, s.constantFeO2 = constantFeO2, s.FiH2O = FiH2O;
+  s.ewlO2Positive = fr.ewlO2Positive, s.ewlCO2Positive = fr.ewlCO2Positive;
   return s;
 }
 
@@ -171,7 +180,7 @@ std::string logWords() {
     if (HumidityUnits == 2 || RHtemperatureChannel != 0) s = "Evaporative water loss";
   } else if (GasType == 2) {
     s = "VCO2 from ";
-    s += UseVCO2 == 0 ? "RQ = " + rt::PSstr(RQ) + " mode" : UseVCO2 == 1 ? "VO2, mode" : "FiO2, mode";
+    s += UseVCO2 == 0 ? "RQ = " + rt::PSstr(RQ) + " mode" : UseVCO2 == 1 ? "VO2, mode" : "FeO2, mode";
     s += rt::PSstrLong(FlowMode);
   } else {
     s = "VO2 ";
@@ -260,6 +269,7 @@ bool askForRun(Fractions& fr) {
   }
   if (GasType == 3) {
     if (RH_Temp_Calcs(gasWord(), 0, 0) != 0) return false;
+    fr.ewlO2Positive = PositiveDeflections[1] != 0, fr.ewlCO2Positive = PositiveDeflections[2] != 0;
     if (SEP != 0) SHOWGASEQUATION();
   }
   return true;
@@ -277,7 +287,7 @@ void GASEXCHANGE(int16_t step) {
                              "Gas exchange") ||
         (holdsTemperatures(w) &&
          !stepWordsAreNumbers(step, {kSensorTemperatureWord, kMeterTemperatureWord}, "Gas exchange")) ||
-        (w[kMarkWord] == kCompanionSignStep && !stepWordsAreNumbers(step, {kCompanionSignWord}, "Gas exchange")))
+        (holdsSigns(w) && !stepWordsAreNumbers(step, {kCompanionSignWord}, "Gas exchange")))
       return;
   }
   EditRun run(stepOf(GasType == 1 ? Cmd::VO2 : GasType == 2 ? Cmd::VCO2 : Cmd::EWL));

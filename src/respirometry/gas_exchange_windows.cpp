@@ -5,6 +5,7 @@
 
 #include "core/typed_number.h"
 #include "core/help.h"
+#include "core/input_limits.h"
 #include "core/channel_roles.h"
 #include "core/event_state.h"
 #include "core/filetable.h"
@@ -79,11 +80,11 @@ void drawFirstWindow() {
   buildef(1, 102, StringFormatter(FiO2), 60, int16_t(y), 120, int16_t(y + 16), 3, 2);
   PrintAt(124, y + 13, "%");
   DoSubscript(150, y + 13, "FiCO", "2", " = ", 3);
-  buildef(1, 103, StringFormatter(FiCO2), 210, int16_t(y), 270, int16_t(y + 16), 3, 2);
+  buildef(1, 103, calculatorNumberText(FiCO2), 210, int16_t(y), 270, int16_t(y + 16), 3, 2);
   PrintAt(274, y + 13, "%");
   y += 26;
   question(y, "RQ:");
-  buildef(1, 101, rt::PSstr(RQ), 60, int16_t(y), 120, int16_t(y + 16), 3, 2);
+  buildef(1, 101, calculatorNumberText(RQ), 60, int16_t(y), 120, int16_t(y + 16), 3, 2);
   rt::FBButton(200, 1, "?", {10, 310, 40, 332}, 1);
   rt::FBButton(3, 1, "Next...", {200, 310, 310, 332}, 4);
 }
@@ -91,11 +92,12 @@ void drawFirstWindow() {
 // Fractions and RQ as typed; a text that is not a number keeps the value before.
 void readFirstFields() {
   auto read = [](int id, float& v, const char* what) {
-    if (const std::optional<double> x = typedNumber(rt::editText(id))) {
-      v = float(*x);
+    const TypedReading x = readTyped(rt::editText(id));
+    if (x.value) {
+      v = float(*x.value);
       return;
     }
-    Warn(kWarningWindow, "Gas exchange: ", {std::string(what) + " must be a number.", "It stays" + rt::PSstr(v) + "."});
+    Warn(kWarningWindow, "Gas exchange: ", {std::string(what) + " must be a number.", x.why, "It stays" + rt::PSstr(v) + "."});
   };
   read(102, FiO2, "FiO2");
   read(103, FiCO2, "FiCO2");

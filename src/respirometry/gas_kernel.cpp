@@ -265,6 +265,7 @@ void computeWaterLoss(const GasKernelSettings& s, const GasKernelInputs& in, std
   const bool unitRead = s.humidityUnits >= 1 && s.humidityUnits <= 4;
   const double fi = s.FiH2O, incurrentWater = fi / (1.0 - fi);
   float W = 0.0f;
+  const double o2Sign = s.ewlO2Positive ? 1.0 : -1.0, co2Sign = s.ewlCO2Positive ? 1.0 : -1.0;
   for (size_t i = 0; i < n; ++i) {
     const float sample = in.gas[i];
     const float F = (flowChannel ? in.flow[i] : s.flow) * litreFactor;
@@ -273,10 +274,10 @@ void computeWaterLoss(const GasKernelSettings& s, const GasKernelInputs& in, std
     const double FeH2O = double(W / s.filePressure);
     double dryRatio;  // dry excurrent flow / dry incurrent flow
     if (s.ewlCompensation == 1) {
-      const double FeO2 = O - 0.01 * double(in.ewlO2[i]), FeCO2 = C + 0.01 * double(in.ewlCO2[i]);
+      const double FeO2 = O - 0.01 * (o2Sign * double(in.ewlO2[i])), FeCO2 = C + 0.01 * (co2Sign * double(in.ewlCO2[i]));
       dryRatio = dryGasRatio(O, C, FeO2, FeCO2);
     } else {
-      const double FeO2 = s.ewlCompensation == 2 ? O - 0.01 * double(in.ewlO2[i]) : double(s.constantFeO2);
+      const double FeO2 = s.ewlCompensation == 2 ? O - 0.01 * (o2Sign * double(in.ewlO2[i])) : double(s.constantFeO2);
       dryRatio = dryGasRatioFromRQ(O, FeO2, RQ);
     }
     const double r = (FeH2O / (1.0 - FeH2O) * dryRatio - incurrentWater) * double(F) * double(s.waterFactor);

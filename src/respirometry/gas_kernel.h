@@ -36,6 +36,9 @@ struct GasKernelSettings {
   float filePressure = 760.0f;  // torr, for the water fraction of EWL
   int16_t ewlCompensation = 3;  // 1 O2 and CO2 channels, 2 O2 channel and RQ, other constant FeO2
   float constantFeO2 = 0.2050f, FiH2O = 0.0f;
+  // Water loss's O2 and CO2 deflection channels positive-going (each gas's answer): a
+  // baseline-corrected O2 channel goes down with the animal, its deflection is minus its sample.
+  bool ewlO2Positive = true, ewlCO2Positive = true;
 };
 
 // The STP factor of a flow read at `torr` and `celsius`: torr / 760 x 273.15 / (celsius +

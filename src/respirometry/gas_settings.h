@@ -21,6 +21,10 @@ extern int16_t PositiveDeflections[4];
 // none): a run of the other gas opens on the same set-up (flowModeCarried), not the same number.
 extern int16_t FlowModeGas, LastFlowModeOf[3];
 extern int16_t LastFlowRateChannelannelUsed;
+// The companion channel last chosen for each gas it holds (1 O2, 2 CO2) and each way it is
+// read (1 a rate, 2 a concentration, %), 0 none: a VCO2 run's %O2 list opens on the O2
+// channel chosen before, never on the %CO2 channel a VO2 run chose.
+extern int16_t LastCompanionChannel[3][3];
 
 // Humidity: unit 0 none, 1 %RH, 2 dew point, 3 kPa, 4 ug/ml; the reading's channel (123 or
 // 0: the constant compRH); the sensor temperature's channel (0: RHtemperature).

@@ -93,8 +93,10 @@ void SelectHeatEquivalence(std::string_view, int16_t x, int16_t y) {
       stored = *v;
       break;
     }
+    const TypedReading typed = readTyped(text);
     Warn(kWarningWindow, "Heat equivalence: ", {"The heat equivalence must be a number of joules per ml greater than 0.",
-                                      "The value stays" + heatFieldText(stored) + " J/ml."});
+                                                typed.value ? "It is" + rt::PSstr(*typed.value) + "." : typed.why,
+                                                "The value stays" + heatFieldText(stored) + " J/ml."});
     rt::setEditText(kValueField, shown);
   }
   flowcon = heatToFlowcon(stored);

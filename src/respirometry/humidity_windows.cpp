@@ -67,10 +67,11 @@ int channelCount() { return nChannels[fileInUse()]; }
 std::optional<float> fieldValue(int id, const std::string& what, bool (*ok)(float), const char* rule,
                                 const ShownNumber* shown = nullptr) {
   const std::string text = rt::editText(id);
-  const auto v = shown ? shown->read(text) : typedNumber(text);
+  const TypedReading r = shown ? shown->reading(text) : readTyped(text);
+  const auto v = r.value;
   if (v && ok(float(*v))) return float(*v);
-  Warn(kWarningWindow, "Humidity correction: ",
-       {what + (v ? std::string(" must be ") + rule + "." : " must be a number."), "Please type it again."});
+  if (v) Warn(kWarningWindow, "Humidity correction: ", {what + " must be " + rule + ".", "Please type it again."});
+  else Warn(kWarningWindow, "Humidity correction: ", {what + " must be a number.", r.why, "Please type it again."});
   return std::nullopt;
 }
 

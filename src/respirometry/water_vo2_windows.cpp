@@ -70,12 +70,23 @@ void openToolWindow(const std::string& title, int height) {
 
 // Field id of the output window, as the window reads it: the number it was given while it
 // shows that number's text, else the number typed (nothing when it is not one).
-std::optional<float> typedField(const WaterSetup& s, int id) {
+TypedReading fieldReading(const WaterSetup& s, int id) {
   const std::string text = rt::editText(id);
   const auto shown = s.shown.find(id);
-  const auto v = shown != s.shown.end() ? shown->second.read(text) : typedNumber(text);
+  return shown != s.shown.end() ? shown->second.reading(text) : readTyped(text);
+}
+
+std::optional<float> typedField(const WaterSetup& s, int id) {
+  const auto v = fieldReading(s, id).value;
   if (!v) return std::nullopt;
   return float(*v);
+}
+
+// Why the first of the fields that holds no number holds none.
+std::string firstRefusal(const WaterSetup& s, std::initializer_list<int> ids) {
+  for (int id : ids)
+    if (const TypedReading r = fieldReading(s, id); !r.value) return r.why;
+  return {};
 }
 
 // Field id shows `value`; the text it is shown by stands for it.
@@ -224,10 +235,12 @@ BoxNumbers readBox(const WaterSetup& s) {
           typedField(s, kGasO2),       typedField(s, kSolutes),      typedField(s, kSaturation)};
 }
 
-void refuse(const std::string& text) {
+void refuse(const std::string& text, const std::string& why = {}) {
   WarningSpec w;
   w.title = "VO\u2082 in Water";
-  w.lines = {text, "Nothing was computed."};
+  w.lines = {text};
+  if (!why.empty()) w.lines.push_back(why);
+  w.lines.push_back("Nothing was computed.");
   ShowWarning(w);
 }
 
@@ -241,7 +254,8 @@ void showResult(WaterSetup& s, int id, float value, float& kept) {
 bool computeContent(WaterSetup& s) {
   const BoxNumbers in = readBox(s);
   if (!in.t || !in.v || !in.b || !in.g || !in.solutes || !in.sat) {
-    refuse("Each number of the oxygen-content box must be a number.");
+    refuse("Each number of the oxygen-content box must be a number.",
+           firstRefusal(s, {kTemperature, kFlowOrVolume, kPressure, kGasO2, kSolutes, kSaturation}));
     return false;
   }
   const O2Content c = O2CONTENT(*in.t, *in.v, *in.solutes, supersaturatedO2Fraction(*in.sat, *in.b, *in.g), false);
@@ -254,7 +268,8 @@ bool computeContent(WaterSetup& s) {
 void computeNetOnly(WaterSetup& s) {
   const auto c = typedField(s, kPerLitre);
   const auto v = typedField(s, kFlowOrVolume);
-  if (!c || !v) return refuse("The content per litre and the flow or volume must be numbers.");
+  if (!c || !v)
+    return refuse("The content per litre and the flow or volume must be numbers.", firstRefusal(s, {kPerLitre, kFlowOrVolume}));
   s.fields.perLitre = *c;
   s.shown.insert_or_assign(kPerLitre, ShownNumber(*c, rt::editText(kPerLitre)));
   showResult(s, kNet, *c * *v * 0.001f, s.fields.net);
@@ -266,7 +281,8 @@ bool readSecondWindow(WaterSetup& s) {
   const auto net = typedField(s, kNet);
   const auto perLitre = typedField(s, kPerLitre);
   if (!in.t || !in.v || !in.b || !in.g || !in.solutes || !in.sat || !net || !perLitre) {
-    refuse("Each number of the oxygen-content box must be a number.");
+    refuse("Each number of the oxygen-content box must be a number.",
+           firstRefusal(s, {kTemperature, kFlowOrVolume, kPressure, kGasO2, kSolutes, kSaturation, kNet, kPerLitre}));
     return false;
   }
   WaterFields& w = s.fields;
@@ -326,7 +342,7 @@ bool waterFirstWindow(WaterSetup& s) {
     if ((a == kActionButton && id == kContinue) || (a == kActionWindowClick && id != kToolWindow)) {
       const auto flow = typedField(s, kFlowField);
       if (!flow) {
-        refuse("The water flow rate must be a number.");
+        refuse("The water flow rate must be a number.", firstRefusal(s, {kFlowField}));
         rt::setOutputWindow(kToolWindow);
         rt::setEditText(kFlowField, shownText(s, kFlowField, s.c.typedFlow));
         continue;

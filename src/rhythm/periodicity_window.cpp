@@ -18,6 +18,7 @@
 #include "core/sounds.h"
 #include "core/stats_state.h"
 #include "core/view_state.h"
+#include "core/typed_number.h"
 #include "core/warning.h"
 #include "plot/plot.h"
 #include "rhythm/periodicity.h"
@@ -206,7 +207,7 @@ void ShowRegressionPeaks(const Pass& p, const std::vector<LagRegression>& r, flo
   rt::eraseRect({0, top + kPeaksTop - 13, kTestWidth, top + kPeaksTop + 16 * 13});
   // The heading beside the button goes with the list it heads.
   if (!p.printer) rt::eraseRect({360, top + kPeaksButtonTop, kTestWidth, top + kPeaksTop - 13});
-  const float t = peakThreshold(rt::PSval(rt::editTextIn(kTestWindow, kThresholdField)));
+  const float t = peakThreshold(typedNumber(rt::editTextIn(kTestWindow, kThresholdField)).value_or(0.0));
   if (!p.printer) rt::setButtonStateIn(kTestWindow, kShowPeaks, 1);
   const auto peaks = otherPeaks(r, t, maxR2);
   const size_t most = p.printer ? 50 : 32;
@@ -356,9 +357,8 @@ void printPass(const SeriesBlock& b, int32_t lag, int32_t step, int32_t K) {
   Pass p{true, 0};
   SetTextStyle(KestrixFont, 14, rt::kBold);
   drawPass(p, b, lag, step, r);
-  const int32_t peaks = std::min<int32_t>(int32_t(otherPeaks(r, peakThreshold(rt::PSval(rt::editTextIn(
-                                                              kTestWindow, kThresholdField))),
-                                                          maximumR2(r)).size()), 50);
+  const float threshold = peakThreshold(typedNumber(rt::editTextIn(kTestWindow, kThresholdField)).value_or(0.0));
+  const int32_t peaks = std::min<int32_t>(int32_t(otherPeaks(r, threshold, maximumR2(r)).size()), 50);
   const int rule = kPeaksTop + 13 * ((peaks + 1) / 2) + 6;
   rt::foreColor(RGBblack);
   rt::moveTo(10, rule);
@@ -407,9 +407,16 @@ int32_t PERIODICITYSAMPLES(int32_t B) {
     } else {
       continue;
     }
-    const double typed = std::trunc(rt::PSval(rt::editTextIn(kTestWindow, kKField)));
-    K = typed > 0 && typed <= B ? int32_t(typed) : 0;
-    break;
+    // K is a whole count of regressions the block allows, or the window says why not and waits.
+    const TypedReading typed = readTyped(rt::editTextIn(kTestWindow, kKField));
+    if (typed.value && *typed.value >= 1 && *typed.value <= B) {
+      K = int32_t(std::trunc(*typed.value));
+      break;
+    }
+    Warn(kWarningWindow, "Periodicity Test: ",
+         {"K must be a number of regressions from 1 to" + rt::PSstrLong(B) + ".",
+          typed.value ? "It is" + rt::PSstr(*typed.value) + "." : typed.why});
+    rt::setOutputWindow(kTestWindow);
   }
   rt::closeWindow(kTestWindow);
   return K;
@@ -425,7 +432,20 @@ void SUMTIMESTATS(const SeriesBlock& b, int32_t lag, int32_t step, int32_t K, bo
         (a == kActionWindowClick && id != kTestWindow))
       break;
     if (a != kActionButton) continue;
-    threshold = rt::editTextIn(kTestWindow, kThresholdField);
+    // The threshold for other peaks lies above 0 and below 1; another text is refused and the
+    // last one taken stands.
+    const TypedReading typed = rt::controlExistsIn(kTestWindow, kThresholdField)
+                                   ? readTyped(rt::editTextIn(kTestWindow, kThresholdField))
+                                   : readTyped(threshold);
+    if (typed.value && *typed.value > 0 && *typed.value < 1) {
+      if (rt::controlExistsIn(kTestWindow, kThresholdField)) threshold = rt::editTextIn(kTestWindow, kThresholdField);
+    } else {
+      Warn(kWarningWindow, "Periodicity Test: ",
+           {"The threshold of the other peaks must be a number above 0 and below 1.",
+            typed.value ? "It is" + rt::PSstr(*typed.value) + "." : typed.why, "It stays " + threshold + "."});
+      rt::setOutputWindow(kTestWindow);
+      rt::setEditTextIn(kTestWindow, kThresholdField, threshold);
+    }
     if (id == kShowPeaks) {
       rt::setOutputWindow(kTestWindow);
       ShowRegressionPeaks({}, regressionsFor(b, lag, step, K), maximumR2(regressionsFor(b, lag, step, K)));

@@ -58,8 +58,11 @@ SteppedLayoutResult steppedLayout(float size, float skip, float dt, int64_t left
   const int64_t skipN = step - blockN;
   SteppedLayout& l = r.layout;
   l.blockN = int32_t(blockN), l.skipN = int32_t(skipN), l.step = int32_t(step);
+  // A block counts when all its samples lie between the end points: the block at the start point
+  // and each one a step later while its last sample reaches no further than the right end; before
+  // the start point each one a step earlier while its first sample lies at the left end or after.
   l.nBefore = int32_t((start - left) / step);
-  l.nAfter = int32_t((right - start) / step);
+  l.nAfter = right - start + 1 < blockN ? 0 : int32_t((right - start - blockN + 1) / step + 1);
   l.first = int32_t(start - int64_t(l.nBefore) * step);
   l.last = int32_t((int64_t(l.nAfter) - 1) * step + start);
   // Blocks before the start point are laid even when none fits after it.

@@ -25,7 +25,8 @@ struct SteppedLayout {
 // The layout, or a message saying why there is none: blocks of round(size / dt) samples, one
 // every round((size + skip) / dt) samples, for the table, the step plot and the scatterplot
 // alike, so that a block starts a whole number of steps from the start point and never drifts
-// off the times the settings name. Requires 2 <= left <= start <= right <= nCases + 1, size and
+// off the times the settings name. A block is laid when all its samples lie between the end
+// points, the last one after the start point included. Requires 2 <= left <= start <= right <= nCases + 1, size and
 // skip >= 0, a block of at least one sample and 1 to 12,000 blocks (before the start point,
 // after it or both).
 struct SteppedLayoutResult {

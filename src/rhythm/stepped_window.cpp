@@ -60,9 +60,9 @@ std::string trimmed(std::string s) {
 
 // A typed case number; a text that is not a whole number gives -1, which no layout accepts.
 int64_t typedCase(int field) {
-  double v = 0;
-  if (!rt::PSvalStrict(rt::editTextIn(kSteppedWindow, field), v) || !std::isfinite(v) || std::fabs(v) > 2e9) return -1;
-  return int64_t(std::trunc(v));
+  const std::optional<double> v = typedNumber(rt::editTextIn(kSteppedWindow, field));
+  if (!v || std::fabs(*v) > 2e9) return -1;
+  return int64_t(std::trunc(*v));
 }
 
 float typedSeconds(int field) {
@@ -165,15 +165,16 @@ rt::Rect buildPlotWindow(const std::string& title, const std::string& heading, c
                          float xLo, float xHi, float yLo, float yHi) {
   const rt::Rect r = plotPlace();
   BuildWINDOW(kPlotWindow, title, int16_t(r.left), int16_t(r.top), int16_t(r.right), int16_t(r.bottom), 262);
-  const rt::Rect area{70, 40, kPlotWidth - 30, kPlotHeight - 60};
+  // The y-axis texts left of the frame hold a block mean at the most significant digits offered.
+  const rt::Rect area{92, 40, kPlotWidth - 30, kPlotHeight - 60};
   rt::foreColor(RGBblack);
   SetTextStyle(KestrixFont, 12, rt::kBold);
-  PrintAt(70, 24, heading);
+  PrintAt(area.left, 24, heading);
   rt::frameRect({area.left - 4, area.top - 4, area.right + 5, area.bottom + 5});
   SetTextStyle(KestrixFont, 11, 0);
   EFForeColor = EFBackColor = 0;
-  buildef(0, 1, rt::PSstr(yHi), 2, int16_t(area.top - 8), 64, int16_t(area.top + 8), 7, 2);
-  buildef(0, 2, rt::PSstr(yLo), 2, int16_t(area.bottom - 8), 64, int16_t(area.bottom + 8), 7, 2);
+  buildef(0, 1, rt::PSstr(yHi), 2, int16_t(area.top - 8), int16_t(area.left - 6), int16_t(area.top + 8), 7, 2);
+  buildef(0, 2, rt::PSstr(yLo), 2, int16_t(area.bottom - 8), int16_t(area.left - 6), int16_t(area.bottom + 8), 7, 2);
   buildef(0, 3, rt::PSstr(xLo), int16_t(area.left - 30), int16_t(area.bottom + 8), int16_t(area.left + 60),
           int16_t(area.bottom + 24), 7, 0);
   buildef(0, 4, rt::PSstr(xHi), int16_t(area.right - 90), int16_t(area.bottom + 8), int16_t(area.right + 5),
@@ -212,8 +213,27 @@ void drawSide(const Scale& s, const std::vector<SteppedBlock>& t, bool after, rt
   for (const auto& p : pts) dot(p, colour);
 }
 
+// The fields the layout reads hold numbers, or the warning names the first that does not and why.
+bool fieldsAreNumbers() {
+  const struct {
+    int field, unlessChosen;
+    const char* name;
+  } fields[] = {{kLeftField, kStartOfFile, "left end point"}, {kStartField, kCentre, "start point"},
+                {kRightField, kEndOfFile, "right end point"}, {kSizeField, 0, "size of block"},
+                {kSkipField, 0, "skip between blocks"}};
+  for (const auto& fd : fields) {
+    if (fd.unlessChosen && rt::buttonStateIn(kSteppedWindow, fd.unlessChosen) == 2) continue;
+    const TypedReading r = readTyped(rt::editTextIn(kSteppedWindow, fd.field));
+    if (r.value) continue;
+    Warn(kWarningWindow, "Stepped Sampling: ", {refusalAbout(fd.name, r)});
+    return false;
+  }
+  return true;
+}
+
 // The layout from the window's fields, or a warning and nothing.
 bool layoutFromWindow(int f, SteppedLayout& l, Ends& e, float& size, float& skip) {
+  if (!fieldsAreNumbers()) return false;
   size = typedSeconds(kSizeField), skip = typedSeconds(kSkipField);
   e = endsChosen(f);
   const auto r = steppedLayout(size, skip, recording(f).info.interval, e.left, e.start, e.right, nCases[f]);

@@ -13,6 +13,7 @@
 #include "core/saved_handlers.h"
 #include "core/sounds.h"
 #include "core/view_state.h"
+#include "core/typed_number.h"
 #include "core/warning.h"
 #include "core/channel_roles.h"
 #include "core/clicked_points_state.h"
@@ -50,7 +51,21 @@ void drawPanelFrames() {
   }
 }
 
-int32_t typedInteger(int field) { return lagOrStep(rt::PSval(rt::editTextIn(kSeriesWindow, field))); }
+// A lag or step as its seconds follow it while it is typed: what is no number yet counts as 1.
+int32_t typedInteger(int field) { return lagOrStep(typedNumber(rt::editTextIn(kSeriesWindow, field)).value_or(1.0)); }
+
+// Before a plot or a test: the lag and the step are each a number of points, or the warning says
+// which is not and why, and nothing is drawn.
+bool lagAndStepAreNumbers() {
+  for (const auto& [field, name] : {std::pair{kLagField, "starting lag (points)"}, std::pair{kStepField, "step size (points)"}}) {
+    const TypedReading r = readTyped(rt::editTextIn(kSeriesWindow, field));
+    if (r.value) continue;
+    Warn(kWarningWindow, "Time Series: ", {refusalAbout(name, r), "Nothing was drawn."});
+    rt::setOutputWindow(kSeriesWindow);
+    return false;
+  }
+  return true;
+}
 
 void showSeconds(int field, int32_t v, float dt, double& shown) {
   const double s = double(float(double(v) * dt));
@@ -286,6 +301,7 @@ void TIMESERIES() {
     if ((a == 4 && id == kSeriesWindow) || (a == 1 && id == kDone)) break;
     if (a == 3 && id != kSeriesWindow) break;
     const int button = a == 1 ? id : 0;
+    if ((button == kPlot || button == kPrint || button == kPeriodicity) && !lagAndStepAreNumbers()) continue;
     if (button == kPlot) {
       PLOTSERIES(b, step, lag);
       rt::setButtonStateIn(kSeriesWindow, kPrint, 1);

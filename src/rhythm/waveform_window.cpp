@@ -123,7 +123,8 @@ std::optional<int32_t> typedSkip() {
   const double most = double(EndBlock.inUse()) - double(BeginBlock.inUse()) + 1.0;
   if (!v || !std::isfinite(*v) || *v > most) {
     Warn(kWarningWindow, "Caution: ", {"\"" + text + "\" cannot be the number of samples to skip after each peak.",
-                             "Type a whole number from 0 to the block's length (" + rt::PSstrLong(int64_t(most)).substr(1) + ")."});
+                                       v ? std::string("It is more than the block holds.") : readTyped(text).why,
+                                       "Type a whole number from 0 to the block's length (" + rt::PSstrLong(int64_t(most)).substr(1) + ")."});
     return std::nullopt;
   }
   return *v < 0 ? 0 : int32_t(std::trunc(*v));

@@ -38,12 +38,12 @@ bool LoadScriptFromFile() {
   const std::string name = rt::fileNameOf(*path);
   // The size decides first, so that no large file is read whole for nothing.
   const uint64_t size = rt::fileSize(*path);
-  if (size != kScriptFileBytes && size != kScriptArrayBytes) {
+  if (size != kScriptArrayBytes && (size < kScriptFileBytes || size > kScriptFileMostBytes)) {
     refuseScriptFile(name, "It holds " + std::to_string(size) + " bytes; a script file holds " +
                                std::to_string(kScriptFileBytes) + ".");
     return false;
   }
-  const auto bytes = rt::readWholeFile(*path, kScriptFileBytes);
+  const auto bytes = rt::readWholeFile(*path, kScriptFileMostBytes);
   if (!bytes) {
     refuseScriptFile(name, "It could not be read.");
     return false;
@@ -80,6 +80,7 @@ void ClearSCRIPT() {
   for (int k = 0; k <= kMostScriptSteps + 1; ++k) {
     if (viewOpen) rt::removeControl(140 + k);
     for (int w = 0; w <= 3; ++w) ScriptSequenceArray[k][w] = 0.0f;
+    StepResultLabel[k].clear();
   }
   if (saved && rt::windowExists(saved)) rt::setOutputWindow(saved);
   // Recording after a clear starts from step 1.

@@ -9,6 +9,7 @@
 #include "core/script_recorder.h"
 #include "scripts/replay_words.h"
 #include "scripts/script_steps.h"
+#include "transforms/conversion_table.h"
 
 namespace qv {
 
@@ -113,11 +114,13 @@ std::string transformName(int code) {
     case 24: return "multiply channels";
     case 25: return "divide channels";
     case 26: return "Q10 correction";
-    default: return {};
+    default: break;
   }
+  if (code >= 40 && code < 40 + kConversionItems) return conversionLogText(code - 39, "->", "/");
+  return {};
 }
 
-ScriptRow scriptRow(std::span<const float> w) {
+ScriptRow scriptRow(std::span<const float> w, std::string_view resultLabel) {
   ScriptRow row;
   if (w.size() < 28) return row;
   const int code = truncated(w[1]);
@@ -142,6 +145,9 @@ ScriptRow scriptRow(std::span<const float> w) {
   if (code == stepOf(Cmd::StandardTransformations)) {
     row.transformValues = true;
     row.a = w[8], row.b = w[9], row.exponent = w[10];
+    const int transform = truncated(w[4]);
+    if (transform >= 22 && transform <= 26) row.after.push_back("Y: ch" + rt::PSstrLong(truncated(w[5])));
+    if (!resultLabel.empty()) row.after.push_back("\u2192 " + std::string(resultLabel));
   }
   return row;
 }

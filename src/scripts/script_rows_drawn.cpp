@@ -17,10 +17,11 @@ namespace qv {
 namespace {
 
 constexpr std::array<int, 4> kTextColumns{320, 420, 520, 620};
+constexpr int kAfterValuesColumn = 710;
 
 ScriptRow rowOfStep(int16_t step) {
   if (step < 1 || step >= kScriptRecords) return {};
-  return scriptRow(std::span<const float>(ScriptSequenceArray[step], kScriptWords));
+  return scriptRow(std::span<const float>(ScriptSequenceArray[step], kScriptWords), StepResultLabel[step]);
 }
 
 void valueField(int id, float value, rt::Rect r, bool editable, int size) {
@@ -67,6 +68,9 @@ void WriteTheScriptData(int16_t step, int16_t y, int16_t size, RowUse use) {
     valueField(kValueBField + step, row.b, {520, top, 600, bottom}, editor, size);
     valueField(kExponentField + step, row.exponent, {620, top, 700, bottom}, editor, size);
   }
+  std::string after;
+  for (const std::string& t : row.after) after += (after.empty() ? "" : "   ") + t;
+  if (!after.empty()) PrintAt(kAfterValuesColumn, baseline, after);
 }
 
 rt::PrintLine scriptPrintLine(int16_t step) {
@@ -81,6 +85,7 @@ rt::PrintLine scriptPrintLine(int16_t step) {
   std::vector<std::string> texts = row.texts;
   if (row.transformValues)
     texts.insert(texts.end(), {rt::PSstr(row.a), rt::PSstr(row.b), rt::PSstr(row.exponent)});
+  texts.insert(texts.end(), row.after.begin(), row.after.end());
   for (size_t i = 0; i < texts.size(); ++i) {
     const int column = std::max(i < kColumns.size() ? kColumns[i] : 0, pos);
     line.push_back({texts[i], false, column});

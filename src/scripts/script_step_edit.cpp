@@ -3,6 +3,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include "core/command_table.h"
 #include "core/event_state.h"
@@ -26,7 +27,7 @@ namespace {
 constexpr int kCancel = 1, kAccept = 2, kDelete = 3;
 
 void buildEditWindow(int16_t step) {
-  BuildWINDOW(kStepEditWindow, " Modify Transform Values for Step" + rt::PSstrLong(step), 40, 140, 760, 255, 6);
+  BuildWINDOW(kStepEditWindow, " Modify Transform Values for Step" + rt::PSstrLong(step), 40, 140, 1030, 255, 6);
   SetTextStyle(KestrixFont, 12, 0);
   PrintAt(110, 15, "operation");
   PrintAt(290, 15, "transform");
@@ -59,11 +60,14 @@ struct ShownWords {
   }
   // The word when the field was not changed, else the number typed (none when it is not one).
   std::optional<float> value(int field) const {
-    const auto it = byField.find(field);
-    if (it == byField.end() || !rt::controlExists(field)) return std::nullopt;
-    const auto v = it->second.read(rt::editText(field));
+    const auto v = reading(field).value;
     if (!v) return std::nullopt;
     return float(*v);
+  }
+  TypedReading reading(int field) const {
+    const auto it = byField.find(field);
+    if (it == byField.end() || !rt::controlExists(field)) return {std::nullopt, "The field is not there."};
+    return it->second.reading(rt::editText(field));
   }
 };
 
@@ -85,7 +89,9 @@ bool acceptTypedValues(int16_t step, ShownWords& shown) {
     const auto c = shown.value(kMainValueField + step);
     const auto channel = c ? rt::wholeIn<int>(*c, 1, kMaxChannels) : std::nullopt;
     if (!channel || *c != std::trunc(*c)) {
-      Warn(kWarningWindow, "Step not changed: ", {"The channel must be a whole number from 1 to 40."});
+      const TypedReading r = shown.reading(kMainValueField + step);
+      Warn(kWarningWindow, "Step not changed: ",
+           {"The channel must be a whole number from 1 to 40.", r.value ? "It is" + rt::PSstr(*r.value) + "." : r.why});
       rt::setOutputWindow(kStepEditWindow);
       shown.showWord(kMainValueField + step, words[2]);
       return false;
@@ -97,11 +103,15 @@ bool acceptTypedValues(int16_t step, ShownWords& shown) {
     if (!a || !b || !e) {
       // Only the refused fields go back to the step's values; the good ones typed stay for
       // the next try.
-      std::string refused;
-      for (const auto& [ok, name] : {std::pair{a.has_value(), "'a'"}, std::pair{b.has_value(), "'b'"},
-                                     std::pair{e.has_value(), "the exponent"}})
-        if (!ok) refused += (refused.empty() ? "" : ", ") + std::string(name);
-      Warn(kWarningWindow, "Step not changed: ", {"Not a number: " + refused + ".", "'a', 'b' and the exponent must be numbers."});
+      std::string refused, why;
+      for (const auto& [ok, name, field] : {std::tuple{a.has_value(), "'a'", kValueAField}, std::tuple{b.has_value(), "'b'", kValueBField},
+                                            std::tuple{e.has_value(), "the exponent", kExponentField}}) {
+        if (ok) continue;
+        refused += (refused.empty() ? "" : ", ") + std::string(name);
+        if (why.empty()) why = shown.reading(field + step).why;
+      }
+      Warn(kWarningWindow, "Step not changed: ",
+           {"Not a number: " + refused + ".", why, "'a', 'b' and the exponent must be numbers."});
       rt::setOutputWindow(kStepEditWindow);
       if (!a) shown.showWord(kValueAField + step, words[8]);
       if (!b) shown.showWord(kValueBField + step, words[9]);

@@ -35,6 +35,7 @@ int16_t lastScriptStep() {
 
 void clearScriptSteps() {
   for (int k = 1; k <= kMostScriptSteps; ++k) std::fill_n(ScriptSequenceArray[k], kScriptWords, 0.0f);
+  for (std::string& label : StepResultLabel) label.clear();
   ScriptCOUNT = 0;
 }
 

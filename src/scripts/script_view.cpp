@@ -22,7 +22,7 @@ namespace qv {
 namespace {
 
 constexpr int kClose = 246, kAutomaticRun = 247, kPrint = 248;
-constexpr int kViewLeft = 20, kViewTop = 47, kViewWidth = 730;
+constexpr int kViewLeft = 20, kViewTop = 47, kViewWidth = 1000;
 
 // The run items become available; a run mode already checked stays checked.
 void enableRunItems() {
@@ -57,13 +57,13 @@ void rowFurniture(int16_t k) {
   rt::moveTo(64, 12 * k + 16);
   rt::lineTo(304, 12 * k + 16);
   rt::foreColor(darkGray);
-  rt::lineTo(715, 12 * k + 16);
+  rt::lineTo(kViewWidth - 15, 12 * k + 16);
   rt::foreColor(RGBblack);
 }
 
 void showDeleted(int16_t k) {
   for (int id : {kMainValueField, kValueAField, kValueBField, kExponentField}) rt::removeControl(id + k);
-  rt::eraseRect({90, 12 * k + 4, 715, 12 * k + 16});
+  rt::eraseRect({90, 12 * k + 4, kViewWidth - 15, 12 * k + 16});
   EFForeColor = 2;
   EFBackColor = 7;
   buildef(0, int16_t(kDeletedNoticeField + k), "  **  THIS STEP HAS BEEN DELETED  **", 95, int16_t(12 * k + 4), 304,
@@ -76,7 +76,7 @@ void redrawRow(int16_t k) {
     showDeleted(k);
     return;
   }
-  rt::eraseRect({90, 12 * k + 4, 715, 12 * k + 16});
+  rt::eraseRect({90, 12 * k + 4, kViewWidth - 15, 12 * k + 16});
   WriteTheScriptData(k, int16_t(12 * k), 7, RowUse::List);
 }
 

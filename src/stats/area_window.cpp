@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 
+#include "core/typed_number.h"
 #include "core/command_table.h"
 #include "core/help.h"
 #include "core/menus.h"
@@ -90,14 +91,13 @@ bool plotOn() { return prefsArray[kPrefAreaPlot] != 0; }
 double typedBaseline() {
   if (!rt::controlExistsIn(kResultsWindow, kBaselineField)) return gUserBaseline;
   const std::string text = rt::editTextIn(kResultsWindow, kBaselineField);
-  double v = 0.0;
-  if (rt::PSvalStrict(text, v) && std::isfinite(v)) {
-    gUserBaseline = v;
+  const TypedReading r = readTyped(text);
+  if (r.value) {
+    gUserBaseline = *r.value;
     gUserBaselineText = text;
-    return v;
+    return *r.value;
   }
-  Warn(kWarningWindow, "Caution: ", {"The baseline typed is not a number: \"" + text + "\"",
-                           "The baseline stays " + gUserBaselineText + "."});
+  Warn(kWarningWindow, "Caution: ", {refusalAbout("baseline typed", r), "The baseline stays " + gUserBaselineText + "."});
   rt::setEditTextIn(kResultsWindow, kBaselineField, gUserBaselineText);
   frontAgain();
   return gUserBaseline;
@@ -289,12 +289,11 @@ void distribution(const Run& r) {
 // number back) plus or minus the integral shown.
 void accumulate(Run& r, int sign) {
   const std::string text = rt::editTextIn(kResultsWindow, kAccumulatorField);
-  double v = 0.0;
-  if (rt::PSvalStrict(text, v) && std::isfinite(v)) {
-    r.accumulator = v;
+  const TypedReading typed = readTyped(text);
+  if (typed.value) {
+    r.accumulator = *typed.value;
   } else {
-    Warn(kWarningWindow, "Caution: ", {"The sum typed is not a number: \"" + text + "\"",
-                             "The sum stays " + r.accumulatorText + "."});
+    Warn(kWarningWindow, "Caution: ", {refusalAbout("sum typed", typed), "The sum stays " + r.accumulatorText + "."});
     frontAgain();
   }
   if (sign != 0) {

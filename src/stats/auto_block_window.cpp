@@ -2,6 +2,7 @@
 // centred on a click.
 #include <cmath>
 
+#include "core/typed_number.h"
 #include "core/help.h"
 #include "core/colors.h"
 #include "core/event_state.h"
@@ -45,14 +46,13 @@ void buildWindow(double offered) {
 
 // The typed duration as a half-width; false (after saying why) when it cannot be one.
 bool takeDuration(int f) {
-  double seconds = 0;
   const std::string text = rt::editTextIn(kResults, kDuration);
-  const bool number = rt::PSvalStrict(text, seconds);
+  const TypedReading typed = readTyped(text);
   const double interval = recording(f).info.interval;
-  plot::HalfWidth h = plot::blockHalfWidth(number ? seconds : NAN, interval, nCases[f]);
+  plot::HalfWidth h = plot::blockHalfWidth(typed.value.value_or(NAN), interval, nCases[f]);
   if (!h.error.empty()) {
-    Warn(kWarningWindow, "Block width: ", {"\"" + text + "\" cannot be the duration of a block.", h.error,
-                                  "The block width stays as it was."});
+    Warn(kWarningWindow, "Block width: ", {"\"" + text + "\" cannot be the duration of a block.",
+                                           typed.value ? h.error : typed.why, "The block width stays as it was."});
     rt::setOutputWindow(kResults);
     rt::setEditText(kDuration, rt::PSstr(startsize));
     return false;

@@ -68,17 +68,18 @@ std::string gUpperText, gLowerText;
 // A limit from its field: the number typed, or (text that is not a number) a message, the
 // field's last good text back, and that number.
 float typedLimit(int field, std::string& lastGood, const char* name) {
-  if (!rt::controlExistsIn(kResultsWindow, field)) return float(rt::PSval(lastGood));
+  const auto lastValue = [&] { return float(typedNumber(lastGood).value_or(0.0)); };
+  if (!rt::controlExistsIn(kResultsWindow, field)) return lastValue();
   const std::string text = rt::editTextIn(kResultsWindow, field);
-  if (const auto v = typedNumber(text)) {
+  const TypedReading r = readTyped(text);
+  if (r.value) {
     lastGood = text;
-    return float(*v);
+    return float(*r.value);
   }
-  Warn(kWarningWindow, "Caution: ", {std::string("The ") + name + " limit is not a number: \"" + text + "\"",
-                           "The limit stays " + lastGood + "."});
+  Warn(kWarningWindow, "Caution: ", {refusalAbout(std::string(name) + " limit", r), "The limit stays " + lastGood + "."});
   rt::setEditTextIn(kResultsWindow, field, lastGood);
   toAnalysisResults();
-  return float(rt::PSval(lastGood));
+  return lastValue();
 }
 
 // The filters of this computation: the subset as it stands now, the interpolated cases as

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/typed_number.h"
 #include "core/colors.h"
 #include "core/event_state.h"
 #include "core/filetable.h"
@@ -169,11 +170,10 @@ void largeHistogramKeys() {
 
 // A typed number of the large histogram; text that is not a number is refused with a
 // message and the field shows what stood in it before.
-std::optional<double> typedNumber(int field, const std::string& before, const std::string& what) {
-  const std::string text = rt::editText(field);
-  double v = 0.0;
-  if (rt::PSvalStrict(text, v) && std::isfinite(v)) return v;
-  Warn(kWarningWindow, "Caution: ", {"The " + what + " is not a number: \"" + text + "\"", "The histogram stays as it was."});
+std::optional<double> typedField(int field, const std::string& before, const std::string& what) {
+  const TypedReading r = readTyped(rt::editText(field));
+  if (r.value) return r.value;
+  Warn(kWarningWindow, "Caution: ", {refusalAbout(what, r), "The histogram stays as it was."});
   rt::setOutputWindow(kLargeHistogramWindow);
   rt::setEditText(field, before);
   return std::nullopt;
@@ -192,7 +192,7 @@ void largeHistogram(int32_t begin, int32_t end, double mean, int16_t limitMode) 
     const auto [a, id] = takeAction(kLargeHistogramWindow, [] { return MENU_or_ToolBar_PICKED != 0; });
     if (MENU_or_ToolBar_PICKED) break;
     if (a == kActionButton && id == kNewBins) {
-      if (const auto v = typedNumber(kBinsField, std::to_string(bins), "number of bins")) {
+      if (const auto v = typedField(kBinsField, std::to_string(bins), "number of bins")) {
         bins = int16_t(clampBinCount(*v));
         rt::setEditText(kBinsField, std::to_string(bins));
         binWidth = 0.0f;
@@ -200,7 +200,7 @@ void largeHistogram(int32_t begin, int32_t end, double mean, int16_t limitMode) 
       }
     } else if (a == kActionButton && id == kNewWidth) {
       const std::string before = binWidth > 0.0f ? rt::PSstr(binWidth) : rt::PSstr(valueSpan() / bins);
-      if (const auto v = typedNumber(kWidthField, before, "bin width")) {
+      if (const auto v = typedField(kWidthField, before, "bin width")) {
         if (*v > 0.0) {
           binWidth = float(*v);
           drawHistoBars(begin, end, mean, limitMode, bins, binWidth, normal, centre);

@@ -1,3 +1,4 @@
+#include "core/typed_number.h"
 #include "stats/interval_choice.h"
 
 #include <cmath>
@@ -70,8 +71,9 @@ static std::string numberText(double v) {
 std::optional<std::string> intervalChoiceText(int id, double interval, const std::string& field) {
   if (const Preset* p = presetFor(id, interval)) return numberText(p->seconds);
   if (id < 59 || id > 65) return std::nullopt;
-  double v = 0;
-  if (!rt::PSvalStrict(field, v)) return std::nullopt;
+  const std::optional<double> typed = typedNumber(field);
+  if (!typed) return std::nullopt;
+  const double v = *typed;
   const double changed[] = {v * 0.5, v * 2, v / 10, v * 10, v + 0.1, v + 1, v + 10};
   const float result = float(changed[id - 59]);
   if (!std::isfinite(result)) return std::nullopt;

@@ -1,9 +1,9 @@
 // The scan duration: typed seconds, the window length in cases and its announcement.
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <limits>
 
+#include "core/typed_number.h"
 #include "stats/interval_scan.h"
 
 namespace qv {
@@ -16,14 +16,9 @@ std::optional<int32_t> scanWindowCases(double seconds, double interval) {
 }
 
 std::optional<float> parseScanSeconds(const std::string& text, double interval) {
-  const char* begin = text.c_str();
-  char* stop = nullptr;
-  const double v = std::strtod(begin, &stop);
-  if (stop == begin) return std::nullopt;
-  while (*stop == ' ' || *stop == '\t') ++stop;
-  if (*stop != '\0' || !std::isfinite(float(v)) || !scanWindowCases(v, interval))
-    return std::nullopt;
-  return float(v);
+  const std::optional<double> v = typedNumber(text);
+  if (!v || !scanWindowCases(*v, interval)) return std::nullopt;
+  return float(*v);
 }
 
 std::string scanDurationText(int32_t cases, double interval) {

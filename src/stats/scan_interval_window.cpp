@@ -108,15 +108,17 @@ ShownNumber buildDialog(int32_t blockCases, const ValueRange& block) {
 // A limit typed in its field; nothing (after saying so) when the text is not a number.
 std::optional<float> typedLimit(int field, const char* name) {
   const std::string text = rt::editTextIn(kScanWindow, field);
-  if (const auto v = typedNumber(text)) return float(*v);
-  Warn(kWarningWindow, "Caution: ", {std::string("The ") + name + " limit is not a number: \"" + text + "\".",
-                           "Type a number, or switch the limit off."});
+  const TypedReading r = readTyped(text);
+  if (r.value) return float(*r.value);
+  Warn(kWarningWindow, "Caution: ", {refusalAbout(std::string(name) + " limit", r), "Type a number, or switch the limit off."});
   return std::nullopt;
 }
 
 std::string badDurationText(const std::string& text) {
-  return "\"" + text + "\" cannot be the duration of a scan: type a number of seconds, 0 or more, that "
-                       "the file's sample interval can count.";
+  const TypedReading r = readTyped(text);
+  const std::string rule = "type a number of seconds, 0 or more, that the file's sample interval can count.";
+  if (!r.value) return r.why + " The duration of a scan: " + rule;
+  return "\"" + text + "\" cannot be the duration of a scan: " + rule;
 }
 
 enum class Pass { Wait, Take, Close };

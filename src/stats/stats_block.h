@@ -22,7 +22,7 @@ void TIMESTATS();
 
 // Result fields of window 4.
 constexpr int kMeanField = 111, kSDField = 114, kCVField = 115, kSEField = 116, kNField = 117;
-constexpr int kDurationField = 198, kRangeField = 199, kIntegratedTotalField = 666;
+constexpr int kDurationField = 198, kRangeField = 199, kIntegratedTotalField = 666, kIntegratedSpanField = 667;
 constexpr int kRangeCaption = 1111, kIntegratedTotalCaption = 1112;
 
 }  // namespace qv

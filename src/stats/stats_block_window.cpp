@@ -29,16 +29,16 @@ struct FieldPlace {
 
 // Block analyses (mode 99) and the compact layout (mode 0).
 struct Layout {
-  FieldPlace mean, sd, cv, se, n, duration, range, total, rangeCaption, totalCaption;
+  FieldPlace mean, sd, cv, se, n, duration, range, total, rangeCaption, totalCaption, span;
 };
 const Layout kBlock{{{75, 48, 318, 66}, 14, rt::kBold}, {{75, 74, 175, 90}},        {{216, 74, 320, 90}, 11},
                     {{75, 95, 175, 111}},                {{75, 118, 145, 134}, 14}, {{200, 118, 320, 134}, 11},
-                    {{75, 140, 318, 156}, 11},           {{140, 160, 318, 176}},    {{8, 140, 70, 156}},
-                    {{8, 160, 140, 176}}};
+                    {{75, 140, 318, 156}, 11},           {{118, 160, 220, 176}},    {{8, 140, 70, 156}},
+                    {{8, 160, 118, 176}},                {{222, 160, 322, 176}, 10}};
 const Layout kCompact{{{65, 73, 260, 88}, 14, rt::kBold}, {{65, 98, 171, 112}}, {{218, 98, 312, 112}},
                       {{65, 120, 171, 134}},               {{218, 120, 312, 134}}, {{70, 151, 312, 165}, 11},
                       {{70, 151, 312, 165}, 11},           {{0, 0, 0, 0}},        {{23, 151, 68, 165}},
-                      {{0, 0, 0, 0}}};
+                      {{0, 0, 0, 0}},                      {{0, 0, 0, 0}}};
 
 bool slotInUse(int f) { return f >= 0 && f < kMaxOpenFiles; }
 
@@ -181,6 +181,8 @@ void DoINTEGRATION(int16_t) {
   for (int id : {kUnitSeconds, kUnitMinutes, kUnitHours, kUnitNone, kUnitDays})
     if (rt::controlExists(id)) rt::setButtonState(id, id == IntegrationUnit ? 2 : 1);
   field(kIntegratedTotalField, t.integratedTotal, kBlock.total, RGBblack);
+  // The time the total stands for: each sample counts one interval, one more than the duration.
+  field(kIntegratedSpanField, t.integratedSpan, kBlock.span, kGreenText);
 }
 
 void TIMESTATS() {

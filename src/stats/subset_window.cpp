@@ -111,8 +111,7 @@ bool readLimits(int n) {
       const float kept = CrossChanSelectionArray[c][size_t(4 + k)];
       rt::setEditText(fieldId(c, k), kept != 0.0f ? rt::PSstr(kept) : "");
       if (refused.empty())
-        refused = "The " + std::string(conditionName(k)) + " limit of channel " + std::to_string(c) + " is not a number: \"" +
-                  text + "\"";
+        refused = refusalAbout(std::string(conditionName(k)) + " limit of channel " + std::to_string(c), readTyped(text));
     }
   if (refused.empty()) return true;
   Warn(kWarningWindow, "Caution: ", {refused, "Limits that are not numbers stay as they were."});

@@ -38,8 +38,10 @@ CostOptionsCheck checkCostOptions(const CostOptionTexts& t) {
       {&t.defaultTb, &v.defaultTb, "If Tb Is Missing, Set Tb To:", -any, any, false, ""},
   };
   for (const Rule& r : rules) {
-    const std::optional<double> x = typedNumber(*r.text);
-    if (!x) return {std::nullopt, r.field, "is not a number"};
+    const TypedReading typed = readTyped(*r.text);
+    const std::optional<double> x = typed.value;
+    // The window ends the reason with a period.
+    if (!x) return {std::nullopt, r.field, "is not a number: " + typed.why.substr(0, typed.why.size() - 1)};
     const bool below = r.lowExclusive ? *x <= r.low : *x < r.low;
     // Past the bound that only keeps the number finite, the refusal names that bound.
     if (*x > r.high && r.high == any) return {std::nullopt, r.field, "must be 1E+30 or less"};

@@ -197,12 +197,13 @@ bool inputsOk(const CostWindow& w, TregAnimal& a) {
   const double interval = recording(w.f).info.interval;
   if (!(std::isfinite(interval) && interval > 0)) why.push_back("The sample interval of the file is not above 0.");
   auto number = [&](int id, const char* what, bool above0) -> float {
-    const std::optional<double> v = typedNumber(rt::editTextIn(kCostWindow, id));
-    if (!v || (above0 && !(*v > 0))) {
-      why.push_back(std::string("The ") + what + (above0 ? " must be a number above 0." : " must be a number."));
+    const TypedReading r = readTyped(rt::editTextIn(kCostWindow, id));
+    if (!r.value || (above0 && !(*r.value > 0))) {
+      why.push_back(std::string("The ") + what + (above0 ? " must be a number above 0." : " must be a number.") +
+                    (r.value ? "" : " " + r.why));
       return 0.0f;
     }
-    return float(*v);
+    return float(*r.value);
   };
   const float bmr = number(kBMR, "BMR", true);
   a.bmr = BMRinWatts ? bmr : bmr * kWattsPerMlO2;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "core/warning.h"
 #include "core/colors.h"
 #include "core/event_state.h"
 #include "core/kit.h"
@@ -22,12 +23,12 @@ namespace qv {
 
 namespace {
 
-constexpr int16_t kWarningWindow = 25, kListWindow = 1202, kIntervalWindow = 90;
+constexpr int16_t kTimeErrorWindow = 25, kListWindow = 1202, kIntervalWindow = 90;
 constexpr int kShowErrors = 1, kClose = 2, kCancelSaving = 3;
 constexpr int kIntervalField = 3, kIntervalDone = 10;
 
 void buildWarning(int count, bool withCancel) {
-  BuildWINDOW(kWarningWindow, "Possible time error", 100, 100, 521, withCancel ? 349 : 319, 6);
+  BuildWINDOW(kTimeErrorWindow, "Possible time error", 100, 100, 521, withCancel ? 349 : 319, 6);
   WARNINGSTRIPES(1, 10, 33, 8);
   DrawIcon(129, 30, 66);
   SetTextStyle(KestrixFont, 30, rt::kBold);
@@ -62,7 +63,7 @@ void ShowTimingErrors() {
   for (int k = 1; k <= shown; ++k) text += std::to_string(TimingErrors[size_t(k)]) + "   ";
   rt::FBTextView(1, {8, 8, 192, 442}, false);
   rt::textViewSetPlain(1, text);
-  if (rt::windowExists(kWarningWindow)) rt::bringWindowForward(kWarningWindow);
+  if (rt::windowExists(kTimeErrorWindow)) rt::bringWindowForward(kTimeErrorWindow);
 }
 
 int16_t TimingWarning(int16_t withCancel) {
@@ -76,7 +77,7 @@ int16_t TimingWarning(int16_t withCancel) {
   installModalHandlers();
   int16_t cancel = 0;
   for (;;) {
-    const auto [a, id] = takeAction(kWarningWindow);
+    const auto [a, id] = takeAction(kTimeErrorWindow);
     if (a == kActionButton && id == kShowErrors) {
       ShowTimingErrors();
     } else if (a == kActionButton && id == kCancelSaving && withCancel) {
@@ -84,12 +85,12 @@ int16_t TimingWarning(int16_t withCancel) {
       rt::setButtonState(kCancelSaving, cancel ? 2 : 1);
     } else if (a == kActionCloseBox && id == kListWindow) {
       rt::closeWindow(kListWindow);
-    } else if ((a == kActionButton && id == kClose) || (a == kActionCloseBox && id == kWarningWindow) ||
-               (a == kActionWindowClick && id != kWarningWindow && id != kListWindow)) {
+    } else if ((a == kActionButton && id == kClose) || (a == kActionCloseBox && id == kTimeErrorWindow) ||
+               (a == kActionWindowClick && id != kTimeErrorWindow && id != kListWindow)) {
       break;
     }
   }
-  rt::closeWindow(kWarningWindow);
+  rt::closeWindow(kTimeErrorWindow);
   if (savedOutput && rt::windowExists(savedOutput)) rt::setOutputWindow(savedOutput);
   return cancel;
 }
@@ -112,12 +113,22 @@ void SetLongestTimeAverage() {
   rt::FBButton(kIntervalDone, 1, "Done", {290, 150, 380, 172}, 4);
   rt::selectEditField(kIntervalField, 0, 1);
   installModalHandlers();
+  // Done takes a number of days above 0, or says why not and waits; the close box keeps the
+  // interval as it was.
   for (;;) {
     const auto [a, id] = takeAction(kIntervalWindow);
-    if ((a == kActionButton && id == kIntervalDone) || a == kActionCloseBox) break;
+    if (a == kActionCloseBox) break;
+    if (!(a == kActionButton && id == kIntervalDone)) continue;
+    const TypedReading typed = readTyped(rt::editText(kIntervalField));
+    if (typed.value && *typed.value > 0) {
+      MaxAverageIntervalinDays = float(*typed.value);
+      break;
+    }
+    Warn(qv::kWarningWindow, "Maximum averaging interval: ",
+         {"The interval must be a number of days above 0.", typed.value ? "It is" + rt::PSstr(*typed.value) + "." : typed.why,
+          "It stays" + rt::PSstr(now) + (now > 1 ? " days." : " day.")});
+    rt::setOutputWindow(kIntervalWindow);
   }
-  const std::optional<double> typed = typedNumber(rt::editText(kIntervalField));
-  MaxAverageIntervalinDays = typed && *typed > 0 ? float(*typed) : 1.0f;
   rt::closeWindow(kIntervalWindow);
   if (savedOutput && rt::windowExists(savedOutput)) rt::setOutputWindow(savedOutput);
 }

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/typed_number.h"
 #include "core/help.h"
 #include "core/event_state.h"
 #include "core/filetable.h"
@@ -112,7 +113,8 @@ bool storeFields() {
   for (auto [field, word] : map) {
     const std::optional<float> v = typedSingle(field);
     if (!v) {
-      Warn(kWarningWindow, "Breakpoint transform: ", {"\"" + rt::editText(field) + "\" is not a number.", "Type a number and press \"OK to Transform\" again."});
+      Warn(kWarningWindow, "Breakpoint transform: ",
+           {readTyped(rt::editText(field)).why, "Type a number and press \"OK to Transform\" again."});
       rt::bringWindowForward(kWindow);
       rt::setOutputWindow(kWindow);
       return false;

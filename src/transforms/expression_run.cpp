@@ -4,6 +4,7 @@
 #include <cstring>
 #include <span>
 
+#include "core/typed_number.h"
 #include "core/change_mark.h"
 #include "core/data_generation.h"
 #include "core/filetable.h"
@@ -46,8 +47,12 @@ int utf16Offset(const std::string& text, int characters) {
 // A typed x or y: a number, or a message and nothing computed.
 bool typedValue(int field, const char* name, double& value) {
   const std::string text = rt::editTextIn(kExpressionWindow, field);
-  if (rt::PSvalStrict(text, value) && std::isfinite(value)) return true;
-  showMessage(std::string("The value of ") + name + " is not a number: \"" + text + "\".");
+  const TypedReading r = readTyped(text);
+  if (r.value) {
+    value = *r.value;
+    return true;
+  }
+  showMessage(refusalAbout(std::string("value of ") + name, r));
   rt::setOutputWindow(kExpressionWindow);
   rt::selectEditField(field, 0, int(text.size()));
   return false;

@@ -60,7 +60,11 @@ const std::string& fieldText(const TransformRequest& r, int k) {
 float typed(Source& s, const TransformRequest& r, int k, const char* name) {
   const std::optional<double> v = requestField(r, k);
   if (!v) {
-    if (!s.badField) s.badField = std::string(name) + " \"" + fieldText(r, k) + "\" is not a number.";
+    if (!s.badField) {
+      const auto& shown = r.shown[size_t(k)];
+      const TypedReading why = shown ? shown->reading(fieldText(r, k)) : readTyped(fieldText(r, k));
+      s.badField = std::string(name) + ": " + why.why;
+    }
     return 0.0f;
   }
   return float(*v);
@@ -156,8 +160,11 @@ Source gatherParameters(const TransformRequest& r) {
     bzot();
     s.p.b = 1.0f;
   }
-  ValueOfA = s.p.a;
-  ValueOfB = s.p.b;
+  // A run refused for a field that holds no number leaves the shared a and b as they were.
+  if (!s.badField) {
+    ValueOfA = s.p.a;
+    ValueOfB = s.p.b;
+  }
   return s;
 }
 
@@ -213,12 +220,14 @@ void showResultButtons() {
   rt::FBButton(160, 1, "Save & Continue", {140, 252, 250, 274}, 1);
 }
 
-// A replayed step stores its result itself: labels as they were, X's label on the
-// destination, the work column copied there.
-void finishReplay(int f, int16_t x, const std::string (&labelsAtStart)[6]) {
-  const std::string xLabel = RetrieveLabelOf(f, x);
+// A replayed step stores its result itself: labels as they were, the destination labelled as
+// the step's window kept it (a step recorded before steps kept their labels: X's label), the
+// work column copied there.
+void finishReplay(int f, int16_t x, int16_t step, const std::string (&labelsAtStart)[6]) {
+  const std::string& kept = step >= 1 && step < kScriptRecords ? StepResultLabel[step] : std::string();
+  const std::string label = kept.empty() ? RetrieveLabelOf(f, x) : kept;
   for (int s = 1; s <= 5; ++s) LabelStrings[f][s] = labelsAtStart[s];
-  SetChannelLabel(f, DestinationChannel, xLabel);
+  SetChannelLabel(f, DestinationChannel, label);
   std::memcpy(channelData(f, DestinationChannel), channelData(f, 0), (size_t(nCases[f]) + 1) * sizeof(float));
   rt::closeWindow(kToolWindow);
   ActiveChannel = ChangedChan = DestinationChannel;
@@ -284,7 +293,7 @@ int16_t PerformTransforms(const TransformRequest& r) {
   showResultButtons();
   if (out.failed) bzot();
   showStatus(out.failed, s.p.code);
-  if (replay) finishReplay(f, x, labelsAtStart);
+  if (replay) finishReplay(f, x, r.step, labelsAtStart);
   return 1;
 }
 

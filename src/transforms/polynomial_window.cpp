@@ -1,6 +1,7 @@
 // The polynomial transform's entry: window 6.
 #include <cmath>
 
+#include "core/typed_number.h"
 #include "core/help.h"
 #include "core/channel_roles.h"
 #include "core/event_state.h"
@@ -33,7 +34,8 @@ bool storePolynomial() {
     const int field = i == 10 ? kConstantField : 200 + i;
     const std::optional<float> v = typedSingle(field);
     if (!v) {
-      Warn(kWarningWindow, "Polynomial transform: ", {"\"" + rt::editText(field) + "\" is not a number.", "Type a number and close the window again."});
+      Warn(kWarningWindow, "Polynomial transform: ",
+           {readTyped(rt::editText(field)).why, "Type a number and close the window again."});
       rt::bringWindowForward(kWindow);
       rt::setOutputWindow(kWindow);
       return false;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/typed_number.h"
 #include "core/change_mark.h"
 #include "core/help.h"
 #include "core/channel_roles.h"
@@ -12,6 +13,7 @@
 #include "core/kit.h"
 #include "core/line_values.h"
 #include "core/popups.h"
+#include "core/script_state.h"
 #include "core/prefs.h"
 #include "core/sounds.h"
 #include "core/text_constants.h"
@@ -26,6 +28,7 @@
 #include "respirometry/gas_settings.h"
 #include "runtime/menus.h"
 #include "runtime/numtext.h"
+#include "runtime/utf8.h"
 #include "runtime/windows.h"
 #include "core/script_recorder.h"
 #include "transforms/commands.h"
@@ -133,7 +136,7 @@ void runTransformFromWindow(TransformWindow& w, bool block) {
   r.multiplyFlag = w.multiply;
   r.labelText1 = w.text1;
   r.labelText2 = w.text2;
-  r.wordsStep = w.openStep >= 1 ? w.openStep : w.step;
+  r.wordsStep = w.runStep = w.openStep >= 1 ? w.openStep : w.step;
   takeFields(w, r);
   r.block = block;
   const int16_t code = runCode(w);
@@ -153,8 +156,10 @@ void keepResult(TransformWindow& w, bool done) {
   const int f = w.f;
   if (w.status == 1) {
     if (DestinationChannel < 1) DestinationChannel = ActiveChannel;
-    std::string label = rt::editTextIn(kWindow, 204);
+    const std::string label = rt::editTextIn(kWindow, 204);
     SetChannelLabel(f, DestinationChannel, label);
+    // The step keeps the label as the channel took it: its replay labels its result so.
+    if (w.runStep >= 1 && w.runStep <= kMostScriptSteps) StepResultLabel[w.runStep] = rt::trimRight(RetrieveLabelOf(f, DestinationChannel));
     std::memcpy(channelData(f, DestinationChannel), channelData(f, 0), (size_t(nCases[f]) + 1) * sizeof(float));
     w.status = 0;
     w.keptAny = true;
@@ -300,11 +305,12 @@ void copyChannelButton(TransformWindow& w) {
 
 void blockValueButton(TransformWindow& w) {
   const int f = w.f;
-  double value = 0;
-  if (!rt::PSvalStrict(fieldText(205), value) || !(std::fabs(value) <= 3.4e38)) {
-    Warn(kWarningWindow, "Transformations: ", {"The block value \"" + fieldText(205) + "\" is not a number.", "Nothing was changed."});
+  const TypedReading typed = readTyped(fieldText(205));
+  if (!typed.value) {
+    Warn(kWarningWindow, "Transformations: ", {refusalAbout("block value", typed), "Nothing was changed."});
     return;
   }
+  const double value = *typed.value;
   dropPendingNewChannel(w);
   prefsArray[kPrefTransforming] = 1;
   ChangedChan = ActiveChannel;

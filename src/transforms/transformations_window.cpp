@@ -193,6 +193,7 @@ void presetFromStep(TransformWindow& w) {
   }
   MakeNewChan = words[7] != 0 && n < kMaxChannels ? 1 : 0;
   if (rt::controlExists(155)) rt::setButtonState(155, MakeNewChan ? 2 : 1);
+  if (!StepResultLabel[w.step].empty()) rt::setEditText(204, StepResultLabel[w.step]);
 }
 
 void runWindow(TransformWindow& w) {

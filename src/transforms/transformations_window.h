@@ -19,6 +19,7 @@ struct TransformWindow {
   int f = 0;
   int16_t step = 0;      // the replayed step, 0 from the menu
   int16_t openStep = 0;  // the op-11 step the next run writes into (0 none yet)
+  int16_t runStep = 0;   // the step the last run wrote its words into (0 none): a kept result's label goes there too
   bool transformMode = true;
   int16_t code = 17;
   int16_t item = 17;          // the item shown in the popup of the mode

@@ -35,7 +35,7 @@ TEST_F(TimeScaleWindow, ReturnLeavesTheFileAndIsTheDefaultButton) {
   rt::setSoundObserver([&](const std::string& s) {
     if (s == "bzot.mp3" && rt::controlExistsIn(20, 2)) drawnDefault = defaultButtons("Time Scale Adjustment");
   });
-  records({"type 21 0", "click 2", "type 21 0.5", "key 13"});
+  records({"type 21 0", "click 2", "key 13", "type 21 0.5", "key 13"});
   AdjustTimeScale();
   EXPECT_EQ(rt::script::pendingCount(), 0u);
   EXPECT_EQ(drawnDefault, (std::vector<std::string>{"Cancel"}));

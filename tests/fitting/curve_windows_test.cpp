@@ -87,14 +87,19 @@ TEST_F(CurveWindows, AsymptoteStepRecordsAndReplaysTheChangeChosen) {
 }
 
 // A typed count of iterations beyond the range is its nearest end: 3e9 searches 50 times, as
-// 1000 does, and the field says so; what is no number searches the least, 6.
+// 1000 does, and the field says so.
 TEST_F(CurveWindows, AsymptoteCountTypedBeyondItsRangeIsItsNearestEnd) {
   const struct {
     std::string typed;
     int count;
-  } cases[] = {{"3e9", 50}, {"1000", 50}, {"-3e9", 6}, {"2", 6}, {"nan", 6}, {"many", 6}, {"20", 20}};
+    bool refused;
+  } cases[] = {{"3e9", 50, false}, {"1000", 50, false}, {"-3e9", 6, false}, {"2", 6, false},
+               {"nan", 12, true},  {"many", 12, true},  {"20", 20, false}};
+  // Text that is no number is refused (its warning's OK pressed): the count the window opened
+  // with, 12, runs again.
   for (const auto& c : cases) {
-    script({"type 102 " + c.typed, "click 1"});
+    if (c.refused) script({"type 102 " + c.typed, "click 1", "click 1"});
+    else script({"type 102 " + c.typed, "click 1"});
     rt::script::setWaitHook([&](rt::script::Wanted, rt::RecordKind) {
       EXPECT_EQ(rt::editTextIn(4, 102), std::to_string(c.count)) << c.typed;
       rt::script::pushLine("click 2");

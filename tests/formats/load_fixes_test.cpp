@@ -268,7 +268,4 @@ TEST(LoadFixes, SampleIntervalCheck) {
     EXPECT_TRUE(c.needsWarning) << bad;
     EXPECT_FLOAT_EQ(c.interval, 9.999f) << bad;
   }
-  EXPECT_FLOAT_EQ(intervalAfterWarning(2), 2.0f);
-  for (double typed : {0.0, -1.0, double(NAN), double(INFINITY), 1e300})
-    EXPECT_FLOAT_EQ(intervalAfterWarning(typed), 9.999f) << typed;
 }

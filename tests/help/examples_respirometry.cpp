@@ -96,6 +96,8 @@ GasKernelSettings gasSettings(const ExampleInputs& in) {
     const std::string& e = in.text("EWL O2 and CO2");
     s.ewlCompensation = e == "Use [O2] and [CO2]" ? 1 : e == "Use [O2] and RQ" ? 2 : 3;
   }
+  s.ewlO2Positive = exampleYes(in, "O2 positive", true);
+  s.ewlCO2Positive = exampleYes(in, "CO2 positive", true);
   s.constantFeO2 = float(numberOr(in, "FeO2", 0.2050));
   s.FiH2O = float(numberOr(in, "FiH2O", 0));
   return s;
@@ -316,7 +318,7 @@ QV_HELP_EXAMPLE(effective_volume) {
           {"sd", double(r.sd)},
           {"n", double(r.n)},
           {"unusable", double(r.unusable)},
-          {"duration", washoutDuration(r.n, interval).text},
+          {"block", washoutSpan(1, last, r.n, interval).text},
           {"volumes", each}};
 }
 

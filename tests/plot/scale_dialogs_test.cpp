@@ -112,19 +112,20 @@ TEST(ScaleDialogs, TypedLimits) {
   EXPECT_EQ(ScaleMode, -1);
   EXPECT_FALSE(rt::windowExists(9));
 
-  // No scale typed: the limits shown are kept, fixed.
-  for (const char* high : {"type 102 1", "type 102 1e39"}) {
-    fixedPlot(2, 8);
-    qvtest::script({"type 101 9", high, "click 3"});
-    MANUALSCALING();
-    expectLimits(2, 8);
-  }
-
-  // Text that is not a number is refused with a message and the window stays for another try.
+  // No scale typed: the limits shown are kept, fixed, and the warning says why.
   fixedPlot(2, 8);
-  qvtest::script({"type 101 abc", "click 3", "key 13", "type 101 3", "type 102 4", "click 3"});
+  qvtest::script({"type 101 9", "type 102 1", "click 3", "key 13"});
   MANUALSCALING();
-  expectLimits(3, 4);
+  expectLimits(2, 8);
+
+  // Text that is not a number, or a number past single precision, is refused with a message and
+  // the window stays for another try; "3,5" is 3.5.
+  for (const char* bad : {"type 101 abc", "type 101 1e39"}) {
+    fixedPlot(2, 8);
+    qvtest::script({bad, "click 3", "key 13", "type 101 3,5", "type 102 4", "click 3"});
+    MANUALSCALING();
+    expectLimits(3.5f, 4);
+  }
 }
 
 TEST(ScaleDialogs, AnOverlayDrawnAnewLeavesNoChannelBehind) {

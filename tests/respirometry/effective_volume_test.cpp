@@ -298,10 +298,14 @@ TEST_F(EffectiveVolumeWindow, BadFlowsOneCaseBlocksAndRisingLinesAreRefused) {
   EXPECT_EQ(recording(0).info.effectiveVolume, 500.0f);
 }
 
-TEST(EffectiveVolume, DurationInSecondsUpToTenMinutes) {
-  EXPECT_EQ(washoutDuration(600, 1.0f).text, " 600 sec");
-  EXPECT_EQ(washoutDuration(601, 1.0f).text, " 10.02 min");
-  EXPECT_TRUE(washoutDuration(601, 1.0f).inMinutes);
+// The line names the block's own span and the count of pairs apart: 784 usable pairs of a
+// 20-minute block are not 13.07 minutes of anything.
+TEST(EffectiveVolume, TheResultsLineGivesTheBlocksSpanAndItsPairs) {
+  EXPECT_EQ(washoutSpan(2, 1202, 784, 1.0f).text, "block 20 min; 784 pairs");
+  EXPECT_TRUE(washoutSpan(2, 1202, 784, 1.0f).inMinutes);
+  EXPECT_EQ(washoutSpan(2, 602, 600, 1.0f).text, "block 600 sec; 600 pairs");
+  EXPECT_EQ(washoutSpan(2, 603, 1, 1.0f).text, "block 10.02 min; 1 pair");
+  EXPECT_EQ(washoutSpan(10, 31, 20, 0.5f).text, "block 10.5 sec; 20 pairs");
 }
 
 }  // namespace

@@ -16,11 +16,13 @@
 #include "core/view_state.h"
 #include "plot/plot_state.h"
 #include "respirometry/commands.h"
+#include "respirometry/gas_channels.h"
 #include "respirometry/gas_kernel.h"
 #include "respirometry/gas_settings.h"
 #include "respirometry/heat_equivalence.h"
 #include "respirometry/humidity_windows.h"
 #include "respirometry/stand_ins.h"
+#include "runtime/scripted.h"
 #include "runtime/windows.h"
 #include "support/qvtest.h"
 
@@ -605,4 +607,130 @@ TEST_F(GasWindow, ARateCompanionIsReadInTheUnitItsLabelNames) {
     EXPECT_NE(ScriptFailureText.find("Word [24]: The companion channel 2 is in"), std::string::npos) << ScriptFailureText;
     EXPECT_EQ(channel(1), std::vector<float>(51, 1.0f));
   }
+}
+
+// Each gas keeps its own companion: over VO2 with a %CO2 companion, then VCO2 with a %O2
+// companion, then VO2 again (and the reverse), each list opens on its own gas's channel, so
+// Return alone takes it. A channel chosen by hand is that gas's from then on, not the other's.
+TEST_F(GasWindow, EachGasesCompanionListOpensOnItsOwnChannel) {
+  const auto run = [&](int16_t gas, std::vector<std::string> pick) {
+    GasType = gas;
+    // Typed flow, channel 3 (a third gas channel, "O2 b"), mode 2 (VO2) or 1 (VCO2), a % companion.
+    std::vector<std::string> events = {"key 13", "click 3", "click 135", gas == 1 ? "click 2" : "click 1", "key 13",
+                                       "click 12"};
+    events.insert(events.end(), pick.begin(), pick.end());
+    events.insert(events.end(), {"key 13", "key 13"});
+    for (const std::string& e : events) EXPECT_TRUE(rt::script::pushLine(e)) << e;
+    GASEXCHANGE(0);
+    EXPECT_EQ(rt::script::pendingCount(), 0u);
+    rt::script::clear();
+    return VCO2channel;
+  };
+  for (bool vo2First : {true, false}) {
+    SCOPED_TRACE(vo2First ? "VO2 first" : "VCO2 first");
+    coretest::makeFile(0, 5, 50);
+    for (int c = 1; c <= 5; ++c)
+      for (int32_t k = 0; k <= 50; ++k) PutDatum(0, c, k, 0.5f);
+    SetChannelLabel(0, 1, "O2 %");
+    SetChannelLabel(0, 2, "CO2 %");
+    SetChannelLabel(0, 3, "O2 b");
+    SetChannelLabel(0, 4, "VO2 ml/min");
+    SetChannelLabel(0, 5, "spare");
+    recording(0).info = {.interval = 1, .flow = 100, .pressure = 760, .effectiveVolume = 1000, .bodyMass = 30};
+    ResetGasExchangeSettings();
+    const int16_t first = vo2First ? 1 : 2, second = vo2First ? 2 : 1;
+    const auto own = [](int16_t gas) { return gas == 1 ? 2 : 1; };  // a VO2 run's %CO2, a VCO2 run's %O2
+    EXPECT_EQ(run(first, {}), own(first));
+    EXPECT_EQ(run(second, {}), own(second));
+    EXPECT_EQ(run(first, {}), own(first));
+    // Channel 5 chosen by hand as the first gas's companion: the other gas's list does not take it.
+    EXPECT_EQ(run(first, {"click 5"}), 5);
+    EXPECT_EQ(run(second, {}), own(second));
+    EXPECT_EQ(run(first, {}), 5);
+  }
+}
+
+// The flow column opens on the flow channel of the last run, else on a channel labelled a flow,
+// never on a gas channel; with neither, Next waits for a flow channel to be clicked.
+TEST_F(GasWindow, TheFlowColumnOpensOnAFlowChannelOrNone) {
+  coretest::makeFile(0, 3, 50);
+  for (int c = 1; c <= 3; ++c)
+    for (int32_t k = 0; k <= 50; ++k) PutDatum(0, c, k, c == 3 ? 100.0f : 1.0f);
+  SetChannelLabel(0, 1, "O2");
+  SetChannelLabel(0, 2, "CO2 %");
+  SetChannelLabel(0, 3, "Flow ml/min");
+  recording(0).info = {.interval = 1, .flow = 999, .pressure = 760, .effectiveVolume = 1000, .bodyMass = 30};
+  const std::vector<float> typedFlowRun = [&] {
+    qvtest::script({"click 2", "click 3", "click 1", "key 13", "click 3", "key 13", "click 32"});
+    GASEXCHANGE(0);
+    return channel(4);
+  }();
+  EXPECT_EQ(LastFlowRateChannelannelUsed, 3);
+  EXPECT_NEAR(typedFlowRun[1], 1.26502f, 2e-5) << "the flow channel's 100 ml/min, not the typed 999";
+
+  // No channel named a flow and none chosen before: Return waits until the flow is clicked.
+  SetChannelLabel(0, 3, "F");
+  ResetGasExchangeSettings();
+  qvtest::script({"click 2", "click 3", "click 1", "key 13", "click 7", "key 13", "click 3", "key 13", "click 32"});
+  GASEXCHANGE(0);
+  EXPECT_EQ(rt::script::pendingCount(), 0u);
+  EXPECT_EQ(LastFlowRateChannelannelUsed, 3);
+  EXPECT_EQ(channel(5), typedFlowRun);
+}
+
+// Water loss reads its O2 channel with O2's sign: prepared as a deflection going down (-0.40 %)
+// and answered No under the FeO2 list, it gives what +0.40 % positive-going gives. The FeO2 list
+// opens on the O2 channel (not the humidity channel), the FeCO2 list on the CO2 channel. A step
+// records both answers; a step recorded before them reads both channels positive-going.
+TEST_F(GasWindow, WaterLossReadsAPreparedO2ChannelWithItsSign) {
+  coretest::makeFile(0, 3, 50);
+  for (int32_t k = 0; k <= 50; ++k) PutDatum(0, 1, k, 15.0f), PutDatum(0, 2, k, -0.40f), PutDatum(0, 3, k, 0.34f);
+  SetChannelLabel(0, 1, "dew point");
+  SetChannelLabel(0, 2, "O2");
+  SetChannelLabel(0, 3, "CO2");
+  recording(0).info = {.interval = 1, .flow = 500, .pressure = 760, .effectiveVolume = 1000, .bodyMass = 30};
+  FiH2O = 0.0104359f;
+  GasType = 3;
+  PositiveDeflections[1] = 1;
+  RecordSCRIPT = 1;
+  // Typed flow, the humidity channel 1 as a dew point, O2 and CO2 channels: Return takes each
+  // list's own channel; O2 answered No.
+  qvtest::script({"click 1", "click 3", "click 1", "click 135", "click 12", "click 15", "click 11", "type 102 0.0104359",
+                  "click 15", "click 127", "key 13", "key 13", "click 32"});
+  GASEXCHANGE(0);
+  RecordSCRIPT = 0;
+  EXPECT_EQ(rt::script::pendingCount(), 0u);
+  EXPECT_EQ(EWLOxygenChannel, 2);
+  EXPECT_EQ(EWLCO2channel, 3);
+  EXPECT_EQ(PositiveDeflections[1], 0);
+  ASSERT_EQ(nChannels[0], 3) << "while recording the humidity channel takes the result";
+  EXPECT_NEAR(GetDatum(0, 1, 1), 2.63422f, 5e-6) << "the page's example";
+  const float* w = ScriptSequenceArray[1];
+  EXPECT_EQ(w[3], 4.0f);
+  EXPECT_EQ(w[2], 2.0f) << "O2 not positive-going, CO2 positive-going";
+
+  const auto replayed = [&] {
+    for (int32_t k = 0; k <= 50; ++k) PutDatum(0, 1, k, 15.0f);
+    PositiveDeflections[1] = PositiveDeflections[2] = 1;
+    autoscript = ScriptRunOnce = 1;
+    GASEXCHANGE(1);
+    autoscript = ScriptRunOnce = 0;
+    EXPECT_EQ(ScriptStepFailed, 0);
+    return GetDatum(0, 1, 1);
+  };
+  EXPECT_NEAR(replayed(), 2.63422f, 5e-6);
+  ScriptSequenceArray[1][3] = 3.0f;
+  EXPECT_NEAR(replayed(), 2.70442f, 5e-5) << "a step of the layout before reads the O2 channel as it stands";
+}
+
+TEST(GasChannelLabels, NameTheirGasAndHowItIsRead) {
+  struct Case { const char* label; LabelHolds holds; bool names; };
+  for (const Case c : {Case{"O2", LabelHolds::O2Percent, true}, {"O\u2082 %", LabelHolds::O2Percent, true},
+                       {"FeO2", LabelHolds::O2Percent, true}, {"Oxygen", LabelHolds::O2Percent, true},
+                       {"CO2 %", LabelHolds::O2Percent, false}, {"VO2 # 1; ml/min", LabelHolds::O2Percent, false},
+                       {"CO2 %", LabelHolds::CO2Percent, true}, {"VCO2; ml/min", LabelHolds::CO2Percent, false},
+                       {"VCO2; ml/min", LabelHolds::CO2Rate, true}, {"VO2; ml/min", LabelHolds::O2Rate, true},
+                       {"VO2; ml/min", LabelHolds::CO2Rate, false}, {"flow ml/min", LabelHolds::Flow, true},
+                       {"VO2; ml/min", LabelHolds::Flow, false}})
+    EXPECT_EQ(labelHolds(c.label, c.holds), c.names) << c.label;
 }

@@ -57,9 +57,9 @@ TEST_F(RhythmWindows, ATestLongerThanTheBlockAllowsIsShortenedWithACaution) {
   prefsArray[kPrefSoundLevel] = 25;
   UseExcelFormat = 0;
   const std::string path = dir + "/series.csv";
-  // Lag typed as text and step as 0 act as 1; K 39 becomes 36.
-  script({"type 101 abc", "type 102 0", "click 1", "click 6", "type 101 39", "click 31", "click 200", "click 2",
-          "save " + path, "click 200", "click 14", "click 3"});
+  // A lag typed as text is refused (the warning's OK); a step of 0 acts as 1; K 39 becomes 36.
+  script({"type 101 abc", "type 102 0", "click 1", "click 1", "type 101 1", "click 1", "click 6", "type 101 39",
+          "click 31", "click 200", "click 2", "save " + path, "click 200", "click 14", "click 3"});
   TIMESERIES();
   EXPECT_TRUE(heard("bzot.mp3"));
   const std::string text = readText(path);

@@ -61,7 +61,7 @@ TEST(SteppedSampling, TheFirstBlockStartsAtTheFirstSampleAndTheGreyLineHasBothSi
   const auto r = steppedLayout(60, 180, 1, 2, 482, 2001, 2000);
   ASSERT_EQ(r.error, "");
   const auto t = steppedBlocks(caseNumbers(2000), r.layout, 482, 1, {});
-  ASSERT_EQ(t.size(), 8u);
+  ASSERT_EQ(t.size(), 9u);  // the last, 1922-1981, ends before the file does
   EXPECT_EQ(t[0].start, 2);
   EXPECT_FLOAT_EQ(t[0].mean, 30.5f);  // entries 1..60: all 60 samples of a block
   EXPECT_FLOAT_EQ(t[0].minimum, 1.0f);
@@ -72,7 +72,7 @@ TEST(SteppedSampling, TheFirstBlockStartsAtTheFirstSampleAndTheGreyLineHasBothSi
 
 TEST(SteppedSampling, RefusesLayoutsThatCannotBeComputed) {
   struct Case { float size, skip, dt; int64_t L, S, R; int32_t n; const char* says; };
-  for (const Case c : {Case{60, 180, 1, 2, 3050000, 6100001, 6100000, "25416 blocks"},
+  for (const Case c : {Case{60, 180, 1, 2, 3050000, 6100001, 6100000, "25417 blocks"},
                        Case{60, -62, 1, 2, 1000, 2001, 2000, "0 or more"},
                        Case{0.4f, 0.5f, 1, 2, 1000, 2001, 2000, "shorter than one sample"},
                        Case{60, 180, 1, 2, 1000, 2002, 2000, "between 2 and 2001"},
@@ -86,24 +86,47 @@ TEST(SteppedSampling, RefusesLayoutsThatCannotBeComputed) {
   EXPECT_EQ(steppedLayout(0.5f, 1.0f, 1, 2, 1000, 2001, 2000).layout.step, 2);
 }
 
-// A start point within one step of the right end point has its blocks before it only.
+// A start point closer to the right end point than one block has its blocks before it only.
 TEST(SteppedSampling, AStartNearTheRightEndLaysTheBlocksBeforeIt) {
-  const auto r = steppedLayout(60, 180, 1, 2, 29900, 30001, 30000);
+  const auto r = steppedLayout(60, 180, 1, 2, 29960, 30001, 30000);
   ASSERT_EQ(r.error, "");
   EXPECT_EQ(r.layout.nAfter, 0);
   EXPECT_EQ(r.layout.count(), 124);
-  const auto t = steppedBlocks(caseNumbers(30000), r.layout, 29900, 1, {});
+  const auto t = steppedBlocks(caseNumbers(30000), r.layout, 29960, 1, {});
   ASSERT_EQ(t.size(), 124u);
-  EXPECT_EQ(t.front().start, 140);
+  EXPECT_EQ(t.front().start, 200);
   EXPECT_EQ(t.back().position, -240);
   EXPECT_TRUE(steppedMeanLine(t).empty());  // no block at the start point
+}
+
+// A block counts when its samples fit: after the start point floor((R - S - n + 1) / m) + 1
+// blocks, the last one ending at R at the latest; before it every block starting at L or later.
+TEST(SteppedSampling, EveryBlockWhoseSamplesFitIsLaid) {
+  struct Case { int64_t L, S, R; int32_t before, after, lastEnd; };
+  for (const Case c : {Case{2, 92, 3001, 0, 10, 2851},    // the 10th block, 2792-2851, lies inside the file
+                       Case{2, 92, 2851, 0, 10, 2851},    // ends on the right end point
+                       Case{2, 92, 2850, 0, 9, 2551},     // one sample short
+                       Case{2, 2942, 3001, 9, 1, 3001},   // the start block alone fits after S
+                       Case{2, 2943, 3001, 9, 0, 0},
+                       Case{392, 992, 3001, 2, 7, 2851},  // before: 692 and 392, the first one at L
+                       Case{393, 992, 3001, 1, 7, 2851}}) {
+    const auto r = steppedLayout(60, 240, 1, c.L, c.S, c.R, 3000);
+    ASSERT_EQ(r.error, "") << c.S << " " << c.R;
+    EXPECT_EQ(r.layout.nBefore, c.before) << c.L << " " << c.S << " " << c.R;
+    EXPECT_EQ(r.layout.nAfter, c.after) << c.L << " " << c.S << " " << c.R;
+    const auto t = steppedBlocks(caseNumbers(3000), r.layout, int32_t(c.S), 1, {});
+    ASSERT_EQ(t.size(), size_t(c.before + c.after));
+    EXPECT_GE(t.front().start, c.L);
+    if (c.after) EXPECT_EQ(t.back().end, c.lastEnd);
+    else EXPECT_LT(t.back().end, c.S);
+  }
 }
 
 TEST(SteppedSampling, AMillisecondIntervalGivesLongStepsWithoutWrapping) {
   const auto r = steppedLayout(60, 180, 0.001f, 2, 3000000, 6100001, 6100000);
   ASSERT_EQ(r.error, "");
   EXPECT_EQ(r.layout.step, 240000);
-  EXPECT_EQ(r.layout.count(), 12 + 12);
+  EXPECT_EQ(r.layout.count(), 12 + 13);
 }
 
 TEST(SteppedSampling, InterpolatedAndGapSamples) {

@@ -185,3 +185,16 @@ TEST(StatsText, ClosedSystemShowsARate) {
   EXPECT_TRUE(t.integratedTotal.empty());
   EXPECT_FALSE(closedSystemRate(1.0, ClosedSystem{2, false, 20.95f, 0.0f, 1.0f}).has_value());
 }
+
+// Beside the integrated total, the time it stands for: n intervals, one more than the duration,
+// in the unit that reads as a plain number whatever the total's unit.
+TEST(StatsText, TheIntegratedTotalSaysItsSpan) {
+  struct Case { int32_t n; double interval; int16_t unit; const char* span; };
+  for (const Case c : {Case{2518, 1.0, kUnitMinutes, "over 41.967 min"}, {12, 1.0, kUnitDays, "over 12 sec"},
+                       {7200, 10.0, kUnitMinutes, "over 20 hours"}, {11, 60.0, kUnitNone, "over 11 samples"},
+                       {11, 0.0, kUnitMinutes, ""}})
+    EXPECT_EQ(integratedSpanShort(c.n, c.interval, c.unit), c.span) << c.n << " x " << c.interval;
+  StatsTextInput in = inputOf({1, 2, 3});
+  in.intervalSeconds = 30.0;
+  EXPECT_EQ(composeStatsText(in).integratedSpan, "over 90 sec");
+}

@@ -193,7 +193,7 @@ TEST_F(ExpressionWindowTest, CalculatorEvaluatesTheDefaultTextAndRefusesALetterF
   ExpressionEvaluator(0);
   ASSERT_EQ(seen.size(), 5u);
   EXPECT_EQ(seen[2][103], " 16.05");
-  EXPECT_EQ(seen[3][333], "The value of x is not a number: \"abc\".");
+  EXPECT_EQ(seen[3][333], "The value of x: \"abc\" is not a number.");
   EXPECT_EQ(seen[3][103], "");  // no result of the earlier x beside the refusal
   EXPECT_EQ(seen[4][333], "");  // nor the refusal beside a new result
   EXPECT_NE(seen[4][103], "");

@@ -20,6 +20,7 @@
 #include "plot/plot_state.h"
 #include "runtime/files.h"
 #include "runtime/menus.h"
+#include "runtime/utf8.h"
 #include "support/qvtest.h"
 #include "transforms/commands.h"
 #include "transforms/conversion_table.h"
@@ -328,4 +329,36 @@ TEST_F(Window, AManualReplayOffersTheRecordedStep) {
     if (size_t(nChannels[0]) != made.size()) continue;
     for (int c = 1; c <= nChannels[0]; ++c) EXPECT_EQ(channel(c), made[size_t(c - 1)]) << name << ", channel " << c;
   }
+}
+
+// A recorded transformation keeps the label typed for its result: replayed on another file it
+// writes the same label and values, and the edit log names it. A step recorded before steps
+// kept labels gives its result channel X's label, as it always did.
+TEST_F(Window, AReplayedTransformationKeepsItsLabel) {
+  prefsArray[kPrefRecordEdits] = 1;
+  RecordSCRIPT = 1;
+  run({"click 155", "popup 144 25", "click 43", "type 204 RQ", "click 156", "click 159"});
+  RecordSCRIPT = 0;
+  ASSERT_EQ(ScriptCOUNT, 1);
+  EXPECT_EQ(StepResultLabel[1], "RQ");
+  ASSERT_EQ(nChannels[0], 4);
+  EXPECT_EQ(rt::trimRight(RetrieveLabelOf(0, 4)), "RQ");
+  const std::vector<float> made = channel(4);
+
+  makeFixture(0);
+  SetChannelLabel(0, 2, "VCO2; ml/min");
+  CommentContainer[0].clear();
+  autoscript = ScriptRunOnce = 1;
+  TRANSFORMATIONS(1);
+  ASSERT_EQ(nChannels[0], 4);
+  EXPECT_EQ(rt::trimRight(RetrieveLabelOf(0, 4)), "RQ");
+  EXPECT_EQ(rt::trimRight(RetrieveLabelOf(0, 2)), "VCO2; ml/min");
+  EXPECT_EQ(channel(4), made);
+  EXPECT_NE(CommentContainer[0].find("RQ"), std::string::npos) << CommentContainer[0];
+
+  makeFixture(0);
+  SetChannelLabel(0, 2, "VCO2; ml/min");
+  StepResultLabel[1].clear();
+  TRANSFORMATIONS(1);
+  EXPECT_EQ(rt::trimRight(RetrieveLabelOf(0, 4)), "VCO2; ml/min");
 }

@@ -224,21 +224,23 @@ TEST(ImpossibleConversions, TemperaturesBelowAbsoluteZeroAndNegativeHumidity) {
 }
 
 // A number past single precision is no number: "**", never a finite result made from it.
-TEST_F(ImpossibleInput, NumbersBeyondSinglePrecisionGiveNoResult) {
+// A number beyond single precision is refused with its reason (one warning, its OK pressed), and
+// no result is shown.
+TEST_F(ImpossibleInput, NumbersBeyondSinglePrecisionAreRefusedWithTheirReason) {
   const struct {
     void (*open)();
     std::vector<std::string> records;
     int field;
   } cases[] = {
-      {STPflowAdjust, {"click 2", "type 114 1e39", "click 15", "click 13"}, 111},
-      {ALTITUDE, {"type 112 1e39", "key 13", "click 4"}, 111},
-      {ChamberWashout, {"type 12 1e39", "click 19", "click 20"}, 13},
-      {[] { METABOLISM(0); }, {"type 112 1e39", "click 2", "click 3"}, 117},
+      {STPflowAdjust, {"click 2", "type 114 1e39", "click 15", "click 1", "click 13"}, 111},
+      {ALTITUDE, {"type 112 1e39", "key 13", "click 1", "click 4"}, 111},
+      {ChamberWashout, {"type 12 1e39", "click 19", "click 1", "click 20"}, 13},
+      {[] { METABOLISM(0); }, {"type 112 1e39", "click 2", "click 1", "click 3"}, 117},
   };
   for (const auto& c : cases) {
     const calctest::Fields f = run(c.open, c.records);
-    EXPECT_EQ(f.at(c.field), "**") << c.records[c.records.size() - 2];
-    EXPECT_EQ(warnings(), 0);
+    EXPECT_EQ(f.at(c.field), "**") << c.records[1];
+    EXPECT_EQ(warnings(), 1) << c.records[1];
   }
 }
 

@@ -180,8 +180,9 @@ TEST_F(MetabolismWindow, MainTaxonMenuReturnsToTheUnicellularEquation) {
   EXPECT_EQ(f[113], ".751");
   EXPECT_EQ(f[114], "20");
   EXPECT_NEAR(number(f[111]), 0.002647, 1e-9);
-  // Text that is no number computes nothing.
-  const int before = bzots();
-  f = run(0, {"type 111 abc", "click 2", "type 111 0.002647", "click 2"});
-  EXPECT_EQ(bzots(), before + 1);
+  // Text that is no number computes nothing: it is refused with its reason.
+  const auto warnings = [&] { return std::count(heard.begin(), heard.end(), "bub3.mp3"); };
+  const auto before = warnings();
+  f = run(0, {"type 111 abc", "click 2", "click 1", "type 111 0.002647", "click 2"});
+  EXPECT_EQ(warnings(), before + 1);
 }

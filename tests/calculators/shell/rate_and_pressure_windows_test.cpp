@@ -121,7 +121,7 @@ TEST_F(RateAndPressureWindows, PartialPressuresInEitherUnit) {
   PO2CALC();
   EXPECT_EQ(seen.back()[111], "740");
   recording(0).info.pressure = 0;
-  qvtest::script({"type 111 abc", "key 13", "click 21", "click 20"});
+  qvtest::script({"type 111 abc", "key 13", "click 1", "click 21", "click 20"});
   PO2CALC();
   EXPECT_EQ(recording(0).info.pressure, 0.0f);
   EXPECT_EQ(seen.back()[116], "**");
@@ -223,11 +223,11 @@ TEST_F(RateAndPressureWindows, AltitudeAndPressure) {
   EXPECT_NEAR(recording(0).info.pressure, 750.0617, 1e-3);
   EXPECT_EQ(FileSHORTS[0][kChangeMarkWord], 1);
 
-  // Nothing to store: no number (the error sound), or no pressure (refused, the warning's OK).
+  // Nothing to store: no number or no pressure (refused with the reason, the warning's OK).
   FileSHORTS[0][kChangeMarkWord] = 0;
-  qvtest::script({"type 111 abc", "click 3", "type 111 0", "click 1", "click 1", "click 3", "click 1", "click 4"});
+  qvtest::script({"type 111 abc", "click 3", "click 1", "type 111 0", "click 1", "click 1", "click 3", "click 1", "click 4"});
   ALTITUDE();
-  EXPECT_EQ(bzots(), 1);
+  EXPECT_EQ(bzots(), 0);
   EXPECT_EQ(seen.back()[112], "**");
   EXPECT_NEAR(recording(0).info.pressure, 750.0617, 1e-3);
   EXPECT_EQ(FileSHORTS[0][kChangeMarkWord], 0);

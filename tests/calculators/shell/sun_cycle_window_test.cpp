@@ -66,7 +66,7 @@ TEST_F(SunCycleWindow, RefusesPositionsOutOfRange) {
   latitude = 40.0f, longitude = 105.0f;
   for (const char* bad : {"type 1 95", "type 1 -3", "type 1 abc", "type 2 181"}) {
     heard.clear();
-    qvtest::script({bad, "type 112 172", "click 240", "click 241"});
+    qvtest::script({bad, "type 112 172", "click 240", "click 1", "click 241"});  // the warning's OK
     Sunrise();
     EXPECT_EQ(bzots(), 1) << bad;
     EXPECT_FLOAT_EQ(latitude, 40.0f) << bad;

@@ -36,7 +36,7 @@ TEST(FileDataValues, LabelsStartTimesAndIntervals) {
 
   EXPECT_EQ(intervalValue("0.5"), 0.5f);
   for (const char* bad : {"0", "-1", "", "abc", "1e39", "nan"}) EXPECT_FALSE(intervalValue(bad)) << bad;
-  EXPECT_EQ(finiteValue(""), 0.0f) << "a blank value still writes 0";
+  EXPECT_FALSE(finiteValue("")) << "a blank value is no number";
   EXPECT_FALSE(finiteValue("-1e39"));
 }
 
@@ -65,13 +65,18 @@ TEST(FileDataValues, ValuesNoRecordingHasAreRefusedWithTheirReason) {
       {pressure, "-760", "The barometric pressure (torr) must be greater than 0; it is -760."},
       {pressure, "0", "The barometric pressure (torr) must be greater than 0; it is 0."},
       {mass, "-28.4", "The body mass (g) must be greater than 0; it is -28.4."},
-      {mass, "1e39", "The body mass (g) \"1e39\" lies beyond what a value can hold."},
+      {mass, "1e39", "The body mass (g): \"1e39\" lies beyond what a value can hold (3.4E+38 at most)."},
       {mass, "0", "The body mass (g) must be greater than 0; it is 0."},
       {mass, "0.4", ""},
-      {mass, "x5", "The body mass (g) \"x5\" is not a number."},
-      {mass, "", "The body mass (g) \"\" is not a number."},
+      {mass, "x5", "The body mass (g): \"x5\" is not a number."},
+      {mass, "", "The body mass (g): nothing was typed."},
       {flow, "150", ""},
+      {flow, "500,5", ""},  // a decimal comma: 500.5, never 500
+      {flow, "1,500", "The flow rate (ml/min): \"1,500\" could be 1.500 or 1500: type 1.500 (decimal point) or 1500 (no comma)."},
+      {pressure, "745,5", ""},
       {temperature, "-5", ""},
+      {temperature, "22,5", ""},
+      {temperature, "x", "The flow temperature (°C): \"x\" is not a number."},  // never 0 °C
       {temperature, "-300", "The flow temperature (°C) of -300 °C is below absolute zero (-273.15 °C)."},
       {volume, "0", "The effective volume (ml) must be greater than 0; it is 0."},
       {volume, "-1000", "The effective volume (ml) must be greater than 0; it is -1000."},
@@ -111,8 +116,11 @@ TEST(FileDataValues, ImpossibleGasSettingsAreRefusedWithTheirReason) {
       {&FileDescription::fico2, "FiCO2", "0", ""},
       {&FileDescription::rq, "RQ", "0", "The RQ must be greater than 0; it is 0."},
       {&FileDescription::rq, "RQ", "-0.85", "The RQ must be greater than 0; it is -0.85."},
-      {&FileDescription::rq, "RQ", "abc", "The RQ \"abc\" is not a number."},
-      {&FileDescription::rq, "RQ", "1e39", "The RQ \"1e39\" lies beyond what a value can hold."},
+      {&FileDescription::rq, "RQ", "abc", "The RQ: \"abc\" is not a number."},
+      {&FileDescription::rq, "RQ", "1e39", "The RQ: \"1e39\" lies beyond what a value can hold (3.4E+38 at most)."},
+      {&FileDescription::fio2, "FiO2", "20,95", ""},  // 20.95, never 20
+      {&FileDescription::fio2, "FiO2", "twenty", "The incurrent O2 (FiO2, %): \"twenty\" is not a number."},
+      {&FileDescription::fio2, "FiO2", "", "The incurrent O2 (FiO2, %): nothing was typed."},
       {&FileDescription::rq, "RQ", "0.7", ""},
   };
   for (const auto& c : cases) {

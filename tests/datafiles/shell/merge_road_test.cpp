@@ -240,7 +240,7 @@ TEST_F(MergeRoad, TimeScaleWindowRefusesWithoutChangingAnything) {
       {"Cancel", {"type 21 0.5", "click 1"}},
       {"close box", {"type 21 0.5", "dialog 4 20"}},
       {"Return in the field", {"type 21 0.5", "key 13"}},
-      {"no interval, then Cancel", {"type 21 0", "click 2", "type 21 -1", "click 2", "click 1"}},
+      {"no interval, then Cancel", {"type 21 0", "click 2", "key 13", "type 21 -1", "click 2", "key 13", "click 1"}},
       {"too many cases until its close box", {"type 21 0.0009", "click 2", shot, "key 13", "dialog 4 21", "click 1"}},
   };
   for (const Case& c : cases) {

@@ -452,11 +452,18 @@ TEST_F(OpenRoad, AZeroSampleIntervalIsAskedFor) {
   qvtest::script({answer.c_str(), "type 101 2.5", "click 1"});
   DoMENU(1, 1);
   EXPECT_EQ(recording(0).info.interval, 2.5f);
+  // A text that is no interval is refused with its reason and the window waits; "0,5" is 0.5.
   const std::string another = "open " + writeRecording("zero too.KXdata", 50, 1, {}, 0, 0.0f);
-  qvtest::script({another.c_str(), "type 101 abc", "key 13"});
+  qvtest::script({another.c_str(), "type 101 abc", "key 13", "click 1", "type 101 0,5", "key 13"});
   DoMENU(1, 1);
+  EXPECT_EQ(rt::script::pendingCount(), 0u);
   EXPECT_EQ(TheFileInUse, 1);
-  EXPECT_EQ(recording(1).info.interval, 9.999f) << "not a number: the replacement stays";
+  EXPECT_EQ(recording(1).info.interval, 0.5f);
+  // The close box keeps the replacement the window names.
+  const std::string third = "open " + writeRecording("zero three.KXdata", 50, 1, {}, 0, 0.0f);
+  qvtest::script({third.c_str(), "type 101 7", "dialog 4 99"});
+  DoMENU(1, 1);
+  EXPECT_EQ(recording(2).info.interval, 9.999f) << "closed: the replacement stays";
 }
 
 // Every repair of a file just read says what it replaced, in one Load Warning, whether the

@@ -211,4 +211,35 @@ TEST_F(ScriptFile, ACancelledSaveWritesNothing) {
   EXPECT_FALSE(rt::fileExists("/nonexistent-folder/x.QVscript"));
 }
 
+// A transformation step keeps the label its result took: the file carries it after the records
+// and gives it back; a label cut short or left over is refused, and a script without labels keeps
+// the layout of 5,826 bytes.
+TEST_F(ScriptFile, ATransformationsLabelTravelsWithTheScript) {
+  ScriptSequenceArray[1][1] = 11, ScriptSequenceArray[1][4] = 25, ScriptSequenceArray[1][5] = 3;
+  StepResultLabel[1] = "RQ \u00B5";
+  ScriptSequenceArray[2][1] = 12;
+  StepResultLabel[2] = "left over from a step made before";
+  const std::string path = dir + "/labelled.QVscript";
+  save(path);
+  const auto b = scripttest::readBytes(path);
+  ASSERT_EQ(b.size(), 5826u + 4 + 2 + 2 + 5);
+  EXPECT_EQ(std::string(b.begin() + 5826, b.begin() + 5830), "QVrl");
+  StepResultLabel[1].clear();
+  ASSERT_TRUE(load(path));
+  EXPECT_EQ(StepResultLabel[1], "RQ \u00B5");
+  EXPECT_EQ(StepResultLabel[2], "");
+  EXPECT_EQ(scripttest::readBytes(path), b) << "saved again byte for byte";
+  save(path);
+  EXPECT_EQ(scripttest::readBytes(path), b);
+
+  std::vector<uint8_t> cut(b.begin(), b.end() - 1);
+  scripttest::writeBytes(dir + "/cut.QVscript", cut);
+  EXPECT_FALSE(load(dir + "/cut.QVscript", true));
+  std::vector<uint8_t> stray(b.begin(), b.begin() + 5826);
+  for (char c : std::string("more")) stray.push_back(uint8_t(c));
+  scripttest::writeBytes(dir + "/stray.QVscript", stray);
+  EXPECT_FALSE(load(dir + "/stray.QVscript", true));
+  EXPECT_EQ(StepResultLabel[1], "RQ \u00B5") << "a refused file changes nothing";
+}
+
 }  // namespace

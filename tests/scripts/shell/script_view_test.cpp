@@ -61,6 +61,13 @@ TEST(ScriptRows, TextsOfEachKindOfStep) {
     EXPECT_EQ(c.row.mainValue, c.main) << c.label;
     EXPECT_EQ(c.row.texts, c.texts) << c.label;
   }
+  // A transformation names its conversion, its channel Y and the label its result takes.
+  float divide[28] = {};
+  divide[1] = 11, divide[4] = 25, divide[5] = 3, divide[11] = 2;
+  const ScriptRow rq = scriptRow(std::span<const float>(divide, 28), "RQ");
+  EXPECT_EQ(rq.texts, std::vector<std::string>{"divide channels"});
+  EXPECT_EQ(rq.after, (std::vector<std::string>{"Y: ch 3", "\u2192 RQ"}));
+  EXPECT_EQ(rowOf({{1, 11}, {4, 59}}).texts, std::vector<std::string>{"rate/sec -> rate/hour"});
   const ScriptRow t = rowOf({{1, 11}, {4, 5}, {8, 2}, {9, -1}, {10, 0.5f}});
   EXPECT_TRUE(t.transformValues);
   EXPECT_EQ(t.a, 2.0f);

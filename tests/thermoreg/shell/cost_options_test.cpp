@@ -73,8 +73,8 @@ TEST(CostOptionValuesCheck, ClampsAndRefusals) {
       {&CostOptionTexts::conductanceFactor, "0", "-X Higher in Active Phase", "must be above 0"},
       {&CostOptionTexts::conductanceFactor, "1e35", "-X Higher in Active Phase", "must be 1E+30 or less"},
       {&CostOptionTexts::entryTime, "30", "Entry, arousal tme (hr):", "must be 0 to 24 hours"},
-      {&CostOptionTexts::minimumTorporTb, "abc", "Minimum Tb", "is not a number"},
-      {&CostOptionTexts::q10, "", "Torpor Q10:", "is not a number"},
+      {&CostOptionTexts::minimumTorporTb, "abc", "Minimum Tb", "is not a number: \"abc\" is not a number"},
+      {&CostOptionTexts::q10, "", "Torpor Q10:", "is not a number: Nothing was typed"},
       {&CostOptionTexts::tbChange, "1e35", "\u00B0C warmer when active", "must be 1E+30 or less"},
       {&CostOptionTexts::defaultTb, "-1e35", "If Tb Is Missing, Set Tb To:", "must be -1E+30 or more"},
   };
