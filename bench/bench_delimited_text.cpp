@@ -21,7 +21,6 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "datafiles/compaction.h"
@@ -221,12 +220,6 @@ BENCHMARK(BM_TextImport)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterat
 BENCHMARK(BM_CompactionKernel)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK(BM_ImportFirstLook)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
-void printBeside(const char* what, const Best& b, const char* bound, double goal) {
-  if (!std::isfinite(b.measured) || !std::isfinite(b.bound)) return;  // left out by a filter
-  std::printf("%-52s %8.0f ms   %-34s %8.0f ms   ratio %.2f (goal at most %.0f)\n", what, b.measured * 1e3, bound,
-              b.bound * 1e3, b.measured / b.bound, goal);
-  qvbench::recordGoal(what, qvbench::boundText(bound, b.bound), b.measured / b.bound, goal);
-}
 
 }  // namespace
 
@@ -238,16 +231,11 @@ int main(int argc, char** argv) {
   std::printf("import text of %lld lines x %d columns: %.1f MB\n", static_cast<long long>(kImportLines), kChannels,
               double(importText().size()) / 1e6);
   benchmark::RunSpecifiedBenchmarks();
-  printBeside("csv of 40 x 6,100,000 cases with 32,500 markers", gCsv, "reference: to_chars of the numbers", 2);
-  printBeside("import of 2,000,000 lines x 40 columns", gImport, "bare from_chars pass", 2);
-  printBeside("compaction kernel, 40 x 6,100,000 cases by 16", gKernel, "one read pass", 13);
-  for (const auto& [what, seconds, goal] :
-       {std::tuple{"import's first look at 1,000,000 lines read both ways, ms", gLookBothWays, 50.0},
-        std::tuple{"import's first look at a line of 2,000,000 separators, ms", gLookWide, 100.0}}) {
-    if (seconds >= 1e9) continue;  // left out by a filter
-    std::printf("%-58s %8.1f ms   (goal at most %.0f)\n", what, seconds * 1e3, goal);
-    qvbench::recordGoal(what, qvbench::kTimeGoal, seconds * 1e3, goal);
-  }
+  qvbench::printRatio("csv of 40 x 6,100,000 cases with 32,500 markers", gCsv, "reference: to_chars of the numbers", 2);
+  qvbench::printRatio("import of 2,000,000 lines x 40 columns", gImport, "bare from_chars pass", 2);
+  qvbench::printRatio("compaction kernel, 40 x 6,100,000 cases by 16", gKernel, "one read pass", 13);
+  qvbench::printTimeGoals({{"import's first look at 1,000,000 lines read both ways, ms", gLookBothWays, 50},
+                           {"import's first look at a line of 2,000,000 separators, ms", gLookWide, 100}});
   benchmark::Shutdown();
   return 0;
 }

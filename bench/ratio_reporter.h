@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
@@ -117,6 +118,29 @@ struct Best {
   double measured = std::numeric_limits<double>::infinity();
   double bound = std::numeric_limits<double>::infinity();
 };
+
+// The line of a measured pass beside its bound, against its goal; nothing where a filter left
+// either out.
+inline void printRatio(const char* what, const Best& b, const char* bound, double goal) {
+  if (!std::isfinite(b.measured) || !std::isfinite(b.bound)) return;
+  std::printf("%-52s %8.0f ms   %-34s %8.0f ms   ratio %.2f (goal at most %.0f)\n", what, b.measured * 1e3, bound,
+              b.bound * 1e3, b.measured / b.bound, goal);
+  recordGoal(what, boundText(bound, b.bound), b.measured / b.bound, goal);
+}
+
+// The lines of times that are goals of their own (the person waits for them): each best time in
+// seconds (1e9 or more: left out by a filter), against its goal in milliseconds.
+struct TimeGoal {
+  const char* what;
+  double seconds, goalMs;
+};
+inline void printTimeGoals(std::initializer_list<TimeGoal> goals) {
+  for (const TimeGoal& g : goals) {
+    if (g.seconds >= 1e9) continue;
+    std::printf("%-58s %8.1f ms   (goal at most %.0f)\n", g.what, g.seconds * 1e3, g.goalMs);
+    recordGoal(g.what, kTimeGoal, g.seconds * 1e3, g.goalMs);
+  }
+}
 
 // The counters of a benchmark timed turn about with a read pass of the 40 channels: the best
 // of each, in milliseconds, and their ratio.

@@ -142,14 +142,14 @@ void showNotes(const ImportSetup& s) {
   rt::setOutputWindow(kWindow);
   const MeasureText measure = [](std::string_view t) { return rt::stringWidth(t); };
   const ImportRequest r = shownRequest(s);
-  const std::vector<LeftOutLine> left = leftOutLines(s.preview.roles, r.firstDataLine, r.labelLine);
+  const ImportNotes notes = importNotes(s.bytes, s.preview, r);
   SetTextStyle(KestrixFont, 11, 0);
-  rt::setEditTextIn(kWindow, kLeftOutField, fitWithEllipsis(leftOutText(left, int64_t(left.size())), 640 - 6, measure));
-  std::vector<DamagedLine> damaged;
-  for (const DamagedLine& d : s.preview.damaged)
-    if (d.line >= r.firstDataLine) damaged.push_back(d);
-  rt::setEditTextIn(kWindow, kDamagedField,
-                    fitWithEllipsis(damagedText(damaged, int64_t(damaged.size()), r.tableFields), 640 - 6, measure));
+  rt::setEditTextIn(kWindow, kLeftOutField,
+                    fitWithEllipsis(leftOutText(notes.leftOut, int64_t(notes.leftOut.size())), 640 - 6, measure));
+  std::string damaged = damagedText(notes.damaged, int64_t(notes.damaged.size()), r.tableFields);
+  if (const std::string clock = clockStepsText(notes.clockSteps, int64_t(notes.clockSteps.size())); !clock.empty())
+    damaged += (damaged.empty() ? "" : "; ") + clock;
+  rt::setEditTextIn(kWindow, kDamagedField, fitWithEllipsis(damaged, 640 - 6, measure));
   rt::setEditTextIn(kWindow, kMarksField,
                     fitWithEllipsis(undecidedMarksText(s.preview.undecidedMarks, s.preview.undecidedExample,
                                                        r.layout.decimalComma),
@@ -480,7 +480,7 @@ std::optional<DataFile> ImportTextFile(const std::string& path) {
     });
     if (!r.file) Warn(kWarningWindow, "Import refused: ", {r.refusal});
     else if (!keepDespiteText(r)) r.file.reset();
-    else if (const std::vector<std::string> caution = importCaution(s.preview, s.request, r); !caution.empty())
+    else if (const std::vector<std::string> caution = importCaution(bytes, s.preview, s.request, r); !caution.empty())
       Warn(kWarningWindow, "Caution: ", caution);
     file = std::move(r.file);
   }

@@ -1,5 +1,6 @@
 #include "formats/cell_shapes.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "formats/text_fields.h"
@@ -264,48 +265,21 @@ bool readsAs(CellForm f, ColumnKind k) {
   }
 }
 
-// A field no column of numbers, times or dates could have lost: nothing, or words.
-bool noFigure(CellForm f) { return f == CellForm::Empty || f == CellForm::Text; }
-
-}  // namespace
-
-RowFit fitRow(std::span<const CellForm> forms, int fields, const TableShape& shape, std::string_view line, bool cutOff) {
-  const int F = shape.fields, R = shape.columns;
-  if (F < 2 || fields == F || fields == R) return {tableRow(forms, shape.kinds) ? RowPlace::Row : RowPlace::None};
-  // The column a field stands in: past the kinds judged, or the empty one a separator at the end
-  // of every row leaves, a text column.
-  auto kindAt = [&](int column) {
-    return column < R && size_t(column) < shape.kinds.size() ? shape.kinds[size_t(column)] : ColumnKind::Text;
-  };
-  // Fields [from, to) read as the columns `shift` to their left.
-  auto fits = [&](int from, int to, int shift) {
-    for (int k = from; k < to; ++k)
-      if (!readsAs(forms[size_t(k)], kindAt(k - shift))) return false;
-    return true;
-  };
-  // Of a line of thousands of fields, those past the judged ones are counted, not judged.
-  auto quiet = [&](int from, int to) {
-    for (int k = from; k < to && size_t(k) < forms.size(); ++k)
-      if (!noFigure(forms[size_t(k)])) return false;
-    return true;
-  };
-  if (size_t(F) <= forms.size() && fields > F) {
-    if (quiet(F, fields) && fits(0, F, 0) && tableRow(forms.first(size_t(F)), shape.kinds)) return {RowPlace::Row};
-    const int more = fields - F;
-    int found = 0, at = 0;
-    for (int j = 0; j < F && found < 2 && size_t(fields) <= forms.size(); ++j)
-      if (kindAt(j) == ColumnKind::Text && fits(0, j, 0) && quiet(j, j + more + 1) && fits(j + more + 1, fields, more))
-        ++found, at = j;
-    if (found == 1) return {RowPlace::Row, at + 1, more};
-  } else if (size_t(fields) <= forms.size() && fields < F) {
-    bool textLacked = true;
-    for (int c = fields; c < F; ++c) textLacked = textLacked && kindAt(c) == ColumnKind::Text;
-    if ((textLacked || cutOff) && fits(0, fields, 0) && tableRow(forms, shape.kinds)) return {RowPlace::Row};
+// A cell is of its column's own kind: a figure of the column's form, words in a text column, or
+// nothing and a gap anywhere.
+bool readsStrictly(CellForm f, ColumnKind k) {
+  switch (f) {
+    case CellForm::Empty:
+    case CellForm::Gap: return true;
+    case CellForm::Number: return k == ColumnKind::Number;
+    case CellForm::Time: return k == ColumnKind::Time;
+    case CellForm::Date: return k == ColumnKind::Date;
+    default: return k == ColumnKind::Text;
   }
-  return {holdsFigures(line) ? RowPlace::Gaps : RowPlace::None};
 }
 
-namespace {
+// A field no column of numbers, times or dates could have lost: nothing, or words.
+bool noFigure(CellForm f) { return f == CellForm::Empty || f == CellForm::Text; }
 
 bool cutsFigures(char c) { return c == ',' || c == ';' || c == '\t' || c == ' ' || quoteMark(c); }
 
@@ -316,67 +290,299 @@ bool runTogether(std::string_view token) {
          token.find_first_not_of("0123456789.:+-eE") == std::string_view::npos;
 }
 
-}  // namespace
-
-bool leadsAsRow(std::string_view line, const TableShape& shape) {
-  if (shape.kinds.empty() || shape.kinds.front() == ColumnKind::Text) return false;
-  size_t i = 0;
-  while (i < line.size() && cutsFigures(line[i])) ++i;
-  const size_t start = i;
-  while (i < line.size() && !cutsFigures(line[i])) ++i;
-  const std::string_view token = line.substr(start, i - start);
-  // Figures run together where a separator was lost ("10:00:380.260") lead as the first column's.
-  if (runTogether(token) && shape.kinds.front() != ColumnKind::Date) return true;
-  const CellForm f = formOf(token);
-  switch (shape.kinds.front()) {
-    case ColumnKind::Number: return f == CellForm::Number;
-    case ColumnKind::Time: return f == CellForm::Time;
-    default: return f == CellForm::Date;
+// Calls take(token) for each figure or word of a line cut at any separator, blank or quote, until
+// it returns false.
+template <class Take>
+void forEachToken(std::string_view line, Take&& take) {
+  for (size_t i = 0; i < line.size();) {
+    while (i < line.size() && cutsFigures(line[i])) ++i;
+    const size_t start = i;
+    while (i < line.size() && !cutsFigures(line[i])) ++i;
+    if (i > start && !take(line.substr(start, i - start))) return;
   }
 }
 
-bool holdsFigures(std::string_view line) {
-  // Of a line of thousands of fields, the first few words and figures are read.
-  int figures = 0, words = 0;
-  for (size_t i = 0; i < line.size() && figures + words < int(2 * kJudgedFields);) {
-    while (i < line.size() && cutsFigures(line[i])) ++i;
-    const size_t start = i;
-    bool digits = false, letters = false;
-    for (; i < line.size() && !cutsFigures(line[i]); ++i) {
-      digits = digits || digit(line[i]);
-      letters = letters || ((line[i] | 0x20) >= 'a' && (line[i] | 0x20) <= 'z');
+}  // namespace
+
+LineFields lineFields(std::string_view line, char separator, char quote) {
+  LineFields l;
+  forEachField(
+      line, separator,
+      [&](int k, std::string_view f) {
+        l.count = k;
+        const bool judged = size_t(k) <= kJudgedFields;
+        const CellForm form = judged ? formOf(f) : trimmed(f).empty() ? CellForm::Empty : CellForm::Text;
+        l.lastEmpty = form == CellForm::Empty;
+        if (judged) l.forms.push_back(form), l.quoted.push_back(quotedField(f));
+      },
+      quote);
+  return l;
+}
+
+int lineColumns(int fields, bool lastEmpty, const TableShape& shape) {
+  return shape.fields != shape.columns && fields >= 2 && lastEmpty ? fields - 1 : fields;
+}
+
+namespace {
+
+// A line of another count of fields than the table's columns, held against the shape: the readings
+// of it as a row, and the damage that would explain it.
+class Judging {
+ public:
+  Judging(const LineFields& line, const TableShape& shape)
+      : line_(line), shape_(shape), forms_(line.forms), R(shape.columns), fields(line.count),
+        judged(int(line.forms.size())), n(lineColumns(line.count, line.lastEmpty, shape)) {}
+
+  // The line read as a row where its values all sit in columns, and whether each is of its column's
+  // own kind: as it stands with fields past the table's (a note cut at its separator, a stray quote
+  // at its end), with a note's pieces joined in its one text column, or ragged.
+  RowFit asRow(bool& strict) const {
+    strict = false;
+    if (n < R) {
+      bool textLacked = true;
+      for (int c = n; c < R; ++c) textLacked = textLacked && kindAt(c) == ColumnKind::Text;
+      if (!shape_.ragged || line_.lastEmpty || !textLacked || !fits(0, n, 0, false) || !tableRow(first(n), shape_.kinds))
+        return {RowPlace::None};
+      strict = fits(0, n, 0, true);
+      return {RowPlace::Row};
     }
-    if (!digits) {
-      // A gap's spelling (NA, NaN) stands where a figure does.
-      if (letters && (i - start > 4 || formOf(line.substr(start, i - start)) != CellForm::Gap)) ++words;
-      else if (letters) ++figures;
-      continue;
+    if (pastIsNote() && fits(0, R, 0, false) && tableRow(first(R), shape_.kinds)) {
+      strict = fits(0, R, 0, true);
+      return {RowPlace::Row};
     }
-    const std::string_view token = line.substr(start, i - start);
-    const CellForm f = runTogether(token) ? CellForm::Number : formOf(token);
-    if (f == CellForm::Number || f == CellForm::Time || f == CellForm::Date) ++figures;
-    else ++words;
+    const int more = n - R;
+    int found = 0, at = 0;
+    for (int j = 0; j < R && j < judged && found < 2 && fields <= judged; ++j)
+      if (kindAt(j) == ColumnKind::Text && fits(0, j, 0, false) && pieces(j, j + more + 1) &&
+          fits(j + more + 1, fields, more, false))
+        ++found, at = j;
+    if (found != 1) return {RowPlace::None};
+    strict = fits(0, at, 0, true) && fits(at + more + 1, fields, more, true);
+    return {RowPlace::Row, at + 1, more};
   }
-  return figures > words;
+
+  // A field added or lost at one place leaves every value in a column of its own kind (of a line
+  // of thousands of fields, at the fields judged).
+  bool shifted() const {
+    bool found = false;
+    if (n == R + 1)
+      for (int j = 0; j < n && j <= judged && !found; ++j) found = fits(0, j, 0, true) && fits(j + 1, n, 1, true);
+    else if (n == R - 1)
+      for (int j = 0; j <= n && j <= judged && !found; ++j) found = fits(0, j, 0, true) && fits(j, n, -1, true);
+    return found;
+  }
+
+  // The most figures a field added in front of a column of figures leaves in the columns of
+  // figures, each of its column's own kind; -1 where no such field explains the line.
+  int shiftedFigures() const {
+    int most = -1;
+    if (n == R + 1)
+      for (int j = 0; j < R && j < judged; ++j)
+        if (figureFrom(j) && fits(0, j, 0, true) && fits(j + 1, n, 1, true)) most = std::max(most, figures({}, j));
+    return most;
+  }
+
+  // The reading as a row takes words past the table's columns into none of them, or joins them in a
+  // text column.
+  bool wordsPast(const RowFit& row) const {
+    if (row.joinAt > 0) return true;
+    for (int k = R; k < fields && k < judged; ++k)
+      if (forms_[size_t(k)] == CellForm::Text) return true;
+    return false;
+  }
+
+  // The figures that stand in columns of figures: of the line read as `row`, or with field
+  // `dropped` (from 0) taken out.
+  int figures(const RowFit& row, int dropped = -1) const {
+    int count = 0;
+    for (int k = 0; k < fields && k < judged; ++k) {
+      const CellForm f = forms_[size_t(k)];
+      if (k == dropped || (f != CellForm::Number && f != CellForm::Time && f != CellForm::Date)) continue;
+      const int column = dropped >= 0 ? (k < dropped ? k : k - 1) : row.column(k + 1) - 1;
+      count += column >= 0 && column < R && kindAt(column) != ColumnKind::Text;
+    }
+    return count;
+  }
+
+  // Nothing but empty fields and gaps: no words that could be a title's.
+  bool empty() const {
+    for (CellForm f : forms_)
+      if (f != CellForm::Empty && f != CellForm::Gap) return false;
+    return true;
+  }
+
+ private:
+  // The column a field stands in: past the kinds judged, or the empty one a separator at the end of
+  // every row leaves, a text column.
+  ColumnKind kindAt(int column) const {
+    return column >= 0 && column < R && size_t(column) < shape_.kinds.size() ? shape_.kinds[size_t(column)] : ColumnKind::Text;
+  }
+  bool figureFrom(int column) const {
+    for (int c = column; c < R; ++c)
+      if (kindAt(c) != ColumnKind::Text) return true;
+    return false;
+  }
+  bool quoted(int k) const { return size_t(k) < line_.quoted.size() && line_.quoted[size_t(k)]; }
+  // Fields [from, to) read as the columns `shift` to their left: each of its column's own kind
+  // (strictly), or none against it. Of a line of thousands of fields, those past the judged ones
+  // are counted, not judged.
+  bool fits(int from, int to, int shift, bool strictly) const {
+    for (int k = from; k < to && k < judged; ++k)
+      if (!(strictly ? readsStrictly : readsAs)(forms_[size_t(k)], kindAt(k - shift))) return false;
+    return true;
+  }
+  std::span<const CellForm> first(int count) const { return forms_.first(size_t(std::clamp(count, 0, judged))); }
+  // The fields past the table's are a note's rest or a stray quote's: empty or words. Not an empty
+  // field in quotes (a value its writer wrote: a column's, shifted there; a note in quotes is a
+  // note), nor words where the table's last column, of text, is empty on the line (that column's,
+  // shifted by a field added).
+  bool pastIsNote() const {
+    bool words = false;
+    for (int k = R; k < fields && k < judged; ++k) {
+      const CellForm f = forms_[size_t(k)];
+      if (!noFigure(f) || (f != CellForm::Text && quoted(k))) return false;
+      words = words || f == CellForm::Text;
+    }
+    const bool lastTextEmpty = R >= 1 && R <= judged && kindAt(R - 1) == ColumnKind::Text &&
+                               (forms_[size_t(R) - 1] == CellForm::Empty || forms_[size_t(R) - 1] == CellForm::Gap);
+    return !(words && lastTextEmpty);
+  }
+  // The pieces of a note cut at its separators are words, none of them quoted (a quoted note holds
+  // its separators).
+  bool pieces(int from, int to) const {
+    for (int k = from; k < to; ++k)
+      if (forms_[size_t(k)] != CellForm::Text || quoted(k)) return false;
+    return true;
+  }
+
+  const LineFields& line_;
+  const TableShape& shape_;
+  const std::span<const CellForm> forms_;
+  const int R, fields, judged, n;
+};
+
+}  // namespace
+
+RowFit fitRow(const LineFields& line, const TableShape& shape, std::string_view text, bool cutOff) {
+  if (shape.fields < 2) return {RowPlace::Row};
+  // The last line without a line end and without all of a row's fields (a separator that ends every
+  // row among them): the writer stopped in it.
+  if (cutOff && line.count < shape.fields) return {RowPlace::Row, 0, 0, true};
+  // Of the table's count: a row, or, where no cell reads as its column's kind, a damaged row where
+  // its first figure is still where the shape puts it (a clock garbled into the note after it).
+  if (lineColumns(line.count, line.lastEmpty, shape) == shape.columns)
+    return {tableRow(line.forms, shape.kinds) ? RowPlace::Row : leadsAsRow(text, shape) ? RowPlace::Gaps : RowPlace::None};
+  const Judging j(line, shape);
+  bool strict = false;
+  const RowFit row = j.asRow(strict);
+  // A reading with every value of its column's kind, unless a field added in front of a column of
+  // figures explains the line as well, leaving as many figures in their columns, or the reading
+  // takes words past the table's columns (a note's rest, or the notes of a field added): which value
+  // is whose nothing tells then. A reading that puts a figure in a text column where a field added
+  // or lost explains the line is of a damaged row too.
+  const int shiftedFigures = j.shiftedFigures();
+  if (row.place == RowPlace::Row && strict && (shiftedFigures < 0 || (!j.wordsPast(row) && shiftedFigures < j.figures(row))))
+    return row;
+  const bool shifted = j.shifted();
+  if (row.place == RowPlace::Row && !shifted) return row;
+  // A damaged row: its values the table's shifted so, or its first figure where the shape puts it,
+  // or nothing but empty fields and gaps.
+  return {shifted || j.empty() || leadsAsRow(text, shape) ? RowPlace::Gaps : RowPlace::None};
+}
+
+bool wholeRow(std::string_view line, char separator, char quote, const TableShape& shape) {
+  const LineFields f = lineFields(line, separator, quote);
+  if (shape.fields >= 2) return fitRow(f, shape, line).place == RowPlace::Row;
+  // One column: its one cell reads as the column's kind.
+  if (f.count != 1 || f.forms.empty()) return false;
+  const ColumnKind kind = shape.kinds.empty() ? ColumnKind::Number : shape.kinds.front();
+  return kind == ColumnKind::Text ? f.forms[0] != CellForm::Empty : readsStrictly(f.forms[0], kind) && f.forms[0] != CellForm::Empty && f.forms[0] != CellForm::Gap;
+}
+
+bool startsAsRow(std::string_view line, char separator, char quote, const TableShape& shape) {
+  if (shape.kinds.empty() || shape.kinds.front() == ColumnKind::Text) return false;
+  const LineFields f = lineFields(line, separator, quote);
+  return f.count >= 2 && !f.forms.empty() && !noFigure(f.forms[0]) && f.forms[0] != CellForm::Gap &&
+         readsStrictly(f.forms[0], shape.kinds.front());
+}
+
+bool fieldsFit(std::string_view record, char separator, char quote, const TableShape& shape) {
+  int fields = 0;
+  bool lastEmpty = false;
+  forEachField(
+      record, separator,
+      [&](int k, std::string_view f) {
+        fields = k;
+        lastEmpty = unquotedView(f).empty();
+      },
+      quote);
+  const int n = lineColumns(fields, lastEmpty, shape);
+  return n == shape.columns || (shape.fields == shape.columns && n == shape.columns + 1 && lastEmpty);
+}
+
+bool leadsAsRow(std::string_view line, const TableShape& shape) {
+  size_t lead = 0;
+  while (lead < shape.kinds.size() && lead < size_t(std::max(shape.columns, 1)) && shape.kinds[lead] == ColumnKind::Text) ++lead;
+  if (lead >= shape.kinds.size() || lead >= size_t(std::max(shape.columns, 1))) return false;
+  const ColumnKind kind = shape.kinds[lead];
+  bool leads = false;
+  forEachToken(line, [&](std::string_view token) {
+    // Words stand in the text columns before the first figure's.
+    if (lead > 0 && token.find_first_of("0123456789") == std::string_view::npos) return true;
+    // Figures run together where a separator was lost ("10:00:380.260") lead as a number or a time.
+    if (runTogether(token) && kind != ColumnKind::Date) {
+      leads = (kind == ColumnKind::Number) == (token.find(':') == std::string_view::npos);
+      return false;
+    }
+    const CellForm f = formOf(token);
+    leads = (kind == ColumnKind::Number && f == CellForm::Number) || (kind == ColumnKind::Time && f == CellForm::Time) ||
+            (kind == ColumnKind::Date && f == CellForm::Date);
+    return false;
+  });
+  return leads;
+}
+
+std::optional<double> leadingTime(std::string_view line, int tokens, bool commaFraction) {
+  std::optional<double> time;
+  forEachToken(line, [&](std::string_view token) {
+    if (tokens-- <= 0) return false;
+    if (const std::optional<double> t = clockSeconds(token)) {
+      time = t;
+      // The fraction of the seconds after a decimal comma, which cuts the token.
+      const size_t end = size_t(token.data() - line.data()) + token.size();
+      if (commaFraction && token.find('.') == std::string_view::npos && end < line.size() && line[end] == ',') {
+        double scale = 0.1;
+        for (size_t i = end + 1; i < line.size() && digit(line[i]); ++i, scale /= 10) *time += (line[i] - '0') * scale;
+      }
+      return false;
+    }
+    // hh:mm:ss run together with what followed it.
+    size_t i = 0;
+    while (i < token.size() && i < 2 && digit(token[i])) ++i;
+    const bool clock = i >= 1 && token.size() >= i + 6 && token[i] == ':' && digit(token[i + 1]) && digit(token[i + 2]) &&
+                       token[i + 3] == ':' && digit(token[i + 4]) && digit(token[i + 5]);
+    if (clock) {
+      time = clockSeconds(token.substr(0, i + 6));
+      return false;
+    }
+    return true;
+  });
+  return time;
 }
 
 std::vector<LeftOutLine> leftOutLines(std::span<const LineRole> roles, int firstDataLine, int labelLine) {
   std::vector<LeftOutLine> out;
   if (firstDataLine < 1) return out;
   using Why = LeftOutLine::Why;
-  for (size_t i = size_t(labelLine > 0 && labelLine < firstDataLine ? labelLine : firstDataLine - 1); i < roles.size(); ++i) {
+  const size_t from = size_t(labelLine > 0 && labelLine < firstDataLine ? labelLine : firstDataLine - 1);
+  for (size_t i = from; i < roles.size() && i + 1 < size_t(firstDataLine); ++i) {
     const LineRole role = roles[i];
-    const int line = int(i) + 1;
+    if (role == LineRole::Other) continue;
     const bool row = role == LineRole::Row || role == LineRole::Gaps;
-    if (role == LineRole::Other || (row && line >= firstDataLine)) continue;
-    if (line >= firstDataLine && role == LineRole::Units) {
-      out.push_back({line, Why::Text});
-      continue;
-    }
-    out.push_back({line, role == LineRole::Comment ? Why::Comment
-                         : role == LineRole::Units ? Why::Units
-                         : row                     ? Why::Row
-                                                   : Why::Text});
+    out.push_back({int64_t(i) + 1, role == LineRole::Comment ? Why::Comment
+                                   : role == LineRole::Units ? Why::Units
+                                   : row                     ? Why::Row
+                                                             : Why::Text});
   }
   return out;
 }

@@ -69,60 +69,99 @@ bool tableRow(std::span<const CellForm> forms, std::span<const ColumnKind> kinds
 
 // The shape of a table's rows: how many fields each has, how many of those are its columns (one
 // fewer where a separator ends every row, leaving an empty field after the last), and the kinds
-// of its columns. With fewer than two fields every line is read as it stands.
+// of its columns. With fewer than two fields every line is read as it stands. `ragged`: the table's
+// own rows end before their last columns where those are text left empty (the writer leaves empty
+// last fields out), so a row of fewer fields is one of them.
 struct TableShape {
   int fields = 0;
   int columns = 0;
   std::span<const ColumnKind> kinds;
+  bool ragged = false;
 };
 
-// Where the fields of a line from the first data line on go. A line of the table's count of fields
-// is a row, or no row (tableRow). A line of another count is a row read as it stands only where no
-// value of it can be another column's: the fields it has past the table's are empty or text (a
-// note cut at its comma, a stray quote at its end) or the columns it lacks are text columns, and
-// each field reads as its column's kind; or where the fields past the table's join, as text, in
-// the one text column they can (a note cut at its commas: `joinAt`, from 1, takes `joined` fields
-// more). Otherwise the line is a case of gaps when it holds more figures than words (a row damaged: a
-// field added or lost, blanks for the separators, a stray quote), else no row. `cutOff`: the line
-// is the file's last and has no line end (the writer stopped in it): read as far as it goes.
+// A line's fields as the judging reads them: how many, whether the last is empty, and the forms of
+// the first kJudgedFields.
+struct LineFields {
+  int count = 0;
+  bool lastEmpty = false;
+  std::vector<CellForm> forms;
+  std::vector<bool> quoted;  // of the forms: the field is in quotes
+};
+LineFields lineFields(std::string_view line, char separator, char quote = '"');
+
+// The columns a line of `fields` fields writes in the table: one fewer where a separator ends the
+// table's rows and this line ends in an empty field.
+int lineColumns(int fields, bool lastEmpty, const TableShape& shape);
+
+// Where the fields of a line from the first data line on go: the one judgement of a line against the
+// table's shape. A line of the table's count of columns is a row (tableRow), or else a damaged row
+// where it holds the table's first figure where the shape puts it (leadsAsRow), or no row. A line of
+// another count is a row read as it stands where its values all sit in their columns: the fields it
+// has past the table's are empty or words (a note cut at its separator, a stray quote at its end),
+// or they join, as text, in the one text column they can (a note cut at its commas: `joinAt`, from 1,
+// takes `joined` fields more), or the table's rows are ragged and this one lacks only text columns
+// (and ends in a value, as such a writer writes it). Where such a reading puts a figure in a text
+// column while a field added or lost somewhere would put every value in a column of its own kind
+// (10:00:25,,20.90,0.09,resting), or where a field added in front of a column of figures explains
+// the line as well and the reading takes words past the table (10:00:25,,20.90,0.09,resting,chamber 2
+// under a remark and a place) or puts no more figures in their columns, the line is damaged. A damaged line whose values are the table's
+// shifted so, or that holds the table's first figure where the shape puts it (leadsAsRow), is a case
+// of gaps, whatever words it also holds; any other line is no row. `cutOff`: the line is the file's last and has no line end: where it lacks
+// columns it is read as far as it goes, its last field a gap (`cut`): the writer stopped in it.
 enum class RowPlace : uint8_t { Row, Gaps, None };
 struct RowFit {
   RowPlace place = RowPlace::Row;
   int joinAt = 0;
   int joined = 0;
+  bool cut = false;
   // The column field `k` (from 1) of a row stands in; 0 for a field joined in the text before it.
   int column(int k) const { return joinAt == 0 || k <= joinAt ? k : k <= joinAt + joined ? 0 : k - joined; }
 };
-RowFit fitRow(std::span<const CellForm> forms, int fields, const TableShape& shape, std::string_view line,
-              bool cutOff = false);
+RowFit fitRow(const LineFields& line, const TableShape& shape, std::string_view text, bool cutOff = false);
 
-// A damaged line after the table's last row is still one of its rows when its first figure, cut at
-// any separator, blank or quote, reads as the first column's number, time or date (a row of a clock
-// garbled); else it is a line after the table (a note at its end, "Exported 2024-05-01").
+// The line, read alone, is a whole row of the table: of its count of columns, a figure where the
+// shape puts one. A quote opens a field across a line end only on a line that is none.
+bool wholeRow(std::string_view line, char separator, char quote, const TableShape& shape);
+// The line begins as a row of the table does: its first field, of more, a figure of the kind of
+// the table's first column (a clock, a number). A quoted field takes in no such line.
+bool startsAsRow(std::string_view line, char separator, char quote, const TableShape& shape);
+// A record of these fields has the table's count of columns.
+bool fieldsFit(std::string_view record, char separator, char quote, const TableShape& shape);
+
+// A damaged line holds the table's first figure where the shape puts it: its first figure, cut at
+// any separator, blank or quote (figures run together count as one), reads as the kind of the first
+// column that is not text, with only words before it where that column is not the first. Not a note
+// at the table's end ("Exported 2024-05-01"), a title or a key and its value.
 bool leadsAsRow(std::string_view line, const TableShape& shape);
 
-// The text holds more numbers, times of day, dates and gaps' spellings (NA) than words, cut at any
-// separator, blank or quote (figures run together count as one): a line of the data however damaged ("10:00:25 20.9
-// 0.09", "10:00:0020.91"), not a note or a line of names ("Paused", "time,chan 1 (%),chan 2 (%)").
-bool holdsFigures(std::string_view line);
+// The time of day a damaged line gives, in seconds from midnight: the first of its first `tokens`
+// figures and words, cut at any separator, blank or quote, that reads as one or begins with one
+// where figures ran together (10:00:2520.90 is 10:00:25).
+// `commaFraction`: a comma after the time (10:00:00,5) writes its fraction, as where the decimal
+// mark is a comma and the separator another.
+std::optional<double> leadingTime(std::string_view line, int tokens, bool commaFraction = false);
 
-// A line the import leaves out between the names and the end of the file, and why: a comment,
-// a line of units, a line of text that is no row (a key and its value, a title), or a row above
-// the first data line chosen.
+// A line the import leaves out, and why: a comment, a line of units, a line of text that is no row
+// (a key and its value, a title), a row above the first data line chosen, the names line again, a
+// line of a table of another shape (of `fields` fields: a logger restarted with other columns), the
+// row before it again (a duplicated line, in a table with a clock), or a line without a clock where
+// its neighbours' clocks leave no case for it.
 struct LeftOutLine {
-  enum class Why : uint8_t { Comment, Units, Text, Row };
+  enum class Why : uint8_t { Comment, Units, Text, Row, Names, Table, Repeat, Unplaced };
   int64_t line = 0;
   Why why = Why::Text;
+  int fields = 0;
   bool operator==(const LeftOutLine&) const = default;
 };
 
-// A line of the data the import reads as a case of gaps, or whole but with a quote it could not
-// close: how many fields it has, and why.
+// A line of the data the import reads as a case of gaps, or as a row but with a quote it could
+// not close or cut short at the end of the file: how many fields it has, and why.
 struct DamagedLine {
   int64_t line = 0;
   int fields = 0;
-  bool openQuote = false;  // a quote on it opens a field that the whole rows after it do not close
+  bool openQuote = false;  // a quote on it opens no field, though a quote further on could close it
   bool gaps = true;        // a case of gaps at its place; else read as a row
+  bool cut = false;        // the file's last line, cut short: read as far as it goes, its last field a gap
   bool operator==(const DamagedLine&) const = default;
 };
 
@@ -130,9 +169,8 @@ struct DamagedLine {
 // forms of its first kJudgedFields fields): a comment, a row, a case of gaps (a row damaged), a
 // line of units or of text that is no row; Other for a blank line.
 enum class LineRole : uint8_t { Other, Row, Comment, Units, Text, Gaps };
-// The lines left out, from the line after the names (from the first data line without names) to
-// the last line read: above the first data line every line that is not blank, below it the
-// comments and the lines of text (a case of gaps is a case).
+// The lines left out above the first data line, from the line after the names (the line above it
+// without names): every line that is not blank. Those from it on are the reading's (TableReading).
 std::vector<LeftOutLine> leftOutLines(std::span<const LineRole> roles, int firstDataLine, int labelLine);
 
 }  // namespace qv

@@ -60,7 +60,7 @@ LineCells cellsOf(std::string_view line, const TextLayout& layout) {
       line, layout.separator,
       [&](int column, std::string_view f) {
         c.count = column;
-        c.lastEmpty = trimmed(f).empty();
+        c.lastEmpty = unquotedView(f).empty();
         if (size_t(column) > kJudgedFields) return;
         float v = 0;
         const CellKind k = readCell(f, layout.decimalComma, v);
@@ -80,12 +80,15 @@ bool countsRows(const std::vector<LineCells>& cells, const std::vector<bool>& ro
                 std::optional<double> start = std::nullopt, const std::vector<LineRole>* roles = nullptr) {
   std::optional<double> want = start;
   int rows = 0;
+  std::string_view before;
   for (size_t i = size_t(first); i < cells.size(); ++i) {
-    // A damaged row is a case the count goes on over.
+    // A damaged row is a case the count goes on over; a row written twice is one.
     if (!row[i]) {
       if (roles && i < roles->size() && (*roles)[i] == LineRole::Gaps && want) *want += 1;
       continue;
     }
+    if (cells[i].text == before) continue;
+    before = cells[i].text;
     if (!want) {
       if (cells[i].kinds.empty() || !cells[i].finiteNumber(0) || cells[i].values[0] < 0 ||
           std::floor(cells[i].values[0]) != cells[i].values[0])
@@ -143,53 +146,163 @@ double elapsedUnit(std::string_view name) {
   return 0;
 }
 
-// The most common step between consecutive values, where at least half of the steps take it (each
-// rounded to a microsecond); 0 where none does. Steps across midnight of a clock count a day on.
-double commonStep(const std::vector<std::optional<double>>& values, bool clock) {
-  std::map<int64_t, int> steps;
-  int all = 0;
-  for (size_t k = 1; k < values.size(); ++k) {
-    if (!values[k] || !values[k - 1]) continue;
-    double step = *values[k] - *values[k - 1];
-    if (clock && step < 0) step += 86400;
-    ++all;
-    if (step > 0 && step < 1e12) ++steps[std::llround(step * 1e6)];
+// The finest a clock's cell is written to, in seconds (times of a unit of an elapsed column): a time
+// of day to its seconds' fraction (hh:mm to the minute), a number to its decimals.
+double resolutionOf(std::string_view cell, double unit, const TextLayout& layout) {
+  std::string_view t = unquotedView(cell);
+  if (unit == 0) {
+    if (dateText(t)) t = t.substr(std::min(t.size(), t.find_first_of(" T") + 1));
+    const size_t first = t.find(':'), second = t.find(':', first + 1);
+    if (second == std::string_view::npos) return 60;
+    size_t i = second + 3, digits = 0;
+    if (i < t.size() && (t[i] == '.' || t[i] == ',')) {
+      ++i;
+      while (i + digits < t.size() && digit(t[i + digits])) ++digits;
+    }
+    return std::pow(10.0, -double(digits));
   }
-  int most = 0;
-  int64_t best = 0;
-  for (const auto& [step, n] : steps)
-    if (n > most) most = n, best = step;
-  return all >= 1 && 2 * most >= all ? double(best) / 1e6 : 0;
+  if (t.find_first_of("eE") != std::string_view::npos) return 1e-9 * unit;
+  const size_t mark = t.find(layout.decimalComma ? ',' : '.');
+  size_t digits = 0;
+  if (mark != std::string_view::npos)
+    while (mark + 1 + digits < t.size() && digit(t[mark + 1 + digits])) ++digits;
+  return std::pow(10.0, -double(digits)) * unit;
 }
 
-// The interval the rows' clock or elapsed time gives: the first column of times of day, or of
-// numbers named for the elapsed time, whose rows step most often by one step.
-void findClock(ImportPreview& p, const std::vector<LineCells>& cells, const std::vector<bool>& row,
-               const std::vector<std::string>& names) {
-  for (size_t k = 0; k < size_t(p.columns) && k < p.kinds.size(); ++k) {
-    const bool clock = p.kinds[k] == ColumnKind::Time || p.kinds[k] == ColumnKind::Date;
-    const double unit = clock ? 1 : p.kinds[k] == ColumnKind::Number && k < names.size() ? elapsedUnit(names[k]) : 0;
-    if (unit == 0) continue;
-    std::vector<std::optional<double>> values;
-    for (size_t i = 0; i < cells.size(); ++i) {
-      if (!row[i]) continue;
-      const LineCells& c = cells[i];
-      std::optional<double> v;
-      if (k < c.fields.size()) {
-        if (clock) v = clockSeconds(c.fields[k]);
-        else if (c.finiteNumber(k)) {
-          double d = 0;
-          const std::string text(unquotedView(withDecimalPoint(trimmed(c.fields[k]), p.layout)));
-          if (std::from_chars(text.data(), text.data() + text.size(), d).ec == std::errc()) v = d * unit;
-          else v = double(c.values[k]) * unit;
-        }
-      }
-      values.push_back(v);
+// The shortest decimal from `lo` to `hi`, of those the nearest `x`.
+double shortestWithin(double lo, double hi, double x) {
+  for (int d = 0; d <= 9; ++d) {
+    const double scale = std::pow(10.0, d);
+    const double below = std::floor(x * scale) / scale, above = std::ceil(x * scale) / scale;
+    const bool a = below >= lo && below <= hi, b = above >= lo && above <= hi;
+    if (a && b) return x - below <= above - x ? below : above;
+    if (a) return below;
+    if (b) return above;
+  }
+  return x;
+}
+
+// A clock column's cases read from the top: each row's clock (a damaged row's none), in seconds,
+// a time of day unwound over midnight.
+struct ClockCases {
+  std::vector<std::optional<double>> at;
+  double resolution = 0;
+};
+
+// The interval a clock gives its cases, and how it places them: the step most of its steps take
+// (a dropout, a repeated or a restarted clock aside), the clock then telling each case's place; or,
+// where the clock is written more coarsely than the sampling (its steps round it), the span from
+// the first to the last over the cases between, its shortest decimal within the span's error;
+// else none.
+TableClock clockOfCases(const ClockCases& c, bool& span) {
+  TableClock clock;
+  span = false;
+  std::map<int64_t, int> steps;
+  int all = 0;
+  std::optional<size_t> first, last, before;
+  for (size_t i = 0; i < c.at.size(); ++i) {
+    if (!c.at[i]) continue;
+    if (before) {
+      const double step = (*c.at[i] - *c.at[*before]) / double(i - *before);
+      ++all;
+      if (step > 0 && step < 1e12) ++steps[std::llround(step * 1e6)];
     }
-    if (const double step = commonStep(values, clock); step > 0) {
-      p.clockStep = step;
+    if (!first) first = i;
+    last = before = i;
+  }
+  if (all < 1 || *last == *first) return clock;
+  int mostSteps = 0;
+  int64_t best = 0;
+  for (const auto& [step, n] : steps)
+    if (n > mostSteps) mostSteps = n, best = step;
+  const double mode = double(best) / 1e6, rows = double(*last - *first);
+  const double spanStep = (*c.at[*last] - *c.at[*first]) / rows;
+  const double error = c.resolution / rows;
+  // A clock that rounds a regular sampling lies within its resolution of the span's line, and each
+  // of its steps within its resolution of the span's step.
+  const double slack = c.resolution * (1 + 1e-9) + 1e-9;
+  bool within = spanStep > 0;
+  std::optional<size_t> at;
+  for (size_t i = *first; i <= *last && within; ++i) {
+    if (!c.at[i]) continue;
+    within = std::fabs(*c.at[i] - *c.at[*first] - double(i - *first) * spanStep) <= slack &&
+             (!at || std::fabs((*c.at[i] - *c.at[*at]) / double(i - *at) - spanStep) <= slack);
+    at = i;
+  }
+  auto stepping = [&] { clock.step = mode, clock.places = true; };
+  auto spanning = [&] {
+    // Each clock is within its resolution of its sample's time: the steps every pair with the first
+    // and with the last case allows.
+    double lo = spanStep - error, hi = spanStep + error;
+    for (size_t i = *first + 1; i < *last; ++i) {
+      if (!c.at[i]) continue;
+      const double from = double(i - *first), to = double(*last - i);
+      lo = std::max({lo, (*c.at[i] - *c.at[*first] - c.resolution) / from, (*c.at[*last] - *c.at[i] - c.resolution) / to});
+      hi = std::min({hi, (*c.at[i] - *c.at[*first] + c.resolution) / from, (*c.at[*last] - *c.at[i] + c.resolution) / to});
+    }
+    clock.step = lo <= hi ? shortestWithin(lo, hi, spanStep) : shortestWithin(spanStep - error, spanStep + error, spanStep);
+    clock.tolerance = 0.25 + c.resolution / clock.step;
+    span = true;
+  };
+  const bool most = best > 0 && 2 * mostSteps >= all;
+  if (best > 0 && mostSteps == all) {
+    stepping();  // every step the one step
+  } else if (c.resolution < 0.9 * spanStep) {
+    // A clock finer than its step: one within its resolution of the span's line steps coarsely
+    // (its steps round the sampling's); one that is not has gone out of step (a dropout, a repeat,
+    // a restart) from the step most of its steps take.
+    if (within) spanning();
+    else if (most) stepping();
+  } else if (best > 0 && 10 * mostSteps >= 9 * all) {
+    // A clock as coarse as its step or coarser: nine steps in ten take the step where it is the
+    // sampling's (a few out of step); a coarser sampling's clock steps by one resolution or none.
+    stepping();
+  } else if (within) {
+    spanning();
+  } else if (most) {
+    stepping();
+  }
+  return clock;
+}
+
+// The clock the cases are placed by: the first column of times of day (or of dates with a time),
+// or of numbers named for the elapsed time, whose cases read from the top give an interval.
+void findClock(ImportPreview& p, const std::vector<LineCells>& cells, const std::vector<std::string>& names) {
+  for (size_t k = 0; k < size_t(p.columns) && k < p.kinds.size(); ++k) {
+    const bool time = p.kinds[k] == ColumnKind::Time || p.kinds[k] == ColumnKind::Date;
+    const double unit = time ? 0 : p.kinds[k] == ColumnKind::Number && k < names.size() ? elapsedUnit(names[k]) : -1;
+    if (unit < 0) continue;
+    TableClock reading;
+    reading.column = int(k) + 1, reading.unit = unit;
+    ClockCases c;
+    c.resolution = 1e9;
+    double days = 0;
+    std::optional<double> before;
+    for (size_t i = size_t(std::max(p.firstDataLine - 1, 0)); i < cells.size() && i < p.roles.size(); ++i) {
+      if (p.roles[i] == LineRole::Gaps) c.at.push_back(std::nullopt);
+      if (p.roles[i] != LineRole::Row || k >= cells[i].fields.size()) continue;
+      std::optional<double> v = clockValue(cells[i].fields[k], reading, p.layout.decimalComma);
+      if (v) {
+        c.resolution = std::min(c.resolution, resolutionOf(cells[i].fields[k], unit == 0 ? 0 : unit, p.layout));
+        // A time of day unwound over midnight.
+        if (unit == 0 && before && *v + days < *before - 43200) days += 86400;
+        *v += days;
+        before = v;
+      }
+      c.at.push_back(v);
+    }
+    bool span = false;
+    const TableClock clock = clockOfCases(c, span);
+    if (clock.step > 0) {
+      p.clock = clock;
+      p.clock.column = reading.column, p.clock.unit = unit;
+      p.clockStep = clock.step;
       p.clockColumn = int(k) + 1;
       p.clockName = k < names.size() ? names[k] : std::string();
+      p.clockSpan = span;
+      p.clockResolution = c.resolution;
+      p.clockRows = 0;
+      for (const auto& v : c.at) p.clockRows += v.has_value();
       return;
     }
   }
@@ -206,7 +319,8 @@ void takeNamesLine(ImportRequest& r, std::span<const uint8_t> bytes, const Impor
   r.labelLine = labelLine;
   r.namesFrom = p.namesFrom;
   if (labelLine <= 0 || labelLine == p.labelLine) return;
-  LineCursor cursor(bytes, p.layout.separator, p.layout.quote, p.tableFields);
+  const TableShape shape = shapeOf(p);
+  LineCursor cursor(bytes, p.layout.separator, p.layout.quote, &shape);
   std::string_view line;
   for (int k = 1; k <= labelLine; ++k)
     if (!cursor.next(line)) return;
@@ -219,8 +333,8 @@ ImportPreview previewImport(std::span<const uint8_t> bytes, std::optional<char> 
   p.layout = table.layout;
   p.kinds = table.kinds;
   p.roles = table.roles;
-  p.leftOut = table.leftOut;
-  p.damaged = table.damaged;
+  p.ragged = table.ragged;
+  p.otherTables = table.otherTables;
   p.undecidedMarks = table.undecidedMarks;
   p.undecidedExample = table.undecidedExample;
   p.tableFields = table.columns;
@@ -229,7 +343,8 @@ ImportPreview previewImport(std::span<const uint8_t> bytes, std::optional<char> 
   const char sep = p.layout.separator;
   std::vector<LineCells> cells;
   {
-    LineCursor cursor(bytes, sep, p.layout.quote, p.tableFields);
+    const TableShape shape = shapeOf(p);
+    LineCursor cursor(bytes, sep, p.layout.quote, &shape);
     std::string_view line;
     while (int(cells.size()) < table.headLines && cursor.next(line)) cells.push_back(cellsOf(line, p.layout));
   }
@@ -271,9 +386,12 @@ ImportPreview previewImport(std::span<const uint8_t> bytes, std::optional<char> 
     if (row[size_t(i)]) p.columns = std::max(p.columns, std::min(cells[size_t(i)].count, std::max(p.tableFields, 1)));
   const size_t judged = std::min(size_t(p.columns), kJudgedFields);
   std::vector<int> numbers(judged, 0), filled(judged, 0);
+  const TableShape shape = shapeOf(p);
   for (int i = first; i < n; ++i) {
     if (!row[size_t(i)]) continue;
     const LineCells& c = cells[size_t(i)];
+    // A row of another count (a note cut at its commas) has its fields in other places.
+    if (shape.fields >= 2 && lineColumns(c.count, c.lastEmpty, shape) != shape.columns) continue;
     for (size_t k = 0; k < c.kinds.size() && k < judged; ++k) {
       const CellKind kind = c.kinds[k];
       numbers[k] += kind == CellKind::Number || kind == CellKind::Gap ? 1 : kind == CellKind::Text ? -1 : 0;
@@ -317,7 +435,7 @@ ImportPreview previewImport(std::span<const uint8_t> bytes, std::optional<char> 
   // Row names and a data frame's index: a first column without a name counting the rows.
   if (p.labelLine > 0 && p.columns > 1 && !hasName(0) && countsRows(cells, row, first, std::nullopt, &p.roles))
     p.numericColumns[0] = false;
-  findClock(p, cells, row, names);
+  findClock(p, cells, names);
 
   // The rows shown: from line 1, or, when the data begin below the tenth line, from the line
   // above the names (two lines above the data at most nine above them).
@@ -329,69 +447,90 @@ ImportPreview previewImport(std::span<const uint8_t> bytes, std::optional<char> 
   return p;
 }
 
-std::vector<ColumnHead> columnHeads(std::span<const uint8_t> bytes, const ImportRequest& r, int columns) {
-  constexpr int kValues = 3;
-  const char sep = r.layout.separator;
-  std::vector<ColumnHead> heads(size_t(std::max(columns, 0)));
-  // The first cases the import reads: its rows, each with where its fields go, and its damaged
-  // rows before a row, cases of gaps (no fields).
-  std::vector<std::pair<std::string_view, RowFit>> rows;
-  std::vector<std::string_view> pending;
+namespace {
+
+// The lines of the bytes the import reads before the cases (the label line among them) and those it
+// reads as cases, up to line `lastLine` (0: all), by the one reading of a table; `enough` ends the
+// reading early, its waiting lines then left as they are.
+struct RegionRead {
   std::string_view label;
   bool haveLabel = false;
-  {
-    LineCursor cursor(bytes, sep, r.layout.quote, r.tableFields);
-    std::string_view line;
-    // The label line and the first rows; no further than a screenful of lines past them.
-    const int64_t last = int64_t(std::max(r.labelLine, r.firstDataLine)) + 1000;
-    int64_t k = 1;
-    for (; k <= last && cursor.next(line); ++k) {
-      if (k == r.labelLine) label = line, haveLabel = true;
-      if (k < r.firstDataLine || int(rows.size()) >= kValues || blankLine(line, sep) || commentLine(line)) {
-        if (int(rows.size()) >= kValues && (haveLabel || r.labelLine <= 0)) break;
-        continue;
-      }
-      const RowFit fit = placeOf(line, r, cursor.unended());
-      if (fit.place == RowPlace::Gaps) pending.push_back(line);
-      if (fit.place != RowPlace::Row) continue;
-      for (size_t g = 0; g < pending.size() && int(rows.size()) < kValues; ++g)
-        rows.push_back({std::string_view(), RowFit{RowPlace::Gaps}});
-      pending.clear();
-      if (int(rows.size()) < kValues) rows.push_back({line, fit});
-    }
-    // At the end of the file, damaged rows past the last row, as long as they lead as rows.
-    const TableShape shape{r.tableFields, r.tableColumns, r.kinds};
-    for (size_t g = 0; k <= last && g < pending.size() && int(rows.size()) < kValues && leadsAsRow(pending[g], shape); ++g)
-      rows.push_back({std::string_view(), RowFit{RowPlace::Gaps}});
+  std::optional<TableReading> reading;
+};
+
+template <class Enough>
+void readRegion(std::span<const uint8_t> bytes, const ImportRequest& r, int64_t lastLine, TableReading::Cases& cases,
+                RegionRead& got, Enough&& enough) {
+  const TableShape shape = shapeOf(r);
+  const char sep = r.layout.separator;
+  LineCursor cursor(bytes, sep, r.layout.quote, &shape);
+  std::string_view line;
+  for (int64_t k = 1; (lastLine <= 0 || k <= lastLine) && cursor.next(line); ++k) {
+    if (k == r.labelLine) got.label = line, got.haveLabel = true;
+    if (k < r.firstDataLine) continue;
+    if (!got.reading)
+      got.reading.emplace(TableRegion{shape, sep, r.layout.quote, r.layout.decimalComma,
+                                      got.haveLabel ? got.label : std::string_view(), r.clock, r.maxLines},
+                          cases);
+    got.reading->take(k, line, cursor.unended(), cursor.openQuote());
+    if (got.reading->full() || enough()) return;
   }
+  if (got.reading) got.reading->finish();
+}
+
+}  // namespace
+
+std::vector<ColumnHead> columnHeads(std::span<const uint8_t> bytes, const ImportRequest& r, int columns) {
+  constexpr size_t kValues = 3;
+  const char sep = r.layout.separator;
+  std::vector<ColumnHead> heads(size_t(std::max(columns, 0)));
+  // The first cases the import reads: its rows, each with where its fields go, and cases of gaps
+  // (no fields).
+  struct FirstCases final : TableReading::Cases {
+    std::vector<std::pair<std::string_view, RowFit>> rows;
+    void row(int64_t, std::string_view text, const RowFit& fit) override {
+      if (rows.size() < kValues) rows.push_back({text, fit});
+    }
+    void gaps(int64_t, int64_t count) override {
+      for (int64_t g = 0; g < count && rows.size() < kValues; ++g) rows.push_back({std::string_view(), RowFit{RowPlace::Gaps}});
+    }
+  } first;
+  RegionRead region;
+  // The label line and the first cases; no further than a screenful of lines past them.
+  readRegion(bytes, r, int64_t(std::max(r.labelLine, r.firstDataLine)) + 1000, first, region,
+             [&] { return first.rows.size() >= kValues && (region.haveLabel || r.labelLine <= 0); });
   std::string_view firstRow;
-  for (const auto& [text, fit] : rows)
+  for (const auto& [text, fit] : first.rows)
     if (fit.place == RowPlace::Row) {
       firstRow = text;
       break;
     }
   std::vector<std::string> captions;
-  if (r.labelLine > 0 && haveLabel)
-    captions = columnCaptions(label, firstRow, r.layout, r.namesFrom, r.tableColumns, r.kinds);
+  if (r.labelLine > 0 && region.haveLabel)
+    captions = columnCaptions(region.label, firstRow, r.layout, r.namesFrom, r.tableColumns, r.kinds);
   for (int k = 1; k <= columns; ++k) {
     ColumnHead& h = heads[size_t(k) - 1];
     if (r.labelLine <= 0) h.caption = "input channel " + std::to_string(k);
     else if (size_t(k) <= captions.size()) h.caption = importText(rt::trimRight(captions[size_t(k) - 1]));
   }
-  for (const auto& [text, fit] : rows) {
+  for (const auto& [text, fit] : first.rows) {
     std::vector<std::string_view> fields;
     // A lambda takes the row's fit by a name of its own: clang takes no structured binding into one.
     const RowFit& rowFit = fit;
+    int count = 0;
     if (fit.place == RowPlace::Row)
       forEachField(
           text, sep,
           [&](int k, std::string_view f) {
+            count = k;
             const int column = rowFit.column(k);
             if (column == 0 || column > columns || (rowFit.joinAt > 0 && column == rowFit.joinAt)) return;
             if (size_t(column) > fields.size()) fields.resize(size_t(column));
             fields[size_t(column) - 1] = f;
           },
           r.layout.quote);
+    // The field the writer stopped in is no value.
+    if (fit.cut && count >= 1 && size_t(count) <= fields.size()) fields[size_t(count) - 1] = {};
     for (int k = 1; k <= columns; ++k) {
       std::string& shown = heads[size_t(k) - 1].values;
       if (!shown.empty()) shown += "  ";
@@ -412,9 +551,36 @@ std::vector<ColumnHead> columnHeads(std::span<const uint8_t> bytes, const Import
   return heads;
 }
 
+ImportNotes importNotes(std::span<const uint8_t> bytes, const ImportPreview& p, const ImportRequest& r) {
+  ImportNotes notes;
+  // Above the first data line: the tables of another shape above the names, and the lines as the
+  // table's shape judges them.
+  const int names = r.labelLine > 0 && r.labelLine < r.firstDataLine ? r.labelLine : r.firstDataLine;
+  for (const LeftOutLine& l : p.otherTables)
+    if (l.line < names) notes.leftOut.push_back(l);
+  for (const LeftOutLine& l : leftOutLines(p.roles, r.firstDataLine, r.labelLine)) notes.leftOut.push_back(l);
+  // From it on, as the import reads them.
+  struct NoCases final : TableReading::Cases {
+    void row(int64_t, std::string_view, const RowFit&) override {}
+    void gaps(int64_t, int64_t) override {}
+  } none;
+  RegionRead region;
+  readRegion(bytes, r, p.scannedLines, none, region, [] { return false; });
+  if (region.reading) {
+    TableReading& read = *region.reading;
+    notes.leftOut.insert(notes.leftOut.end(), read.leftOut.begin(), read.leftOut.end());
+    notes.damaged = std::move(read.damaged);
+    notes.clockSteps = std::move(read.clockSteps);
+  }
+  std::stable_sort(notes.leftOut.begin(), notes.leftOut.end(),
+                   [](const LeftOutLine& a, const LeftOutLine& b) { return a.line < b.line; });
+  return notes;
+}
+
 std::string namesNote(std::span<const uint8_t> bytes, const ImportRequest& r) {
   if (r.labelLine <= 0 || r.tableColumns < 1) return {};
-  LineCursor cursor(bytes, r.layout.separator, r.layout.quote, r.tableFields);
+  const TableShape shape = shapeOf(r);
+  LineCursor cursor(bytes, r.layout.separator, r.layout.quote, &shape);
   std::string_view line;
   for (int k = 1; k <= r.labelLine; ++k)
     if (!cursor.next(line)) return {};
@@ -428,7 +594,10 @@ std::string namesNote(std::span<const uint8_t> bytes, const ImportRequest& r) {
 std::string intervalSource(const ImportPreview& p) {
   if (!(p.clockStep > 0)) return {};
   const std::string name(trimmed(p.clockName));
-  return "the step of column " + std::to_string(p.clockColumn) + (name.empty() ? "" : ", " + importText(name));
+  const std::string column = "column " + std::to_string(p.clockColumn) + (name.empty() ? "" : ", " + importText(name));
+  // A clock written more coarsely than the sampling: its span over the rows.
+  if (p.clockSpan) return "the span of " + column + ", over " + std::to_string(p.clockRows) + " rows";
+  return "the step of " + column;
 }
 
 ImportRequest defaultImportRequest(const ImportPreview& preview) {
@@ -440,7 +609,8 @@ ImportRequest defaultImportRequest(const ImportPreview& preview) {
   r.kinds = preview.kinds;
   r.tableFields = preview.tableFields;
   r.tableColumns = preview.rowFields;
-  if (preview.clockStep > 0) r.interval = preview.clockStep;
+  r.ragged = preview.ragged;
+  if (preview.clockStep > 0) r.interval = preview.clockStep, r.clock = preview.clock;
   const size_t n = preview.numericColumns.size();
   auto ticked = [&](bool withTime) {
     int count = 0;

@@ -49,6 +49,7 @@ struct Cell {
   bool pointNumber = false, commaNumber = false;  // a number with the decimal point, with the comma
   bool either = false;          // a number the two marks read differently (1.412, 1,250)
   bool quoted = false;          // a number in quotes
+  bool enclosed = false;        // a field in quotes
   bool quotedByChoice = false;  // a number in quotes that hold no separator
   bool blanked = false;         // a number not negative with the blank the program's number text puts in front
   bool unblanked = false;       // one without it
@@ -61,6 +62,7 @@ struct Line {
   bool openQuote = false;  // a quote on it opened no field (LineCursor)
   bool unended = false;    // the file's last line, without a line end
   int fields = 0;
+  bool lastEmpty = false;   // its last field is empty
   std::vector<Cell> cells;  // the first kJudgedFields
 };
 
@@ -70,6 +72,7 @@ enum class Special : uint8_t { None, SeparatorLine, IntervalLine, Captions, Empt
 Cell cellOf(std::string_view f, char sep) {
   Cell c;
   c.text = f;
+  c.enclosed = quotedField(f);
   const CellReading read = readingOf(f);
   c.form = read.form;
   if (c.form != CellForm::Number) return c;
@@ -97,16 +100,17 @@ Line lineOf(std::string_view text, char sep, char quote) {
       text, sep,
       [&](int k, std::string_view f) {
         l.fields = k;
+        l.lastEmpty = unquotedView(f).empty();
         if (l.cells.size() < kJudgedFields) l.cells.push_back(cellOf(f, sep));
       },
       quote);
   return l;
 }
 
-// The lines of the top, read as a table of `fields` fields, and where reading stopped.
-std::vector<Line> topLines(std::span<const uint8_t> bytes, char sep, char quote, int fields, size_t& end) {
+// The lines of the top, read as a table of `shape` where it is known, and where reading stopped.
+std::vector<Line> topLines(std::span<const uint8_t> bytes, char sep, char quote, const TableShape* shape, size_t& end) {
   std::vector<Line> lines;
-  LineCursor cursor(bytes, layoutSeparator(sep), quote, fields);
+  LineCursor cursor(bytes, layoutSeparator(sep), quote, shape);
   std::string_view line;
   size_t read = 0;
   while (int(lines.size()) < kHeadLines && cursor.next(line)) {
@@ -121,7 +125,8 @@ std::vector<Line> topLines(std::span<const uint8_t> bytes, char sep, char quote,
 }
 
 // Lines from evenly spread places below the top, each the whole line after its place.
-std::vector<std::string_view> spreadLines(std::span<const uint8_t> bytes, size_t from, char sep, char quote, int fields) {
+std::vector<std::string_view> spreadLines(std::span<const uint8_t> bytes, size_t from, char sep, char quote,
+                                          const TableShape* shape) {
   std::vector<std::string_view> lines;
   if (from >= bytes.size()) return lines;
   const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
@@ -129,14 +134,12 @@ std::vector<std::string_view> spreadLines(std::span<const uint8_t> bytes, size_t
   size_t last = from;
   for (int j = 1; j <= kSpreadLines; ++j) {
     size_t at = std::max(last, from + size_t(double(rest) * j / (kSpreadLines + 1)));
-    // The next line end: a carriage return is looked for only as far as the next line feed.
-    const size_t lf = text.find('\n', at);
-    const size_t cr = text.substr(0, lf).find('\r', at);
-    at = std::min(lf, cr);
-    if (at == std::string_view::npos) break;
+    // The next line end, looked for no further than it is.
+    while (at < text.size() && text[at] != '\n' && text[at] != '\r') ++at;
+    if (at >= text.size()) break;
     while (at < text.size() && (text[at] == '\n' || text[at] == '\r')) ++at;
     if (at >= text.size()) break;
-    LineCursor cursor(bytes.subspan(at), layoutSeparator(sep), quote, fields);
+    LineCursor cursor(bytes.subspan(at), layoutSeparator(sep), quote, shape);
     std::string_view line;
     if (!cursor.next(line)) break;
     lines.push_back(line);
@@ -228,6 +231,7 @@ bool unitsLine(const Line& l) {
 struct Columns {
   int count = 0;
   bool trailing = false;
+  bool ragged = false;  // rows of fewer fields lack only text columns (TableShape)
   std::vector<ColumnKind> kinds;
   std::vector<bool> blanked, quoted;
 };
@@ -271,10 +275,20 @@ Columns columnsOf(const std::vector<const Line*>& voters, const std::vector<cons
       }
       blanked += cell.blanked, unblanked += cell.unblanked, unquoted += cell.form == CellForm::Number && !cell.quoted;
     }
+    // A column empty (or of gaps) on every row that votes is of the kind the rows of that count
+    // above them give it (a column empty from the middle on); empty on all of them, it holds
+    // nothing that tells its kind: a note left empty there is no row's damage.
+    if (forms[0] + forms[1] + forms[2] + forms[3] == 0)
+      for (const Line* l : wider) {
+        if (l->fields != c.count || k >= l->cells.size()) continue;
+        const CellForm f = l->cells[k].form;
+        forms[0] += f == CellForm::Number, forms[1] += f == CellForm::Time, forms[2] += f == CellForm::Date,
+            forms[3] += f == CellForm::Text;
+      }
     int best = 0;
     for (int f = 1; f < 4; ++f)
       if (forms[f] > forms[best]) best = f;
-    c.kinds[k] = ColumnKind(best);
+    c.kinds[k] = forms[best] == 0 ? ColumnKind::Text : ColumnKind(best);
     c.blanked[k] = blanked > unblanked;
     // Quoted numbers are a column's own unless most of its numbers are written without quotes
     // (a thousands number quoted for its comma counts as quoted): a quoted number among unquoted
@@ -312,12 +326,6 @@ int agreement(const Line& l, const Columns& c, const RowFit& fit = {}) {
   return score;
 }
 
-std::vector<CellForm> formsOf(const Line& l) {
-  std::vector<CellForm> f;
-  for (const Cell& c : l.cells) f.push_back(c.form);
-  return f;
-}
-
 // One separator's table.
 struct Table {
   char sep = ',';
@@ -341,16 +349,26 @@ bool considered(const Table& t, size_t i) {
   return !l.blank && !l.comment && t.special[i] == Special::None;
 }
 
-// The line has the table's count of fields (or lacks only the empty one a separator at the end of
-// every row leaves).
-TableShape shapeOf(const Table& t) {
-  return {t.columns.count, t.columns.count - (t.columns.trailing ? 1 : 0), t.columns.kinds};
+TableShape shapeOf(const Columns& c) {
+  return {c.count, c.count - (c.trailing ? 1 : 0), c.kinds, c.ragged};
 }
+TableShape shapeOf(const Table& t) { return shapeOf(t.columns); }
 
+// The line has the table's count of columns.
 bool ofShape(const Table& t, const Line& l) {
   const TableShape shape = shapeOf(t);
-  return l.fields == shape.fields || l.fields == shape.columns;
+  return lineColumns(l.fields, l.lastEmpty, shape) == shape.columns;
 }
+
+LineFields fieldsOf(const Line& l) {
+  LineFields f;
+  f.count = l.fields;
+  f.lastEmpty = l.lastEmpty;
+  for (const Cell& c : l.cells) f.forms.push_back(c.form), f.quoted.push_back(c.enclosed);
+  return f;
+}
+
+RowFit fitOf(const Table& t, const Line& l) { return fitRow(fieldsOf(l), shapeOf(t), l.text, l.unended); }
 
 void markSpecial(Table& t, bool separatorLine) {
   const size_t n = t.top.size();
@@ -412,10 +430,55 @@ void markTrailing(Table& t) {
   for (const Line& l : t.further) ends(l);
 }
 
+// Where the lines of the top end before a table of another shape at the end of them: names in two
+// fields or more, and two rows or more of their count, not the table's. The end of the top where
+// there is none.
+size_t beforeTableAfter(const Table& t) {
+  size_t i = t.top.size(), rows = 0;
+  int count = 0;
+  while (i > 0) {
+    const Line& l = t.top[i - 1];
+    if (!considered(t, i - 1)) {
+      --i;
+      continue;
+    }
+    if (count == 0) count = l.fields;
+    if (l.fields != count || count < 2 || count == t.columns.count) return t.top.size();
+    bool words = true;
+    for (const Cell& c : l.cells) words = words && (c.form == CellForm::Text || c.form == CellForm::Empty);
+    --i;
+    if (words && rows >= 2) return i;
+    ++rows;
+  }
+  return t.top.size();
+}
+
+// The table's rows end before their last columns where those are text (a writer that leaves empty
+// last fields out): two of the rows that vote do, one in four at least (a few damaged rows that lost
+// a field are no writer's way), ending in a value, each of theirs of its column's kind; not the rows
+// of a table of another shape after the data.
+void markRagged(Table& t, const std::vector<const Line*>& voters) {
+  Columns& c = t.columns;
+  c.ragged = false;
+  const TableShape full = shapeOf(c);
+  const Line* after = beforeTableAfter(t) < t.top.size() ? &t.top[beforeTableAfter(t)] : nullptr;
+  int short_ = 0;
+  for (const Line* l : voters) {
+    if (after && l >= after && l < t.top.data() + t.top.size()) continue;
+    if (l->fields >= full.columns || l->fields < 1 || l->lastEmpty) continue;
+    bool textLacked = true;
+    for (int k = l->fields; k < full.columns; ++k)
+      textLacked = textLacked && size_t(k) < c.kinds.size() && c.kinds[size_t(k)] == ColumnKind::Text;
+    if (!textLacked) continue;
+    TableShape ragged = full;
+    ragged.ragged = true;
+    short_ += fitRow(fieldsOf(*l), ragged, l->text).place == RowPlace::Row;
+  }
+  c.ragged = short_ >= 2 && 4 * short_ >= int(voters.size());
+}
+
 // What each line of the top is to the table, by the test the import reads its lines with (fitRow,
-// those only a header holds too: the person may choose the data to begin above them). A case of
-// gaps no row comes after, in a file read whole, is a line after the table unless it leads as a
-// row (leadsAsRow).
+// those only a header holds too: the person may choose the data to begin above them).
 void markRoles(Table& t) {
   const size_t n = t.top.size();
   t.roles.assign(n, LineRole::Other);
@@ -426,21 +489,10 @@ void markRoles(Table& t) {
       t.roles[i] = LineRole::Comment;
       continue;
     }
-    const RowPlace place = fitRow(formsOf(l), l.fields, shapeOf(t), l.text, l.unended).place;
+    const RowPlace place = fitOf(t, l).place;
     t.roles[i] = place == RowPlace::Row ? LineRole::Row : place == RowPlace::Gaps ? LineRole::Gaps
                  : unitsLine(l)         ? LineRole::Units
                                         : LineRole::Text;
-  }
-  // Past the last row of a file read whole: damaged rows as long as they lead as rows, then lines
-  // after the table.
-  if (!t.wholeFile) return;
-  size_t last = n;
-  while (last > 0 && t.roles[last - 1] != LineRole::Row) --last;
-  bool rows = true;
-  for (size_t i = last; i < n; ++i) {
-    if (t.roles[i] != LineRole::Gaps) continue;
-    rows = rows && leadsAsRow(t.top[i].text, shapeOf(t));
-    if (!rows) t.roles[i] = LineRole::Text;
   }
 }
 
@@ -450,8 +502,8 @@ void markRoles(Table& t) {
 // start, nor does a row of empty fields, which reads as anything (",," under a title); a line that
 // reads against the columns as much as it reads as them adds nothing either, and a tie keeps the
 // later line: a header line is left above the data, a stray note among them is taken in when rows
-// lie above it. Rows of empty fields and damaged rows just above the first row, under a line of
-// the table's shape (the names), are the data's first cases.
+// lie above it. Rows of empty fields, damaged rows and rows that lead as rows (leadsAsRow) just above
+// the first row, under a line of the table's shape (the names), are the data's first cases.
 void chooseFirst(Table& t) {
   const size_t n = t.top.size();
   double pattern = 0, agreed = 0, cells = 0;
@@ -462,7 +514,7 @@ void chooseFirst(Table& t) {
     RowFit fit;
     if (!ofShape(t, l)) {
       if (!row) return false;
-      fit = fitRow(formsOf(l), l.fields, shapeOf(t), l.text, l.unended);
+      fit = fitOf(t, l);
     }
     pattern += 1;
     agreed += agreement(l, t.columns, fit);
@@ -470,7 +522,7 @@ void chooseFirst(Table& t) {
     return true;
   };
   for (const Line& l : t.further)
-    if (!l.blank && !l.comment) add(l, fitRow(formsOf(l), l.fields, shapeOf(t), l.text).place == RowPlace::Row);
+    if (!l.blank && !l.comment) add(l, fitRow(fieldsOf(l), shapeOf(t), l.text).place == RowPlace::Row);
   size_t barrier = 0;
   for (size_t i = 0; i < n; ++i)
     if (t.special[i] != Special::None) barrier = i + 1;
@@ -496,7 +548,10 @@ void chooseFirst(Table& t) {
     const Line& l = t.top[size_t(i)];
     if (l.blank) continue;
     if (!considered(t, size_t(i))) break;
-    if (t.roles[size_t(i)] == LineRole::Gaps || (t.roles[size_t(i)] == LineRole::Row && emptyFields(l))) {
+    // A row of empty fields, a damaged row, and a row holding the table's first figure where the
+    // shape puts it among cells that are not its columns' (a row garbled): cases.
+    const bool row = t.roles[size_t(i)] == LineRole::Row;
+    if (t.roles[size_t(i)] == LineRole::Gaps || (row && (emptyFields(l) || leadsAsRow(l.text, shapeOf(t))))) {
       above = i;
       continue;
     }
@@ -548,36 +603,54 @@ void chooseNames(Table& t) {
 // separator at the end of every row leaves. The data lie at the end of a file, below any header:
 // the score is taken by the share of the lines spread over the file that have the table's count of
 // fields. A short file has none spread: one of its last three lines must have that count (its last
-// line may be cut off, and a ragged table's last rows differ in length).
+// line may be cut off, and a ragged table's last rows differ in length), a table of another shape
+// after the data (its names and rows of another count) passed over.
 void score(Table& t) {
+  // The table is judged by its consistent lines: its damaged rows (a field lost, blanks for the
+  // separators), cases of gaps by its own shape, are none, and its rows read whole with a field
+  // more or fewer (an empty field more at the end, a note cut at its comma) are of its count.
   std::vector<const Line*> rows;
+  std::vector<bool> whole;
   const size_t from = t.first >= 0 ? size_t(t.first) : 0;
   for (size_t i = from; i < t.top.size(); ++i)
-    if (considered(t, i)) rows.push_back(&t.top[i]);
+    if (considered(t, i) && t.roles[i] != LineRole::Gaps) rows.push_back(&t.top[i]), whole.push_back(t.roles[i] == LineRole::Row);
   std::vector<const Line*> tail;
   for (const Line& l : t.further)
-    if (!l.blank && !l.comment) rows.push_back(&l), tail.push_back(&l);
+    if (!l.blank && !l.comment) {
+      tail.push_back(&l);
+      const RowPlace place = fitOf(t, l).place;
+      if (place != RowPlace::Gaps) rows.push_back(&l), whole.push_back(place == RowPlace::Row);
+    }
   const bool spread = !tail.empty();
-  for (size_t i = t.top.size(); !spread && tail.size() < 3 && i-- > 0;)
+  size_t end = t.top.size();
+  if (!spread) end = beforeTableAfter(t);
+  for (size_t i = end; !spread && tail.size() < 3 && i-- > 0;)
     if (considered(t, i)) tail.push_back(&t.top[i]);
-  // A separator at the end of every row, where the names have no field for it (a named column
-  // empty on every row is a column).
-  bool trailing = !rows.empty();
-  for (const Line* l : rows)
-    trailing = trailing && l->fields >= 2 && int(l->cells.size()) == l->fields && l->cells.back().form == CellForm::Empty &&
-               (t.names < 0 || t.top[size_t(t.names)].fields < l->fields);
+  // A separator at the end of the table's rows (markTrailing; a named column empty on every row is
+  // a column) leaves a field that is none: a line is of the count of its columns, a damaged row
+  // ending otherwise of another.
+  const TableShape shape = shapeOf(t);
+  const bool trailing = t.columns.trailing;
+  auto columnsOfLine = [&](const Line* l) { return lineColumns(l->fields, l->lastEmpty, shape); };
   std::map<int, int64_t> counts;
-  for (const Line* l : rows) ++counts[l->fields - (trailing ? 1 : 0)];
-  if (t.names >= 0) ++counts[t.top[size_t(t.names)].fields];
+  for (size_t k = 0; k < rows.size(); ++k) ++counts[whole[k] && shape.fields >= 2 ? shape.columns : columnsOfLine(rows[k])];
+  if (t.names >= 0) ++counts[columnsOfLine(&t.top[size_t(t.names)])];
   double pattern = 0;
   for (const auto& [fields, n] : counts)
     pattern += double(n) * (fields <= 1 ? kOneFieldWeight : double(fields - 1) / fields);
   if (!counts.empty()) pattern /= double(counts.size());
+  // A line at the end is the table's where it has its count of fields, or is one of its rows read
+  // whole (the last cut short, an empty field more).
   int64_t atEnd = 0;
-  for (const Line* l : tail) atEnd += l->fields == t.columns.count;
+  for (const Line* l : tail) {
+    const bool top = l >= t.top.data() && l < t.top.data() + t.top.size();
+    atEnd += l->fields == t.columns.count || (top && t.roles[size_t(l - t.top.data())] == LineRole::Row);
+  }
   if (!tail.empty()) pattern *= spread ? double(atEnd) / double(tail.size()) : atEnd > 0 ? 1.0 : 0.0;
 
-  auto judged = [&](const Line* l) { return l->cells.size() - (trailing && int(l->cells.size()) == l->fields ? 1 : 0); };
+  auto judged = [&](const Line* l) {
+    return l->cells.size() - (trailing && l->lastEmpty && l->fields >= 2 && int(l->cells.size()) == l->fields ? 1 : 0);
+  };
   size_t widest = 0;
   for (const Line* l : rows) widest = std::max(widest, judged(l));
   std::vector<bool> filled(widest, false);
@@ -606,20 +679,27 @@ bool ranOn(const Table& t) {
   return std::any_of(t.top.begin(), t.top.end(), across) || std::any_of(t.further.begin(), t.further.end(), across);
 }
 
-// The table `sep` and `quote` cut, its lines read as rows of `fields` fields where that is known.
-Table tableOf(std::span<const uint8_t> bytes, char sep, char quote, bool separatorLine, int fields = 0) {
+// The table `sep` and `quote` cut, its lines read as rows of the columns `known` where they are.
+Table tableOf(std::span<const uint8_t> bytes, char sep, char quote, bool separatorLine, const Columns* known = nullptr) {
   Table t;
   t.sep = sep;
   t.quote = quote;
-  t.top = topLines(bytes, sep, quote, fields, t.topEnd);
+  const TableShape knownShape = known ? shapeOf(*known) : TableShape{};
+  t.top = topLines(bytes, sep, quote, known ? &knownShape : nullptr, t.topEnd);
   t.wholeFile = t.topEnd >= bytes.size();
-  for (std::string_view line : spreadLines(bytes, t.topEnd, sep, quote, fields)) t.further.push_back(lineOf(line, sep, quote));
+  for (std::string_view line : spreadLines(bytes, t.topEnd, sep, quote, known ? &knownShape : nullptr))
+    t.further.push_back(lineOf(line, sep, quote));
   markSpecial(t, separatorLine);
-  t.columns = columnsOf(votersOf(t), dataOfTop(t));
+  const std::vector<const Line*> voters = votersOf(t);
+  t.columns = columnsOf(voters, dataOfTop(t));
   markTrailing(t);
-  // Where a quoted field ran on over lines, the lines are read again knowing the rows' count of
-  // fields: a quote whose field would take whole rows (a stray quote at a row's end) opens none.
-  if (fields == 0 && t.columns.count >= 2 && ranOn(t)) return tableOf(bytes, sep, quote, separatorLine, t.columns.count);
+  markRagged(t, voters);
+  // Where a quoted field ran on over lines, the lines are read again knowing the table's shape: a
+  // quote opens a field across a line end only where the shape proves it.
+  if (!known && t.columns.count >= 1 && ranOn(t)) {
+    const Columns columns = t.columns;
+    return tableOf(bytes, sep, quote, separatorLine, &columns);
+  }
   markRoles(t);
   chooseFirst(t);
   chooseNames(t);
@@ -687,15 +767,34 @@ bool decimalComma(const Table& t, std::span<const uint8_t> bytes, std::vector<in
   return t.sep == ';';
 }
 
-// The lines of the top that do not fit the table's shape and are read as cases of gaps, and the
-// rows whose quote opened no field.
-std::vector<DamagedLine> damagedOf(const Table& t) {
-  std::vector<DamagedLine> out;
-  for (size_t i = 0; i < t.top.size(); ++i) {
-    const Line& l = t.top[i];
-    if (t.roles[i] == LineRole::Gaps) out.push_back({int64_t(i) + 1, l.fields, l.openQuote, true});
-    else if (t.roles[i] == LineRole::Row && l.openQuote) out.push_back({int64_t(i) + 1, l.fields, true, false});
+// The lines above the names (above the data where none name them) that are a table of another
+// shape: runs of lines of one count of fields, two of them or more holding two figures or more
+// (not a device's keys and values), with any line of names of that count above them. A logger
+// restarted with other columns writes its first part so.
+std::vector<LeftOutLine> otherTablesAbove(const Table& t) {
+  std::vector<LeftOutLine> out;
+  const int limit = t.names >= 0 ? t.names : t.first;
+  auto figures = [](const Line& l) {
+    int n = 0;
+    for (const Cell& c : l.cells) n += c.form == CellForm::Number || c.form == CellForm::Time || c.form == CellForm::Date;
+    return n;
+  };
+  std::vector<size_t> run;
+  int rows = 0;
+  auto close = [&] {
+    if (rows >= 2)
+      for (size_t i : run) out.push_back({int64_t(i) + 1, LeftOutLine::Why::Table, t.top[i].fields});
+    run.clear(), rows = 0;
+  };
+  for (int i = 0; i < limit; ++i) {
+    if (!considered(t, size_t(i))) continue;
+    const Line& l = t.top[size_t(i)];
+    if (l.fields < 2 || (!run.empty() && t.top[run.front()].fields != l.fields)) close();
+    if (l.fields < 2) continue;
+    run.push_back(size_t(i));
+    rows += figures(l) >= 2;
   }
+  close();
   return out;
 }
 
@@ -770,8 +869,8 @@ TableChoice chooseTable(std::span<const uint8_t> bytes, std::optional<char> sepa
   c.headLines = int(best.top.size());
   c.wholeFile = best.wholeFile;
   c.roles = best.roles;
-  c.leftOut = leftOutLines(c.roles, c.firstDataLine, c.labelLine);
-  c.damaged = damagedOf(best);
+  c.ragged = best.columns.ragged;
+  c.otherTables = otherTablesAbove(best);
   return c;
 }
 

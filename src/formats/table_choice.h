@@ -36,11 +36,13 @@ struct TableChoice {
   std::vector<ColumnKind> kinds;  // [k - 1] for column k of the rows
   int headLines = 0;              // the lines read from the top
   bool wholeFile = false;         // they are the whole file
-  // What each line read is to the table, and the lines the data leave out, from the names on.
+  // Its rows end before their last text columns (TableShape).
+  bool ragged = false;
+  // What each line read is to the table, as its shape judges it alone (fitRow).
   std::vector<LineRole> roles;
-  std::vector<LeftOutLine> leftOut;
-  // The lines read that do not fit the table's shape (cases of gaps), or whose quote opened no field.
-  std::vector<DamagedLine> damaged;
+  // The lines above the names that are a table of another shape (a logger restarted with other
+  // columns), its names with them.
+  std::vector<LeftOutLine> otherTables;
   // Columns (from 1) whose numbers read both ways, when nothing in the file decides which, and
   // the first such number.
   std::vector<int> undecidedMarks;

@@ -5,7 +5,10 @@
 // DataFile. Lines end at CR, LF or CR LF; a UTF-8 byte-order mark is skipped; UTF-16 is decoded
 // first; text is read as UTF-8 when it is valid UTF-8, else as Latin-1. The separator is the
 // one a "sep=X" first line names, else the one of TAB, semicolon, comma and space whose table
-// reads most consistently (table_choice.h). A field in double quotes is one field.
+// reads most consistently (table_choice.h). A field in double quotes is one field. The table is read
+// in two steps: its shape from its consistent lines (table_choice.h), then every line of its region
+// judged against that shape and the cases placed (table_reading.h); the window, its first values of
+// each column and the staging all read the lines so.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -18,6 +21,8 @@
 
 #include "formats/cell_shapes.h"
 #include "formats/datafile.h"
+#include "formats/line_cursor.h"
+#include "formats/table_reading.h"
 
 namespace qv {
 
@@ -53,49 +58,6 @@ inline std::string separatorName(const TextLayout& layout) { return separatorNam
 // other byte of the head zero) as UTF-8 bytes; nothing when the bytes are not UTF-16.
 std::optional<std::vector<uint8_t>> utf8FromUtf16(std::span<const uint8_t> bytes);
 
-// Walks the lines of the bytes (byte-order mark skipped), each without its line end. A line
-// end inside a quoted field (a quote at the start of a field, closed further on) is part of
-// the field, as the csv export writes a label holding one; a quote never closed opens nothing.
-// Nor does a quote whose field would run on over lines that are each, read alone, a whole row
-// of the table's `fields` fields holding more figures than words (a stray quote at the end of a row
-// and a note's quote further down): such a line is a line of its own, and said (openQuote).
-class LineCursor {
- public:
-  explicit LineCursor(std::span<const uint8_t> bytes, char separator = ',', char quote = '"', int fields = 0);
-  bool next(std::string_view& line);
-  size_t position() const { return pos_; }
-  // The line last given holds a quote that opened no field, the rows after it being whole.
-  bool openQuote() const { return openQuote_; }
-  // The line last given is the text's last and has no line end.
-  bool unended() const { return unended_; }
-
- private:
-  // The next `c` from `from` before `limit`, or the text's end.
-  size_t find(char c, size_t from, size_t limit = std::string_view::npos) const;
-  size_t nextLineEnd(size_t from);
-  size_t lineEndFrom(size_t from);
-  // The quoted field that reaches the line end at `end` is meant to run on over the lines after it.
-  bool runsOn(size_t end) const;
-
-  // Where the next carriage return or quote is, looked for only as far as the line needs: `at`
-  // when one was found (npos: none), and none before `clear`.
-  struct Ahead {
-    static constexpr size_t npos = std::string_view::npos;
-    size_t at = npos, clear = 0;
-    size_t next(const LineCursor& c, char ch, size_t from, size_t limit);
-  };
-
-  std::string_view text_;
-  char separator_, quoteChar_;
-  int fields_;
-  size_t pos_ = 0;
-  bool openQuote_ = false, unended_ = false;
-  // Where the next line feed is (the text's size when there is none): looked for again only once
-  // the cursor has passed it.
-  size_t nextLF_ = 0;
-  Ahead cr_, quote_;
-};
-
 // The fields of a line cut at `separator`; a quoted field is one field, its doubled quotes one
 // quote.
 std::vector<std::string> splitFields(std::string_view line, char separator, char quote = '"');
@@ -119,19 +81,6 @@ CellKind readCell(std::string_view field, bool decimalComma, float& value);
 enum class PointReading : uint8_t { None, Thousands, Decimal };
 CellKind readCell(std::string_view field, bool decimalComma, float& value, PointReading& points);
 
-// A line that is not blank and not a comment is a row of the table whose columns are of these
-// kinds, or a line the import leaves out: tableRow of the forms of its first kJudgedFields fields
-// (with fewer than two kinds, every line is a row). The one test of a row: the import reads its
-// lines by it, the lines the window names as left out are those it fails (table_choice.h), and
-// the first values the window shows of each column are those of the lines it passes.
-bool rowOfTable(std::string_view line, char separator, std::span<const ColumnKind> kinds, char quote = '"');
-
-struct ImportRequest;
-// Where a line from the first data line on goes as the request's table reads it (fitRow): a row
-// (its fields in their columns), a case of gaps, or a line left out. `unended`: the file's last
-// line, without a line end.
-RowFit placeOf(std::string_view line, const ImportRequest& request, bool unended = false);
-
 // The preview of a line: its fields (runs of separators counting as one, empty fields left
 // out) joined by bullets, then the line-end sign; the line as it is when it has no separator.
 std::string previewLine(std::string_view line, char separator, char quote = '"');
@@ -149,6 +98,8 @@ std::string previewLine(std::string_view line, char separator, char quote = '"')
 std::vector<std::string> columnCaptions(std::string_view labelLine, std::string_view firstDataLine,
                                         const TextLayout& layout, int namesFrom = 0, int columns = 0,
                                         std::span<const ColumnKind> kinds = {}, bool* plain = nullptr);
+
+struct ImportRequest;
 
 struct ImportPreview {
   TextLayout layout;
@@ -177,26 +128,32 @@ struct ImportPreview {
   // day of year, date, counter, interpolation status, marker), by their names.
   std::vector<bool> timeColumns;
   // The kinds of the table's columns (numbers, times, dates, text), which tell its rows from the
-  // lines that are none.
+  // lines that are none, and whether its rows end before their last text columns (TableShape).
   std::vector<ColumnKind> kinds;
-  // What each line read is to the table, and the lines the data leave out, from the names on:
-  // comments, units, text, rows above the first data line.
+  bool ragged = false;
+  // What each line read is to the table, as its shape judges it alone (fitRow): a row, a damaged
+  // row, a comment, units, text.
   std::vector<LineRole> roles;
-  std::vector<LeftOutLine> leftOut;
-  // The lines read that do not fit the table's shape, cases of gaps (or rows whose quote opened
-  // no field), of every line read: the window names those from the first data line on.
-  std::vector<DamagedLine> damaged;
+  // The lines above the names (above the data without names) that are the rows of a table of
+  // another shape, with its names: a logger restarted with other columns.
+  std::vector<LeftOutLine> otherTables;
   // Columns whose numbers read both ways (1.412, 1,250) when nothing in the file decides, and
   // the first such number.
   std::vector<int> undecidedMarks;
   std::string undecidedExample;
   // The step of the file's clock (a column of times of day, or of dates with one) or of its
   // elapsed time (a column of numbers named so: time, t, Elapsed time (sec), Zeit (min) ...), in
-  // seconds: the most common step between its rows read, where at least half of them take it.
-  // 0: none found.
+  // seconds: the step its rows take, where at least half of them take it; or, where the clock is
+  // written too coarsely to give the step (0.5 s samples under a clock of whole seconds), its span
+  // over the rows read divided by their count less one (`clockSpan`, over `clockRows` rows). 0: none
+  // found. `clock`: how it places the cases.
   double clockStep = 0;
   int clockColumn = 0;
   std::string clockName;
+  bool clockSpan = false;
+  int clockRows = 0;
+  double clockResolution = 0;  // seconds: the finest the clock's cells are written to
+  TableClock clock;
 };
 // The preview of the bytes, laid out as chooseTable finds them (with `separator` when given):
 // the first data line and the label line of its table. The columns offered: every one that
@@ -204,6 +161,9 @@ struct ImportPreview {
 // them while it has a name; not a first column without a name that counts the rows by one
 // (0, 1, 2 ..., 1, 2, 3 ..., 100, 101 ...: row names, a data frame's index).
 ImportPreview previewImport(std::span<const uint8_t> bytes, std::optional<char> separator = std::nullopt);
+
+// The shape of the table the preview found.
+inline TableShape shapeOf(const ImportPreview& p) { return {p.tableFields, p.rowFields, p.kinds, p.ragged}; }
 
 // The column a names line's first field names, as the preview reads its own names line: 2 for a
 // line one field shorter than the rows whose first column is row names, else 1.
@@ -213,8 +173,8 @@ int namesFromOf(const ImportPreview& preview, std::string_view labelLine);
 // names than the rows have columns and no plain fit matches them; empty when it fits.
 std::string namesNote(std::span<const uint8_t> bytes, const ImportRequest& request);
 
-// Where the interval the window starts with comes from: "the step of column 1, time"; empty when
-// the file holds no clock.
+// Where the interval the window starts with comes from: "the step of column 1, time", or "the span
+// of column 1, time, over 20 rows (written to 1 s)"; empty when the file holds no clock.
 std::string intervalSource(const ImportPreview& preview);
 
 struct ImportRequest {
@@ -223,11 +183,15 @@ struct ImportRequest {
   int labelLine = 0;      // 0: no label line
   int namesFrom = 0;      // see columnCaptions
   // The table's shape: the kinds of its columns, the count of fields its rows have and of those
-  // its columns (one fewer where a separator ends every row). A line from the first data line on
-  // is read by fitRow: a row, a case of gaps, or a line left out. None given: every line is a row
-  // as it stands. A comment line is never one.
+  // its columns (one fewer where a separator ends every row), whether its rows end before their
+  // last text columns. Every line from the first data line on is judged by it (TableReading): a
+  // row, a case of gaps, or a line left out. None given: every line is a row as it stands. A
+  // comment line is never one.
   std::vector<ColumnKind> kinds;
   int tableFields = 0, tableColumns = 0;
+  bool ragged = false;
+  // The clock that places the cases (none: each line of data the next case).
+  TableClock clock;
   std::vector<bool> load = std::vector<bool>(kImportColumns + 1, false);  // [column], from 1
   double interval = 1.0;  // seconds
   std::string name;
@@ -251,14 +215,17 @@ struct ImportResult {
   // The lines from the first data line on that were left out: the first of them, and how many.
   std::vector<LeftOutLine> leftOut;
   int64_t leftOutCount = 0;
-  // The lines of the data that do not fit the table's shape, read as cases of gaps (or whole, with
-  // a quote that opened nothing): the first of them, and how many.
+  // The lines of the data that do not fit the table's shape, read as cases of gaps (or as rows,
+  // with a quote that opened nothing or cut short at the file's end): the first of them, and how many.
   std::vector<DamagedLine> damaged;
   int64_t damagedCount = 0;
+  // Where the file's clock does not step by one interval: the first of them, and how many.
+  std::vector<ClockStep> clockSteps;
+  int64_t clockStepCount = 0;
 };
 
-// At most this many lines left out are named.
-constexpr size_t kLeftOutNamed = 1000;
+// The shape of the table the request reads.
+inline TableShape shapeOf(const ImportRequest& r) { return {r.tableFields, r.tableColumns, r.kinds, r.ragged}; }
 
 // What the window offers before the user changes anything: the data from the first line
 // that holds them (line 1 when none does), the labels from the names line above them, every
@@ -272,9 +239,9 @@ void takeNamesLine(ImportRequest& r, std::span<const uint8_t> bytes, const Impor
 
 // The columns selected.
 int selectedColumns(const ImportRequest& r);
-// The file: one channel per selected column, entry j holding data line j + 1 (blank lines,
-// comment lines and lines that are no row of the table are no lines of data), every value as
-// the text gives it (the open road puts a wild last value
+// The file: one channel per selected column, each case as the reading of the table places it
+// (TableReading: a row, a damaged row of gaps, no case for a line that is no row; by the clock where
+// the request has one), every value as the text gives it (the open road puts a wild last value
 // right, fixWildLastCases), labels from the label line (columnCaptions; or "input channel" and
 // the column). A cell that holds no number is a gap; a row that ends before a column leaves a
 // gap there. Refused with fewer than two data lines (blank lines at the end are
@@ -288,21 +255,38 @@ std::vector<std::string> textCellsMessage(const ImportResult& r);
 // What it says of the columns whose points read both ways.
 std::vector<std::string> mixedPointsMessage(const ImportResult& r);
 
+// What the window names of the lines it read, as the request reads them: the lines left out from
+// the names on (those above the first data line as the table's shape judges them, those from it on
+// as the import leaves them out, and the tables of another shape above the names), the lines read
+// as gaps or named, and where the clock does not step by one interval.
+struct ImportNotes {
+  std::vector<LeftOutLine> leftOut;
+  std::vector<DamagedLine> damaged;
+  std::vector<ClockStep> clockSteps;
+};
+ImportNotes importNotes(std::span<const uint8_t> bytes, const ImportPreview& preview, const ImportRequest& request);
+
 // How many lines are left out, and which: "4 lines left out: 2 units, 5 comment, 9-10 text"
-// (consecutive lines left out for one reason one range, at most `ranges` of them).
+// (consecutive lines left out for one reason one range, at most `ranges` of them); the lines of a
+// table of another shape after it: "lines 2-21: a table of 3 columns, not imported".
 std::string leftOutText(const std::vector<LeftOutLine>& lines, int64_t count, size_t ranges = 12);
 // What the window and the Caution say of a line of the data that does not fit the table of
 // `tableFields` fields: "line 7: 4 fields where the table has 3: read as gaps", "line 9: a quote
-// not closed: read as a row".
+// not closed: read as a row", "line 14: cut short at the end of the file: its last field read as a gap".
 std::string damagedLineText(const DamagedLine& line, int tableFields);
 // Of the lines (`count` of them in all), joined: what the window says under the lines left out.
 std::string damagedText(const std::vector<DamagedLine>& lines, int64_t count, int tableFields);
+// What they say where the clock does not step by one interval: "line 21: the clock jumps from
+// 10:01:05 to 10:01:20: 2 cases of gaps", "line 30: the clock steps back from 10:05:00 to 10:00:00",
+// "line 9: the clock repeats 10:00:35", "line 8: the clock reads 10:00:00, out of step after 10:00:25".
+std::string clockStepText(const ClockStep& step);
+std::string clockStepsText(const std::vector<ClockStep>& steps, int64_t count);
 
-// What the Caution after an import says that the window could not: the lines past those it read
-// that are no rows, the lines read as gaps or with a quote not closed, a file cut or stopped, and
-// an interval that is not the step of the file's clock. Empty: nothing to say.
-std::vector<std::string> importCaution(const ImportPreview& preview, const ImportRequest& request,
-                                       const ImportResult& result);
+// What the Caution after an import says: the lines past those the window read that are no rows,
+// the lines read as gaps or named, where the clock does not step by one interval, a file cut or
+// stopped, and an interval that is not the step of the file's clock. Empty: nothing to say.
+std::vector<std::string> importCaution(std::span<const uint8_t> bytes, const ImportPreview& preview,
+                                       const ImportRequest& request, const ImportResult& result);
 
 // What the window says of columns whose numbers read both ways, `example` one of them, with the
 // decimal mark chosen: empty when none.

@@ -85,21 +85,27 @@ qv::ImportResult importedAsTheWindowOffers(const std::string& text) {
 
 std::string windowDiffersFromImport(std::span<const uint8_t> bytes, const qv::ImportPreview& p,
                                     const qv::ImportRequest& r, const qv::ImportResult& got) {
-  std::vector<qv::LeftOutLine> named;
-  for (const qv::LeftOutLine& l : qv::leftOutLines(p.roles, r.firstDataLine, r.labelLine))
-    if (l.line >= r.firstDataLine) named.push_back(l);
-  if (named != got.leftOut)
+  // What the window names of the lines it read from the first data line on, and what the import did
+  // with them.
+  const qv::ImportNotes notes = qv::importNotes(bytes, p, r);
+  auto read = [&](const auto& lines) {
+    std::decay_t<decltype(lines)> out;
+    for (const auto& l : lines)
+      if (l.line >= r.firstDataLine && l.line <= p.scannedLines) out.push_back(l);
+    return out;
+  };
+  const std::vector<qv::LeftOutLine> named = read(notes.leftOut), left = read(got.leftOut);
+  if (named != left)
     return "the window names \"" + qv::leftOutText(named, int64_t(named.size())) + "\", the import left out \"" +
-           qv::leftOutText(got.leftOut, got.leftOutCount) + "\"";
-  // The rows read as gaps (or with a quote not closed) among the lines the window read.
-  std::vector<qv::DamagedLine> shown, read;
-  for (const qv::DamagedLine& d : p.damaged)
-    if (d.line >= r.firstDataLine) shown.push_back(d);
-  for (const qv::DamagedLine& d : got.damaged)
-    if (d.line <= p.scannedLines) read.push_back(d);
-  if (shown != read)
+           qv::leftOutText(left, int64_t(left.size())) + "\"";
+  const std::vector<qv::DamagedLine> shown = read(notes.damaged), damaged = read(got.damaged);
+  if (shown != damaged)
     return "the window names \"" + qv::damagedText(shown, int64_t(shown.size()), r.tableFields) +
-           "\", the import read \"" + qv::damagedText(read, int64_t(read.size()), r.tableFields) + "\"";
+           "\", the import read \"" + qv::damagedText(damaged, int64_t(damaged.size()), r.tableFields) + "\"";
+  const std::vector<qv::ClockStep> steps = read(notes.clockSteps), stepped = read(got.clockSteps);
+  if (steps != stepped)
+    return "the window names \"" + qv::clockStepsText(steps, int64_t(steps.size())) + "\", the import \"" +
+           qv::clockStepsText(stepped, int64_t(stepped.size())) + "\"";
   if (!got.file) return {};
   const qv::DataFile& f = *got.file;
   const std::vector<qv::ColumnHead> heads = qv::columnHeads(bytes, r, p.columns);
@@ -419,11 +425,11 @@ const std::vector<ForeignFile>& foreignFiles() {
        "O2 CO2\ns1 20.9 0.04\ns2 20.8 NA\ns3 20.7 0.06\n",
        ' ', false,
        {{"O2", {20.9f, 20.8f, 20.7f}}, {"CO2", {0.04f, G, 0.06f}}}},
-      {"a logger's file cut off in its last line, the power gone",
+      {"a logger's file cut off in its last line, the power gone: the field it stopped in is no value",
        "cut.csv",
        "t,O2\n0,20.9\n1,20.8\n2,20.7\n3",
        ',', false,
-       {{"t", {0, 1, 2, 3}}, {"O2", {20.9f, 20.8f, 20.7f, G}}}},
+       {{"t", {0, 1, 2, G}}, {"O2", {20.9f, 20.8f, 20.7f, G}}}},
       {"a logger's event line among its rows: a name in the clock column, a count in the note column",
        "event.csv",
        "time,O2,note\n10:00:00,20.9,ok\n10:00:01,20.8,ok\nCalibration,,2\n10:00:02,20.7,ok\n10:00:03,20.6,ok\n"

@@ -63,7 +63,7 @@ TEST(TableChoice, TheTableTheFileHolds) {
       {"one column of decimal commas under a name of none: not two columns of whole numbers",
        "Wert\n20,9\n20,8\n20,75\n", ';', true, 2, 1},
       {"a repeated line of names among the rows is left out",
-       "t,O2\n0,20.9\n1,20.8\nt,O2\n2,20.7\n3,20.6\n", ',', false, 2, 1, {{4, LeftOutLine::Why::Text}}},
+       "t,O2\n0,20.9\n1,20.8\nt,O2\n2,20.7\n3,20.6\n", ',', false, 2, 1, {{4, LeftOutLine::Why::Names}}},
       {"a row above a line of text that no row lies above is left out with it",
        "Run 3\n0,20.9\nPaused\nt,O2\n1,20.8\n2,20.7\n3,20.6\n", ',', false, 5, 4},
       {"pandas' columns of two levels: the lower names the columns",
@@ -94,7 +94,8 @@ TEST(TableChoice, TheTableTheFileHolds) {
     EXPECT_EQ(t.layout.decimalComma, c.decimalComma) << c.what;
     EXPECT_EQ(t.firstDataLine, c.firstDataLine) << c.what;
     EXPECT_EQ(t.labelLine, c.labelLine) << c.what;
-    EXPECT_EQ(t.leftOut, c.leftOut) << c.what;
+    const ImportPreview p = previewImport(bytesOf(c.text));
+    EXPECT_EQ(importNotes(bytesOf(c.text), p, defaultImportRequest(p)).leftOut, c.leftOut) << c.what;
   }
 }
 
@@ -111,7 +112,8 @@ TEST(TableChoice, QuotedNumbersAreNumbersWhicheverRowsAreEmpty) {
     const TableChoice t = chooseTable(bytesOf(text));
     EXPECT_EQ(t.firstDataLine, 2) << text;
     EXPECT_EQ(t.labelLine, 1) << text;
-    EXPECT_TRUE(t.leftOut.empty()) << text;
+    const ImportPreview p = previewImport(bytesOf(text));
+    EXPECT_TRUE(importNotes(bytesOf(text), p, defaultImportRequest(p)).leftOut.empty()) << text;
   }
 }
 

@@ -83,8 +83,12 @@ TEST_F(ForeignImport, TheWindowOffersWhatTheTableImportsAndImportsIt) {
     startAgain(file.name, file.bytes);
 
     const std::string open = "open " + path;
-    if (file.warning.empty()) qvtest::script({open.c_str(), "click 19", "key 13"});
-    else qvtest::script({open.c_str(), "click 19", "click 1", "key 13"});  // the question: Import
+    // The question (Import), the Caution after the import, the file's values window.
+    const bool question = !file.warning.empty(), caution = !importCaution(bytes, p, offered, stageImport(bytes, offered)).empty();
+    if (question && caution) qvtest::script({open.c_str(), "click 19", "click 1", "key 13", "key 13"});
+    else if (question) qvtest::script({open.c_str(), "click 19", "click 1", "key 13"});
+    else if (caution) qvtest::script({open.c_str(), "click 19", "key 13", "key 13"});
+    else qvtest::script({open.c_str(), "click 19", "key 13"});
     DoMENU(74, 2);
     EXPECT_EQ(rt::script::pendingCount(), 0u);
     const int f = TheFileInUse;
