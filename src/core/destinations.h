@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/panel_places.h"
 #include "runtime/files.h"
 
 namespace qv {
@@ -65,8 +66,10 @@ bool AskWhenFolderBusy(const std::string& folder);
 // The disk that holds `path` gives no file locks: said (once a disk, file_locks.h).
 void TellNoLocks(const std::string& path);
 
-// The save panel with its prompt and proposed name, then CheckedDestination on what was named:
-// the path to write, or nothing (cancelled, or refused and not named again).
-std::optional<std::string> ChooseFileToWrite(std::string_view prompt, std::string_view proposed);
+// The save panel with its prompt and proposed name, in the folder of the recording in use or of the
+// file's kind (core/panel_places.h), then CheckedDestination on what was named: the path to write,
+// or nothing (cancelled, or refused and not named again).
+std::optional<std::string> ChooseFileToWrite(std::string_view prompt, std::string_view proposed,
+                                             PanelFor of = PanelFor::Recording, std::string_view kind = {});
 
 }  // namespace qv

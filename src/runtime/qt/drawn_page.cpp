@@ -4,7 +4,6 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QStandardPaths>
 
 #include "runtime/panels.h"
 #include "runtime/qt/state.h"
@@ -15,6 +14,7 @@ namespace qv::rt {
 using namespace qt;
 
 QPrinter& sharedPrinter();
+void offerPrintFile(QPrinter& printer, const std::string& name);
 void renewSharedPrinter();
 
 namespace {
@@ -41,10 +41,7 @@ bool FBPrintDialogRuntime() {
     printer.setOutputFileName(QString::fromStdString(r.text));
     return printFileAllowed(r.text);
   }
-  if (printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty()) {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    printer.setOutputFileName(folder + "/" + QString::fromStdString(gJobName.empty() ? "Image" : gJobName) + ".pdf");
-  }
+  offerPrintFile(printer, gJobName.empty() ? "Image" : gJobName);
   QPrintDialog dialog(&printer);
   dialog.setWindowTitle(QString::fromStdString(gJobName));
   const bool accepted = dialog.exec() == QDialog::Accepted;
