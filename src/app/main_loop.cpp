@@ -315,10 +315,15 @@ bool firstKeys(int f) {
   switch (eventID) {
     case 13:
     case 32:
-      if (FileSHORTS[f][kZoomedWord]) DoMENU(kViewMenu, 7);
       popresult = 0;
-      PlotDialogMode = 2;
-      HandlePlotDIALOG();
+      // A zoomed plot goes back to the view it was zoomed from, and that is all the key does: it
+      // does not go on to switch that view as well.
+      if (FileSHORTS[f][kZoomedWord]) {
+        DoMENU(kViewMenu, 7);
+      } else {
+        PlotDialogMode = 2;
+        HandlePlotDIALOG();
+      }
       for (int i = 0; i < 5; ++i) rt::refreshPump();
       action = eventID = 0;
       return true;
