@@ -29,7 +29,7 @@ const char* headingOf(int16_t code) {
 std::string scanReport(const ReportInputs& in) {
   const int d = in.significantFigures;
   std::string s = PrintHeading(in, true, headingOf(in.AnalysisCode));
-  s += " at cases" + wholeNumber(shownCase(in.MMLBegin)) + " to" +
+  s += " at cases " + wholeNumber(shownCase(in.MMLBegin)) + " to " +
        wholeNumber(shownCase(int64_t(in.MMLBegin) + in.MMLpoints - 1)) + " (" +
        reportNumber(in.interval * (double(in.MMLpoints) - 1.0), d) + " sec )  \n";
   // The statistics block's time line follows on this line, after the scanned channel's name.
