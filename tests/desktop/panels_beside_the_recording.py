@@ -41,7 +41,7 @@ def body(d):
     d.wait_file(os.path.join(lab, "copy.KXtext"))
 
     # Results to a text file.
-    d.menu(2, *(["Down"] * 8 + ["Right", "Down", "Down", "Return"]))
+    d.menu(2, "Up", "Up", "Right", "Down", "Down", "Return")
     answered_with_name(d, r"^Save Results File As", "results.txt")
     d.wait_keyboard(r"^Data Output")
     d.key("Return")
