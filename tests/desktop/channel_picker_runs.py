@@ -96,9 +96,17 @@ VCO2 = [r"^CO. Production \(VCO", r"^Channel for CO", r"^Flow Configuration  \(C
 
 
 def dragged_by_its_title(d, scale):
-    """The picker dragged by its title (the "chn" band above its buttons) stays where it was put,
-    also when the strips are drawn again."""
+    """The picker follows the plot window the person moves; dragged by its title (the "chn" band
+    above its buttons) it stays where it was put, also when the strips are drawn again."""
     p = d.wait_window(r"^ $")
+    plot = d.find(steps.PLOT % 1)
+    top = d.frame(plot)[2]
+    d.drag(plot.x + plot.w // 2, plot.y - top // 2, plot.x + plot.w // 2 - 100, plot.y - top // 2 + 60, steps=6)
+    desk.wait_for("the plot window moved", lambda: d.find(steps.PLOT % 1).x != plot.x, 10)
+    moved_plot = d.wait_window(steps.PLOT % 1)
+    dx, dy = moved_plot.x - plot.x, moved_plot.y - plot.y
+    p = desk.wait_for("the picker beside the moved plot", lambda: (lambda w: w if w and (w.x, w.y) == (p.x + dx, p.y + dy)
+                                                                      else None)(d.find(r"^ $")), 10)
     x, y = p.x + p.w // 2, p.y + int(6 * scale)
     d.drag(x, y, x - 200, y + 150, steps=6)
     moved = desk.wait_for("the picker moved", lambda: (lambda w: w if w and (w.x, w.y) != (p.x, p.y) else None)(
