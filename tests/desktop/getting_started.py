@@ -36,6 +36,18 @@ def block_by_clicks(d, page, first, last):
     return page
 
 
+def statistics_per_minute(d, *keys):
+    """B in the plot: Basic Descriptive Stats of the block, its rate unit /min clicked, the keys
+    typed there, then Escape."""
+    d.wait_keyboard(steps.PLOT % 1)
+    d.key("b")
+    stats = d.wait_window(STATS)
+    d.click_in(stats, 140, 191)                          # rate unit /min
+    d.wait_keyboard(STATS)
+    d.key(*(keys + ("Escape",)))
+    d.wait_gone(STATS)
+
+
 def body(d):
     data = os.path.join(d.work, "my runs")
     os.makedirs(data)
@@ -99,13 +111,7 @@ def body(d):
     check("compressed" not in d.find(steps.PLOT % 1).name, "the plot left its pages")
     block_by_clicks(d, page, 5401, 6000)
     d.wait_window(r"; cases 5401 to 6000 \(N = 600\) $")
-    d.wait_keyboard(steps.PLOT % 1)
-    d.key("b")
-    stats = d.wait_window(STATS)
-    d.click_in(stats, 140, 191)                          # rate unit /min
-    d.wait_keyboard(STATS)
-    d.key("Escape")
-    d.wait_gone(STATS)
+    statistics_per_minute(d)
 
     # 6. Save As: every channel, Kestrix Text Format, a name in the recording's folder.
     copy = os.path.join(data, "corrected.KXtext")
@@ -115,14 +121,7 @@ def body(d):
     # 7. Results to a text file, then P in Basic Descriptive Stats of the same block.
     results = os.path.join(data, "results.txt")
     steps.send_results_to_text(d, results)
-    d.wait_keyboard(steps.PLOT % 1)
-    d.key("b")
-    stats = d.wait_window(STATS)
-    d.click_in(stats, 140, 191)                          # rate unit /min
-    d.wait_keyboard(STATS)
-    d.key("p")
-    d.key("Escape")
-    d.wait_gone(STATS)
+    statistics_per_minute(d, "p")
     # The whole recording saved in a format of the program's: Quit asks nothing.
     steps.quit_program(d, qv)
     report = open(results, encoding="utf-8", errors="replace").read()
