@@ -18,6 +18,7 @@
 #include "scripts/commands.h"
 #include "runtime/app.h"
 #include "runtime/file_locks.h"
+#include "runtime/instance_lists.h"
 #include "runtime/menus.h"
 #include "runtime/panels.h"
 #include "runtime/windows.h"
@@ -77,6 +78,7 @@ void InstallShellHooks() {
   rt::setPrintFileCheck(MayPrintTo);
   rt::setFolderBusyQuestion(AskWhenFolderBusy);
   rt::setNoLocksNotice(TellNoLocks);
+  rt::setInstanceListNotice(TellListKeptElsewhere);
 }
 
 }  // namespace qv

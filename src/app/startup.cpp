@@ -22,6 +22,7 @@
 #include "core/prefs.h"
 #include "core/sounds.h"
 #include "core/splash.h"
+#include "core/destinations.h"
 #include "core/warning.h"
 #include "core/text_constants.h"
 #include "core/text_format.h"
@@ -40,6 +41,7 @@
 #include "runtime/clock.h"
 #include "runtime/instance_lists.h"
 #include "runtime/events.h"
+#include "runtime/file_locks.h"
 #include "runtime/menus.h"
 #include "runtime/numtext.h"
 #include "runtime/sound.h"
@@ -279,32 +281,30 @@ void firstFileMenus() {
 // A save that never ended (the program killed, the power cut) leaves its temporary beside the
 // file it was saving. Every instance of the program notes the folders its saves write in, and
 // the recordings its windows show, in a list of its own that it holds while it runs; a start
-// clears the folders of the lists no instance holds any more, and the program's own folders, of
-// every temporary no save is writing. (Earlier versions kept one list for all instances, then a
-// list of folders an instance: they are cleared too.)
+// clears the folders of the lists whose instances ended, and the program's own folders, of every
+// temporary no save holds and nobody touched for an hour. (Earlier versions kept one list for
+// all instances, then a list of folders an instance: they are cleared too.)
 // A save that wrote into the file itself keeps a whole copy of the old version beside it while it
-// writes; one that never ended leaves that copy and, maybe, a file half written. The copies found
-// beside the files of ended instances are told once the program is up.
-std::vector<std::string> gBackupsLeft;
+// writes, and notes first what the file is to become; one that never ended leaves that copy and,
+// maybe, a file half written. Each such save is told once the program is up: whether the file
+// holds the whole new version, and where the old one is.
+std::vector<rt::CutOffSave> gCutOff;
 
 void clearLeftoversOfSaves() {
   const std::string lists = rt::userDataDir() + "/instances";
+  rt::setNoLocksMemory(rt::userConfigDir() + "/disks without locks");
   rt::cleanNotedSaveFolders(rt::userDataDir() + "/folders of saves");
-  rt::cleanAfterEndedInstances(rt::userDataDir() + "/saves under way", &gBackupsLeft);
-  rt::cleanAfterEndedInstances(lists, &gBackupsLeft);
+  rt::cleanAfterEndedInstances(rt::userDataDir() + "/saves under way", &gCutOff);
+  rt::cleanAfterEndedInstances(lists, &gCutOff);
+  if (const std::string local = rt::localListsFolder(); !local.empty()) rt::cleanAfterEndedInstances(local, &gCutOff);
   rt::removeLeftoverTemporaries(rt::userConfigDir());
   rt::removeLeftoverTemporaries(rt::userDataDir());
   rt::keepInstanceListIn(lists);
 }
 
 void tellBackupsLeft() {
-  for (const std::string& b : gBackupsLeft)
-    Warn(kWarningWindow, "Save cut off: ",
-         {"A save that wrote into", "\"" + rt::fileOfBackup(b) + "\"",
-          "never ended (the program was stopped or the computer went off): the file may be incomplete.",
-          "The whole file as it was before that save is kept beside it as", "\"" + rt::fileNameOf(b) + "\".",
-          "Open the copy to check it; give it the file's name to take it back."});
-  gBackupsLeft.clear();
+  for (const rt::CutOffSave& s : gCutOff) TellCutOffSave(s);
+  gCutOff.clear();
 }
 
 }  // namespace

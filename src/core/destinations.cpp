@@ -28,8 +28,8 @@ std::string modeText(const std::string& path) {
 std::string openInWindowLine(const std::string& path, int16_t slot) {
   if (slot >= 0) return QuotedName(path) + " is the recording open in the window of \"" + FileName[slot] + "\"";
   const std::string shown = RecordingOpenInAnotherInstance(path).value_or(rt::fileNameOf(path));
-  return QuotedName(path) + " is the recording open in another window of the program, that of \"" + shown +
-         "\" (another instance of the program shows it)";
+  return QuotedName(path) + " is the recording open in another window of the program, " + OtherInstancesWindow(shown) +
+         " (another instance of the program shows it)";
 }
 
 // The window that shows the recording at `path`: this instance's slot, -1 for another
@@ -143,6 +143,54 @@ void TellNoLocks(const std::string& path) {
        {"The disk that holds", "\"" + path + "\"", "gives no file locks (a network share or a mounted file system may not).",
         "The program goes on without them there; two instances of the program that work",
         "on that disk at once are not kept apart: save and send results there from one only."});
+}
+
+void TellListKeptElsewhere(const std::string& folder, const std::string& why, const std::string& instead) {
+  std::vector<std::string> lines{"The folder", "\"" + folder + "\"",
+                                 "takes no list of this instance of the program (" + why + ")."};
+  if (!instead.empty()) {
+    lines.insert(lines.end(), {"The instances on this computer keep their lists in", "\"" + instead + "\" instead;",
+                               "those on other computers that share the folder are not kept apart by them:",
+                               "save and send results there from one computer at a time."});
+  } else {
+    lines.insert(lines.end(), {"Instances of the program are kept apart only by the recordings they hold open:",
+                               "save and send results from one of them at a time."});
+  }
+  Warn(kWarningWindow, "Instances not listed: ", lines);
+}
+
+void TellCutOffSave(const rt::CutOffSave& save) {
+  std::vector<std::string> lines{"A save that wrote into", "\"" + save.file + "\""};
+  const std::string copy = "\"" + rt::fileNameOf(save.copy) + "\"";
+  const std::string putBack = "copy it over the file (a copy into the file, not a rename): the file keeps its owner,";
+  switch (save.ended) {
+    case rt::CutOffSave::Ended::Finished:
+      lines.insert(lines.end(), {"was stopped after it had put the whole new version in (the program was stopped",
+                                 "or the computer went off before it removed its copy): the file is complete.",
+                                 "The file as it was before that save is kept beside it as", copy + ";",
+                                 "remove the copy when it is no longer wanted. To go back to it, " + putBack,
+                                 "its permissions and its other names."});
+      break;
+    case rt::CutOffSave::Ended::NotBegun:
+      lines.insert(lines.end(), {"was stopped before it began to write (the program was stopped or the computer",
+                                 "went off): the file is as it was before that save. The copy it had made of it,",
+                                 copy + ", is beside it; remove it when it is no longer wanted."});
+      break;
+    case rt::CutOffSave::Ended::Cut:
+      lines.insert(lines.end(), {"never ended (the program was stopped or the computer went off): the file is",
+                                 "incomplete (it holds " + std::to_string(save.sizeNow) + " bytes; the new version has " +
+                                     std::to_string(save.sizeNoted) + ").",
+                                 "The whole file as it was before that save is kept beside it as", copy + ".",
+                                 "To put it back, " + putBack, "its permissions and its other names."});
+      break;
+    case rt::CutOffSave::Ended::Unknown:
+      lines.insert(lines.end(), {"never ended (the program was stopped or the computer went off): the file may be",
+                                 "incomplete. The whole file as it was before that save is kept beside it as", copy + ".",
+                                 "Open the copy to check it. To put it back, " + putBack,
+                                 "its permissions and its other names."});
+      break;
+  }
+  Warn(kWarningWindow, "Save cut off: ", lines);
 }
 
 std::optional<std::string> ChooseFileToWrite(std::string_view prompt, std::string_view proposed, PanelFor of,

@@ -13,6 +13,7 @@
 
 #include "core/panel_places.h"
 #include "runtime/files.h"
+#include "runtime/instance_lists.h"
 
 namespace qv {
 
@@ -65,6 +66,12 @@ bool AskWhenFolderBusy(const std::string& folder);
 
 // The disk that holds `path` gives no file locks: said (once a disk, file_locks.h).
 void TellNoLocks(const std::string& path);
+// The user's folder takes no list of this instance (a home that may not be written): where the
+// list is kept instead ("" for nowhere), and what that means (once a folder, instance_lists.h).
+void TellListKeptElsewhere(const std::string& folder, const std::string& why, const std::string& instead);
+// A save into a file that never ended, found at the start: whether the file is whole, and how
+// to put back the version before it.
+void TellCutOffSave(const rt::CutOffSave& save);
 
 // The save panel with its prompt and proposed name, in the folder of the recording in use or of the
 // file's kind (core/panel_places.h), then CheckedDestination on what was named: the path to write,

@@ -9,7 +9,6 @@
 namespace qv {
 
 void PublishOpenRecordings() {
-  if (!rt::instanceListKept()) return;
   std::vector<rt::OpenRecording> open;
   for (int s = 0; s < kMaxOpenFiles; ++s)
     if (slotIsOpen(s) && !CFURLarrayMain[s].empty())
@@ -20,7 +19,11 @@ void PublishOpenRecordings() {
 std::optional<std::string> RecordingOpenInAnotherInstance(const std::string& path) {
   const std::optional<std::string> at = rt::recordingOpenElsewhere(path);
   if (!at) return std::nullopt;
-  return rt::fileNameOf(*at);
+  return at->empty() ? std::string() : rt::fileNameOf(*at);
+}
+
+std::string OtherInstancesWindow(const std::string& shownName) {
+  return shownName.empty() ? "one of another instance (maybe another user's)" : "that of \"" + shownName + "\"";
 }
 
 }  // namespace qv

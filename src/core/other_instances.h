@@ -12,7 +12,10 @@ namespace qv {
 void PublishOpenRecordings();
 
 // The file at `path` (under any spelling, through a link, or a hard link to it) is a recording a
-// window of another running instance shows: the name that window shows it by.
+// window of another running instance shows, of this user or another: the name that window shows
+// it by, "" when the instance is not one whose list this instance reads (another user's).
 std::optional<std::string> RecordingOpenInAnotherInstance(const std::string& path);
+// The words that name such a window: that of "its name", or of an instance not named.
+std::string OtherInstancesWindow(const std::string& shownName);
 
 }  // namespace qv

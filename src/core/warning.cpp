@@ -7,6 +7,7 @@
 #include "core/kit.h"
 #include "core/warning_layout.h"
 #include "runtime/events.h"
+#include "runtime/panels.h"
 #include "runtime/sound.h"
 #include "runtime/windows.h"
 
@@ -118,6 +119,15 @@ void Warn(int window, const std::string& heading, const std::vector<std::string>
   s.heading = heading;
   s.lines = lines;
   ShowWarning(s);
+}
+
+}  // namespace qv
+
+namespace qv {
+
+std::vector<std::string> withPrintFailure(std::vector<std::string> lines) {
+  if (const std::string why = rt::printFailure(); !why.empty()) lines.push_back(why + ".");
+  return lines;
 }
 
 }  // namespace qv

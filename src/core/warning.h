@@ -33,4 +33,8 @@ int ShowWarning(const WarningSpec& spec);
 // The usual one-button warning.
 void Warn(int window, const std::string& heading, const std::vector<std::string>& lines);
 
+// The lines of a warning that a print failed, with the system's reason when it gave one (a
+// file printed to that could not be written).
+std::vector<std::string> withPrintFailure(std::vector<std::string> lines);
+
 }  // namespace qv

@@ -173,7 +173,7 @@ void PrintAllTheComments() {
   }
   lines.emplace_back();
   if (rt::printTextDocument(heading, lines, KestrixFont, 11, sizes) == rt::PrintOutcome::Failed)
-    Warn(kWarningWindow, "Caution: ", {"The comments could not be printed."});
+    Warn(kWarningWindow, "Caution: ", withPrintFailure({"The comments could not be printed."}));
 }
 
 void ClearCommentsWindow() {

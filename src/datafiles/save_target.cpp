@@ -44,8 +44,8 @@ ReplaceAnswer askAbout(DiskFinding finding, int16_t f, const std::string& path, 
     case DiskFinding::OpenInWindow: return RefuseOpenRecording(path, slotHoldingFile(path));
     case DiskFinding::AlsoOpenElsewhere:
       return ask("Open in another window: ",
-                 {QuotedName(path) + " is open in another window of the program too, that of \"" +
-                      RecordingOpenInAnotherInstance(path).value_or(rt::fileNameOf(path)) + "\"",
+                 {QuotedName(path) + " is open in another window of the program too, " +
+                      OtherInstancesWindow(RecordingOpenInAnotherInstance(path).value_or(rt::fileNameOf(path))),
                   "(another instance of the program shows it). Saved here, the file would no longer",
                   "hold what that window shows, and a save from that window would write over it in turn.",
                   "Replace saves it here all the same."},

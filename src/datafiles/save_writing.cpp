@@ -56,6 +56,7 @@ struct RenameCheck {
   bool saveAsOffered = false;
   ReplaceAnswer answer = ReplaceAnswer::Replace;
   rt::FileIdentity saved;
+  bool replaced = false;  // failed, but the new version is in the file's place all the same
 };
 
 // write(sink) hands the file's bytes in order to a temporary beside `path`, which takes its
@@ -78,7 +79,10 @@ std::string atomicallyTo(const std::string& path, RenameCheck& check, Write&& wr
       check.answer = ReplaceAnswer::Cancel;
       return {};
     }
-    if (!out.changedOnDisk()) return out.error();
+    if (!out.changedOnDisk()) {
+      check.replaced = out.replaced();
+      return out.error();
+    }
     // The version the question shows is the one a Replace replaces: another saved while it
     // waited for its answer is asked about in its turn.
     const rt::FileIdentity now = rt::fileIdentityOf(out.target());
@@ -237,9 +241,13 @@ std::string writeJob(int16_t f, const SaveJob& job, const DataFileView& view, co
   return writeInFormat(f, job, *formatSavedAs(job.format), view, path, check, quiet);
 }
 
-void refuse(const std::string& path, const std::string& why) {
+// The reason, and what the disk holds now: the file as it was, or (the disk not confirming the
+// new version it took) the new one, which a save again puts on the disk for sure.
+void refuse(const std::string& path, const std::string& why, bool replaced) {
   Warn(kWarningWindow, "Not saved: ",
-       {"The file could not be written as", rt::fileNameOf(path) + ":", why, "Any file already there is as it was."});
+       {"The file could not be written as", rt::fileNameOf(path) + ":", why,
+        replaced ? "Save again to be sure the disk keeps it; the file stays marked changed."
+                 : "Any file already there is as it was."});
 }
 
 }  // namespace
@@ -264,7 +272,7 @@ SaveResult writeSavedFile(int16_t f, const SaveJob& job, const SavePlace& place,
     error = std::string(kSaveMemoryMessage);
   }
   if (!error.empty()) {
-    refuse(path, error);
+    refuse(path, error, check.replaced);
     return SaveResult::Failed;
   }
   if (check.answer != ReplaceAnswer::Replace) {
@@ -310,7 +318,7 @@ bool writeCsvExport(int16_t f, const CsvRequest& request, const std::string& pat
   }
   rt::closeWindow(kSaveStatusWindow);
   if (!error.empty()) {
-    refuse(path, error);
+    refuse(path, error, check.replaced);
     return false;
   }
   if (check.answer != ReplaceAnswer::Replace) return false;

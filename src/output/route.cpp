@@ -2,6 +2,7 @@
 // spool file.
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -92,7 +93,8 @@ bool openSpoolFile() {
   if (!rt::makeFolders(rt::userDataDir())) return false;
   const bool holding = rt::fileSize(spoolFilePath()) > 0;
   const bool keep = keepEarlierReports();
-  rt::OutputOpening opening = rt::openOutputFile(kRoutePrinter, spoolFilePath(), keep);
+  // The person said what happens to what it holds: emptied, however lately it was written.
+  rt::OutputOpening opening = rt::openOutputFile(kRoutePrinter, spoolFilePath(), keep, true);
   if (opening == rt::OutputOpening::InUse) {
     opening = rt::openOutputFile(kRoutePrinter, spoolFilePath(), true);
     if (holding && !keep && opening == rt::OutputOpening::Opened)
@@ -113,13 +115,14 @@ std::string panelPrompt(int16_t route) {
 // spreadsheet's header row, the text file's header block), on the disk with it, since a disk
 // that refuses it would refuse every report too; appended to, the reports start on a line of
 // their own. InUse (nothing said, the file as it was) when it is to be emptied and another
-// instance of the program writes its reports there; Failed when it could not be had (the
+// instance of the program writes its reports there, WrittenLately when somebody else wrote to it
+// within the hour (`emptyLately` empties it all the same); Failed when it could not be had (the
 // person told why).
-rt::OutputOpening startRouteFile(int16_t route, int f, const std::string& path, bool append) {
+rt::OutputOpening startRouteFile(int16_t route, int f, const std::string& path, bool append, bool emptyLately = false) {
   const bool fresh = !append || !rt::fileExists(path) || rt::fileSize(path) == 0;
   const bool lineEnded = fresh || rt::fileEndsInLineEnd(path);
-  const rt::OutputOpening opening = rt::openOutputFile(route, path, append);
-  if (opening == rt::OutputOpening::InUse && !append) return opening;
+  const rt::OutputOpening opening = rt::openOutputFile(route, path, append, emptyLately);
+  if ((opening == rt::OutputOpening::InUse || opening == rt::OutputOpening::WrittenLately) && !append) return opening;
   if (opening != rt::OutputOpening::Opened) {
     const std::string why = opening == rt::OutputOpening::InUse ? "another program keeps it locked" : std::strerror(errno);
     routeWarning({"The results file could not be created:", rt::fileNameOf(path), why + ".",
@@ -174,12 +177,40 @@ bool appendToAnotherInstancesFile(const std::string& path) {
   return ShowWarning(s) == 1;
 }
 
+// A results file somebody other than this instance wrote to within the hour (an instance on
+// another computer whose list is not seen here may be writing its results there): the person
+// says whether these results go after what it holds (1), replace it (2), or go nowhere (0).
+int askAboutFileWrittenLately(const std::string& path) {
+  const rt::FileIdentity id = rt::fileIdentityOf(path);
+  WarningSpec s;
+  s.window = kOutputAlertWindow;
+  s.title = "Output Port Alert";
+  s.heading = "Results file in use? ";
+  const std::time_t at = std::time_t(id.modifiedSeconds);
+  std::tm local{};
+  localtime_r(&at, &local);
+  char when[16];
+  std::strftime(when, sizeof when, "%H:%M", &local);
+  s.lines = {QuotedName(path) + " was written to at " + when + ", within the hour, and not by this window:",
+             "the program on another computer, or another program, may be sending its results there.",
+             "Append puts these results after what it holds; Replace empties it first.",
+             "Send the results there?"};
+  s.lastLineRed = true;
+  s.buttons = {"Append", "Replace", "Cancel"};
+  const int answer = ShowWarning(s);
+  return answer == 3 ? 0 : answer;
+}
+
 // The results file the person named, made the route's: refused when it would lose what it holds,
 // emptied unless another instance writes its reports there (then appended to when the person says
-// so). True when it is open.
+// so), or somebody wrote to it lately (then as the person says). True when it is open.
 bool startChosenResultsFile(int16_t route, int f, const std::string& path) {
   if (refusedAsResultsFile(path)) return false;
   const rt::OutputOpening opening = startRouteFile(route, f, path, false);
+  if (opening == rt::OutputOpening::WrittenLately) {
+    const int answer = askAboutFileWrittenLately(path);
+    return answer != 0 && startRouteFile(route, f, path, answer == 1, true) == rt::OutputOpening::Opened;
+  }
   if (opening != rt::OutputOpening::InUse) return opening == rt::OutputOpening::Opened;
   return appendToAnotherInstancesFile(path) && startRouteFile(route, f, path, true) == rt::OutputOpening::Opened;
 }
@@ -262,7 +293,7 @@ void printSpoolFile(int f) {
         rt::printTextDocument(ThisFileName.empty() ? "Results" : ThisFileName, lines, 1, 10);
     rt::setCursor(rt::Cursor::Arrow);
     if (printed == rt::PrintOutcome::Failed)
-      routeWarning({"The results could not be printed.", "They are kept in the printer file:", spoolFilePath()});
+      routeWarning(withPrintFailure({"The results could not be printed.", "They are kept in the printer file:", spoolFilePath()}));
     // What was printed is done with: kept, it would be asked about and printed again with the next
     // report. Another instance's reports spooled since, or its route still writing there, keep it:
     // a report may be printed twice, none is lost.

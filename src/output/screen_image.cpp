@@ -195,7 +195,7 @@ void printImage(int f, const ImageOptions& o) {
   drawImagePage(f, o, channels, showPrintingProgress);
   const bool ok = rt::CloseLPrint();
   rt::closeWindow(kAlert);
-  if (!ok) Warn(kAlert, "The image could not be printed.", {"The printer did not take the page."});
+  if (!ok) Warn(kAlert, "The image could not be printed.", withPrintFailure({"The printer did not take the page."}));
   else wssst();
 }
 

@@ -365,7 +365,7 @@ void printPass(const SeriesBlock& b, int32_t lag, int32_t step, int32_t K) {
   rt::lineTo(600, rule);
   PrintTheComments(int16_t(rule + 20));
   rt::FBRoute(0);
-  if (!rt::CloseLPrint()) Warn(kWarningWindow, "Periodicity Test: ", {"The page could not be printed."});
+  if (!rt::CloseLPrint()) Warn(kWarningWindow, "Periodicity Test: ", withPrintFailure({"The page could not be printed."}));
 }
 
 void savePass(const SeriesBlock& b, int32_t lag, int32_t step, int32_t K) {

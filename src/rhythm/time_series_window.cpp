@@ -247,7 +247,7 @@ void PRINTSERIES(const SeriesBlock& b, int32_t step, int32_t lag) {
   const bool ok = rt::CloseLPrint();
   rt::setCursor(rt::Cursor::Arrow);
   done();
-  if (!ok) Warn(kWarningWindow, "Time Series: ", {"The page could not be printed."});
+  if (!ok) Warn(kWarningWindow, "Time Series: ", withPrintFailure({"The page could not be printed."}));
 }
 
 void TIMESERIES() {

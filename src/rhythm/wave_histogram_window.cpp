@@ -212,7 +212,7 @@ void printGraph(const State& s) {
                               500.0 / double(last - first), 0);
   PrintTheComments(int16_t(traceTop + traceHeight + 30));
   rt::FBRoute(0);
-  if (!rt::CloseLPrint()) Warn(kWarningWindow, "Caution: ", {"The graph could not be printed."});
+  if (!rt::CloseLPrint()) Warn(kWarningWindow, "Caution: ", withPrintFailure({"The graph could not be printed."}));
   rt::setOutputWindow(kWindow);
 }
 

@@ -10,13 +10,21 @@
 // write began (or the one the caller names) is replaced: a file changed on the disk while the
 // new one was written is left alone unless the caller says otherwise. The temporary is named
 // "<name>.quorvelant-save-XXXXXX", visible, so that a person who finds one left by a save that
-// never ended knows it; the next save in that folder, or the next start, removes it.
+// never ended knows it; a later save in that folder, or a later start, removes it once nobody
+// has touched it for an hour (save_leftovers.h).
+//
+// An error is never taken for an answer: a look, a size, an owner or a mode the system could not
+// give fails the save with the system's reason, and the file stays as it was. Only the system's
+// own "not here" answers go on: no file there yet, an owner or mode this user may not give, a
+// file system that keeps no such attribute.
 //
 // Where a rename would lose what the file is (its owner or group, which this user may not give a
 // new file; a hard link, which a new file would split off), the new version is written into the
 // file itself instead, as careful editors do: a complete copy of the old version is put beside
 // it first ("<name>.quorvelant-backup-XXXXXX"), removed once the new one is on the disk, and left
-// for the person when the writing never ended. A new file is made as the system makes one: the
+// for the person when the writing never ended. Before it writes, the instance's list is told what
+// the file is to become (its size and its sum), so that a start after a writing cut off can say
+// whether the file holds the whole new version. A new file is made as the system makes one: the
 // umask, or the folder's default ACL, gives its mode.
 #include <cstddef>
 #include <string>
@@ -24,8 +32,11 @@
 #include <vector>
 
 #include "runtime/files.h"
+#include "runtime/save_leftovers.h"
 
 namespace qv::rt {
+
+class FolderLock;
 
 class AtomicFileWriter {
  public:
@@ -39,6 +50,11 @@ class AtomicFileWriter {
 
   // Appends; false once any write has failed (the rest is then ignored).
   bool write(const void* data, size_t size);
+  // The temporary, for a writer that writes it through its path (a printer's file): it is to
+  // call tookWrittenFile() once that writer is done, instead of write().
+  const std::string& temporary() const { return temp_; }
+  // The temporary holds what another writer put there through its path: that is the new version.
+  bool tookWrittenFile();
   // The version of the target that may be replaced, when it is not the one there as the write
   // began (the one the person was asked about).
   void expectTarget(const FileIdentity& version) { expected_ = version; }
@@ -54,6 +70,9 @@ class AtomicFileWriter {
   const FileIdentity& committed() const { return committed_; }
 
   bool failed() const { return failed_; }
+  // After a commit that failed: the target holds the new version all the same (the disk did not
+  // confirm its folder's entries), so the file at the path is not the old one.
+  bool replaced() const { return replaced_; }
   bool changedOnDisk() const { return changed_; }
   // The person called the commit off while another program held the folder (file_locks.h).
   bool calledOff() const { return calledOff_; }
@@ -64,42 +83,19 @@ class AtomicFileWriter {
  private:
   void fail(std::string why);
   void discard();
-  void keepAttributesOfTarget();
+  bool keepAttributesOfTarget();
+  bool temporaryHoldsAllWritten();
   bool writeIntoTarget();
+  bool finishRename(FolderLock& folder);
 
   std::string path_, target_, temp_, error_;
   FileIdentity expected_, committed_;
   static constexpr size_t kWritebackStretch = size_t(8) << 20;
   int fd_ = -1;
   size_t written_ = 0, flushed_ = 0;
-  bool failed_ = false, changed_ = false, calledOff_ = false;
+  bool failed_ = false, changed_ = false, calledOff_ = false, replaced_ = false;
   bool inPlace_ = false;  // the rename would change the target's owner or group, or split its links
   bool madeAsNew_ = false;  // the temporary took the mode the system gives a new file
 };
-
-
-// Six letters or digits, others at each call: what tells apart the names of temporaries.
-std::string randomNameLetters();
-// The temporaries of saves: "<name>.quorvelant-save-" and six letters or digits.
-bool isSaveTemporaryName(std::string_view name);
-// The temporary's name for a file called `name`: the name cut (at a character's edge) where the
-// whole would not fit in `nameMax` bytes.
-std::string saveTemporaryName(std::string_view name, size_t nameMax, std::string_view letters);
-
-// Puts the folder's entries on the disk (a file made or renamed in it): a power cut then finds
-// the file under its name.
-void syncFolder(const std::string& folder);
-
-// Removes the temporaries in `folder` that no save is writing any more (a save holds a lock on
-// its own while it lives); how many were removed. `skipped`, when given, is set when one was left
-// that may be a save's that has only just begun (empty and a few seconds old).
-int removeLeftoverTemporaries(const std::string& folder, bool* skipped = nullptr);
-// The copies in `folder` that a writing into a file put beside it and that no writing holds any
-// more: each is the whole file as it was before a save that never ended ("<name>.quorvelant-
-// backup-" and six letters or digits). They are the person's to look at, and stay.
-std::vector<std::string> leftoverBackups(const std::string& folder);
-// The file such a copy was made of (the path without its mark; a name cut to fit the folder's
-// longest name stays cut).
-std::string fileOfBackup(const std::string& backup);
 
 }  // namespace qv::rt

@@ -16,6 +16,8 @@
 #include "runtime/atomic_file.h"
 #include "runtime/clock.h"
 #include "runtime/file_locks.h"
+#include "runtime/instance_lists.h"
+#include "runtime/save_leftovers.h"
 #include "runtime/write_faults.h"
 
 namespace qv::rt {
@@ -28,6 +30,8 @@ struct OutputFile {
 };
 std::map<int, OutputFile> gFiles;
 std::map<int, std::string> gClosing;
+// The output files as this instance left them when it closed them: one found so again is its own.
+std::vector<FileIdentity> gLeftByThisInstance;
 
 FileIdentity identityOf(const struct stat& st) {
   FileIdentity id;
@@ -77,6 +81,14 @@ FileIdentity fileIdentityOf(const std::string& path) {
   struct stat st {};
   if (path.empty() || ::stat(path.c_str(), &st) != 0) return {};
   return identityOf(st);
+}
+
+FileIdentity fileIdentityOf(const std::string& path, int* error) {
+  *error = 0;
+  struct stat st {};
+  if (!path.empty() && ::stat(path.c_str(), &st) == 0) return identityOf(st);
+  if (!path.empty() && errno != ENOENT && errno != ENOTDIR) *error = errno;
+  return {};
 }
 
 FileIdentity openFileIdentity(int fd) {
@@ -195,7 +207,27 @@ Lock lockOutputFile(int fd, int how, const std::string& path) {
 
 }  // namespace
 
-OutputOpening openOutputFile(int number, const std::string& path, bool append) {
+namespace {
+
+// The paths of the output files open now, named in this instance's list.
+void publishOutputFiles() {
+  std::vector<std::string> paths;
+  for (const auto& [number, file] : gFiles) paths.push_back(file.path);
+  publishResultsFiles(paths);
+}
+
+// The file open as `fd` holds something that somebody other than this instance wrote within
+// the hour, by the clock of its disk.
+bool writtenLatelyByAnother(int fd, const std::string& path) {
+  const FileIdentity now = openFileIdentity(fd);
+  if (!now.exists || now.size == 0) return false;
+  if (std::find(gLeftByThisInstance.begin(), gLeftByThisInstance.end(), now) != gLeftByThisInstance.end()) return false;
+  return diskClockIn(folderOf(path)) - now.modifiedSeconds < kUntouchedLong.count();
+}
+
+}  // namespace
+
+OutputOpening openOutputFile(int number, const std::string& path, bool append, bool emptyLately) {
   closeFile(number);
   // A file made here has its name put on the disk at once (its folder synced): the reports put
   // on the disk later would be lost with it otherwise, since a file's own sync need not take
@@ -217,20 +249,31 @@ OutputOpening openOutputFile(int number, const std::string& path, bool append) {
   // system swaps them under its own lock, so nobody else's comes between).
   if (!append) {
     struct stat st {};
-    if (lockOutputFile(fd, LOCK_EX, path) == Lock::Held) return notHad(OutputOpening::InUse, EWOULDBLOCK);
+    const Lock got = lockOutputFile(fd, LOCK_EX, path);
+    if (got == Lock::Held) return notHad(OutputOpening::InUse, EWOULDBLOCK);
+    if (got == Lock::Failed) return notHad(OutputOpening::Failed, errno);
+    // An instance of another computer: its lock is not seen here, its list may be.
+    if (!made && resultsFileWrittenElsewhere(path)) return notHad(OutputOpening::InUse, EWOULDBLOCK);
+    if (!made && !emptyLately && writtenLatelyByAnother(fd, path)) return notHad(OutputOpening::WrittenLately, EEXIST);
     if (::fstat(fd, &st) != 0 || (S_ISREG(st.st_mode) && ::ftruncate(fd, 0) != 0))
       return notHad(OutputOpening::Failed, errno);
   }
-  if (lockOutputFile(fd, LOCK_SH, path) == Lock::Held) return notHad(OutputOpening::InUse, EWOULDBLOCK);
-  if (made) syncFolder(folderOf(path));
+  const Lock shared = lockOutputFile(fd, LOCK_SH, path);
+  if (shared == Lock::Held) return notHad(OutputOpening::InUse, EWOULDBLOCK);
+  if (shared == Lock::Failed) return notHad(OutputOpening::Failed, errno);
+  if (made) {
+    if (const int error = syncFolder(folderOf(path))) return notHad(OutputOpening::Failed, error);
+  }
   gFiles[number] = {fd, path, false};
+  publishOutputFiles();
   return OutputOpening::Opened;
 }
 
 bool emptyFileIfUnchanged(const std::string& path, const FileIdentity& read) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
   if (fd < 0) return false;
-  const bool emptied = lockOutputFile(fd, LOCK_EX, path) != Lock::Held && read.exists &&
+  const Lock got = lockOutputFile(fd, LOCK_EX, path);
+  const bool emptied = (got == Lock::Had || got == Lock::None) && read.exists &&
                        openFileIdentity(fd) == read && ::ftruncate(fd, 0) == 0;
   ::close(fd);
   return emptied;
@@ -302,8 +345,11 @@ bool closeFile(int number) {
     ended = writeToFile(number, closing->second);
     gClosing.erase(closing);
   }
+  const FileIdentity left = openFileIdentity(it->second.fd);
   const bool ok = ::close(it->second.fd) == 0 && ended && !it->second.broken;
+  if (left.exists) gLeftByThisInstance.push_back(left);
   gFiles.erase(it);
+  publishOutputFiles();
   return ok;
 }
 

@@ -37,6 +37,9 @@ struct FileIdentity {
   bool operator==(const FileIdentity&) const = default;
 };
 FileIdentity fileIdentityOf(const std::string& path);
+// The same, but a look the system could not answer is not taken for "no file there": `error`
+// receives the system's reason (0 when the path names a file, or names none).
+FileIdentity fileIdentityOf(const std::string& path, int* error);
 // The version of the file open as `fd`, wherever its name has gone since.
 FileIdentity openFileIdentity(int fd);
 // A file whose replacing needs the person's word: this user may not write it, or its mode lets
@@ -63,11 +66,16 @@ bool makeFolders(const std::string& path);
 
 // Numbered files (2 read, 3 write, 4 text results, 5 spreadsheet results, 6 spool). An output
 // file is held (a shared lock) while it is open, so that another instance of the program can
-// tell that it is writing there. Opened emptied, or appended to with `append`: a file another
-// instance holds (or a numbered file here) is never emptied, InUse then, and the file is as it
-// was; appended to, InUse says that another program keeps it locked. Failed: errno says why.
-enum class OutputOpening { Opened, InUse, Failed };
-OutputOpening openOutputFile(int number, const std::string& path, bool append = false);
+// tell that it is writing there, and named in this instance's list (instance_lists.h), so that
+// an instance of another computer that shares the folder can too. Opened emptied, or appended to
+// with `append`: a file another instance holds or names (or a numbered file here) is never
+// emptied, InUse then, and the file is as it was; appended to, InUse says that another program
+// keeps it locked. A file that holds something and was written to within the hour, by anyone
+// but this instance, is emptied only with `emptyLately` (WrittenLately without it): an instance
+// of a computer whose list is not seen from here may be writing its results there. Failed:
+// errno says why.
+enum class OutputOpening { Opened, InUse, WrittenLately, Failed };
+OutputOpening openOutputFile(int number, const std::string& path, bool append = false, bool emptyLately = false);
 // Empties the file at `path` in place when it is still the version `read` and no output file
 // holds it (another instance appending there keeps it, and keeps writing into the same file):
 // what was read is done with, what came since is not. False when it was left as it was.

@@ -74,6 +74,9 @@ void setPrintJobName(std::string_view name);
 // be written; `check` tells the person why not, and the print is then called off. None: any.
 void setPrintFileCheck(std::function<bool(const std::string& path)> check);
 bool printFileAllowed(const std::string& path);
+// Why the last print to a file failed ("" when the printer said nothing of it). A file printed
+// to is written beside itself and renamed over the file named once whole, as a save writes one.
+std::string printFailure();
 
 }  // namespace qv::rt
 

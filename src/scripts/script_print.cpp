@@ -44,7 +44,7 @@ void PrintScript() {
     lines.push_back(std::move(line));
   }
   if (rt::printTextDocument("Quorvelant script print", lines, printFont(), kPrintPoints) == rt::PrintOutcome::Failed)
-    Warn(kWarningWindow, "Script not printed: ", {"The printer could not print the script."});
+    Warn(kWarningWindow, "Script not printed: ", withPrintFailure({"The printer could not print the script."}));
 }
 
 }  // namespace qv

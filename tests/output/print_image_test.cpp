@@ -24,7 +24,10 @@
 #include "plot/plot_fixture.h"
 #include "runtime/panels.h"
 #include "runtime/scripted.h"
+#include "runtime/files.h"
 #include "runtime/windows.h"
+#include "runtime/write_faults.h"
+#include "support/faulty_disk.h"
 #include "support/qvtest.h"
 
 using namespace qv;
@@ -113,6 +116,30 @@ TEST(PrintImage, PrintingKeepsThePlotsWidthPagesAndViewWord) {
   EXPECT_EQ(FileSHORTS[0][kViewModeWord], 0);
   EXPECT_EQ(gPrintedFromWidth, 0);
   expectCleanedUp("printed");
+}
+
+// The page printed to a PDF takes the file's place only once whole: a print whose rename the disk
+// refuses leaves the file as it was and says so.
+TEST(PrintImage, APdfTakesTheFilesPlaceOnlyOnceWhole) {
+  examplePlot(1000);
+  const std::string pdf = qvtest::tempDir("print-image-over") + "/image.pdf";
+  ASSERT_TRUE(rt::writeFileAtomic(pdf, "an earlier image", 16));
+  const std::string print = line("print", pdf);
+  qvtest::faultyDisk().failCall(rt::SaveCall::Rename, EIO);
+  qvtest::script({"click 9", "click 233", "click 23", "page ok", print.c_str(), "click 1"});
+  SCREENIMAGE(0);
+  qvtest::faultyDisk().failNoCall();
+  EXPECT_EQ(qvtest::faultyDisk().reached, 1);
+  EXPECT_EQ(std::filesystem::file_size(pdf), 16u) << "the file as it was";
+  qvtest::script({"click 9", "click 233", "click 23", "page ok", print.c_str()});
+  SCREENIMAGE(0);
+  std::ifstream in(pdf, std::ios::binary);
+  std::string head(4, '\0');
+  in.read(head.data(), 4);
+  EXPECT_EQ(head, "%PDF");
+  for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(pdf).parent_path()))
+    EXPECT_EQ(e.path().filename().string().find(".quorvelant-save-"), std::string::npos) << e.path();
+  expectCleanedUp("printed over a file");
 }
 
 TEST(PrintImage, TheOptionsNameThePlotHeightBox) {

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -23,6 +24,8 @@
 #include "runtime/sound.h"
 #include "runtime/window_fit.h"
 #include "runtime/windows.h"
+#include "runtime/write_faults.h"
+#include "support/faulty_disk.h"
 
 using namespace qv;
 
@@ -195,6 +198,48 @@ TEST_F(RouteTest, SpoolRoutePrintsReportLinesWholeToPdf) {
       if (qGray(page.pixel(x, y)) < 128) (y < page.height() / 4 ? darkTop : darkBottom)++;
   EXPECT_GT(darkTop, 100);
   EXPECT_EQ(darkBottom, 0);
+}
+
+// A PDF printed over a file takes its place only once whole (written beside it, renamed over
+// it, its permissions kept): until then the file is as it was, and a print whose rename the disk
+// refuses leaves it so and says why.
+TEST_F(RouteTest, APrintedPdfTakesTheFilesPlaceOnlyOnceWhole) {
+  const std::string pdf = dir + "/results.pdf";
+  ASSERT_TRUE(rt::writeFileAtomic(pdf, "an earlier print", 16));
+  ::chmod(pdf.c_str(), 0640);
+  std::string atRename;
+  qvtest::faultyDisk().onCall = [&](rt::SaveCall call, const std::string& path) {
+    if (call == rt::SaveCall::Rename && path == pdf) atRename = readText(pdf);
+  };
+  std::vector<std::string> told;
+  rt::recordDrawing(true);
+  for (const bool refused : {true, false}) {
+    if (refused) qvtest::faultyDisk().failCall(rt::SaveCall::Rename, EIO);
+    // The reports not printed the first time are emptied when asked about.
+    if (!refused) qvtest::script({"alert 2"});
+    PortForResultsOutput = kRoutePrinter;
+    ASSERT_EQ(OPEN_OUTPUT_PORT(), 1);
+    writeToRoute("BASIC STATS, CHANNEL 2\n");
+    rt::script::setWaitHook([&](rt::script::Wanted, rt::RecordKind) {
+      std::string words;
+      for (const rt::ShownItem& i : rt::shownItems(1166)) words += i.text + " ";
+      told.push_back(words);
+      rt::script::pushLine("click 1");
+    });
+    qvtest::script({"page ok", ("print " + pdf).c_str()});
+    SendTextToPrinter();
+    rt::script::setWaitHook(nullptr);
+    qvtest::faultyDisk().failNoCall();
+    EXPECT_EQ(atRename, "an earlier print") << "the file is as it was while the pages are written";
+  }
+  qvtest::faultyDisk().onCall = nullptr;
+  rt::recordDrawing(false);
+  ASSERT_FALSE(told.empty());
+  EXPECT_NE(told.front().find("Input/output error"), std::string::npos) << told.front();
+  EXPECT_EQ(readText(pdf).rfind("%PDF", 0), 0u);
+  EXPECT_EQ(rt::fileModeOf(pdf), 0640u);
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    EXPECT_EQ(e.path().filename().string().find(".quorvelant-save-"), std::string::npos) << e.path();
 }
 
 TEST_F(RouteTest, OpeningAnOpenRouteAgainKeepsItsFile) {

@@ -1,5 +1,7 @@
-// The names of a save's temporaries, and what a new file and a name too long get. What a save
-// keeps of the file it replaces is the table of tests/datafiles/shell/save_keeps_disk_test.cpp.
+// The names of a save's temporaries, what a new file and a name too long get, what a save does
+// when any of its system calls fails, and what the leftovers of saves that never ended become.
+// What a save keeps of the file it replaces is the table of
+// tests/datafiles/shell/save_keeps_disk_test.cpp.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -7,9 +9,13 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <array>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +25,7 @@
 #include "runtime/file_locks.h"
 #include "runtime/files.h"
 #include "runtime/instance_lists.h"
+#include "runtime/write_faults.h"
 #include "support/faulty_disk.h"
 #include "support/qvtest.h"
 
@@ -64,31 +71,52 @@ TEST(SaveTemporaries, ANewFileTakesTheUmaskAndANameTooLongIsSaidSo) {
 
 // A save that never ended leaves its temporary. Each instance notes the folders its saves write
 // in, in a list it holds while it runs: a start clears them once that instance has ended, even
-// when another instance started while it ran.
+// when another instance started while it ran, of what nobody has written for an hour (another
+// computer's save, whose lock is not seen here, may be writing a younger one).
 TEST(SaveTemporaries, AStartClearsTheFoldersOfInstancesThatEnded) {
   const std::string dir = qvtest::tempDir("atomic_file_start"), lists = dir + "/saves under way";
   makeFolders(dir + "/work");
   keepInstanceListIn(lists);
   EXPECT_TRUE(writeFileAtomic(dir + "/work/run.KXdata", "x", 1));
-  // What a save of this instance that was cut off would leave.
+  // What a save of this instance that was cut off would leave, and one another computer writes now.
   const std::string leftover = dir + "/work/run.KXdata.quorvelant-save-Zz9Zz9";
+  const std::string writing = dir + "/work/run.KXdata.quorvelant-save-Yy8Yy8";
   EXPECT_TRUE(writeFileAtomic(leftover, std::string(100, 'x').data(), 100));
+  EXPECT_TRUE(writeFileAtomic(writing, std::string(100, 'x').data(), 100));
+  qvtest::lastWrittenAgo(leftover, 2 * 3600);
 
   EXPECT_EQ(cleanAfterEndedInstances(lists), 0) << "another start while this instance runs";
   EXPECT_TRUE(fileExists(leftover));
   keepInstanceListIn("");  // this instance ends without a word (killed)
   EXPECT_EQ(cleanAfterEndedInstances(lists), 1);
   EXPECT_FALSE(fileExists(leftover));
+  EXPECT_TRUE(fileExists(writing)) << "written within the hour";
   EXPECT_TRUE(fileExists(dir + "/work/run.KXdata"));
+  EXPECT_FALSE(std::filesystem::is_empty(lists)) << "its list stays while its folder holds one too new to judge";
+  qvtest::lastWrittenAgo(writing, 2 * 3600);
+  EXPECT_EQ(cleanAfterEndedInstances(lists), 1) << "a later start";
   EXPECT_TRUE(std::filesystem::is_empty(lists)) << "its list goes with it";
 
   // The one list an earlier version kept for every instance is cleared the same way.
   EXPECT_TRUE(writeFileAtomic(leftover, "x", 1));
+  qvtest::lastWrittenAgo(leftover, 2 * 3600);
   const std::string old = dir + "/folders of saves", folder = dir + "/work\n";
   EXPECT_TRUE(writeFileAtomic(old, folder.data(), folder.size()));
   EXPECT_EQ(cleanNotedSaveFolders(old), 1);
   EXPECT_FALSE(fileExists(leftover));
   EXPECT_FALSE(fileExists(old));
+}
+
+// A copy named by a name cut to fit the folder's longest is told by the whole name of its file.
+TEST(SaveTemporaries, ACutCopysFileIsNamedWhole) {
+  const std::string dir = qvtest::tempDir("atomic_cut_copy"), name = std::string(240, 'r') + ".KXdata";
+  ASSERT_TRUE(writeFileAtomic(dir + "/" + name, "x", 1));
+  ASSERT_TRUE(writeFileAtomic(dir + "/" + std::string(240, 's') + ".KXdata", "x", 1));
+  const std::string copy = dir + "/" + saveBackupName(name, nameMaxOf(dir), "Ab12Cd");
+  ASSERT_LT(copy.size(), dir.size() + 1 + name.size() + 19) << "the copy's name is cut";
+  ASSERT_TRUE(writeFileAtomic(copy, "x", 1));
+  EXPECT_EQ(fileOfBackup(copy), dir + "/" + name);
+  EXPECT_EQ(fileOfBackup(dir + "/run.KXdata.quorvelant-backup-Ab12Cd"), dir + "/run.KXdata");
 }
 
 // Two saves of one version of a file (two instances of the program): the first, between its look
@@ -191,11 +219,12 @@ TEST(AtomicCommit, AHardLinkedFileIsWrittenInPlaceAndAKilledWritingLeavesItsOldC
   int status = 0;
   ::waitpid(pid, &status, 0);
   ASSERT_TRUE(WIFSIGNALED(status));
-  removeLeftoverTemporaries(dir);
   std::vector<std::string> backups;
   for (const auto& e : std::filesystem::directory_iterator(dir))
     if (e.path().filename().string().rfind("run.KXdata.quorvelant-backup-", 0) == 0) backups.push_back(e.path().string());
   ASSERT_EQ(backups.size(), 1u);
+  EXPECT_TRUE(leftoverBackups(dir).empty()) << "written within the hour: another computer's save may be making it";
+  qvtest::lastWrittenAgo(backups.front(), 2 * 3600);
   EXPECT_EQ(leftoverBackups(dir), backups) << "no writing holds it any more";
   const auto copy = readWholeFile(backups.front());
   ASSERT_TRUE(copy);
@@ -219,4 +248,101 @@ TEST(SaveTemporaries, ANewFileInAFolderWithADefaultAclTakesIt) {
   const std::string shown(text->begin(), text->end());
   EXPECT_NE(shown.find("user:nobody:rw-\n"), std::string::npos) << shown;
   EXPECT_NE(shown.find("mask::rw"), std::string::npos) << "the colleague's write is not masked away: " << shown;
+}
+
+namespace {
+
+enum class Fixture { NewFile, Replaced, HardLinked, ThroughLink };
+
+const char* fixtureName(Fixture f) {
+  switch (f) {
+    case Fixture::NewFile: return "a new file";
+    case Fixture::Replaced: return "a file replaced";
+    case Fixture::HardLinked: return "a file with two names";
+    case Fixture::ThroughLink: return "a file saved through a link";
+  }
+  return "";
+}
+
+// What the file holds, said short: its length and the letters it is made of.
+std::string holding(const std::string& path) {
+  const auto b = readWholeFile(path);
+  if (!b) return "no file";
+  std::string letters;
+  for (uint8_t c : *b)
+    if (letters.find(char(c)) == std::string::npos) letters += char(c);
+  return std::to_string(b->size()) + " bytes of " + letters;
+}
+
+}  // namespace
+
+// Every system call of a save (the temporary, the old file's attributes, the copy, the writing
+// in place, the rename, the list), each failing in turn at each of the times the save makes it,
+// with each error a disk gives: the file is the old one or the whole new one, and the save says
+// why it is not the new one; nothing of the save is left beside it. A new file, a file replaced,
+// and a file with a second name (written in place) are each saved so.
+TEST(SaveCalls, EachFailingInTurnLeavesTheFileOldOrWholeNewAndSaysWhy) {
+  const std::string dir = qvtest::tempDir("save_calls");
+  keepInstanceListIn(dir + "/lists");
+  const std::string before(3000, 'o'), after(5000, 'n');
+  const std::string old = std::to_string(before.size()) + " bytes of o", whole = std::to_string(after.size()) + " bytes of n";
+  std::array<int, kSaveCalls> failed{};
+  qvtest::FaultyDisk& disk = qvtest::faultyDisk();
+  int run = 0;
+  for (int c = 0; c < kSaveCalls; ++c)
+    for (const int error : {ENOENT, EIO, ENOSPC, EACCES, ESTALE})
+      for (const Fixture fixture : {Fixture::NewFile, Fixture::Replaced, Fixture::HardLinked, Fixture::ThroughLink})
+        for (int occurrence = 1;; ++occurrence) {
+          const std::string folder = dir + "/" + std::to_string(run++), file = folder + "/run.KXdata";
+          const std::string path = fixture == Fixture::ThroughLink ? folder + "/link.KXdata" : file;
+          makeFolders(folder);
+          if (fixture != Fixture::NewFile) {
+            ASSERT_TRUE(writeFileAtomic(file, before.data(), before.size()));
+            ::chmod(file.c_str(), 0640);
+            // A desktop comment, where the disk keeps one: read and given to the new file.
+            ::setxattr(file.c_str(), "user.xdg.comment", "chamber B", 9, 0);
+          }
+          if (fixture == Fixture::HardLinked) std::filesystem::create_hard_link(file, folder + "/second name");
+          if (fixture == Fixture::ThroughLink) std::filesystem::create_symlink("run.KXdata", path);
+          disk.failCall(SaveCall(c), error, occurrence);
+          bool saved = false, replaced = false;
+          std::string why;
+          {
+            AtomicFileWriter out(path);
+            saved = out.write(after.data(), after.size()) && out.commit();
+            replaced = out.replaced();
+            why = out.error();
+          }
+          disk.failNoCall();
+          const bool reached = disk.reached >= occurrence;
+          SCOPED_TRACE(std::string(saveCallName(SaveCall(c))) + " failing the " + std::to_string(occurrence) +
+                       "th time with " + std::strerror(error) + ", " + fixtureName(fixture));
+          if (saved || replaced) {
+            EXPECT_EQ(holding(file), whole);
+          } else {
+            EXPECT_FALSE(why.empty());
+            EXPECT_EQ(holding(file), fixture == Fixture::NewFile ? std::string("no file") : old) << why;
+          }
+          if (fixture != Fixture::NewFile) {
+            EXPECT_EQ(fileModeOf(file), 0640u);
+          }
+          // Told it may not be written, the save replaces the file as this user's own, as the
+          // question before it said: the second name keeps the old one.
+          const bool mayNotWrite = SaveCall(c) == SaveCall::MayWrite && error == EACCES && reached;
+          if (fixture == Fixture::HardLinked) {
+            EXPECT_EQ(holding(folder + "/second name"), mayNotWrite ? old : holding(file));
+          }
+          if (fixture == Fixture::ThroughLink) {
+            EXPECT_TRUE(std::filesystem::is_symlink(path)) << "the link stays a link";
+          }
+          for (const auto& e : std::filesystem::directory_iterator(folder)) {
+            const std::string name = e.path().filename().string();
+            if (name != "run.KXdata" && name != "second name" && name != "link.KXdata")
+              ADD_FAILURE() << "left beside the file: " << name;
+          }
+          if (!reached) break;
+          ++failed[size_t(c)];
+        }
+  keepInstanceListIn("");
+  for (int c = 0; c < kSaveCalls; ++c) EXPECT_GT(failed[size_t(c)], 0) << "never made: " << saveCallName(SaveCall(c));
 }

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -54,20 +55,6 @@ pid_t instanceThatSaves(const std::string& lists, const std::string& file, Endin
   return pid;
 }
 
-// Another instance, in a process of its own, killed while it wrote into `file` itself (a hard
-// link keeps a save from renaming a new file over it).
-void instanceKilledWritingInPlace(const std::string& lists, const std::string& file) {
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    keepInstanceListIn(lists);
-    noteSaveFolder(folderOf(file));
-    qvtest::faultyDisk().onBeforeWritingInPlace = [](const std::string&) { ::raise(SIGKILL); };
-    writeFileAtomic(file, "cut off", 7);
-    ::_exit(0);
-  }
-  ::waitpid(pid, nullptr, 0);
-}
-
 std::vector<std::string> temporariesIn(const std::string& folder) {
   std::vector<std::string> found;
   for (const auto& e : fs::directory_iterator(folder))
@@ -82,21 +69,19 @@ size_t listsIn(const std::string& folder) {
 }  // namespace
 
 // A start after each way an instance can end: what its saves left is cleared once no save can be
-// writing it, and its list goes once nothing it names is left to judge. A temporary a save had
-// only just made is too new to judge: its folder stays listed, and a later start clears it.
+// writing it (no lock holds it, and nobody wrote it for an hour: another computer's save is not
+// seen by its lock), and its list goes once nothing it names is left to judge.
 TEST(StartAfterAnInstance, ClearsWhatItsSavesLeftOnceNoSaveWritesIt) {
   struct Row {
     const char* what;
     const char* folder;  // where the instance saves, under the row's folder
     Ending ending;
-    bool clearedAtOnce;
   };
   const Row rows[] = {
-      {"killed while a save wrote", "work", Ending::KilledWriting, true},
-      {"killed in a save's first moment", "work", Ending::KilledAtOnce, false},
-      {"killed while a save wrote, in a folder named with a line end", "runs of\nmay", Ending::KilledWriting, true},
-      {"killed in a save's first moment, in a folder named with a line end", "runs of\nmay", Ending::KilledAtOnce, false},
-      {"still running, its save under way", "work", Ending::StillRunning, false},
+      {"killed while a save wrote", "work", Ending::KilledWriting},
+      {"killed in a save's first moment", "work", Ending::KilledAtOnce},
+      {"killed while a save wrote, in a folder named with a line end", "runs of\nmay", Ending::KilledWriting},
+      {"still running, its save under way", "work", Ending::StillRunning},
   };
   for (size_t i = 0; i < std::size(rows); ++i) {
     const Row& row = rows[i];
@@ -109,19 +94,18 @@ TEST(StartAfterAnInstance, ClearsWhatItsSavesLeftOnceNoSaveWritesIt) {
     ASSERT_EQ(temporariesIn(folder).size(), 1u);
     ASSERT_EQ(listsIn(lists), 1u);
 
-    EXPECT_EQ(cleanAfterEndedInstances(lists), row.clearedAtOnce ? 1 : 0);
-    EXPECT_EQ(temporariesIn(folder).size(), row.clearedAtOnce ? 0u : 1u);
-    EXPECT_EQ(listsIn(lists), row.clearedAtOnce ? 0u : 1u) << "the list goes with what it names";
-    if (row.clearedAtOnce) continue;
+    EXPECT_EQ(cleanAfterEndedInstances(lists), 0) << "written within the hour";
+    EXPECT_EQ(temporariesIn(folder).size(), 1u);
+    EXPECT_EQ(listsIn(lists), 1u) << "the list stays while what it names is left to judge";
 
-    // Later: the instance ended, and its save's temporary is no longer new.
+    // An hour later: the temporary is left alone while its save runs, and goes once it ended.
+    qvtest::lastWrittenAgo(temporariesIn(folder).front(), 2 * 3600);
     if (row.ending == Ending::StillRunning) {
+      EXPECT_EQ(cleanAfterEndedInstances(lists), 0) << "its save holds it";
+      EXPECT_EQ(removeLeftoverTemporaries(folder), 0) << "its save holds it";
       ::kill(pid, SIGKILL);
       ::waitpid(pid, nullptr, 0);
     }
-    const std::string temp = temporariesIn(folder).front();
-    const struct timespec old[2] = {{std::time(nullptr) - 60, 0}, {std::time(nullptr) - 60, 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, temp.c_str(), old, 0), 0);
     EXPECT_EQ(cleanAfterEndedInstances(lists), 1) << "a later start";
     EXPECT_TRUE(temporariesIn(folder).empty());
     EXPECT_EQ(listsIn(lists), 0u);
@@ -171,8 +155,25 @@ TEST(InstanceLists, ARecordingAnotherInstanceShowsIsFoundByPathLinkAndHardLink) 
   }
   EXPECT_TRUE(recordingOpenElsewhere(other));
   EXPECT_FALSE(recordingOpenElsewhere(shown));
+  // On a disk that tells letter cases apart, a file under another case is another file.
+  ASSERT_TRUE(writeFileAtomic(dir + "/Other.KXdata", "-999", 4));
+  EXPECT_FALSE(recordingOpenElsewhere(dir + "/Other.KXdata"));
   another.reset();
   EXPECT_FALSE(recordingOpenElsewhere(other)) << "an instance that ended shows nothing";
+
+  // A list as the version before wrote it, naming no instance, held by its running instance.
+  const std::string earlier = lists + "/4242-Earlie";
+  {
+    std::ofstream out(earlier, std::ios::binary);
+    out << listRecord('F', dir) << listRecord('R', "")
+        << listRecord('O', std::to_string(fileIdentityOf(other).device) + " " + std::to_string(fileIdentityOf(other).inode) + " " + other)
+        << listRecord('E', "");
+  }
+  const int held = ::open(earlier.c_str(), O_RDONLY);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  EXPECT_EQ(recordingOpenElsewhere(dir + "/./other.KXdata"), std::optional<std::string>(other));
+  ::close(held);
+  EXPECT_FALSE(recordingOpenElsewhere(other)) << "its instance ended";
   keepInstanceListIn("");
 }
 
@@ -182,29 +183,37 @@ TEST(InstanceLists, ARecordingAnotherInstanceShowsIsFoundByPathLinkAndHardLink) 
 TEST(InstanceLists, ADiskWithoutLocksIsWorkedOnWithoutThemAndToldOnce) {
   const char* shared = std::getenv("QV_NO_LOCKS_TEST_DIR");
   if (!shared) {
-    const std::string dir = qvtest::tempDir("no_locks");
-    std::vector<std::string> env = qvtest::withoutLocksUnder(dir);
-    env.push_back("QV_NO_LOCKS_TEST_DIR=" + dir);
-    const int status = qvtest::runThisTestAgain(env);
-    if (status == 77) GTEST_SKIP() << "the preloaded library takes no effect in this build";
-    EXPECT_EQ(status, 0);
+    // Two starts on that disk: the second is told nothing, the disk being told of at the first.
+    const std::string top = qvtest::tempDir("no_locks");
+    for (const char* start : {"first", "second"}) {
+      SCOPED_TRACE(start);
+      const std::string dir = top + "/" + start;
+      std::vector<std::string> env = qvtest::withoutLocksUnder(dir);
+      env.push_back("QV_NO_LOCKS_TEST_DIR=" + dir);
+      const int status = qvtest::runThisTestAgain(env);
+      if (status == 77) GTEST_SKIP() << "the preloaded library takes no effect in this build";
+      EXPECT_EQ(status, 0);
+    }
     return;
   }
   const std::string dir = shared;
+  fs::create_directories(dir);
   if (!qvtest::locksRefusedUnder(dir)) std::exit(77);
+  const bool toldBefore = fs::exists(folderOf(dir) + "/disks without locks");
   std::vector<std::string> told;
+  setNoLocksMemory(folderOf(dir) + "/disks without locks");
   setNoLocksNotice([&](const std::string& path) { told.push_back(path); });
-  // An earlier version's list left on that disk (one a start, never locked), and a start now.
+  // An earlier version's list left on that disk (one a start, never locked), and a start now:
+  // this instance's list is kept there all the same, judged by the instance it names.
   const std::string lists = dir + "/instances";
   fs::create_directories(lists);
   const std::string earlier = lists + "/4242-AbCdEf";
   std::ofstream(earlier).close();
-  const struct timespec old[2] = {{std::time(nullptr) - 60, 0}, {std::time(nullptr) - 60, 0}};
-  ::utimensat(AT_FDCWD, earlier.c_str(), old, 0);
+  qvtest::lastWrittenAgo(earlier, 60);
   cleanAfterEndedInstances(lists);
   keepInstanceListIn(lists);
-  EXPECT_FALSE(instanceListKept());
-  EXPECT_TRUE(fs::is_empty(lists)) << "no list left behind, the earlier one gone";
+  EXPECT_TRUE(instanceListKept());
+  EXPECT_EQ(listsIn(lists), 1u) << "the earlier one gone, this instance's made";
 
   // Saves: a new file and one replaced.
   std::string why;
@@ -226,32 +235,99 @@ TEST(InstanceLists, ADiskWithoutLocksIsWorkedOnWithoutThemAndToldOnce) {
   EXPECT_TRUE(emptyFileIfUnchanged(spool, fileIdentityOf(spool)));
   EXPECT_EQ(fileSize(spool), 0u);
 
-  EXPECT_EQ(told.size(), 1u) << "told once for the disk";
+  EXPECT_EQ(told.size(), toldBefore ? 0u : 1u) << "told once for the disk, at the first start";
   std::vector<std::string> left;
-  for (const auto& e : fs::recursive_directory_iterator(dir)) left.push_back(e.path().filename().string());
+  for (const auto& e : fs::directory_iterator(dir)) left.push_back(e.path().filename().string());
   std::sort(left.begin(), left.end());
   EXPECT_EQ(left, (std::vector<std::string>{"instances", "printfile", "run results.txt", "run.KXdata"}));
+  // A start of another instance meanwhile takes it for a running one's, by its process.
+  EXPECT_EQ(cleanAfterEndedInstances(lists), 0);
+  EXPECT_EQ(listsIn(lists), 1u);
+  keepInstanceListIn("");
   setNoLocksNotice(nullptr);
   if (::testing::Test::HasFailure()) std::exit(1);
 }
 
-// A start after an instance killed while it wrote into a file names the whole copy of the file
-// that the writing left beside it, and leaves the copy.
-TEST(StartAfterAnInstance, NamesTheCopyAWritingIntoAFileLeft) {
-  const std::string dir = qvtest::tempDir("start_backup"), lists = dir + "/instances", file = dir + "/run.KXdata";
-  ASSERT_TRUE(writeFileAtomic(file, "as it was", 9));
-  fs::create_hard_link(file, dir + "/kept.KXdata");
-  instanceKilledWritingInPlace(lists, file);
-  std::vector<std::string> backups;
-  cleanAfterEndedInstances(lists, &backups);
-  ASSERT_EQ(backups.size(), 1u);
-  EXPECT_EQ(fs::path(backups[0]).parent_path(), fs::path(dir));
-  EXPECT_EQ(fs::path(backups[0]).filename().string().rfind("run.KXdata.quorvelant-backup-", 0), 0u) << backups[0];
-  EXPECT_EQ(fileOfBackup(backups[0]), file);
-  const auto copy = readWholeFile(backups[0]);
-  ASSERT_TRUE(copy) << "the copy stays for the person";
-  EXPECT_EQ(std::string(copy->begin(), copy->end()), "as it was");
-  backups.clear();
-  cleanAfterEndedInstances(lists, &backups);
-  EXPECT_TRUE(backups.empty()) << "named once: the list that led to it is gone";
+// A start after an instance killed while it wrote into a file itself names, once, the whole copy
+// of the file that the writing left beside it and says what the file holds: the old version (the
+// writing never began), part of the new one, or the whole new one, as the size and sum the
+// instance noted before it wrote tell. The file is named by its whole name, however long.
+TEST(StartAfterAnInstance, TellsWhatAWritingIntoAFileLeftCutOff) {
+  struct Row {
+    const char* what;
+    SaveCall killedAt;
+    bool halfWritten;
+    CutOffSave::Ended ended;
+  };
+  const Row rows[] = {
+      {"killed before it wrote", SaveCall::WriteInPlace, false, CutOffSave::Ended::NotBegun},
+      {"killed halfway", SaveCall::WriteInPlace, true, CutOffSave::Ended::Cut},
+      {"killed once it had written", SaveCall::SyncInPlace, false, CutOffSave::Ended::Finished},
+  };
+  const std::string before(4000, 'o'), after(6000, 'n');
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    const Row& row = rows[i];
+    SCOPED_TRACE(row.what);
+    const std::string dir = qvtest::tempDir("start_backup" + std::to_string(i)), lists = dir + "/instances";
+    const std::string file = dir + "/" + std::string(240, 'r') + ".KXdata";
+    ASSERT_TRUE(writeFileAtomic(file, before.data(), before.size()));
+    fs::create_hard_link(file, dir + "/kept.KXdata");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      keepInstanceListIn(lists);
+      qvtest::faultyDisk().onCall = [&](SaveCall call, const std::string& path) {
+        if (call != row.killedAt) return;
+        if (row.halfWritten) {
+          const int fd = ::open(path.c_str(), O_WRONLY);
+          (void)!::pwrite(fd, after.data(), after.size() / 2, 0);
+        }
+        ::raise(SIGKILL);
+      };
+      writeFileAtomic(file, after.data(), after.size());
+      ::_exit(0);
+    }
+    ::waitpid(pid, nullptr, 0);
+    std::vector<CutOffSave> cut;
+    cleanAfterEndedInstances(lists, &cut);
+    ASSERT_EQ(cut.size(), 1u);
+    EXPECT_EQ(cut[0].file, file) << "named whole";
+    EXPECT_EQ(cut[0].ended, row.ended);
+    EXPECT_EQ(cut[0].sizeNoted, after.size());
+    EXPECT_EQ(cut[0].sizeNow, fileSize(file));
+    EXPECT_EQ(fs::path(cut[0].copy).parent_path(), fs::path(dir));
+    const auto copy = readWholeFile(cut[0].copy);
+    ASSERT_TRUE(copy) << "the copy stays for the person";
+    EXPECT_EQ(std::string(copy->begin(), copy->end()), before);
+    cut.clear();
+    cleanAfterEndedInstances(lists, &cut);
+    EXPECT_TRUE(cut.empty()) << "named once";
+  }
+}
+
+// A home that takes no list (one that may not be written): the list is kept in a folder of this
+// computer's own, private to the user, and the person is told so once, not at every start.
+TEST(InstanceLists, AHomeThatTakesNoListKeepsItOnThisComputerAndSaysSoOnce) {
+  const std::string dir = qvtest::tempDir("home_without_lists"), run = dir + "/run";
+  fs::create_directories(run);
+  ::chmod(run.c_str(), 0700);
+  ASSERT_TRUE(writeFileAtomic(dir + "/home", "not a folder", 12));
+  const char* before = std::getenv("XDG_RUNTIME_DIR");
+  const std::string kept = before ? before : "";
+  setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
+  std::vector<std::string> told;
+  setInstanceListNotice([&](const std::string& folder, const std::string& why, const std::string& instead) {
+    told.push_back(folder + " | " + why + " | " + instead);
+  });
+  for (int start = 0; start < 2; ++start) {
+    keepInstanceListIn(dir + "/home/instances");
+    EXPECT_TRUE(instanceListKept());
+    EXPECT_EQ(listsIn(run + "/Quorvelant/instances"), 1u);
+    keepInstanceListIn("");
+    cleanAfterEndedInstances(run + "/Quorvelant/instances");
+  }
+  ASSERT_EQ(told.size(), 1u) << "told once";
+  EXPECT_EQ(told[0], dir + "/home/instances | Not a directory | " + run + "/Quorvelant/instances");
+  setInstanceListNotice(nullptr);
+  if (before) setenv("XDG_RUNTIME_DIR", kept.c_str(), 1);
+  else unsetenv("XDG_RUNTIME_DIR");
 }

@@ -27,6 +27,9 @@ bool drawnText(int window, const std::string& text);
 
 // A fresh folder for the test's files.
 std::string tempDir(const std::string& name);
+// The file at `path` (or the one its links lead to) as one last written `seconds` ago (its
+// modification time put back).
+void lastWrittenAgo(const std::string& path, long seconds);
 
 // A path in the folder of the test programs, where the build links each test folder's fixtures:
 // no test object holds the checkout's own path, so a new checkout's test objects come from the

@@ -1,10 +1,11 @@
 // A page that the ordinary drawing calls paint: a window entry without a widget whose
 // painter draws on the printer.
-#include <QFileInfo>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <memory>
 
+#include "runtime/atomic_file.h"
 #include "runtime/panels.h"
 #include "runtime/qt/state.h"
 #include "runtime/scripted.h"
@@ -16,6 +17,8 @@ using namespace qt;
 QPrinter& sharedPrinter();
 void offerPrintFile(QPrinter& printer, const std::string& name);
 void renewSharedPrinter();
+std::unique_ptr<AtomicFileWriter> printFileWriter(const QPrinter& printer);
+bool finishPrintFile(AtomicFileWriter* pdf, bool painted);
 
 namespace {
 
@@ -23,7 +26,14 @@ constexpr int kPageWindow = -128;
 double gScale = 1.0;
 std::string gJobName;
 int gWindowBefore = 0;
+// The page printed to a file goes to this temporary beside it, renamed over it once ended.
+std::unique_ptr<AtomicFileWriter> gPagePdf;
+QString gPageFile;
 
+// The printer's file as the person chose it, for the next print dialog to show again.
+void putBackPageFile() {
+  if (gPagePdf) sharedPrinter().setOutputFileName(gPageFile);
+}
 }  // namespace
 
 void setPageScale(double scale) { gScale = scale > 0 ? scale : 1.0; }
@@ -65,7 +75,16 @@ void FBRoute(int route) {
       w->id = kPageWindow;
       w->painter = std::make_unique<QPainter>();
       QPrinter& printer = sharedPrinter();
+      gPagePdf = printFileWriter(printer);
+      gPageFile = printer.outputFileName();
+      if (gPagePdf && gPagePdf->failed()) {
+        gPagePdf.reset();
+        return;
+      }
+      if (gPagePdf) printer.setOutputFileName(QString::fromStdString(gPagePdf->temporary()));
       if (!w->painter->begin(&printer)) {
+        putBackPageFile();
+        gPagePdf.reset();
         // Begun without a destination, the page leaves the printer unable to take the next one.
         renewSharedPrinter();
         return;
@@ -89,9 +108,9 @@ bool CloseLPrint() {
   pageFinished(kPageWindow);
   bool ok = w->painter && w->painter->end();
   S().windows.erase(kPageWindow);
-  QPrinter& printer = sharedPrinter();
-  if (ok && printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
-    ok = QFileInfo(printer.outputFileName()).size() > 0;
+  putBackPageFile();
+  ok = finishPrintFile(gPagePdf.get(), ok);
+  gPagePdf.reset();
   return ok;
 }
 

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include "runtime/instance_lists.h"
 #include "runtime/app.h"
 #include "runtime/clock.h"
 #include "runtime/macroman.h"
@@ -400,6 +401,7 @@ uint64_t waitingPasses() { return gWaitingPasses; }
 
 void FBHandleEvents() {
   ++gWaitingPasses;
+  keepInstanceListFresh();
   processQt();
   if (dispatchQueued()) return;
   if (!script::active()) {

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 
+#include "runtime/atomic_file.h"
 #include "runtime/panels.h"
 #include "runtime/qt/state.h"
 #include "runtime/scripted.h"
@@ -219,6 +220,29 @@ void setPrintFileCheck(std::function<bool(const std::string&)> check) { gPrintFi
 
 bool printFileAllowed(const std::string& path) { return path.empty() || !gPrintFileCheck || gPrintFileCheck(path); }
 
+namespace {
+std::string gPrintFailure;
+}  // namespace
+
+std::string printFailure() { return gPrintFailure; }
+
+std::unique_ptr<AtomicFileWriter> printFileWriter(const QPrinter& printer) {
+  if (printer.outputFormat() != QPrinter::PdfFormat || printer.outputFileName().isEmpty()) return nullptr;
+  return std::make_unique<AtomicFileWriter>(printer.outputFileName().toStdString());
+}
+
+bool finishPrintFile(AtomicFileWriter* pdf, bool painted) {
+  if (!pdf) return painted;
+  if (!painted) return false;
+  if (!pdf->tookWrittenFile() || QFileInfo(QString::fromStdString(pdf->temporary())).size() == 0) {
+    gPrintFailure = pdf->failed() ? pdf->error() : "nothing was written to the file";
+    return false;
+  }
+  if (pdf->commit()) return true;
+  gPrintFailure = pdf->error();
+  return false;
+}
+
 PrintOutcome printTextDocument(const std::string& title, const std::vector<PrintLine>& lines,
                                int fontNumber, int pointSize, const std::vector<int>& lineSizes) {
   QPrinter& printer = thePrinter();
@@ -242,6 +266,14 @@ PrintOutcome printTextDocument(const std::string& title, const std::vector<Print
   }
   if (printer.outputFormat() == QPrinter::PdfFormat && !printFileAllowed(printer.outputFileName().toStdString()))
     return PrintOutcome::Cancelled;
+  // A file printed to is written as a save writes one: into a temporary beside it, renamed over
+  // it once whole, so that a print cut off leaves the file that was there.
+  gPrintFailure.clear();
+  const std::unique_ptr<AtomicFileWriter> pdf = printFileWriter(printer);
+  if (pdf && pdf->failed()) {
+    gPrintFailure = pdf->error();
+    return PrintOutcome::Failed;
+  }
 
   // The text goes through a printer of its own, set as the shared one is: a printer that a
   // drawn page (Print File Image) has painted on before lays text out at one resolution and
@@ -249,7 +281,7 @@ PrintOutcome printTextDocument(const std::string& title, const std::vector<Print
   QPrinter page(QPrinter::HighResolution);
   page.setPrinterName(printer.printerName());
   page.setOutputFormat(printer.outputFormat());
-  page.setOutputFileName(printer.outputFileName());
+  page.setOutputFileName(pdf ? QString::fromStdString(pdf->temporary()) : printer.outputFileName());
   page.setPageLayout(printer.pageLayout());
   page.setDocName(printer.docName());
   page.setCreator(printer.creator());
@@ -282,9 +314,7 @@ PrintOutcome printTextDocument(const std::string& title, const std::vector<Print
     ok = pages.print(lines[i]) && ok;
   }
   ok = painter.end() && ok;
-  if (ok && page.outputFormat() == QPrinter::PdfFormat && !page.outputFileName().isEmpty())
-    ok = QFileInfo(page.outputFileName()).size() > 0;
-  return ok ? PrintOutcome::Printed : PrintOutcome::Failed;
+  return finishPrintFile(pdf.get(), ok) ? PrintOutcome::Printed : PrintOutcome::Failed;
 }
 
 }  // namespace qv::rt

@@ -45,6 +45,8 @@
 #include "runtime/files.h"
 #include "runtime/instance_lists.h"
 #include "runtime/scripted.h"
+#include "runtime/shown_recordings.h"
+#include "runtime/write_faults.h"
 #include "runtime/utf8.h"
 #include "runtime/window_fit.h"
 #include "runtime/windows.h"
@@ -84,7 +86,11 @@ enum class Disk {
   WithoutLocks,         // the disk gives no locks (the rows run on a disk made so)
   AclColleague,         // another user's file, which an ACL lets the user who saves write
   DefaultAcl,           // a new file in a folder whose default ACL lets a colleague write
-  HardLink              // the file has a second name
+  HardLink,             // the file has a second name
+  LookAtNewFileFails,   // a file with a second name, whose new version's look the disk fails (EIO)
+  WrittenLately,        // written to within the hour, not by this instance (another computer's, maybe)
+  ListedOnAnotherComputer,  // an instance of another computer names it in its list (its lock unseen)
+  ShownByAnotherUser    // a recording another user's instance shows (its list unread here)
 };
 // What the file the road writes holds afterwards.
 enum class Holds {
@@ -215,6 +221,13 @@ const Row kRows[] = {
     {"Results text: a new file in a folder with a default ACL", Road::ResultsText, Disk::DefaultAcl, {}, "", Holds::ReportWithHead},
     {"Save: a file with a second name", Road::Save, Disk::HardLink, {}, "", Holds::Ours},
     {"Save: a file with a second name, as a user", Road::Save, Disk::HardLink, {}, "", Holds::Ours, 0, true},
+    {"Save: a file with a second name, the new version's look failing", Road::Save, Disk::LookAtNewFileFails, {1}, "Input/output error", Holds::Untouched},
+    {"Results text: written lately by another, Append", Road::ResultsText, Disk::WrittenLately, {1}, "Results file in use?", Holds::ReportAppended},
+    {"Spreadsheet: written lately by another, Replace", Road::ResultsSheet, Disk::WrittenLately, {2}, "Results file in use?", Holds::ReportWithHead},
+    {"Results text: another computer's instance writes there, Append", Road::ResultsText, Disk::ListedOnAnotherComputer, {1}, "Results file in use", Holds::ReportAppended},
+    {"Text: Save As onto a recording another computer's instance shows", Road::SaveAsText, Disk::ListedOnAnotherComputer, {2}, "Open in another window", Holds::Untouched},
+    {"Text: Save As onto a recording another user's instance shows", Road::SaveAsText, Disk::ShownByAnotherUser, {2}, "Open in another window", Holds::Untouched},
+    {"Results text: a recording another user's instance shows", Road::ResultsText, Disk::ShownByAnotherUser, {1}, "is the recording open in another window", Holds::Refused},
 };
 
 constexpr uid_t kUser = 65534;  // nobody
@@ -389,7 +402,8 @@ Paths pathsOf(const Row& row, const std::string& dir) {
   // A data save onto another window's recording: that window holds the file written (Save: the
   // new name the save gives "run.exp").
   const bool otherWindow = isData(row.road) && openRecordingRow(row);
-  const bool otherInstance = row.disk == Disk::OpenInAnotherInstance;
+  const bool otherInstance = row.disk == Disk::OpenInAnotherInstance || row.disk == Disk::ShownByAnotherUser ||
+                             (row.disk == Disk::ListedOnAnotherComputer && isData(row.road));
   p.opened = dir + "/" + (row.disk == Disk::FileInTheWay || ((otherWindow || otherInstance) && savesInPlace(row.road)) ? "run.exp" : name);
   const bool overTheFileRead = row.disk == Disk::ChangedSinceRead || row.disk == Disk::DeletedSinceRead || row.disk == Disk::OwnRecording ||
                                (row.disk == Disk::OpenInAWindow && !isData(row.road));
@@ -434,8 +448,11 @@ std::string prepare(const Row& row, const Paths& p) {
     }
   }
   if (!p.inWindow.empty() && p.inWindow != p.opened) putBytes(p.inWindow, recording(2, 60));
-  if (row.disk == Disk::OpenInAnotherInstance) putBytes(p.target, recording(2, 60));
-  if (row.disk == Disk::HardLink) fs::create_hard_link(p.opened, p.dir + "/second name.KXdata");
+  if (row.disk == Disk::OpenInAnotherInstance || row.disk == Disk::ShownByAnotherUser ||
+      (row.disk == Disk::ListedOnAnotherComputer && isData(row.road)))
+    putBytes(p.target, recording(2, 60));
+  if (row.disk == Disk::HardLink || row.disk == Disk::LookAtNewFileFails)
+    fs::create_hard_link(p.opened, p.dir + "/second name.KXdata");
   if (row.disk == Disk::DefaultAcl &&
       std::system(("setfacl -d -m u:" + std::to_string(kColleague) + ":rw '" + p.dir + "' 2>/dev/null").c_str()) != 0)
     return "setfacl is missing, or the temporary folder takes no ACL";
@@ -444,7 +461,13 @@ std::string prepare(const Row& row, const Paths& p) {
     fs::create_symlink("loop" + extensionOf(row.road), p.target);
     fs::create_symlink(rt::fileNameOf(p.target), p.dir + "/loop" + extensionOf(row.road));
   }
-  if (row.disk == Disk::AnotherInstance && isRoute(row.road)) putText(p.target, kTheirsLine);
+  if ((row.disk == Disk::AnotherInstance || row.disk == Disk::WrittenLately || row.disk == Disk::ListedOnAnotherComputer) &&
+      isRoute(row.road))
+    putText(p.target, kTheirsLine);
+  // A results file that was there is one written long ago, unless the row says otherwise.
+  if (isRoute(row.road) && row.disk != Disk::WrittenLately && row.disk != Disk::ListedOnAnotherComputer &&
+      fs::exists(p.target))
+    qvtest::lastWrittenAgo(p.target, 2 * 3600);
   if (modeRow) ::chmod(p.target.c_str(), row.mode);
   if (row.disk == Disk::ReplacedElsewhereProtected) {
     putText(p.elsewhere, "old\n");
@@ -515,6 +538,28 @@ int runAsUser(const std::string& shared) {
   int status = 0;
   if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return 79;
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Another user's instance of the program, in a process of its own, whose window shows the
+// recording at `path` (as root, the process becomes another user; else it stays this one, its
+// list unread all the same). It runs until killed.
+pid_t showAsAnotherUser(const std::string& path) {
+  int ready[2];
+  if (::pipe(ready) != 0) return -1;
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::geteuid() == 0 && (::setresgid(kColleague, kColleague, kColleague) != 0 ||
+                             ::setresuid(kColleague, kColleague, kColleague) != 0))
+      ::_exit(77);
+    rt::holdShownRecordings({path});
+    (void)!::write(ready[1], "s", 1);
+    for (;;) ::pause();
+  }
+  char c = 0;
+  ::close(ready[1]);
+  (void)!::read(ready[0], &c, 1);
+  ::close(ready[0]);
+  return pid;
 }
 
 class SaveKeepsDisk : public opentest::OpenRoad {
@@ -634,7 +679,7 @@ void expectWhatTheFileIs(const Row& row, const Paths& p) {
     const auto acl = aclGivingWrite(0644, kUser);
     EXPECT_EQ(attributeOf(p.target, kAclName), std::string(acl.begin(), acl.end())) << "the colleague may still write it";
   }
-  if (row.disk == Disk::HardLink) {
+  if (row.disk == Disk::HardLink || row.disk == Disk::LookAtNewFileFails) {
     const std::string second = p.dir + "/second name.KXdata";
     EXPECT_TRUE(rt::fileIdentityOf(second).sameFileAs(rt::fileIdentityOf(p.target))) << "one file under both names";
     EXPECT_EQ(bytesOf(second), bytesOf(p.target));
@@ -679,6 +724,7 @@ void happen(const Row& row, const Paths& p, int* liveFd) {
     case Disk::DeletedSinceRead: fs::remove(p.target); break;
     case Disk::LeftoverTemporary: {
       putText(p.dir + "/" + rt::fileNameOf(p.target) + ".quorvelant-save-Old123", std::string(4096, 'x'));
+      qvtest::lastWrittenAgo(p.dir + "/" + rt::fileNameOf(p.target) + ".quorvelant-save-Old123", 2 * 3600);
       // One that a save in another window is writing now.
       const std::string live = p.dir + "/" + rt::fileNameOf(p.target) + ".quorvelant-save-Live12";
       *liveFd = ::open(live.c_str(), O_RDWR | O_CREAT, 0600);
@@ -734,7 +780,9 @@ void SaveKeepsDisk::runData(const Row& row, const Paths& p) {
     default: pending.clear();
   }
   const bool ask = !savesInPlace(row.road);
+  if (row.disk == Disk::LookAtNewFileFails) qvtest::faultyDisk().failCall(rt::SaveCall::LookAtTemporary, EIO);
   EXPECT_EQ(qvtest::exitStatusOf([&] { SAVEDATAFILE(ask, ask ? 0 : 1, 0); }), -1);
+  qvtest::faultyDisk().failNoCall();
 
   const std::string& written = row.holds == Holds::OursElsewhere ? p.elsewhere : p.target;
   const bool ours = row.holds == Holds::Ours || row.holds == Holds::OursElsewhere;
@@ -869,9 +917,9 @@ void SaveKeepsDisk::runRoute(const Row& row, const Paths& p) {
   const std::string atPath = textOf(p.target);
   switch (row.holds) {
     case Holds::ReportAppended:
-      // Replaced under the route: the report after the replacing; another instance's: both.
+      // Replaced under the route: the report after the replacing; another's file: both.
       EXPECT_EQ(atPath.rfind(kTheirsLine, 0), 0u);
-      EXPECT_EQ(reports(atPath.substr(std::string(kTheirsLine).size())), row.disk == Disk::AnotherInstance ? 2u : 1u)
+      EXPECT_EQ(reports(atPath.substr(std::string(kTheirsLine).size())), row.disk == Disk::ReplacedUnderRoute ? 1u : 2u)
           << atPath;
       break;
     case Holds::ReportWithHead:
@@ -1017,6 +1065,19 @@ void SaveKeepsDisk::runRow(const Row& row, const Paths& p) {
     const std::string& shown = row.disk == Disk::OwnAlsoInAnotherInstance ? p.opened : p.target;
     another->publish({{shown, rt::fileIdentityOf(shown)}});
   }
+  // Another computer's instance, whose list names the file (its window shows it, or its route
+  // writes there); its lock is not seen here.
+  if (row.disk == Disk::ListedOnAnotherComputer) {
+    rt::keepInstanceListIn(p.dir + "/instances");
+    rt::InstanceIdentity them{"another-computer", "another-boot", "lab-pc-2", 4242, 1};
+    const std::string records = rt::instanceRecord(them) +
+                                (isRoute(row.road) ? rt::setRecords({}, {p.target})
+                                                   : rt::setRecords({{p.target, rt::FileIdentity{}}}, {}));
+    putText(p.dir + "/instances/4242-Theirs", records);
+  }
+  // Another user's instance, whose window shows the file: it holds it shown, and its list is its own.
+  pid_t otherUser = -1;
+  if (row.disk == Disk::ShownByAnotherUser) otherUser = showAsAnotherUser(p.target);
   pid_t holder = -1;
   if (row.disk == Disk::FolderHeld) {
     holder = holdFolder(p.dir);
@@ -1046,6 +1107,10 @@ void SaveKeepsDisk::runRow(const Row& row, const Paths& p) {
     rt::setFolderLockWait(std::chrono::milliseconds(2000));
   }
   another.reset();
+  if (otherUser > 0) {
+    ::kill(otherUser, SIGKILL);
+    ::waitpid(otherUser, nullptr, 0);
+  }
   rt::keepInstanceListIn("");
   expectWhatTheFileIs(row, p);
   if (*row.asked) {
