@@ -1,4 +1,4 @@
-# make run   : install what is missing, build, start the program on the example recording
+# make run   : install what is missing, build the program (not the tests), start it on the example recording
 # make test  : install what is missing, build, run every test (offscreen, and the real-display stage on
 #              an X server of its own when Xvfb, openbox and xdotool are there); SAN=1 for the sanitizer
 #              build, RELEASE=1 for the Release build; WERROR=1 makes compiler warnings errors
@@ -49,7 +49,9 @@ configure: bootstrap
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# The program alone: the tests and benchmarks take most of a whole build's time.
+run: configure
+	cmake --build $(BUILD) -j $(JOBS) --target quorvelant
 	$(BUILD)/src/quorvelant $(wildcard $(EXAMPLE))
 
 test: build

@@ -206,10 +206,9 @@ bool allChannelValues(const CommandRun&) {
   const int f = TheFileInUse;
   AllValues = AllValues ? 0 : 1;
   if (AllValues) {
-    if (nCases[f] > 0) {
-      SetUpAllValuesDisplay();
-      DoALLVALUES(1);
-    }
+    // The channels, then where their values go; leaving the first window asks nothing more.
+    if (nCases[f] > 0 && !SetUpAllValuesDisplay()) AllValues = 0;
+    else if (nCases[f] > 0) DoALLVALUES(1);
   } else {
     CloseValFields();
     RefreshSCREEN();

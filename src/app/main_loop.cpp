@@ -14,6 +14,7 @@
 #include "core/kit.h"
 #include "app/menu_bar.h"
 #include "plot/menu_rules.h"
+#include "plot/multichannel.h"
 #include "core/prefs.h"
 #include "datafiles/datafiles.h"
 #include "editing/commands.h"
@@ -142,8 +143,22 @@ void plotWindowClicked(int w) {
   SETMENU(1);
 }
 
+// The plot window of the file in use was moved: its picker follows, or takes the plot's frame
+// where the new place leaves it no room beside (or gives the column back where it has room).
+void plotWindowMoved(int f) {
+  PlotWindowHasMoved = 0;
+  if (FileSHORTS[f][kViewModeWord] != 1) return;
+  if (plot::pickerFitsBeside(f) == (rt::sideColumn(plotWindowOf(f)) == 0)) {
+    MultiChannelChanSelectWindow(1);
+    return;
+  }
+  DrawALLCHANNELS(0);
+  RefreshPLOTBLOCK(0);
+}
+
 // Step 6: a window moved, or a click in one of the program's windows.
 void windowEvents(int f) {
+  if (PlotWindowHasMoved) plotWindowMoved(f);
   if (WindowHasMoved) {
     // Taken first, as the resizes are: a move told while the windows follow is for the next pass.
     WindowHasMoved = 0;
@@ -300,10 +315,15 @@ bool firstKeys(int f) {
   switch (eventID) {
     case 13:
     case 32:
-      if (FileSHORTS[f][kZoomedWord]) DoMENU(kViewMenu, 7);
       popresult = 0;
-      PlotDialogMode = 2;
-      HandlePlotDIALOG();
+      // A zoomed plot goes back to the view it was zoomed from, and that is all the key does: it
+      // does not go on to switch that view as well.
+      if (FileSHORTS[f][kZoomedWord]) {
+        DoMENU(kViewMenu, 7);
+      } else {
+        PlotDialogMode = 2;
+        HandlePlotDIALOG();
+      }
       for (int i = 0; i < 5; ++i) rt::refreshPump();
       action = eventID = 0;
       return true;

@@ -7,6 +7,7 @@
 #include "scripts/replay_table.h"
 #include "app/main_loop.h"
 #include "core/destinations.h"
+#include "core/panel_places.h"
 #include "core/event_state.h"
 #include "core/menu_gate.h"
 #include "core/shell_hooks.h"
@@ -64,6 +65,7 @@ void InstallShellHooks() {
   rt::setPressTaker(loopTakesPresses);
   rt::setWaitingChain(waitingChain);
   rt::setMenuGate(toolTakesMenuChoice);
+  rt::setPrintFolderSource([] { return PanelFolder("printed pages", PanelFor::Recording); });
   hooks::mainMenuHandler = HANDLEMENU;
   hooks::startupMenuHandler = StartupMenuHandler;
   hooks::mainLoopPass = MainLoopPass;

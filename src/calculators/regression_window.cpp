@@ -11,6 +11,7 @@
 #include "calculators/regression.h"
 #include "calculators/regression_plot.h"
 #include "calculators/regression_session.h"
+#include "core/panel_places.h"
 #include "core/typed_number.h"
 #include "core/destinations.h"
 #include "core/event_state.h"
@@ -177,7 +178,8 @@ void predict(const RegressionFit& fit, bool yFromX) {
 void save(const RegressionSession& s) {
   const char delimiter = UseExcelFormat ? '\t' : ',';
   const std::optional<std::string> path =
-      ChooseFileToWrite("File for regression data", UseExcelFormat ? "Regression data.xls" : "Regression data.csv");
+      ChooseFileToWrite("File for regression data", UseExcelFormat ? "Regression data.xls" : "Regression data.csv",
+                        PanelFor::OwnKind);
   if (!path) return;
   std::string text = std::string("X value") + delimiter + "Y value\n";
   for (const RegressionPoint& p : s.points)

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "calculators/sun_cycle.h"
+#include "core/panel_places.h"
 #include "core/colors.h"
 #include "core/destinations.h"
 #include "core/event_state.h"
@@ -121,7 +122,7 @@ void SunCyclePlot() {
 void PrintSunCycleToSpreadsheet() {
   const bool tabs = UseExcelFormat != 0;
   const std::optional<std::string> path =
-      ChooseFileToWrite("File for sun cycle data:", tabs ? "Sun cycle data.xls" : "Sun cycle data.csv");
+      ChooseFileToWrite("File for sun cycle data:", tabs ? "Sun cycle data.xls" : "Sun cycle data.csv", PanelFor::OwnKind);
   if (!path) return;
   const std::string text = sunCycleExport(shownLatitude, shownLongitude, tabs ? '\t' : ',');
   std::string error;

@@ -84,13 +84,14 @@ void setAll(int window, int16_t* flags, int n, int16_t excluded, int16_t value) 
   }
 }
 
-// The window that asks how all channels are scaled; returns the event kind that ended it.
-int16_t scalingWindow(int f) {
+// The window that asks how all channels are scaled; returns the event kind that ended it. It asks
+// how they are printed for a printed image, else how the screen shows them.
+int16_t scalingWindow(int f, int16_t mode) {
   const int16_t left = int16_t((ScreenWidth - 500) / 2);
   BuildWINDOW(kDialogWindow, "Scaling Mode", left, 60, int16_t(left + 312), 310, 6);
   GrayBOX(1, 10, 10, 302, 240);
   SetTextStyle(KestrixFont, 16, 0);
-  PrintAt(24, 36, "Print ");
+  PrintAt(24, 36, mode == kModePrint ? "Print " : "Show ");
   rt::textFace(rt::kUnderline);
   rt::drawString("all");
   rt::textFace(0);
@@ -181,7 +182,7 @@ int16_t ChannelSelectionDialog(int16_t excluded, int16_t kind, int16_t blockOffe
     return closeBox && mode == kModeDelete ? kSelectionClosed : kSelectionDone;
   }
   if (ChannelSelectControlFlag == 99) return kSelectionDone;
-  const int16_t last = scalingWindow(f);
+  const int16_t last = scalingWindow(f, mode);
   // The scaling window is the print's last question: its close box or Escape prints nothing.
   return mode == kModePrint && last == 4 ? kSelectionClosed : last;
 }

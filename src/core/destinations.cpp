@@ -193,8 +193,9 @@ void TellCutOffSave(const rt::CutOffSave& save) {
   Warn(kWarningWindow, "Save cut off: ", lines);
 }
 
-std::optional<std::string> ChooseFileToWrite(std::string_view prompt, std::string_view proposed) {
-  const auto panel = [&]() { return rt::OSpanelSave(prompt, proposed); };
+std::optional<std::string> ChooseFileToWrite(std::string_view prompt, std::string_view proposed, PanelFor of,
+                                             std::string_view kind) {
+  const auto panel = [&]() { return SavePanelIn(prompt, proposed, of, kind); };
   std::optional<std::string> path = panel();
   if (!path || path->empty()) return std::nullopt;
   return CheckedDestination(std::move(*path), panel);

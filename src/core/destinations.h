@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/panel_places.h"
 #include "runtime/files.h"
 #include "runtime/instance_lists.h"
 
@@ -72,8 +73,10 @@ void TellListKeptElsewhere(const std::string& folder, const std::string& why, co
 // to put back the version before it.
 void TellCutOffSave(const rt::CutOffSave& save);
 
-// The save panel with its prompt and proposed name, then CheckedDestination on what was named:
-// the path to write, or nothing (cancelled, or refused and not named again).
-std::optional<std::string> ChooseFileToWrite(std::string_view prompt, std::string_view proposed);
+// The save panel with its prompt and proposed name, in the folder of the recording in use or of the
+// file's kind (core/panel_places.h), then CheckedDestination on what was named: the path to write,
+// or nothing (cancelled, or refused and not named again).
+std::optional<std::string> ChooseFileToWrite(std::string_view prompt, std::string_view proposed,
+                                             PanelFor of = PanelFor::Recording, std::string_view kind = {});
 
 }  // namespace qv

@@ -4,7 +4,7 @@ namespace qv {
 
 int16_t action = 0, eventID = 0;
 int16_t WindowHasBeenResized = 0, ResizeMainWindow = 0, ResizeBlockWIndow = 0, ToolBarHasBeenResized = 0;
-int16_t WindowHasMoved = 0, BlockWindowWasMoved = 0, SliderEvent = 0;
+int16_t WindowHasMoved = 0, BlockWindowWasMoved = 0, SliderEvent = 0, PlotWindowHasMoved = 0;
 int16_t FileHasBeenClicked = 0, FileIconWasClicked = 0;
 int16_t ChangeBlockButtonClicked = 0, MultiChanSelectorButtonClicked = 0;
 int16_t PlotDialogMode = 0, popresult = 0, EditFieldWasSelected = 0, QV_ProcessSelected = 0;

@@ -102,6 +102,8 @@ void DoDIALOG() {
       break;
     case 22:
       if (id == 3) WindowHasMoved = 1;
+      // The person moved the plot window: the channel picker beside it follows.
+      if (TheFileInUse >= 0 && id == 1000 + TheFileInUse) PlotWindowHasMoved = 1;
       action = eventID = 0;
       break;
     case 29:

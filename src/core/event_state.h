@@ -29,7 +29,7 @@ extern int16_t eventID;
 
 // Window and dispatch flags (1 = pending; whoever acts on one clears it).
 extern int16_t WindowHasBeenResized, ResizeMainWindow, ResizeBlockWIndow, ToolBarHasBeenResized;
-extern int16_t WindowHasMoved, BlockWindowWasMoved, SliderEvent;
+extern int16_t WindowHasMoved, BlockWindowWasMoved, SliderEvent, PlotWindowHasMoved;
 extern int16_t FileHasBeenClicked, FileIconWasClicked;
 extern int16_t ChangeBlockButtonClicked, MultiChanSelectorButtonClicked;
 extern int16_t PlotDialogMode;

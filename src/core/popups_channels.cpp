@@ -31,6 +31,10 @@ namespace {
 constexpr int kPopupMargin = 48;
 }  // namespace
 
+namespace {
+constexpr int kResultsCountField = 18;
+}  // namespace
+
 void MakeChannelSelectionsPopUp() {
   const int f = TheFileInUse;
   if (f < 0 || f >= kMaxOpenFiles || !rt::windowExists(1000 + f)) return;
@@ -52,6 +56,14 @@ void MakeChannelSelectionsPopUp() {
   const int width = std::clamp(rt::stringWidth(title) + 4 + rt::stringWidth(item) + kPopupMargin, least, most);
   rt::FBAppearanceButton(kChannelPopup, 1, ActiveChannel, kChannelPopup, 0, title,
                          {ScreenWidth - width, 0, ScreenWidth, 18}, rt::kControlPopupButton);
+  // The data bar's count of saved results, left of it, ends where it begins.
+  if (rt::controlExists(kResultsCountField)) {
+    const rt::Rect r = rt::controlRect(kResultsCountField);
+    if (r.right > ScreenWidth - width - 6) {
+      if (ScreenWidth - width - 6 - r.left >= 60) rt::setControlRect(kResultsCountField, {r.left, r.top, ScreenWidth - width - 6, r.bottom});
+      else rt::removeControl(kResultsCountField);
+    }
+  }
 }
 
 }  // namespace qv

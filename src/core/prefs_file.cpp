@@ -1,3 +1,4 @@
+#include "core/panel_places.h"
 #include "core/prefs_file.h"
 
 #include <string>
@@ -98,7 +99,7 @@ int16_t GetSettings(int16_t chooser) {
     else if (rt::fileExists(installedPreferencesPath())) path = installedPreferencesPath();
     else return 0;
   } else {
-    auto picked = rt::OSpanelOpen("Preferences File:", {});
+    auto picked = OpenPanelIn("Preferences File:", {}, PanelFor::OwnKind, kPreferencesPanel);
     if (!picked) return 0;
     path = *picked;
   }
@@ -142,7 +143,7 @@ int16_t SaveSettings(int16_t chooser) {
                                                 "the settings in force are stored in its place."});
     }
   } else {
-    auto picked = ChooseFileToWrite("Save preferences file...", kPrefsFileName);
+    auto picked = ChooseFileToWrite("Save preferences file...", kPrefsFileName, PanelFor::OwnKind, kPreferencesPanel);
     if (!picked) return 0;
     path = *picked;
   }

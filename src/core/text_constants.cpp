@@ -12,6 +12,9 @@ std::string rtArrow = "\u2192", divideBy = "\u00F7";
 std::string version;
 int16_t SerifFont = 0, BookmanFont = 0, TypewriterFont = 0, HelveticaFont = 0, CopperplateFont = 0;
 
+const char* ProgramVersion() { return QV_VERSION; }
+const char* ProgramBuildDate() { return QV_BUILD_DATE; }
+
 void BuildSpecialCharacters() {
   version = QV_BUILD_DATE;
   degrees = rt::macRomanChar(161);

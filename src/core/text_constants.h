@@ -12,6 +12,9 @@ extern std::string degrees, degC, kelvin, degF, delta, bullet, piValue, summatio
 extern std::string rtArrow, divideBy;
 // The build date shown in the About window.
 extern std::string version;
+// The program's version number and build date, as `--version` tells them.
+const char* ProgramVersion();
+const char* ProgramBuildDate();
 
 // Font numbers looked up by name (0 when missing).
 extern int16_t SerifFont, BookmanFont, TypewriterFont, HelveticaFont, CopperplateFont;

@@ -7,6 +7,7 @@
 #include "core/backup_cache.h"
 #include "core/channel_selection.h"
 #include "core/destinations.h"
+#include "core/panel_places.h"
 #include "core/filetable.h"
 #include "core/kit.h"
 #include "core/prefs.h"
@@ -28,14 +29,8 @@ namespace qv {
 
 namespace {
 
-std::string besideFile(int f, const std::string& name) {
-  if (CFURLarrayMain[f].empty()) return name;
-  const std::string folder = rt::folderOf(CFURLarrayMain[f]);
-  return folder == "/" ? "/" + name : folder + "/" + name;
-}
-
-std::optional<std::string> askWhere(int f, const std::string& prompt, const std::string& name) {
-  std::optional<std::string> path = rt::OSpanelSave(prompt, besideFile(f, name));
+std::optional<std::string> askWhere(const std::string& prompt, const std::string& name) {
+  std::optional<std::string> path = SavePanelIn(prompt, name, PanelFor::Recording);
   if (path && path->empty()) path.reset();
   return path;
 }
@@ -43,11 +38,11 @@ std::optional<std::string> askWhere(int f, const std::string& prompt, const std:
 // The panel, then the file named looked at (a recording open in a window, this file's own
 // included, is refused; a protected one asked about as a save asks), and asked again. `seen`:
 // the version the person agreed to replace, the only one the export replaces unasked.
-std::optional<std::string> chooseExportFile(int f, const std::string& prompt, const std::string& name,
-                                            rt::FileIdentity& seen) {
-  const std::optional<std::string> path = askWhere(f, prompt, name);
+// The panel opens beside the recording in use, the one exported.
+std::optional<std::string> chooseExportFile(const std::string& prompt, const std::string& name, rt::FileIdentity& seen) {
+  const std::optional<std::string> path = askWhere(prompt, name);
   if (!path) return std::nullopt;
-  return CheckedDestination(*path, [&] { return askWhere(f, prompt, name); }, &seen);
+  return CheckedDestination(*path, [&] { return askWhere(prompt, name); }, &seen);
 }
 
 // The channels ticked in window 6, or nothing when the window was closed (save nothing).
@@ -75,7 +70,7 @@ void ExportBlockData() {
   // A change while the channels are chosen is asked about.
   rt::FileIdentity seen;
   const std::optional<std::string> path =
-      chooseExportFile(f, "Save Block As...", blockExportName(FileName[f], first, last), seen);
+      chooseExportFile("Save Block As...", blockExportName(FileName[f], first, last), seen);
   const std::optional<std::vector<int16_t>> chosen = channelsToSave(f);
   if (!path || !chosen) return;
   const std::vector<int16_t>& channels = *chosen;
@@ -111,7 +106,7 @@ void PrintMarkersToFile() {
   const char separator = UseExcelFormat ? '\t' : ',';
   const std::string name = "Markers from " + FileName[f] + (UseExcelFormat ? ".xls" : ".csv");
   rt::FileIdentity seen;
-  const std::optional<std::string> path = chooseExportFile(f, ".csv file for markers data:", name, seen);
+  const std::optional<std::string> path = chooseExportFile(".csv file for markers data:", name, seen);
   if (!path) return;
   const FileMeta meta = metaOfSlot(f);
   const std::string text = markerListText(meta.markers, recording(f).info.interval, recording(f).info.start, separator,

@@ -7,6 +7,7 @@
 #include <new>
 #include <optional>
 
+#include "core/panel_places.h"
 #include "core/colors.h"
 #include "core/event_state.h"
 #include "core/filetable.h"
@@ -131,7 +132,8 @@ std::optional<std::string> chooseFile(int16_t fromFinder) {
     return CLICKEDDataFileCFURL;
   }
   const OpenPanelRequest request = openPanelFor(TypeOfFile);
-  return rt::OSpanelOpen(request.prompt, request.extensions);
+  // Beside the recording in use, or where the person last opened one.
+  return OpenPanelIn(request.prompt, request.extensions, PanelFor::OwnKind, kRecordingsPanel);
 }
 
 }  // namespace

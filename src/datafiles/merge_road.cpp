@@ -3,6 +3,7 @@
 // the merge before that leaves the file in use as it was.
 #include <new>
 
+#include "core/panel_places.h"
 #include "core/change_mark.h"
 #include "core/menu_state.h"
 #include "core/data_generation.h"
@@ -100,7 +101,8 @@ int16_t MergeIntoFileInUse() {
   ChannelsInOriginalFile = nChannels[f];
   rt::setHandler(rt::Vector::FileError, HandleFileError);
   const OpenPanelRequest request = openPanelFor(TypeOfFile);
-  const std::optional<std::string> path = rt::OSpanelOpen(request.prompt, request.extensions);
+  const std::optional<std::string> path =
+      OpenPanelIn(request.prompt, request.extensions, PanelFor::OwnKind, kRecordingsPanel);
   if (!path) {
     downvip();
     appendONLY = stackONLY = 0;

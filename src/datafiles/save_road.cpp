@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/channel_selection.h"
+#include "core/panel_places.h"
 #include "core/event_state.h"
 #include "core/filetable.h"
 #include "core/kit.h"
@@ -73,11 +74,11 @@ std::optional<bool> chooseChannels(int n, int16_t compacted) {
   return blockOnly;
 }
 
-// The save panel, starting in the folder of the file when it has one; nothing when cancelled.
-std::optional<std::string> askForLocation(int f, const std::string& proposed) {
+// The save panel, in the folder of the recording (or where the person last saved it); nothing
+// when cancelled.
+std::optional<std::string> askForLocation(const std::string& proposed) {
   const std::string name = proposed.empty() ? DefaultNameStem : proposed;
-  const std::string start = CFURLarrayMain[f].empty() ? name : inFolderOf(CFURLarrayMain[f], name);
-  std::optional<std::string> path = rt::OSpanelSave("Save Data File As...", start);
+  std::optional<std::string> path = SavePanelIn("Save Data File As...", name, PanelFor::Recording);
   if (path && path->empty()) path.reset();
   return path;
 }
@@ -104,14 +105,14 @@ SaveResult writeKeepingTheDisk(int16_t f, SaveJob job, const std::string& path, 
   const bool partOnly = !keepsWholeFile(job.format, job.range, int(job.channels.size()), nChannels[f]);
   SavePlace asked{path, chosen, {}, partOnly};
   for (;;) {
-    const std::optional<SavePlace> place = PlaceAfterAsking(f, asked, [&] { return askForLocation(f, proposed); });
+    const std::optional<SavePlace> place = PlaceAfterAsking(f, asked, [&] { return askForLocation(proposed); });
     if (!place) return SaveResult::Cancelled;
     // Saved elsewhere than asked, it is a Save As.
     if (place->path != path) job.inPlace = false;
     ReplaceAnswer atRename = ReplaceAnswer::Replace;
     const SaveResult r = writeSavedFile(f, job, *place, &atRename);
     if (atRename != ReplaceAnswer::SaveAs) return r;
-    const std::optional<std::string> other = askForLocation(f, proposed);
+    const std::optional<std::string> other = askForLocation(proposed);
     if (!other) return SaveResult::Cancelled;
     asked = {*other, true, {}, partOnly};
   }
@@ -151,7 +152,7 @@ SaveResult runSave(int16_t f, int16_t ask, int16_t inPlace, int16_t compacted) {
     job.compacted = true;
     job.format = kSaveCsv;
     const std::string proposed = compactedSaveName(displayName(f)) + ".txt";
-    const std::optional<std::string> at = askForLocation(f, proposed);
+    const std::optional<std::string> at = askForLocation(proposed);
     if (!at) return SaveResult::Cancelled;
     return writeKeepingTheDisk(f, job, *at, true, proposed);
   }
@@ -163,7 +164,7 @@ SaveResult runSave(int16_t f, int16_t ask, int16_t inPlace, int16_t compacted) {
     job.format = kSaveStandard;
     proposed = proposedSaveName(displayName(f), kSaveStandard);
     if (DefaultSaveAs) {
-      path = askForLocation(f, proposed);
+      path = askForLocation(proposed);
       DefaultSaveAs = 0;
     } else {
       // In place: the own binary file beside the one the slot came from. That file is never
@@ -188,7 +189,7 @@ SaveResult runSave(int16_t f, int16_t ask, int16_t inPlace, int16_t compacted) {
     if (!lossAccepted(f, job)) return SaveResult::Cancelled;
     job.csv = choice;
     proposed = proposedSaveName(displayName(f), choice.format);
-    path = askForLocation(f, proposed);
+    path = askForLocation(proposed);
   }
   if (!path) return SaveResult::Cancelled;
   return writeKeepingTheDisk(f, job, *path, chosen, proposed);

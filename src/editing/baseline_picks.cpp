@@ -30,11 +30,14 @@ namespace {
 
 constexpr int kPicksDone = 131, kPicksCancel = 132;
 
-// Picks are made on the first page of the paged view at its normal scale.
-void pagedViewForPicks(bool keepWholeFile) {
+// Picks are made in the paged view at its normal scale: from a zoomed or whole-file view on its
+// first page. The start-and-end picks keep the page the person had paged to (where the baseline
+// they mean lies); the multi-point picks start again from page 1, left to right.
+void pagedViewForPicks(bool keepWholeFile, bool keepPage) {
   const int f = TheFileInUse;
   const bool whole = FileSHORTS[f][kCompressedWord] != 0 && !keepWholeFile;
-  if (FileSHORTS[f][kPageWord] == 1 && FileSHORTS[f][kZoomedWord] == 0 && !whole) return;
+  const bool otherPage = FileSHORTS[f][kPageWord] != 1 && !keepPage;
+  if (!otherPage && FileSHORTS[f][kZoomedWord] == 0 && !whole) return;
   FileSHORTS[f][kPageWord] = 1;
   FileSHORTS[f][kZoomedWord] = 0;
   if (!keepWholeFile) FileSHORTS[f][kCompressedWord] = 0;
@@ -74,7 +77,7 @@ MethodEnd cursorBaseline(int16_t method) {
   const int f = TheFileInUse;
   BeginBlock[f] = EndBlock[f] = 0;
   setBaselineWord(4, method);
-  pagedViewForPicks(false);
+  pagedViewForPicks(false, true);
   if (prefsArray[kPrefSoundLevel]) PlaySound("brrrp.mp3");
   const PicksOnPlot onPlot;
   auto first = takePick();
@@ -159,7 +162,7 @@ MethodEnd multiPointBaseline() {
   BaselineON = 1;
   PlaySound("bub3.mp3");
   showPickCue();
-  pagedViewForPicks(true);
+  pagedViewForPicks(true, false);
   if (prefsArray[kPrefSoundLevel]) PlaySound("brrrp.mp3");
   std::optional<PicksOnPlot> onPlot(std::in_place);
   plotButtons(true);

@@ -39,6 +39,7 @@
 #include "runtime/checked_whole.h"
 #include "runtime/events.h"
 #include "runtime/numtext.h"
+#include "runtime/utf8.h"
 #include "runtime/windows.h"
 #include "stats/analysis_window.h"
 #include "stats/block_value_range.h"
@@ -97,7 +98,8 @@ void drawPlot(int f, int mode) {
     // Beside the analysis window, which keeps the keyboard (its count of iterations, Return for
     // Calculate) while the plot is drawn anew for each search.
     rt::openWindow(kPlotWindow,
-                   "Asymptote Results; Channel" + rt::PSstrLong(ActiveChannel) + ":  " + RetrieveLabel(ActiveChannel),
+                   "Asymptote Results; Channel" + rt::PSstrLong(ActiveChannel) + ":  " +
+                       rt::trimRight(RetrieveLabel(ActiveChannel)),
                    {results.right + 4, top, results.right + 4 + 422, top + H}, rt::kDocumentWindowClass,
                    rt::kAttrBeside);
   }

@@ -222,10 +222,14 @@ std::string writeDelimited(const DataFileView& file, const WriteRequest& q, cons
 }
 
 constexpr std::string_view kOwnBinaryExtensions[] = {"KXdata", "kxda", "kxsc"};
+// The text format has an ending of its own, so that a desktop knows the file by its name as well
+// as by its content and opens it with this program rather than a text editor.
+constexpr std::string_view kOwnTextExtensions[] = {"KXtext"};
 constexpr std::string_view kSableExtensions[] = {"exp", "sabl", "RIVozar"};
-constexpr std::string_view kOwnBinaryReplaces[] = {".exp", " SBL", ".kxsc", ".kxda", ".sabl", ".RIVozar", ".txt"};
-// The text format under the recording's own name would write over the recording.
-constexpr std::string_view kOwnTextReplaces[] = {".KXdata", ".exp", " SBL", ".kxsc", ".kxda", ".sabl", ".RIVozar"};
+constexpr std::string_view kOwnBinaryReplaces[] = {".exp", " SBL", ".kxsc", ".kxda", ".sabl", ".RIVozar", ".KXtext", ".txt"};
+// The text format under the recording's own name would write over the recording. (Text recordings
+// of earlier versions were saved under ".txt".)
+constexpr std::string_view kOwnTextReplaces[] = {".KXdata", ".exp", " SBL", ".kxsc", ".kxda", ".sabl", ".RIVozar", ".txt"};
 constexpr std::string_view kSableReplaces[] = {".exp", ".sabl", ".KXdata"};
 constexpr std::string_view kDelimitedReplaces[] = {".exp", ".sabl", ".RIvozar", ".KXdata"};
 
@@ -252,6 +256,7 @@ const FileFormat kFormats[] = {
         .id = FormatId::OwnText,
         .name = "Kestrix text",
         .own = true,
+        .extensions = kOwnTextExtensions,
         .detectedAs = FileKind::OwnText,
         .detect = isOwnText,
         .handedOverUpTo = kHandedOverTextLimit,
@@ -264,7 +269,7 @@ const FileFormat kFormats[] = {
         .saveButton = 2,
         .saveLabel = "Kestrix Text Format",
         .savePicture = "KestrixTEXT.gif",
-        .saveEnding = ".txt",
+        .saveEnding = ".KXtext",
         .endingsReplaced = kOwnTextReplaces,
         .macRomanTexts = true,
         .oldReadersUpTo = kTextSizeWarningCases,

@@ -6,7 +6,7 @@ namespace qv {
 
 namespace {
 
-constexpr FormatId kOwnFiles[] = {FormatId::OwnBinary};
+constexpr FormatId kOwnFiles[] = {FormatId::OwnBinary, FormatId::OwnText};
 constexpr FormatId kSableOrOwnBinary[] = {FormatId::Sable, FormatId::OwnBinary};
 
 const OpenRequest kRequests[] = {

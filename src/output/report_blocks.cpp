@@ -30,7 +30,8 @@ std::string PrintHeading(const ReportInputs& in, bool withChannel, std::string_v
   s += "\n";
   if (clickedPoints(in.AnalysisCode)) return s;
   const int64_t first = in.BeginBlock, last = in.EndBlock;
-  s += "    Cases" + wholeNumber(shownCase(first)) + " to" + wholeNumber(shownCase(last)) + " (total" +
+  // Blanks between the words and the case numbers, which would otherwise read as one word.
+  s += "    Cases " + wholeNumber(shownCase(first)) + " to " + wholeNumber(shownCase(last)) + " (total " +
        wholeNumber(last - first + 1) + "): " + " elapsed time";
   const double t = double(last - first) * in.interval;
   if (std::isfinite(t) && t > 600.0)

@@ -37,7 +37,7 @@ std::string statisticsReport(const ReportInputs& in, const StatisticsResult& r) 
 std::string scanReport(const ReportInputs& in, const ScanResult& r) {
   const int d = in.significantFigures;
   std::string s = PrintHeading(in, true, headingOf(in.AnalysisCode));
-  s += " at cases" + wholeNumber(shownCase(r.first)) + " to" + wholeNumber(shownCase(int64_t(r.first) + r.points - 1)) +
+  s += " at cases " + wholeNumber(shownCase(r.first)) + " to " + wholeNumber(shownCase(int64_t(r.first) + r.points - 1)) +
        " (" + reportNumber(in.interval * (double(r.points) - 1.0), d) + " sec )  \n";
   // The statistics block's time line follows on this line, after the scanned channel's name.
   s += "    Scan is based on channel" + blankedNumber(r.channel) + ":  " + in.label(r.channel);

@@ -14,6 +14,7 @@
 #include "plot/plot_state.h"
 #include "runtime/events.h"
 #include "runtime/numtext.h"
+#include "runtime/utf8.h"
 #include "runtime/windows.h"
 #include "core/case_filters.h"
 #include "core/stats_state.h"
@@ -127,8 +128,13 @@ void WriteHEADER() {
   SetTextStyle(KestrixFont, 11, 0);
   rt::foreColor(RGBblack);
   PrintAt(0, 11, h.channelLine);
-  SetTextStyle(KestrixFont, 12, 0);
+  // The cases line ends before the Store button too: a long block in minutes takes a smaller type.
+  constexpr int kStoreLeft = 256;
+  int size = 12;
+  SetTextStyle(KestrixFont, size, 0);
+  while (size > 8 && 2 + rt::stringWidth(rt::trimRight(h.casesLine)) > kStoreLeft - 3) SetTextStyle(KestrixFont, --size, 0);
   PrintAt(2, 26, h.casesLine);
+  SetTextStyle(KestrixFont, 12, 0);
 
   if (!headerMarksChannel(AnalysisCode)) return;
   const int n = std::min<int>(channelsOfFileInUse(), kMaxChannels);

@@ -218,7 +218,7 @@ bool openResultsFile(int16_t route, int f) {
   std::string proposed = (slotInUse(f) ? FileName[f] : std::string()) + " results";
   HideTheToolBar();
   if (route == kRouteSpreadsheet && !SpreadsheetOutputOptions(proposed)) return false;
-  const auto path = rt::OSpanelSave(panelPrompt(route), proposed);
+  const auto path = SavePanelIn(panelPrompt(route), proposed, PanelFor::Recording);
   if (!path) {
     downvip();
     return false;
@@ -368,7 +368,7 @@ bool FollowRouteFile() {
     if (answer == 1 && !refusedAsResultsFile(path) && startRouteFile(route, f, path, true) == rt::OutputOpening::Opened)
       return true;
     if (answer == 2) {
-      const auto other = rt::OSpanelSave(panelPrompt(route), rt::fileNameOf(path));
+      const auto other = SavePanelIn(panelPrompt(route), rt::fileNameOf(path), PanelFor::Recording);
       if (other && !other->empty() && startChosenResultsFile(route, f, *other)) return true;
     }
     if (answer == 3 || answer == 0) break;

@@ -196,9 +196,12 @@ void buildChoiceWindow(int f) {
 
 }  // namespace
 
-void SetUpAllValuesDisplay() {
+bool SetUpAllValuesDisplay() {
   const int f = TheFileInUse;
-  if (!slotIsOpen(f)) return;
+  if (!slotIsOpen(f)) return false;
+  int16_t kept[kMaxChannels + 1];
+  for (int c = 1; c <= kMaxChannels; ++c) kept[c] = overlayFlag(f, 3, c);
+  bool done = false;
   SavedHandlers savedHandlers;
   HideTheToolBar();
   buildChoiceWindow(f);
@@ -210,13 +213,18 @@ void SetUpAllValuesDisplay() {
       rt::setButtonState(id, overlayFlag(f, 3, id) ? 2 : 1);
     } else if (a == kActionButton && (id == kAll || id == kNone)) {
       setAllFlags(f, id == kAll ? 1 : 0);
-    } else if ((a == kActionButton && id == kDone) || (a == kActionCloseBox && id == kChoiceWindow)) {
+    } else if (a == kActionButton && id == kDone) {
+      done = true;
+      break;
+    } else if (a == kActionCloseBox && id == kChoiceWindow) {
+      for (int c = 1; c <= kMaxChannels; ++c) overlayFlag(f, 3, c) = kept[c];
       break;
     }
   }
   rt::closeWindow(kChoiceWindow);
   RestoreTheToolBar();
   PlotForward();
+  return done;
 }
 
 }  // namespace qv

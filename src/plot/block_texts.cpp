@@ -35,10 +35,11 @@ std::string blockWidthText(double seconds) {
   return fitNumber(hours / 24, rt::PSstr(hours / 24)) + " days";
 }
 
-std::string blockWindowTitle(int channel, std::string_view label, int32_t begin, int32_t end, bool opening) {
-  return "Channel" + rt::PSstrLong(channel) + ", " + std::string(label) + (opening ? "; cases" : "; Cases") +
-         rt::PSstrLong(int64_t(begin) + 1) + " to" + rt::PSstrLong(int64_t(end) + 1) + (opening ? "  (N = " : " (N = ") +
-         rt::PSstrLong(int64_t(end) + 1 - begin) + ") ";
+// One wording whether the window opens or follows a new block, so its title does not change
+// its words and blanks under the person's eyes as the block moves.
+std::string blockWindowTitle(int channel, std::string_view label, int32_t begin, int32_t end) {
+  return "Channel" + rt::PSstrLong(channel) + ", " + std::string(label) + "; cases" + rt::PSstrLong(int64_t(begin) + 1) +
+         " to" + rt::PSstrLong(int64_t(end) + 1) + " (N =" + rt::PSstrLong(int64_t(end) + 1 - begin) + ") ";
 }
 
 }  // namespace qv::plot

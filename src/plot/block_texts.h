@@ -15,8 +15,8 @@ std::string dragCaseText(int64_t kase, double interval);
 std::string dragTimeOfDayText(int64_t kase, double interval, double startMinutes);
 // Field 17 during a drag: the width of the block as a duration.
 std::string blockWidthText(double seconds);
-// The block window's title: as it is opened ("cases", two blanks before the count) and as
-// it is redrawn while open ("Cases", one blank).
-std::string blockWindowTitle(int channel, std::string_view label, int32_t begin, int32_t end, bool opening);
+// The block window's title: "Channel 1, O2 %; cases 101 to 201 (N = 101) " (cases as the
+// program counts them).
+std::string blockWindowTitle(int channel, std::string_view label, int32_t begin, int32_t end);
 
 }  // namespace qv::plot

@@ -157,7 +157,7 @@ void OPENBLOCKWINDOW() {
   if (slotIsOpen(f) && FileSHORTS[f][kBlockStateWord] == 2 && blockInFile(f) &&
       rt::windowExists(plot::kPlotWindowBase + f)) {
     const int ch = chanB >= 1 && chanB <= nChannels[f] ? chanB : 1;
-    openBlockWindow(f, plot::blockWindowTitle(ch, trimmedLabel(ch), BeginBlock[f], EndBlock[f], true));
+    openBlockWindow(f, plot::blockWindowTitle(ch, trimmedLabel(ch), BeginBlock[f], EndBlock[f]));
   } else {
     BlockWindowIsOpen = 0;
     BlockInstructionsWindow();
@@ -176,9 +176,9 @@ void DrawBLOCK() {
 
   KeepFront keep;
   if (rt::windowExists(plot::kBlockWindow)) {
-    rt::setWindowTitle(plot::kBlockWindow, plot::blockWindowTitle(chanB, trimmedLabel(chanB), begin, end, false));
+    rt::setWindowTitle(plot::kBlockWindow, plot::blockWindowTitle(chanB, trimmedLabel(chanB), begin, end));
   } else {
-    openBlockWindow(f, plot::blockWindowTitle(chanB, trimmedLabel(chanB), begin, end, true));
+    openBlockWindow(f, plot::blockWindowTitle(chanB, trimmedLabel(chanB), begin, end));
   }
   rt::closeWindow(plot::kBlockInstructions);
   rt::setOutputWindow(plot::kBlockWindow);

@@ -25,6 +25,9 @@ namespace {
 constexpr int kBaselineWindow = 9, kEndButton = 131, kCancelButton = 132;
 constexpr rt::RGB kWhite{65535, 65535, 65535};
 constexpr int kEscape = 27, kReturn = 13, kSpace = 32;
+// The pick modes of the baseline tools (prefsArray[kPrefBlockCursor]): 0 a point, 1 a block, 10 a
+// block of a fixed width round the case clicked.
+constexpr int kDraggedBlock = 1;
 
 // A click into the tool's window ends the picking; its close box (or Quit) cancels it, as it
 // cancels the tool: nothing picked is applied.
@@ -223,7 +226,9 @@ bool GetBlocksWithCursor(int16_t allowViewToggle, std::initializer_list<int> too
       rt::setHandler(rt::Vector::Mouse, p.inside ? HandleMOUSE : noMOUSE);
       if (prefsArray[kPrefBlockCursor] == 10 && p.inside)
         box.moveTo(p.x, boxWidth(f, rt::windowContentRect(win).width()));
-      if (FileSHORTS[f][kBlockStateWord] == 3) completeFromEdge(f);
+      // One click is the whole pick of a point or of a block round it; a block is dragged, or
+      // clicked at both ends (paging between them), as on the plot itself.
+      if (FileSHORTS[f][kBlockStateWord] == 3 && prefsArray[kPrefBlockCursor] != kDraggedBlock) completeFromEdge(f);
       ended = FileSHORTS[f][kBlockStateWord] == 2 || BaseLineButton > 130;
       rt::backColor(kWhite);
       return ended;

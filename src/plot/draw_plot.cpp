@@ -14,6 +14,7 @@
 #include "core/sounds.h"
 #include "core/text_format.h"
 #include "plot/draw_support.h"
+#include "plot/multichannel.h"
 #include "plot/plot.h"
 #include "plot/plot_state.h"
 #include "plot/scale.h"
@@ -147,6 +148,7 @@ void DrawPlot(int16_t noOverlay, int32_t xOffset, int16_t commentsA, int16_t com
   if (!slotIsOpen(f)) return;
   const int win = 1000 + f;
   if (!rt::windowExists(win)) return;
+  const bool widthChanged = plot::makeRoomForPicker(f);
   rt::setOutputWindow(win);
   ScreenWidth = int16_t(std::clamp(rt::windowContentRect(win).width(), 1, 32767));
   const int32_t n = nCases[f];
@@ -269,6 +271,7 @@ void DrawPlot(int16_t noOverlay, int32_t xOffset, int16_t commentsA, int16_t com
   rt::setOutputWindow(win);
   LastHorizPosition = 0;
   if (n >= 4001) rt::closeWindow(kAuxWindow);
+  if (widthChanged) plot::placeControlsOfWidth(f);
   rt::setOutputWindow(win);
   rt::backColor(gray);
 }

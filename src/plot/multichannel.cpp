@@ -187,6 +187,7 @@ void DrawALLCHANNELS(int16_t channel) {
   const int f = TheFileInUse;
   if (!slotIsOpen(f) || !rt::windowExists(1000 + f)) return;
   const int win = 1000 + f;
+  const bool widthChanged = (channel <= 0 || channel > kMaxChannels) && plot::makeRoomForPicker(f);
   rt::setOutputWindow(win);
   ScreenWidth = int16_t(std::clamp(rt::windowContentRect(win).width(), 1, 32767));
   const int32_t n = nCases[f];
@@ -249,6 +250,7 @@ void DrawALLCHANNELS(int16_t channel) {
   if (rt::controlExists(kChannelPopup)) rt::setButtonState(kChannelPopup, 1);
   rt::setCursor(rt::Cursor::Arrow);
   MultiChannelChanSelectWindow(whole ? 0 : 1);
+  if (widthChanged) plot::placeControlsOfWidth(f);
   rt::setOutputWindow(win);
   ActiveChannelArray[f] = ActiveChannel;
 }

@@ -14,6 +14,16 @@ void layOutStrips(int f);
 // The strip of channel ch in the output window, scaled by `mode` (-1: the channel's fixed
 // limits); the scale globals and ActiveChannel are as before afterwards.
 void drawStrip(int f, int ch, int16_t mode);
+// Whether the channel picker has room on the screen beside the plot window of slot f, frame and
+// all (else it stands in a column of the plot window's own frame).
+bool pickerFitsBeside(int f);
+// The plot window of slot f keeps the column for the picker in its frame while its multi-channel
+// view has no room beside it, and gives it back otherwise: called before a redraw reads the plot's
+// width; true when that width changed.
+bool makeRoomForPicker(int f);
+// The plot window's controls placed by the plot's width (the channel popup, the page slider) put
+// where a width changed without a resize (the picker's column taken or given back) has them.
+void placeControlsOfWidth(int f);
 
 }  // namespace qv::plot
 

@@ -134,7 +134,9 @@ void FitNotesWindow();
 void SaveNotes();
 // The comment text of the file in use in the output window from height y down.
 void PrintTheComments(int16_t y);
-void SetUpAllValuesDisplay();
+// Window 10, the channels the all-values display shows: true on Done; false when it was left with
+// its close box or Escape, the channels' flags then as they were.
+bool SetUpAllValuesDisplay();
 void DoALLVALUES(int16_t flag);
 // Window 4 "Channel Values": the value column at its standard place or where the user clicks;
 // when the window was closed its close box is left for the caller (takeLeftAction).

@@ -63,7 +63,8 @@ bool pagingKey(int f) {
   return true;
 }
 
-// Step 5, id 1: the whole-file view on or off (a zoom is undone first).
+// Step 5, id 1: the whole-file view on or off. A zoomed plot is only unzoomed, back to the view
+// the person had before the zoom (whole file or page), as Zoom Out does: one key acts once.
 void toggleWholeView(int f) {
   const bool wasOn = FileSHORTS[f][kCompressedWord] != 0;
   if (multiChannel(f)) {
@@ -71,8 +72,8 @@ void toggleWholeView(int f) {
     redrawMultiChannel();
   } else if (FileSHORTS[f][kZoomedWord]) {
     FileSHORTS[f][kZoomedWord] = 0;
-    FileSHORTS[f][kCompressedWord] = 0;
     DrawPlot(0, 0, 0, 0);
+    DRAWTOOLS();
   } else if (nCases[f] > ScreenWidth) {
     FileSHORTS[f][kCompressedWord] = wasOn ? 0 : 1;
     DrawPlot(0, 0, 0, 0);
@@ -160,6 +161,7 @@ void HandlePlotDIALOG() {
     return;
   }
   const int previousPage = FileSHORTS[f][kPageWord];
+  const bool keyTaken = PlotDialogMode >= 2 && PlotDialogMode <= 98;
   if (SliderEvent) {
     action = 1;
     eventID = kPageChange;
@@ -179,6 +181,9 @@ void HandlePlotDIALOG() {
     PlotDialogMode = 0;
     return;
   }
+  // Return or Space in the plot: the only event that switches the view. A control numbered 1 of
+  // another window (a tool's OK) whose click reaches this handler switches nothing.
+  const bool viewKey = action == kActionButton && eventID == 1 && PlotDialogMode == 0 && keyTaken;
   if (action != kActionButton) {
     clearEvent();
     return;
@@ -188,7 +193,7 @@ void HandlePlotDIALOG() {
     highButton(f, id);
     return;
   }
-  if (id == 1 && PlotDialogMode == 0) toggleWholeView(f);
+  if (viewKey) toggleWholeView(f);
   else if (id == kPageChange || id == 26) pageChanged(f);
   afterViewChange(f, id, previousPage);
 }

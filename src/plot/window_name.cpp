@@ -22,10 +22,10 @@ std::string plot::singleViewTitle(int f, int32_t visible) {
   return t + " ) ";
 }
 
+// The strips take the single view's wording: the title names the file by its number in the
+// Window menu whatever the view.
 std::string plot::multiViewTitle(int f) {
-  const int16_t nch = nChannels[f];
-  return "Quorvelant Plot Window:  File  '" + FileName[f] + " ' (" + rt::PSstrLong(nch) + " Channel" +
-         (nch >= 2 ? "s," : ",") + rt::PSstrLong(nCases[f]) + " Samples ) ";
+  return singleViewTitle(f, FileSHORTS[f][kZoomedWord] != 0 ? zoomright[f] - zoomleft[f] : nCases[f]);
 }
 
 // After a Save As the title names the file anew in the wording its view draws it with, so that

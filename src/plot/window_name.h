@@ -9,8 +9,7 @@ namespace qv::plot {
 // ";  compressed 8.39-fold" before the bracket while more cases than the width are squeezed
 // into a wide plot (`visible`: the cases the view spans).
 std::string singleViewTitle(int slot, int32_t visible);
-// The multi-channel view's: "Quorvelant Plot Window:  File  'run.KXdata ' ( 5 Channels, 10800
-// Samples ) ".
+// The multi-channel view's: the same words, the file numbered as in the Window menu.
 std::string multiViewTitle(int slot);
 
 }  // namespace qv::plot

@@ -9,8 +9,11 @@ namespace qv::rt {
 
 // Creates the application object once (argc/argv may be empty in tests). Reads
 // QV_EVENTS and queues its records; exits with status 2 on a malformed line.
+// Without a display for the windows (none set, or one that does not answer) it says so in one
+// line and ends the program with kNoDisplayStatus, before the toolkit would abort.
 void initRuntime(int argc, char** argv);
 bool runtimeReady();
+constexpr int kNoDisplayStatus = 69;
 
 // File arguments given on the command line (documents handed over at start-up).
 const std::vector<std::string>& startupDocuments();

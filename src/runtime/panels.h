@@ -11,9 +11,13 @@
 
 namespace qv::rt {
 
-// Open panel: a path, or nothing when cancelled. Extensions without dots; empty = any file.
-std::optional<std::string> OSpanelOpen(std::string_view prompt, const std::vector<std::string>& extensions);
-// Save panel with a suggested name; a path or nothing.
+// Open panel: a path, or nothing when cancelled. Extensions without dots; empty = any file. It
+// opens in `folder`, or in the user's home folder when that is empty or not there (never in
+// the folder the program was started from, which means nothing to the person).
+std::optional<std::string> OSpanelOpen(std::string_view prompt, const std::vector<std::string>& extensions,
+                                       std::string_view folder = {});
+// Save panel with a suggested name, in the folder the name is given in (the home folder for a
+// bare name, or a folder that is not there); a path or nothing.
 std::optional<std::string> OSpanelSave(std::string_view prompt, std::string_view suggestedName);
 
 // The colour picker with a prompt, starting from `start`: the colour confirmed, or nothing
@@ -38,6 +42,10 @@ void setUrlObserver(UrlObserver observer);
 
 // The page set-up dialog; false when it was cancelled.
 bool pageSetup();
+// Where a print to a PDF file is offered first: the folder `source` names at the time of the print
+// (the recording's), until the person has chosen a file of their own; the documents folder without
+// a source.
+void setPrintFolderSource(std::function<std::string()> source);
 
 // A piece of a printed line: its text (UTF-8), bold or plain, and where it starts: column 0
 // right after the piece before it, column n > 0 at the n-th character column of the page

@@ -51,6 +51,19 @@ void hideWindow(int id);
 bool windowVisible(int id);
 // Shows the window and puts it in front of the others.
 void bringWindowForward(int id);
+// A column of `width` pixels kept at the right of the window's content, beside its canvas, which
+// narrows by it while the window keeps its size: room for a window docked there. 0 gives it back.
+void setSideColumn(int id, int width);
+int sideColumn(int id);
+// Window `id` (opened hidden) put at the top of the side column of window `host`: it has no frame
+// of its own, moves, shows and hides with its host, and goes when the host goes; its controls act
+// as in any window. Everything placed on the screen keeps clear of it as of a window kept over
+// the others (kAttrBeside with the floating class).
+void dockWindow(int id, int host);
+bool windowDocked(int id);
+// A press in `band` (content pixels) of a window of its own starts a move of the window by the
+// window manager, as a press on its title does: a narrow window's title bar is mostly buttons.
+void setDragBand(int id, Rect band);
 // Makes an open document window one shown beside the person's window (kAttrBeside), or an
 // ordinary one again. A tool that works on another window with the mouse stands beside it:
 // it can be brought in front while the window it works on keeps the person's clicks and keys.

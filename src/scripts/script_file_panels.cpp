@@ -2,6 +2,7 @@
 // the open and save panels, and emptying the script in memory.
 #include <variant>
 
+#include "core/panel_places.h"
 #include "core/destinations.h"
 #include "core/command_table.h"
 #include "core/menus.h"
@@ -31,7 +32,7 @@ void refuseScriptFile(const std::string& name, const std::string& reason) {
 }  // namespace
 
 bool LoadScriptFromFile() {
-  const auto path = rt::OSpanelOpen("Script File:", {});
+  const auto path = OpenPanelIn("Script File:", {}, PanelFor::OwnKind, kScriptsPanel);
   if (!path) {
     if (!RunScript && !prefsArray[kPrefQuietScripts] && prefsArray[kPrefSoundLevel]) PlaySound("bzot.mp3");
     return false;
@@ -65,7 +66,8 @@ bool LoadScriptFromFile() {
 }
 
 void SaveSCRIPTtoFile() {
-  const auto path = ChooseFileToWrite("Save Script File As...", "Quorvelant script.QVscript");
+  const auto path =
+      ChooseFileToWrite("Save Script File As...", "Quorvelant script.QVscript", PanelFor::OwnKind, kScriptsPanel);
   if (path) {
     std::string error;
     if (!rt::writeFileAtomic(*path, encodeScript(currentScript()), &error))

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "calculators/sun_cycle.h"
+#include "core/panel_places.h"
 #include "core/colors.h"
 #include "core/destinations.h"
 #include "core/event_state.h"
@@ -106,7 +107,7 @@ std::string baseName(const std::string& path) {
 }
 
 bool loadTable() {
-  const std::optional<std::string> path = rt::OSpanelOpen("file with thermal conductance data:", {});
+  const std::optional<std::string> path = OpenPanelIn("file with thermal conductance data:", {}, PanelFor::OwnKind);
   if (!path) return false;
   const std::optional<std::vector<uint8_t>> bytes = rt::readWholeFile(*path);
   if (!bytes) {
@@ -372,7 +373,7 @@ SpeciesMetadata metadata() {
 
 void saveResults(const std::vector<RowCells>& cells, const Choice& c) {
   const std::optional<std::string> path =
-      ChooseFileToWrite("file for data output:", c.excel ? "TregCosts.xls" : "TregCosts.csv");
+      ChooseFileToWrite("file for data output:", c.excel ? "TregCosts.xls" : "TregCosts.csv", PanelFor::OwnKind);
   if (!path) return;
   std::string text = speciesResultsText(*gTable, cells, c.ticks, MaxAverageIntervalinDays, c.excel ? '\t' : ',');
   if (c.metadata) text += speciesMetadataText(metadata());

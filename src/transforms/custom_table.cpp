@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/panel_places.h"
 #include "core/destinations.h"
 #include "core/sounds.h"
 #include "core/warning.h"
@@ -122,7 +123,7 @@ std::string customName(const std::string& name) { return rt::fitChars(name, kCus
 void LoadCustomTransformsArray(int16_t fromPanel, int16_t showButtons) {
   std::string path = customTransformsPath();
   if (fromPanel != 0) {
-    const auto chosen = rt::OSpanelOpen(kPrompt, {});
+    const auto chosen = OpenPanelIn(kPrompt, {}, PanelFor::OwnKind);
     if (!chosen) return;
     path = *chosen;
   }
@@ -216,7 +217,7 @@ bool SAVECustomTransformsArray(int16_t toPanel) {
     std::optional<ListOnDisk> disk = clearForStoring(path);
     return disk && storeKeepingOtherInstances(path, std::move(*disk));
   }
-  const auto chosen = ChooseFileToWrite(kPrompt, "CustomTransforms.VUvuv");
+  const auto chosen = ChooseFileToWrite(kPrompt, "CustomTransforms.VUvuv", PanelFor::OwnKind);
   if (!chosen) return true;
   std::string error;
   if (rt::writeFileAtomic(*chosen, encodeCustomTransforms(recordsInUse()), &error)) return true;

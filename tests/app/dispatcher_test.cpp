@@ -111,6 +111,22 @@ TEST_F(Dispatcher, LagAndSmoothingOpenTheirWindows) {
   EXPECT_TRUE(calls.empty());
 }
 
+// Show All Channel Values asks which channels, then where; Escape in the first leaves the values
+// off and asks nothing more.
+TEST_F(Dispatcher, EscapeInTheChannelsOfAllChannelValuesAsksNothingMore) {
+  AllValues = 0;
+  qvtest::script({"key 27"});
+  EXPECT_EQ(qvtest::exitStatusOf([] { DoMENU(4, 18); }), -1);
+  EXPECT_EQ(AllValues, 0);
+  EXPECT_EQ(rt::script::pendingCount(), 0u);
+  EXPECT_FALSE(rt::windowExists(4));
+  qvtest::script({"click 50", "click 1"});  // Done, then Standard Placement
+  DoMENU(4, 18);
+  EXPECT_EQ(AllValues, 1);
+  EXPECT_EQ(rt::script::pendingCount(), 0u);
+  AllValues = 0;
+}
+
 TEST_F(Dispatcher, SpikeAndReferenceRemovalOpenTheirWindows) {
   qvtest::script({"dialog 4 4", "dialog 4 4"});
   DoMENU(2, 17);
@@ -543,7 +559,7 @@ TEST_F(Dispatcher, OutputResultsWritesTheReportOfTheLastAnalysis) {
   std::ifstream in(path);
   const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   EXPECT_NE(text.find("BASIC STATS, CHANNEL 1:"), std::string::npos) << text;
-  EXPECT_NE(text.find("Cases101 to201 (total101)"), std::string::npos) << text;
+  EXPECT_NE(text.find("Cases 101 to 201 (total 101)"), std::string::npos) << text;
 }
 
 TEST_F(Dispatcher, NoticeNamesACommandThisBuildLacks) {

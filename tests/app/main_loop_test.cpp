@@ -208,6 +208,23 @@ TEST_F(MainLoop, ZoomKeys) {
   EXPECT_EQ(FileSHORTS[0][kZoomedWord], 0);
 }
 
+// Return on a zoomed plot goes back to the view the zoom was made from, the whole file here, and
+// does nothing more: the view the person chose stays.
+TEST_F(MainLoop, ReturnOnAZoomedPlotOnlyZoomsOut) {
+  openFile(2, 1, 20000);
+  useFile(2);
+  FileSHORTS[2][kCompressedWord] = 1;
+  setBlock(5000, 6000);
+  key('+');
+  ASSERT_EQ(FileSHORTS[2][kZoomedWord], 1);
+  key(13);
+  EXPECT_EQ(FileSHORTS[2][kZoomedWord], 0);
+  EXPECT_EQ(FileSHORTS[2][kCompressedWord], 1);
+  // Not zoomed, Return switches between the whole file and its pages.
+  key(13);
+  EXPECT_EQ(FileSHORTS[2][kCompressedWord], 0);
+}
+
 TEST_F(MainLoop, AQueuedButtonCommandRuns) {
   MenuIDENTIFIER = 8;
   MenuItem = 2;

@@ -302,7 +302,7 @@ void spreadsheetRowsNameTheirCases() {
 void textReportNamesItsCases() {
   const ReportInputs in = reportOf(kCodeDescriptiveStats, 119, 180, 1.0);
   const std::string heading = PrintHeading(in, true, "BASIC STATS");
-  EXPECT_NE(heading.find("Cases" + std::to_string(readout(119, 1).kase) + " to" + std::to_string(readout(180, 1).kase)),
+  EXPECT_NE(heading.find("Cases " + std::to_string(readout(119, 1).kase) + " to " + std::to_string(readout(180, 1).kase)),
             std::string::npos)
       << heading;
   const std::string stats = PRINTbSTATS(in);

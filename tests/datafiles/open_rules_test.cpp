@@ -10,7 +10,7 @@
 using namespace qv;
 
 TEST(OpenRules, ThePanelOffersTheExtensionsOfTheRequest) {
-  const std::vector<std::string> own{"KXdata", "kxda", "kxsc"};
+  const std::vector<std::string> own{"KXdata", "kxda", "kxsc", "KXtext"};
   const std::vector<std::string> sableOrOwn{"exp", "sabl", "RIVozar", "KXdata", "kxda", "kxsc"};
   struct Case {
     int16_t type;

@@ -36,11 +36,13 @@ TEST(SaveNames, ProposedForEachFormat) {
       {"run data.csv", kSaveCsv, "run data.csv"},
       {"run.txt", kSaveCsv, "run.txt data.csv"},
       {"run.txt", kSaveOwnBinary, "run.KXdata"},
-      {"run.KXdata", kSaveOwnText, "run.txt"},
-      {"run.exp", kSaveOwnText, "run.txt"},
-      {"run.RIVozar", kSaveOwnText, "run.txt"},
-      {"run.txt", kSaveOwnText, "run.txt"},
-      {"run.csv", kSaveOwnText, "run.csv.txt"},
+      {"run.KXtext", kSaveOwnBinary, "run.KXdata"},
+      {"run.KXdata", kSaveOwnText, "run.KXtext"},
+      {"run.exp", kSaveOwnText, "run.KXtext"},
+      {"run.RIVozar", kSaveOwnText, "run.KXtext"},
+      {"run.txt", kSaveOwnText, "run.KXtext"},  // a text recording of an earlier version
+      {"run.KXtext", kSaveOwnText, "run.KXtext"},
+      {"run.csv", kSaveOwnText, "run.csv.KXtext"},
   };
   for (const Case& c : cases) EXPECT_EQ(proposedSaveName(c.name, c.format), c.proposed) << c.name << " " << c.format;
   EXPECT_EQ(compactedSaveName("run.KXdata"), "run.KXdata compact");

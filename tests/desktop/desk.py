@@ -418,9 +418,10 @@ class Desktop:
         self.click(window.x + window.w // 3, window.y - t // 2)
 
     def pixels(self, x, y, w, h):
-        """The screen's pixels in the rectangle (x, y, w, h), as raw RGB bytes."""
+        """The screen's pixels in the rectangle (x, y, w, h), as raw RGB bytes, three a pixel."""
         try:
-            done = subprocess.run(["import", "-window", "root", "-crop", "%dx%d+%d+%d" % (w, h, x, y), "rgb:-"],
+            done = subprocess.run(["import", "-window", "root", "-crop", "%dx%d+%d+%d" % (w, h, x, y), "-depth", "8",
+                                   "rgb:-"],
                                   env=self.env, capture_output=True, timeout=20 * SLOW)
         except subprocess.TimeoutExpired:
             raise Failure("import did not answer")

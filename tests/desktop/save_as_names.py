@@ -1,5 +1,5 @@
 """Save As proposes the chosen format's ending in place of the file's own: the recording saved as
-text is offered "respirometry-run.txt" beside it (Return writes the text file, and the recording
+text is offered "respirometry-run.KXtext" beside it (Return writes the text file, and the recording
 stays as it was), and that text file saved as binary is offered "respirometry-run.KXdata". That
 name is the recording's: the save panel asks before replacing it, and a No keeps it."""
 import filecmp
@@ -31,7 +31,7 @@ def save_as_proposed(d, format_button=None):
 def body(d):
     rec = os.path.join(d.work, "respirometry-run.KXdata")
     shutil.copy(desk.EXAMPLE, rec)
-    text = os.path.join(d.work, "respirometry-run.txt")
+    text = os.path.join(d.work, "respirometry-run.KXtext")
     qv, plot = steps.open_recording(d, rec)
     d.click_title(plot)                                # to work in the plot window
 
@@ -48,7 +48,7 @@ def body(d):
 
     save_as_proposed(d)
     desk.wait_for("the panel's question before replacing the recording", lambda: len(panels(d)) > 1, 10)
-    check(not os.path.exists(text.replace(".txt", ".txt.KXdata")), "binary was proposed as name.txt.KXdata")
+    check(not os.path.exists(text + ".KXdata"), "binary was proposed as name.KXtext.KXdata")
     d.key("Escape")                                    # No
     desk.wait_for("the question to go", lambda: len(panels(d)) == 1, 5)
     check(filecmp.cmp(rec, desk.EXAMPLE, shallow=False), "the recording was replaced")

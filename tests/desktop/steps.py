@@ -58,7 +58,9 @@ def send_results_to_text(d, path):
     """File > Send Results To > Text File..., the panel answered with `path`, then the notice that
     says where results go taken away with Return (it would go by itself after four seconds, taking
     whatever key came first)."""
-    d.menu(2, *(["Down"] * 8 + ["Right", "Down", "Down", "Return"]))
+    # From the menu's foot: Quit, then "Send Results To:" above the two items a route enables; the
+    # items above it come and go with the file's state.
+    d.menu(2, "Up", "Up", "Right", "Down", "Down", "Return")
     answer_panel(d, r"^Save Results File As", path)
     d.wait_keyboard(r"^Data Output")
     d.key("Return")

@@ -76,7 +76,7 @@ def close(a, b, tol=1e-4):
     return math.isclose(a, b, rel_tol=tol, abs_tol=1e-6)
 fails = []
 
-m = re.search(r"INTEGRATION;  timebase is seconds, CHANNEL 1:.*\n    Cases(\d+) to(\d+)", text)
+m = re.search(r"INTEGRATION;  timebase is seconds, CHANNEL 1:.*\n    Cases (\d+) to (\d+)", text)
 if not m:
     sys.exit("FAIL: no integration report in\n" + text)
 first, last = int(m.group(1)) - 1, int(m.group(2)) - 1

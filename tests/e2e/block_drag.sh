@@ -41,7 +41,7 @@ if [ "$CASES" -le "$WIDTH" ] || [ "$LAST" -le "$FIRST" ]; then
   echo "FAIL: $CASES cases on $WIDTH pixels is not the whole-file view this test drags in"; FAILS=$((FAILS + 1))
 fi
 # The report numbers cases from 1 where the block counts from 0.
-expect_grep "Cases$((FIRST + 1)) to$((LAST + 1)) (total$((LAST - FIRST + 1)))" "$RESULTS" \
+expect_grep "Cases $((FIRST + 1)) to $((LAST + 1)) (total $((LAST - FIRST + 1)))" "$RESULTS" \
   "the block from case $FIRST to $LAST"
 
 finish

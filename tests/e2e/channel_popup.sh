@@ -81,7 +81,7 @@ python3 - "$RESULTS" <<'PY' || FAILS=$((FAILS + 1))
 import math, re, sys
 from kxdata import f32
 text = open(sys.argv[1], encoding="utf-8").read()
-m = re.search(r"BASIC STATS, CHANNEL (\d+):.*\n    Cases(\d+) to(\d+)", text)
+m = re.search(r"BASIC STATS, CHANNEL (\d+):.*\n    Cases (\d+) to (\d+)", text)
 if not m or m.group(1) != "3":
     sys.exit("FAIL: no statistics report of channel 3 in\n" + text)
 first, last = int(m.group(2)), int(m.group(3))       # shown as the stored case + 1

@@ -25,6 +25,9 @@ if command -v update-mime-database >/dev/null; then
   for t in binary text; do
     expect_grep "^application/x-quorvelant-$t\$" "$PREFIX/share/mime/types" "the type database"
   done
+  # A text recording is known by its own ending too (the database keeps endings in lower case),
+  # not taken for any text.
+  expect_grep ':application/x-quorvelant-text:\*\.kxtext' "$PREFIX/share/mime/globs2" "the text format's ending"
 fi
 
 # Another folder, no source tree in sight; the recording by its installed path.

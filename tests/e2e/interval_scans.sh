@@ -67,7 +67,7 @@ def section(title):
     return section_of(text, title)
 
 low = section("MEAN MINIMUM")
-for piece in ("at cases402 to412", "10:06:41", "10:06:51"):
+for piece in ("at cases 402 to 412", "10:06:41", "10:06:51"):
     if piece not in low:
         sys.exit("FAIL: '%s' not in\n%s" % (piece, low))
 expect(number(low, r"Mean = *(-?[\d.E+-]+)", "mean"), 10.5, "minimum mean")
@@ -76,12 +76,12 @@ expect(number(low, r"S\.D\. = *(-?[\d.E+-]+)", "S.D."), 0.31623, "minimum S.D.")
 expect(number(low, r"total[^=\n]*= *(-?[\d.E+-]+)", "integrated total"), 1.925, "minimum total")
 
 stats = section("BASIC STATS")
-if "Cases402 to412" not in stats:
+if "Cases 402 to 412" not in stats:
     sys.exit("FAIL: the block Set Block made is not cases 401..411:\n" + stats)
 
 var = section("MOST VARIABLE (point-to-point)")
-if "at cases501 to511" not in var:
-    sys.exit("FAIL: 'at cases501 to511' not in\n" + var)
+if "at cases 501 to 511" not in var:
+    sys.exit("FAIL: 'at cases 501 to 511' not in\n" + var)
 expect(number(var, r"Mean = *(-?[\d.E+-]+)", "mean"), 39.091, "most variable mean")
 expect(number(var, r"S\.D\. = *(-?[\d.E+-]+)", "S.D."), 9.9586, "most variable S.D.")
 print("minimum at 401..411, statistics of the block made, most variable at 500..510")

@@ -52,9 +52,9 @@ for p in toolbar whole page toolbar-block fixed; do
   [ -s "$WORK/$p.png" ] || { echo "FAIL: no picture $p"; FAILS=$((FAILS + 1)); }
 done
 require_file "$RESULTS" "results file"
-for want in "Cases2518 to5035" "Cases5036 to7553" "N = 11"; do
+for want in "Cases 2518 to 5035" "Cases 5036 to 7553" "N = 11"; do
   grep -q "$want" "$RESULTS" || { echo "FAIL: the results lack \"$want\""; FAILS=$((FAILS + 1)); }
 done
-[ "$(grep -c "Cases2518 to5035" "$RESULTS")" -ge 2 ] || { echo "FAIL: the block shifted back is not reported"; FAILS=$((FAILS + 1)); }
+[ "$(grep -c "Cases 2518 to 5035" "$RESULTS")" -ge 2 ] || { echo "FAIL: the block shifted back is not reported"; FAILS=$((FAILS + 1)); }
 
 finish

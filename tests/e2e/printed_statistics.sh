@@ -47,7 +47,7 @@ text = open(sys.argv[1], encoding="utf-8").read()
 # The header's first line: the file, its date and time and the closing bullets on one line.
 if not re.search(r"FILE `gaps\.KXdata '; saved 05/14/2024 at 10:00:00 +\u2022\u2022\u2022", text):
     sys.exit("FAIL: the header's first line is not whole in\n" + text)
-m = re.search(r"BASIC STATS, CHANNEL 1:.*\n +Cases(\d+) to(\d+) \(total(\d+)\)", text)
+m = re.search(r"BASIC STATS, CHANNEL 1:.*\n +Cases (\d+) to (\d+) \(total (\d+)\)", text)
 if not m:
     sys.exit("FAIL: no statistics report of channel 1 in\n" + text)
 first, last = int(m.group(1)), int(m.group(2))

@@ -40,7 +40,7 @@ text = open(sys.argv[1], encoding="utf-8").read()
 from kxdata import f32, wave
 def value(k):
     return f32(wave(k))
-m = re.search(r"SLOPE VERSUS TIME in minutes, CHANNEL 1:.*\n    Cases(\d+) to(\d+) \(total(\d+)\)", text)
+m = re.search(r"SLOPE VERSUS TIME in minutes, CHANNEL 1:.*\n    Cases (\d+) to (\d+) \(total (\d+)\)", text)
 if not m:
     sys.exit("FAIL: no slope report in minutes of channel 1 in\n" + text)
 first, last = int(m.group(1)) - 1, int(m.group(2)) - 1   # shown as the stored case + 1

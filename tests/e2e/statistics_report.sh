@@ -38,7 +38,7 @@ text = open(sys.argv[1], encoding="utf-8").read()
 from kxdata import f32, wave
 def value(k):
     return f32(wave(k))
-m = re.search(r"BASIC STATS, CHANNEL 1:.*\n    Cases(\d+) to(\d+) \(total(\d+)\)", text)
+m = re.search(r"BASIC STATS, CHANNEL 1:.*\n    Cases (\d+) to (\d+) \(total (\d+)\)", text)
 if not m:
     sys.exit("FAIL: no statistics report of channel 1 in\n" + text)
 first, last = int(m.group(1)), int(m.group(2))   # shown as the stored case + 1

@@ -171,10 +171,10 @@ TEST(Reports, HeadingCasesLine) {
     double interval;
     const char* line;
   } cases[] = {
-      {4, 4, 1.0, "    Cases5 to5 (total1):  elapsed time 0 sec"},
-      {0, 1199, 1.0, "    Cases1 to1200 (total1200):  elapsed time 19.98333 min"},
-      {0, 600, 1.0, "    Cases1 to601 (total601):  elapsed time 600 sec"},
-      {0, 9, 0.0, "    Cases1 to10 (total10):  elapsed time 0 sec"},
+      {4, 4, 1.0, "    Cases 5 to 5 (total 1):  elapsed time 0 sec"},
+      {0, 1199, 1.0, "    Cases 1 to 1200 (total 1200):  elapsed time 19.98333 min"},
+      {0, 600, 1.0, "    Cases 1 to 601 (total 601):  elapsed time 600 sec"},
+      {0, 9, 0.0, "    Cases 1 to 10 (total 10):  elapsed time 0 sec"},
   };
   for (const Case& c : cases) {
     ReportInputs in = blockOfFile();
@@ -192,8 +192,8 @@ TEST(Reports, HeadingCasesLine) {
   in.AnalysisCode = kCodeRegression;
   in.MainDataChannel = 2;
   in.SecondChannel = 3;
-  EXPECT_EQ(textReport(in).substr(0, 80),
-            "   REGRESSION of channel 2, CO2 (%)     against channel 3, Temp (C)\n    Cases100");
+  EXPECT_EQ(textReport(in).substr(0, 81),
+            "   REGRESSION of channel 2, CO2 (%)     against channel 3, Temp (C)\n    Cases 100");
 }
 
 TEST(Reports, StatisticsOfTwoCasesHaveNoSpreadLine) {

@@ -200,8 +200,7 @@ TEST(BlockGeometry, BlockWindowScales) {
 }
 
 TEST(BlockTexts, TitleAndReadouts) {
-  EXPECT_EQ(blockWindowTitle(1, "O2 %", 100, 200, true), "Channel 1, O2 %; cases 101 to 201  (N =  101) ");
-  EXPECT_EQ(blockWindowTitle(1, "O2 %", 100, 200, false), "Channel 1, O2 %; Cases 101 to 201 (N =  101) ");
+  EXPECT_EQ(blockWindowTitle(1, "O2 %", 100, 200), "Channel 1, O2 %; cases 101 to 201 (N = 101) ");
 
   EXPECT_EQ(dragCaseText(44, 1), " # 45;   44 sec");
   EXPECT_EQ(dragCaseText(99, 1), " # 100;   1.65 min");

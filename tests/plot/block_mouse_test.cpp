@@ -226,10 +226,10 @@ TEST(BlockWindow, TitleAsOpenedAndAsRedrawn) {
   FileSHORTS[0][kBlockStateWord] = 2;
   chanB = 1;
   OPENBLOCKWINDOW();
-  EXPECT_EQ(rt::windowTitle(2), "Channel 1, O2 %; cases 101 to 201  (N =  101) ");
+  EXPECT_EQ(rt::windowTitle(2), "Channel 1, O2 %; cases 101 to 201 (N = 101) ");
   EXPECT_EQ(BlockWindowIsOpen, 1);
   DrawBLOCK();
-  EXPECT_EQ(rt::windowTitle(2), "Channel 1, O2 %; Cases 101 to 201 (N =  101) ");
+  EXPECT_EQ(rt::windowTitle(2), "Channel 1, O2 %; cases 101 to 201 (N = 101) ");
   EXPECT_EQ(nPoints, 101);
   EXPECT_EQ(OldBeginBlock, 100);
   EXPECT_EQ(OldEndBlock, 200);
@@ -310,7 +310,7 @@ TEST(BlockWindow, PicturesOfABlock) {
   drag(620, 880);
   ASSERT_TRUE(rt::saveWindowImage(kPlot, shotPath("plot-with-block.png")));
   ASSERT_TRUE(rt::saveWindowImage(2, shotPath("block-window.png")));
-  EXPECT_EQ(rt::windowTitle(2), "Channel 1, O2 %; cases 621 to 881  (N =  261) ");
+  EXPECT_EQ(rt::windowTitle(2), "Channel 1, O2 %; cases 621 to 881 (N = 261) ");
   // Its zero line, dashed in white, crosses the window.
   const double y = std::trunc(UpperLimit / (double(BlockMaxY) - BlockMinY) * BlockMaxY + 1);
   EXPECT_TRUE(colorIn(2, {1, int(y), 11, int(y) + 1}, {65535, 65535, 65535}, 3000));

@@ -162,7 +162,7 @@ TEST_F(ClosePlot, TheHighestOpenSlotBecomesTheFileInUse) {
   EXPECT_EQ(ActiveChannel, 2);
   EXPECT_EQ(chanB, 2);
   EXPECT_TRUE(rt::windowExists(2));  // its block is shown
-  EXPECT_EQ(rt::windowTitle(2), "Channel 2, channel 2; cases 11 to 41  (N =  31) ");
+  EXPECT_EQ(rt::windowTitle(2), "Channel 2, channel 2; cases 11 to 41 (N = 31) ");
   // Two files are left: "Close Several Files" is off.
   EXPECT_EQ(rt::menuItemState(1, 11), 0);
 }

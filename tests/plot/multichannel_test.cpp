@@ -14,6 +14,7 @@
 #include "core/prefs.h"
 #include "core/results_scaling.h"
 #include "plot/draw_support.h"
+#include "plot/multichannel.h"
 #include "plot/plot.h"
 #include "plot/plot_state.h"
 #include "plot_fixture.h"
@@ -66,7 +67,7 @@ TEST(MultiChannel, FullRedrawLaysOutTheStripsWithTheirButtons) {
   }
   EXPECT_FALSE(rt::controlExists(702));
   EXPECT_EQ(LastMCH, 5);
-  EXPECT_EQ(rt::windowTitle(kPlot), "Quorvelant Plot Window:  File  'test.KXdata ' ( 5 Channels, 1000 Samples ) ");
+  EXPECT_EQ(rt::windowTitle(kPlot), "File 1: 'test.KXdata' ( 5 channels, 1,000 samples ) ");
   // The picker's close box folds it to the stub and back.
   MultiChanSelectorWindow = 0;
   MultiChannelChanSelectWindow(0);
@@ -292,4 +293,39 @@ TEST(MultiChannel, EveryChannelHasAWholeButtonLevelWithItsStripAtOneToFortyChann
       EXPECT_LE(b.bottom, pickerHeight) << n << ": " << c;
     }
   }
+}
+
+// With no room on the screen beside the plot window, the picker stands in a column of the plot
+// window's own frame: the plot and every control of the window keep left of it, what the program
+// places keeps off it, and the single view gives the column back.
+TEST(MultiChannel, APickerWithNoRoomBesideThePlotStandsInAColumnOfItsFrame) {
+  openStrips({1, 2, 3});
+  const rt::Rect screen = rt::screenRect();
+  const rt::Rect before = rt::windowContentRect(kPlot);
+  rt::moveWindow(kPlot, screen.right - before.width(), before.top);
+  DrawALLCHANNELS(0);
+  ASSERT_TRUE(rt::windowExists(1200));
+  EXPECT_TRUE(rt::windowDocked(1200));
+  const rt::Rect plot = rt::windowContentRect(kPlot), picker = rt::windowContentRect(1200);
+  EXPECT_EQ(plot.width(), before.width() - 32);
+  EXPECT_EQ(ScreenWidth, plot.width());
+  EXPECT_EQ(picker.left, plot.right);
+  EXPECT_EQ(picker.top, plot.top);
+  EXPECT_LE(picker.right, screen.right);
+  rt::setOutputWindow(kPlot);
+  for (int id = 1; id <= 1100; ++id) {
+    if (!rt::controlExists(id)) continue;
+    EXPECT_LE(rt::controlRect(id).right, ScreenWidth) << "control " << id;
+  }
+  // A tool window asked for over the column is placed off it.
+  rt::openWindow(77, "Tool", {picker.left - 100, picker.top + 40, picker.left + 100, picker.top + 140},
+                 rt::kDocumentWindowClass, rt::kAttrCloseBox);
+  const rt::Rect tool = rt::windowFrameRect(77);
+  EXPECT_TRUE(tool.right <= picker.left || tool.left >= picker.right) << tool.left << ".." << tool.right;
+  rt::closeWindow(77);
+  // One channel again: the plot takes its whole width back.
+  plot::returnToSingleView(0);
+  EXPECT_EQ(rt::windowContentRect(kPlot).width(), before.width());
+  EXPECT_EQ(ScreenWidth, before.width());
+  EXPECT_FALSE(rt::windowExists(1200));
 }

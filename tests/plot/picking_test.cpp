@@ -114,6 +114,23 @@ TEST(Picking, GetBlocksWithCursorInPointsAndBlocksMode) {
   EXPECT_EQ(pixels(1000, {0, 40, 1000, 41}), bare);
 }
 
+// A block is picked as on the plot itself: dragged, or clicked at both ends with a page turned
+// between the clicks.
+TEST(Picking, ABlockPickTakesTwoClicksAcrossPages) {
+  drawSinePlot(5000, 1000);
+  FileSHORTS[0][kCompressedWord] = 0;
+  FileSHORTS[0][kPageWord] = 3;
+  DrawPlot(0, 0, 0, 0);
+  prefsArray[kPrefBlockCursor] = 1;
+  BaseLineButton = 0;
+  qvtest::script({"mouse down 300 200 1000", "mouse up 300 200 1000", "key 29", "mouse down 100 200 1000",
+                  "mouse up 100 200 1000"});
+  ASSERT_TRUE(GetBlocksWithCursor(1));
+  EXPECT_EQ(BeginBlock[0], 2300);
+  EXPECT_EQ(EndBlock[0], 3100);
+  EXPECT_EQ(FileSHORTS[0][kPageWord], 4);
+}
+
 TEST(Picking, ReturnTogglesTheWholeFileViewAndEscapeCancels) {
   drawSinePlot(5000, 1000);
   prefsArray[kPrefBlockCursor] = 0;

@@ -142,6 +142,21 @@ TEST(PlotControls, PagingKeysWrapAndButtonsReachTheirCommands) {
     eventID = int16_t(code);
     HandlePlotDIALOG();
   };
+  // The view keys: on a zoomed plot Return only unzooms, back to the view it was zoomed from; a
+  // click on a control numbered 1 of another window that reaches the handler switches nothing.
+  FileSHORTS[0][kCompressedWord] = 1;
+  FileSHORTS[0][kZoomedWord] = 1;
+  key(13);
+  EXPECT_EQ(FileSHORTS[0][kZoomedWord], 0);
+  EXPECT_EQ(FileSHORTS[0][kCompressedWord], 1);
+  PlotDialogMode = 0;
+  action = 1;
+  eventID = 1;
+  HandlePlotDIALOG();
+  EXPECT_EQ(FileSHORTS[0][kCompressedWord], 1);
+  key(32);
+  EXPECT_EQ(FileSHORTS[0][kCompressedWord], 0);
+
   FileSHORTS[0][kPageWord] = 1;
   FileSHORTS[0][kZoomedWord] = 1;  // zoomed: paging clears the zoom
   key(28);

@@ -132,7 +132,7 @@ TEST_F(AreaWindowTest, TheIntegralSaysTheSpanItCovers) {
   }
   SendTextToPrinter();
   const std::string text = readText(path);
-  EXPECT_NE(text.find("(total11):  elapsed time 600 sec"), std::string::npos) << text;
+  EXPECT_NE(text.find("(total 11):  elapsed time 600 sec"), std::string::npos) << text;
   for (const Case& c : cases) EXPECT_NE(text.find(std::string("\n      ") + c.span + "\n"), std::string::npos) << c.span << "\n" << text;
 }
 

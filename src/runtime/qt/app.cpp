@@ -3,10 +3,12 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QSysInfo>
+#include <QtGlobal>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <utility>
 
 #include "runtime/app.h"
 #include "runtime/files.h"
@@ -29,13 +31,67 @@ int gArgc = 1;
 char gArg0[] = "quorvelant";
 char* gArgv[] = {gArg0, nullptr};
 
+std::string envText(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
+// The display system Qt starts with: the first of QT_QPA_PLATFORM's list, without its options.
+std::string platformAsked() {
+  const std::string p = envText("QT_QPA_PLATFORM");
+  return p.substr(0, p.find_first_of(";:"));
+}
+
+// Why no window could be shown, known before the toolkit tries; "" when a display is named.
+std::string noDisplayNamed() {
+  const std::string platform = platformAsked();
+  if (!platform.empty() && platform != "xcb" && platform != "wayland") return "";
+  if (!envText("DISPLAY").empty() || (platform != "xcb" && !envText("WAYLAND_DISPLAY").empty())) return "";
+  return "no display to show the windows on (DISPLAY is not set): start it on a desktop; "
+         "quorvelant --help tells more";
+}
+
+[[noreturn]] void endWithoutDisplay(const std::string& why) {
+  reportFatal(why);
+  std::fflush(stderr);
+  std::_Exit(kNoDisplayStatus);
+}
+
+// While the display system starts, its messages are held: a display that does not answer makes
+// the toolkit give up with a page of advice (and abort); the program says so in one line instead.
+// Started, the held messages go on as they came.
+std::vector<std::pair<QtMsgType, QString>> gHeldMessages;
+QtMessageHandler gOtherHandler = nullptr;
+
+void holdPlatformMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type == QtFatalMsg) {
+    const std::string display = envText("DISPLAY").empty() ? envText("WAYLAND_DISPLAY") : envText("DISPLAY");
+    endWithoutDisplay("no display to show the windows on: \"" + display +
+                      "\" does not answer (quorvelant --help tells more)");
+  }
+  (void)context;
+  gHeldMessages.emplace_back(type, message);
+}
+
+void startApplication() {
+  if (const std::string why = noDisplayNamed(); !why.empty()) endWithoutDisplay(why);
+  gOtherHandler = qInstallMessageHandler(holdPlatformMessages);
+  gApp = new QApplication(gArgc, gArgv);
+  qInstallMessageHandler(gOtherHandler);
+  for (const auto& [type, message] : gHeldMessages) {
+    if (gOtherHandler) gOtherHandler(type, QMessageLogContext(), message);
+    else std::fprintf(stderr, "%s\n", qPrintable(message));
+  }
+  gHeldMessages.clear();
+}
+
 }  // namespace
 
 void initRuntime(int argc, char** argv) {
   if (gApp) return;
   QCoreApplication::setOrganizationName("Quorvelant");
   QCoreApplication::setApplicationName("Quorvelant");
-  gApp = new QApplication(gArgc, gArgv);
+  startApplication();
   qt::watchPresses();
   // Numbers are always written with a decimal point, whatever the user's locale.
   std::setlocale(LC_NUMERIC, "C");

@@ -3,7 +3,6 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QStandardPaths>
 #include <memory>
 
 #include "runtime/atomic_file.h"
@@ -16,6 +15,7 @@ namespace qv::rt {
 using namespace qt;
 
 QPrinter& sharedPrinter();
+void offerPrintFile(QPrinter& printer, const std::string& name);
 void renewSharedPrinter();
 std::unique_ptr<AtomicFileWriter> printFileWriter(const QPrinter& printer);
 bool finishPrintFile(AtomicFileWriter* pdf, bool painted);
@@ -51,10 +51,7 @@ bool FBPrintDialogRuntime() {
     printer.setOutputFileName(QString::fromStdString(r.text));
     return printFileAllowed(r.text);
   }
-  if (printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty()) {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    printer.setOutputFileName(folder + "/" + QString::fromStdString(gJobName.empty() ? "Image" : gJobName) + ".pdf");
-  }
+  offerPrintFile(printer, gJobName.empty() ? "Image" : gJobName);
   QPrintDialog dialog(&printer);
   dialog.setWindowTitle(QString::fromStdString(gJobName));
   const bool accepted = dialog.exec() == QDialog::Accepted;

@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -13,7 +15,18 @@
 
 namespace qv::rt {
 
-std::optional<std::string> OSpanelOpen(std::string_view prompt, const std::vector<std::string>& extensions) {
+namespace {
+
+// The folder a panel starts in: the one asked for while it is there, else the home folder.
+QString startFolder(std::string_view folder) {
+  const QString asked = QString::fromStdString(std::string(folder));
+  return !asked.isEmpty() && QFileInfo(asked).isDir() ? asked : QDir::homePath();
+}
+
+}  // namespace
+
+std::optional<std::string> OSpanelOpen(std::string_view prompt, const std::vector<std::string>& extensions,
+                                       std::string_view folder) {
   if (script::active()) {
     ScriptRecord r = script::takeAnswer(RecordKind::Open);
     if (r.cancel) return std::nullopt;
@@ -29,7 +42,8 @@ std::optional<std::string> OSpanelOpen(std::string_view prompt, const std::vecto
     }
     filter = "Data files (" + pats.join(' ') + ");;All files (*)";
   }
-  QString path = QFileDialog::getOpenFileName(nullptr, QString::fromStdString(std::string(prompt)), QString(), filter);
+  QString path =
+      QFileDialog::getOpenFileName(nullptr, QString::fromStdString(std::string(prompt)), startFolder(folder), filter);
   qt::restoreUserFocus();
   if (path.isEmpty()) return std::nullopt;
   return path.toStdString();
@@ -43,9 +57,12 @@ std::optional<std::string> OSpanelSave(std::string_view prompt, std::string_view
   }
   // The panel asks before it replaces a file that exists (no DontConfirmOverwrite): a name
   // chosen there never writes over a file without the person's word.
+  const QFileInfo suggested(QString::fromStdString(std::string(suggestedName)));
+  const std::string given = suggestedName.find('/') == std::string_view::npos ? "" : suggested.path().toStdString();
+  const QString folder = startFolder(given);
   QString path = QFileDialog::getSaveFileName(nullptr, QString::fromStdString(std::string(prompt)),
-                                              QString::fromStdString(std::string(suggestedName)), QString(),
-                                              nullptr, QFileDialog::Options());
+                                              QDir(folder).filePath(suggested.fileName()), QString(), nullptr,
+                                              QFileDialog::Options());
   qt::restoreUserFocus();
   if (path.isEmpty()) return std::nullopt;
   return path.toStdString();

@@ -7,6 +7,7 @@
 #include <QPrinter>
 #include <QStandardPaths>
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -20,7 +21,22 @@ namespace qv::rt {
 
 namespace {
 QPrinter* gPrinter = nullptr;
+std::function<std::string()> gPrintFolder;
+// The file the program offered last: a name there is not yet the person's own choice.
+QString gOffered;
 }  // namespace
+
+void setPrintFolderSource(std::function<std::string()> source) { gPrintFolder = std::move(source); }
+
+void offerPrintFile(QPrinter& printer, const std::string& name) {
+  if (printer.outputFormat() != QPrinter::PdfFormat) return;
+  if (!printer.outputFileName().isEmpty() && printer.outputFileName() != gOffered) return;
+  QString folder = gPrintFolder ? QString::fromStdString(gPrintFolder()) : QString();
+  if (folder.isEmpty() || !QFileInfo(folder).isDir())
+    folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  gOffered = folder + "/" + QString::fromStdString(name) + ".pdf";
+  printer.setOutputFileName(gOffered);
+}
 
 // The printer lives for the whole run, so the page format chosen once holds for later prints.
 QPrinter& sharedPrinter() {
@@ -240,11 +256,8 @@ PrintOutcome printTextDocument(const std::string& title, const std::vector<Print
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(QString::fromStdString(r.text));
   } else {
-    // Without a printer the dialog prints to a PDF file: offer one in the user's documents.
-    if (printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty()) {
-      const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-      printer.setOutputFileName(folder + "/" + QString::fromStdString(title.empty() ? "Results" : title) + ".pdf");
-    }
+    // Without a printer the dialog prints to a PDF file: offered beside the recording.
+    offerPrintFile(printer, title.empty() ? "Results" : title);
     QPrintDialog dialog(&printer);
     dialog.setWindowTitle(QString::fromStdString(title));
     const bool accepted = dialog.exec() == QDialog::Accepted;

@@ -87,6 +87,12 @@ struct Window {
   // counts that frame.
   bool framed = false;
   bool hasMenuBar = false;
+  // A column kept at the right of the content, beside the canvas (windows.h setSideColumn), and
+  // the window docked in another's column (0: a window of its own).
+  int sideColumn = 0;
+  int dockedIn = 0;
+  // A band of the content that moves the window when dragged, as its title does (windows.h).
+  QRect dragBand;
   int focusedField = 0;
   // Letters or digits are keys of the window's own (windows.h setKeysOfItsOwn).
   bool ownKeys = false;
@@ -174,6 +180,10 @@ QRect placedClear(const Window& w, QRect client, QMargins m);
 // A window kept over the others (the tool bar) was put up or moved: the windows it now covers
 // move the least that clears it, as if placed anew.
 void clearTheWayFor(const Window& kept);
+// The window's client area on the screen (a docked window's too, which Qt places in its host).
+QRect onScreen(const Window& w);
+// The windows docked in `host` put at the top of its side column.
+void placeDockedIn(int host);
 void dispatch(const Event& e);
 void applyEditKey(int window, int field, int code, const std::string& text);
 // No field of the window has the keyboard: the window itself takes the keys.

@@ -37,15 +37,18 @@ int fitSpan(int start, int before, int length, int after, int low, int high) {
 // the person cannot reach.
 bool keptOver(const Window& w) { return w.cls == kFloatingWindowClass && (w.attrs & kAttrBeside); }
 
+bool shown(const Window& w) { return w.visible && w.widget && (!w.dockedIn || w.widget->isVisible()); }
+
 // What a window placed by the program leaves clear: the windows kept over the others, frame and
-// all, and the menu bars of the windows that show one. A window a person sizes keeps clear of the
-// kept windows only: the files' plots, sized too, open one over another, menu bar and all.
-std::vector<QRect> mustStayClear(const Window& placed) {
+// all, and the menu bars of the windows that show one (unless keptOnly). A window a person sizes
+// keeps clear of the kept windows only: the files' plots, sized too, open one over another, menu
+// bar and all.
+std::vector<QRect> mustStayClear(const Window& placed, bool keptOnly) {
   std::vector<QRect> out;
   for (const auto& [id, o] : S().windows) {
-    if (o.get() == &placed || !o->visible || !o->widget) continue;
-    if (keptOver(*o)) out.push_back(o->widget->geometry().marginsAdded(frameOf(*o)));
-    if (!o->hasMenuBar || (placed.attrs & kAttrResizable)) continue;
+    if (o.get() == &placed || !shown(*o)) continue;
+    if (keptOver(*o)) out.push_back(onScreen(*o).marginsAdded(frameOf(*o)));
+    if (keptOnly || !o->hasMenuBar || (placed.attrs & kAttrResizable)) continue;
     const auto* mb = o->widget->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
     if (mb && mb->isVisible()) out.push_back(QRect(o->widget->geometry().topLeft() + mb->pos(), mb->size()));
   }
@@ -58,19 +61,22 @@ bool clearOf(const QRect& outer, const std::vector<QRect>& keep) {
 
 }  // namespace
 
-bool framedByManager(const Window& w) { return onDesktop() && titledClass(w.cls); }
+bool framedByManager(const Window& w) { return onDesktop() && titledClass(w.cls) && !w.dockedIn; }
 
-QRect placedClear(const Window& w, QRect client, QMargins m) {
-  QRect at = keptOnScreen(client, m);
-  // Windows that are themselves what others keep clear of, untitled ones, and a file's plot,
-  // which shows a menu bar of its own and beside which the tool bar places itself, go where
-  // asked. Windows a person sizes (the comments, the block window) are placed clear too.
-  if (!titledClass(w.cls) || keptOver(w) || w.hasMenuBar) return at;
-  const std::vector<QRect> keep = mustStayClear(w);
+QRect onScreen(const Window& w) {
+  if (!w.widget) return {};
+  const Window* host = w.dockedIn ? findWindow(w.dockedIn) : nullptr;
+  if (!host || !host->widget) return w.widget->geometry();
+  return QRect(host->widget->geometry().topLeft() + w.widget->pos(), w.widget->size());
+}
+
+namespace {
+
+// The least move of `at` that clears all of `keep`: past an edge of what it covers, then back on
+// the screen, and once more past an edge of what it covers there (right of the tool bar and under
+// a menu bar at once); nothing when no such move clears them.
+std::optional<QRect> leastMoveClear(const QRect& at, QMargins m, const std::vector<QRect>& keep) {
   if (clearOf(at.marginsAdded(m), keep)) return at;
-  // The least move that clears them all: past an edge of what it covers, then back on the screen,
-  // and once more past an edge of what it covers there (right of the tool bar and under a menu
-  // bar at once).
   constexpr int kGap = 2;
   std::optional<QRect> best;
   auto dist = [&at](const QRect& r) { return std::abs(r.left() - at.left()) + std::abs(r.top() - at.top()); };
@@ -94,15 +100,37 @@ QRect placedClear(const Window& w, QRect client, QMargins m) {
     }
     tries = std::move(next);
   }
-  return best ? *best : at;
+  return best;
+}
+
+}  // namespace
+
+QRect placedClear(const Window& w, QRect client, QMargins m) {
+  if (w.dockedIn) return client;
+  QRect at = keptOnScreen(client, m);
+  // Windows that are themselves what others keep clear of, untitled ones, and a file's plot,
+  // which shows a menu bar of its own and beside which the tool bar places itself, go where
+  // asked. Windows a person sizes (the comments, the block window) are placed clear too.
+  if (!titledClass(w.cls) || keptOver(w) || w.hasMenuBar) return at;
+  // A window too tall to leave the menu bars clear still keeps off the windows kept over the
+  // others, which would hide their buttons; one too large for the room they all leave lies over
+  // the largest of them (the tool bar) rather than the narrow ones (the channel picker).
+  if (const std::optional<QRect> clear = leastMoveClear(at, m, mustStayClear(w, false))) return *clear;
+  std::vector<QRect> kept = mustStayClear(w, true);
+  std::sort(kept.begin(), kept.end(), [](const QRect& a, const QRect& b) {
+    return int64_t(a.width()) * a.height() < int64_t(b.width()) * b.height();
+  });
+  for (; !kept.empty(); kept.pop_back())
+    if (const std::optional<QRect> clear = leastMoveClear(at, m, kept)) return *clear;
+  return at;
 }
 
 void clearTheWayFor(const Window& kept) {
-  if (!keptOver(kept) || !kept.visible || !kept.widget) return;
-  const QRect covers = kept.widget->geometry().marginsAdded(frameOf(kept));
+  if (!keptOver(kept) || !shown(kept)) return;
+  const QRect covers = onScreen(kept).marginsAdded(frameOf(kept));
   for (auto& [id, o] : S().windows) {
     Window& w = *o;
-    if (&w == &kept || !w.visible || !w.widget) continue;
+    if (&w == &kept || !w.visible || !w.widget || w.dockedIn || w.id == kept.dockedIn) continue;
     const QMargins m = frameOf(w);
     if (!covers.intersects(w.widget->geometry().marginsAdded(m))) continue;
     const QRect want = placedClear(w, w.widget->geometry(), m);
@@ -155,7 +183,7 @@ void settleFrames() {
 Rect windowFrameRect(int id) {
   Window* w = findWindow(id);
   if (!w || !w->widget) return {};
-  const QRect g = w->widget->geometry();
+  const QRect g = onScreen(*w);
   const QMargins m = frameOf(*w);
   return {g.left() - m.left(), g.top() - m.top(), g.left() + g.width() + m.right(),
           g.top() + g.height() + m.bottom()};

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 
 #include "runtime/macroman.h"
@@ -134,6 +135,12 @@ void Canvas::press(QMouseEvent* e, int count) {
 }
 
 void Canvas::mousePressEvent(QMouseEvent* e) {
+  if (Window* w = findWindow(id_); w && !w->dockedIn && e->button() == Qt::LeftButton &&
+                                   w->dragBand.contains(e->position().toPoint()) && w->widget &&
+                                   w->widget->windowHandle() && acceptsUserInput()) {
+    w->widget->windowHandle()->startSystemMove();
+    return;
+  }
   // A press beside the fields of a window with keys of its own gives the keys back to the window.
   if (Window* w = findWindow(id_); w && w->ownKeys && w->focusedField) keyboardToWindow(*w);
   press(e, 1);
@@ -233,7 +240,7 @@ bool WindowWidget::focusNextPrevChild(bool next) {
 void WindowWidget::moveEvent(QMoveEvent* e) {
   QWidget::moveEvent(e);
   Window* w = findWindow(id_);
-  if (!acceptsUserInput() || !w || (framedByManager(*w) && !w->framed)) return;
+  if (!acceptsUserInput() || !w || w->dockedIn || (framedByManager(*w) && !w->framed)) return;
   const QPoint at = geometry().topLeft();
   if (at == expectedPos) return;
   expectedPos = at;
@@ -242,12 +249,22 @@ void WindowWidget::moveEvent(QMoveEvent* e) {
 
 void WindowWidget::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
+  placeDockedIn(id_);
+  if (const Window* w = findWindow(id_); w && w->dockedIn) return;
   if (!acceptsUserInput() || e->size() == expectedSize) return;
   expectedSize = e->size();
   postEvent({EventKind::Dialog, 30, id_, 0, 0, {}});
 }
 
 QColor toQColor(RGB c) { return QColor(QRgba64::fromRgba64(c.red, c.green, c.blue, 0xFFFF)); }
+
+// The windows docked in `host` at the top of its side column, level with its canvas.
+void placeDockedIn(int host) {
+  const Window* h = findWindow(host);
+  if (!h || !h->widget || !h->canvas) return;
+  for (auto& [id, w] : S().windows)
+    if (w->dockedIn == host && w->widget) w->widget->move(h->widget->width() - h->sideColumn, h->canvas->y());
+}
 
 void attachMenuBar(Window& w);
 
@@ -266,7 +283,7 @@ int menuBarHeight(const Window& w) {
 
 void placeWidget(Window& w, Rect r) {
   int mbh = menuBarHeight(w);
-  QRect g(r.left, r.top - mbh, std::max(1, r.width()), std::max(1, r.height()) + mbh);
+  QRect g(r.left, r.top - mbh, std::max(1, r.width()) + w.sideColumn, std::max(1, r.height()) + mbh);
   w.wanted = g;
   g = placedClear(w, g, frameOf(w));
   w.widget->expectedSize = g.size();
@@ -305,6 +322,10 @@ void openWindow(int id, std::string_view title, Rect r, int windowClass, unsigne
   }
   if (!(attrs & kAttrCloseBox) && !(flags & Qt::FramelessWindowHint))
     flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint;
+  // A floating bar's frame carries its close box alone, so that even a narrow one (the channel
+  // picker) keeps a stretch of title to drag it by.
+  else if (windowClass == kFloatingWindowClass)
+    flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
   if ((attrs & kAttrBeside) && windowClass == kFloatingWindowClass) flags |= Qt::WindowDoesNotAcceptFocus;
   w.widget->setWindowFlags(flags);
   w.widget->setWindowTitle(QString::fromStdString(w.title));
@@ -344,6 +365,13 @@ bool hasKeyboard(const Window& w) { return w.widget && w.widget->isActiveWindow(
 void closeWindow(int id) {
   Window* w = findWindow(id);
   if (!w) return;
+  // The windows docked in it go first: their widgets are its children.
+  std::vector<int> docked;
+  for (auto& [other, o] : S().windows)
+    if (o->dockedIn == id) docked.push_back(other);
+  for (int other : docked) closeWindow(other);
+  w = findWindow(id);
+  if (!w) return;
   w->closing = true;
   const bool keyboard = hasKeyboard(*w);
   endPainting(*w);
@@ -380,6 +408,9 @@ void showWindow(int id) {
     if (w->widget) w->widget->show();
     if (isFrontCandidate(*w) || w->cls == kFloatingWindowClass || (w->attrs & kAttrApart)) raiseInOrder(id);
     takeUserWindow(*w);
+    // Shown again (the tool bar after a tool, a docked picker), a window kept over the others
+    // moves what it would cover.
+    clearTheWayFor(*w);
   }
 }
 
@@ -398,6 +429,47 @@ void hideWindow(int id) {
 bool windowVisible(int id) {
   Window* w = findWindow(id);
   return w && w->visible;
+}
+
+void setSideColumn(int id, int width) {
+  Window* w = findWindow(id);
+  if (!w || !w->widget || w->sideColumn == std::max(0, width)) return;
+  w->sideColumn = std::max(0, width);
+  if (auto* lay = w->widget->layout()) {
+    lay->setContentsMargins(0, 0, w->sideColumn, 0);
+    // The canvas takes its new width now: the caller reads it to draw.
+    lay->activate();
+  }
+  if (w->canvas && !w->widget->isVisible()) w->canvas->resize(w->widget->width() - w->sideColumn, w->canvas->height());
+  placeDockedIn(id);
+}
+
+int sideColumn(int id) {
+  const Window* w = findWindow(id);
+  return w ? w->sideColumn : 0;
+}
+
+void dockWindow(int id, int host) {
+  Window* w = findWindow(id);
+  Window* h = findWindow(host);
+  if (!w || !h || !w->widget || !h->widget || id == host) return;
+  const bool visible = w->visible;
+  w->dockedIn = host;
+  w->attrs |= kAttrBeside;
+  w->widget->setParent(h->widget, Qt::Widget);
+  w->widget->setFocusPolicy(Qt::NoFocus);
+  placeDockedIn(host);
+  if (visible) w->widget->show();
+  w->widget->raise();
+}
+
+void setDragBand(int id, Rect band) {
+  if (Window* w = findWindow(id)) w->dragBand = QRect(band.left, band.top, band.width(), band.height());
+}
+
+bool windowDocked(int id) {
+  const Window* w = findWindow(id);
+  return w && w->dockedIn != 0;
 }
 
 void setWindowBeside(int id, bool beside) {
@@ -460,7 +532,7 @@ int outputWindow() { return S().output; }
 Rect windowContentRect(int id) {
   Window* w = findWindow(id);
   if (!w || !w->widget) return {};
-  QPoint tl = w->widget->geometry().topLeft() + w->canvas->pos();
+  QPoint tl = onScreen(*w).topLeft() + w->canvas->pos();
   QSize sz = w->canvas->size();
   return {tl.x(), tl.y(), tl.x() + sz.width(), tl.y() + sz.height()};
 }

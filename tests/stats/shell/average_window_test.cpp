@@ -85,7 +85,7 @@ TEST_F(AverageWindowTest, AChannelKeyALimitAndTheReportKey) {
   EXPECT_EQ(rt::editTextIn(1000, 18), " 1 saved; last = ch. 2, 101 - 200");
   const std::string report = closedReports(path);
   // The cases line of the block is left open, and the range analysed continues it.
-  EXPECT_EQ(report.rfind("  BASIC STATS, CHANNEL 2:  chan 2\n    Cases101 to200 (total100): ", 0), 0u) << report;
+  EXPECT_EQ(report.rfind("  BASIC STATS, CHANNEL 2:  chan 2\n    Cases 101 to 200 (total 100): ", 0), 0u) << report;
   // The range's cases as the window and the cases line number them: stored 150..199.
   EXPECT_NE(report.find(" sec" "begin at:151    end at:200   N = 50\n"), std::string::npos) << report;
   EXPECT_NE(report.find("     Mean =  350     N = 50\n"), std::string::npos) << report;
