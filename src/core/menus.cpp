@@ -62,7 +62,9 @@ void FBMenu(int16_t menu, int16_t item, int16_t state, std::string_view text) {
 int16_t MakeHierMenu(int16_t menu, uint16_t item, std::string_view title, int16_t submenu) {
   if (!rt::menuExists(menu)) return -1;
   FBMenu(menu, int16_t(item), 1, title);
-  rt::menuCreate(submenu, "");
+  // The submenu carries its entry's text: Qt shows a submenu's title as its entry's, and a rebuild
+  // of the submenu sets that title again.
+  rt::menuCreate(submenu, title);
   rt::menuSetSubmenu(menu, item, submenu);
   return 0;
 }

@@ -3,10 +3,12 @@
 // vanish: the user quits, loads another file in its place, or keeps it.
 #include "core/channel_selection.h"
 #include "core/colors.h"
+#include "core/command_table.h"
 #include "core/event_state.h"
 #include "core/filetable.h"
 #include "core/kit.h"
 #include "core/menu_state.h"
+#include "core/menus.h"
 #include "plot/menu_rules.h"
 #include "core/popups.h"
 #include "core/prefs.h"
@@ -112,11 +114,19 @@ LastFileChoice askAboutLastFile() {
   return choice;
 }
 
+// Nothing is appended to a recording on its way out: Append or Stack stays dimmed while the
+// question about it waits, until the menus are offered for the recording that follows.
+void dimAppendOrStack() {
+  for (const MenuRow& m : menuRows())
+    if (m.menu == kAppendMenu && m.parent != 0) FBMenu(m.parent, m.parentItem, 0);
+}
+
 // The last open file: quit, or load another file in its place (the question comes back
 // while nothing is loaded). True when the file was closed.
 bool closeLastFile(int16_t f) {
   HideTheToolBar();
   if (rt::controlExistsIn(kToolBarWindow, kAppendButton)) rt::setButtonStateIn(kToolBarWindow, kAppendButton, 0);
+  dimAppendOrStack();
   if (rt::windowExists(plot::kPlotWindowBase + f)) rt::setOutputWindow(plot::kPlotWindowBase + f);
   for (;;) {
     const LastFileChoice choice = askAboutLastFile();

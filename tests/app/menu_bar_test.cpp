@@ -2,6 +2,13 @@
 // the application menu, and the edit commands that act on a focused field.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QWidget>
+
+#include "core/command_table.h"
 #include "core/kit.h"
 #include "core/help.h"
 #include "core/menu_gate.h"
@@ -141,4 +148,33 @@ TEST_F(MenuBar, FBMenuConventions) {
   EXPECT_EQ(rt::menuItemState(200, 4), 1);
   rt::menuDelete(200);
   rt::menuDelete(202);
+}
+
+// Qt shows a submenu's title as its entry's text: a submenu rebuilt after one of its items
+// changed keeps its entry's words in the bar's menu, never a blank line.
+TEST_F(MenuBar, ASubmenuKeepsItsEntrysTextAfterItChanges) {
+  MAINMENU();
+  rt::openWindow(1000, "plot", {100, 100, 500, 300}, rt::kDocumentWindowClass, rt::kAttrCloseBox);
+  rt::windowShowsMenuBar(1000, true);
+  // The texts of the entries submenus hang from, in the bar's menus.
+  const auto entryTexts = [] {
+    QStringList texts;
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (auto* bar = top->findChild<QMenuBar*>())
+        for (QAction* menu : bar->actions())
+          if (QMenu* m = menu->menu())
+            for (QAction* a : m->actions())
+              if (a->menu()) texts << a->text().remove('&');
+    return texts;
+  };
+  int checked = 0;
+  for (const MenuRow& r : menuRows()) {
+    if (r.parent == 0 || rt::menuItemCount(r.menu) < 1) continue;
+    FBMenu(r.menu, 1, rt::menuItemState(r.menu, 1) == 0 ? 1 : 0);
+    const QStringList texts = entryTexts();
+    EXPECT_FALSE(texts.contains(QString())) << "after a change in " << r.title;
+    EXPECT_TRUE(texts.contains(QString(r.title).remove('&'))) << r.title;
+    ++checked;
+  }
+  EXPECT_GT(checked, 2);
 }

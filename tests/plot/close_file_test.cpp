@@ -49,6 +49,7 @@ class ClosePlot : public ::testing::Test {
     });
     plot::setLoadRoad([this] {
       ++loads;
+      appendWhileLoading = rt::menuItemState(1, 4);
       if (!loadWorks) return false;
       openPlot(makeFile(50, {[](int32_t k) { return float(k); }}, "new.KXdata"), firstFreeSlot());
       return true;
@@ -86,6 +87,7 @@ class ClosePlot : public ::testing::Test {
   bool saveFails = false;
   bool loadWorks = false;
   int loads = 0;
+  int appendWhileLoading = -1;
 };
 
 }  // namespace
@@ -174,6 +176,8 @@ TEST_F(ClosePlot, TheLastFileLoadsAnotherOnlyWhenTheOpenWorks) {
   qvtest::script({"click 2", "click 3"});
   CloseThisPlotWindow(0);
   EXPECT_EQ(loads, 1);
+  // Nothing is appended to a file on its way out.
+  EXPECT_EQ(appendWhileLoading, 0);
   EXPECT_EQ(nCases[0], 100);
   EXPECT_EQ(GetDatum(0, 1, 100), 100);
   EXPECT_TRUE(rt::windowExists(1000));
