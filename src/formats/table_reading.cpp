@@ -68,7 +68,12 @@ std::optional<double> plainClock(std::string_view f) {
 
 }  // namespace
 
-std::optional<double> clockValue(std::string_view cell, const TableClock& clock, bool decimalComma) {
+// A thousand years: more than any recording's clock runs, far inside what a count of cases holds.
+constexpr double kLatestClockSeconds = 1000.0 * 365.25 * 86400.0;
+
+namespace {
+
+std::optional<double> rawClockValue(std::string_view cell, const TableClock& clock, bool decimalComma) {
   if (clock.unit == 0) {
     if (const std::optional<double> plain = plainClock(cell)) return plain;
     return clockSeconds(cell);
@@ -82,6 +87,15 @@ std::optional<double> clockValue(std::string_view cell, const TableClock& clock,
     v = double(f);
   }
   return v * clock.unit;
+}
+
+}  // namespace
+
+std::optional<double> clockValue(std::string_view cell, const TableClock& clock, bool decimalComma) {
+  // A cell past any clock a logger keeps ("1e30") is no clock: no case could be placed by it.
+  const std::optional<double> seconds = rawClockValue(cell, clock, decimalComma);
+  if (!seconds || !std::isfinite(*seconds) || std::fabs(*seconds) > kLatestClockSeconds) return std::nullopt;
+  return seconds;
 }
 
 TableReading::TableReading(const TableRegion& region, Cases& cases) : region_(region), out_(cases) {}
@@ -303,12 +317,13 @@ void TableReading::settle(const Waiting& w, double x, double unwound) {
   }
   // A jump: the samples the file lacks are cases of gaps, so that the line keeps its time.
   flush(waiting_.size());
-  int64_t gaps = int64_t(std::llround(x)) - next_;
-  if (gaps > 0 && next_ + gaps < region_.maxCases) {
+  // Counted in double first: a clock far ahead must not wrap the count of cases.
+  const double ahead = std::round(x) - next;
+  int64_t gaps = 0;
+  if (ahead > 0 && ahead < double(region_.maxCases - next_)) {
+    gaps = int64_t(ahead);
     out_.gaps(next_, gaps);
     next_ += gaps;
-  } else {
-    gaps = 0;
   }
   note({w.line, ClockStep::Kind::Jump, shown(anchorClock_, anchorCell_), shown(w.clock, w.clockCell), gaps});
   place();

@@ -160,6 +160,12 @@ TEST(TableReading, AStrayQuoteSwallowsNoRows) {
   });
 }
 
+// Twelve rows at 5 s under an elapsed clock, then a last row whose clock reads `last`.
+std::string elapsed(const std::string& last) {
+  return rows("t (s),O2 (%),CO2 (%)", [](int k) { return std::to_string(5 * k) + "," + o2(k) + "," + co2(k); }) + last +
+         ",20.80,0.05\n";
+}
+
 TEST(TableReading, TheClockPlacesTheCases) {
   auto replaced = [](int k, const std::string& line) {
     return rows("time,O2 (%),CO2 (%)", [&](int j) { return j == k ? line : clock(5 * j) + "," + o2(j) + "," + co2(j); });
@@ -195,6 +201,10 @@ TEST(TableReading, TheClockPlacesTheCases) {
        rows("Zeit;O2 (%);CO2 (%)", [](int k) { return clock(k / 2) + (k % 2 ? ",5" : ",0") + ";20," + std::to_string(95 - k) + ";0,05"; },
             "10:00:02,5;20,90;0,09;1"),
        o2s({5}), "line 7: 4 fields where the table has 3: read as gaps"},
+      // A clock no run reaches is no clock; one too far ahead for the cases makes no gaps. Either way
+      // the row is the next case, and nothing is written past the channels.
+      {"an elapsed clock far past any run", elapsed("1e30"), o2s() + " 20.8", ""},
+      {"an elapsed clock centuries ahead", elapsed("3e10"), o2s() + " 20.8", "line 14: the clock jumps from 55 to 3e10"},
       {"the last line cut short", plain({}) + clock(60) + ",20.8", o2s() + " NaN",
        "line 14: cut short at the end of the file: its last field read as a gap"},
   });
