@@ -89,6 +89,8 @@ TypedReading readTyped(std::string_view text) {
       std::string whole(t.substr(0, exponent)), point = whole;
       whole.erase(std::remove(whole.begin(), whole.end(), ','), whole.end());
       std::replace(point.begin(), point.end(), ',', '.');
+      // Both readings keep the exponent typed: "1,234e3" is 1.234e3 or 1234e3.
+      whole += t.substr(exponent), point += t.substr(exponent);
       return refused(quoted(t) + " could be " + point + " or " + whole + ": type " + point + " (decimal point) or " +
                      whole + " (no comma).");
     }

@@ -3,6 +3,7 @@
 // read into a file object, which the open road commits like any other load.
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <ctime>
 #include <optional>
 #include <span>
@@ -113,7 +114,8 @@ void followSize(ImportSetup& s) {
 ImportRequest shownRequest(const ImportSetup& s) {
   ImportRequest r = s.request;
   const double line = typedNumber(s.labelTyped).value_or(0.0);
-  takeNamesLine(r, s.bytes, s.preview, s.labels && line >= 1 && line <= 1e9 ? int(line) : 0);
+  // The first values follow a line number only: "1.5" names no line until it is mended.
+  takeNamesLine(r, s.bytes, s.preview, s.labels && line >= 1 && line <= 1e9 && line == std::trunc(line) ? int(line) : 0);
   return r;
 }
 
@@ -312,7 +314,7 @@ std::vector<std::string> takeRequest(ImportSetup& s, bool labels) {
   s.request.interval = *interval;
   const TypedReading typedLine = readTyped(rt::editTextIn(kWindow, kLabelField));
   const double line = typedLine.value.value_or(0.0);
-  if (labels && (!typedLine.value || line < 1 || line > 1e9))
+  if (labels && (!typedLine.value || line < 1 || line > 1e9 || line != std::trunc(line)))
     return {"The row of variable names must be a line number from 1.", typedLine.value ? "It is" + rt::PSstr(line) + "." : typedLine.why};
   takeNamesLine(s.request, s.bytes, s.preview, labels ? int(line) : 0);
   const int n = selectedColumns(s.request);

@@ -190,7 +190,7 @@ void setRadios(int first, int last, int chosen) {
 void readHalfWidth() {
   const std::string text = rt::editTextIn(kBaselineWindow, kHalfWidthField);
   const TypedReading r = readTyped(text);
-  if (r.value && *r.value >= 0 && *r.value <= 32767) {
+  if (r.value && *r.value >= 0 && *r.value <= 32767 && *r.value == std::trunc(*r.value)) {
     NpointsInBaselineBlock = int16_t(*r.value);
     return;
   }

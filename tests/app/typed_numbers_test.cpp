@@ -31,6 +31,7 @@
 #include "core/typed_number.h"
 #include "core/warning.h"
 #include "datafiles/load_windows.h"
+#include "editing/baseline_window.h"
 #include "hands.h"
 #include "menus_fixture.h"
 #include "plot/plot_state.h"
@@ -126,6 +127,8 @@ const NumberField kFields[] = {
    [] { return double(scalingFactorArray[1][2]); }},
   {"cross-channel subset", command(Cmd::CrossChannelSubset), {}, 200, 201, {"click 120"},
    [] { return double(CrossChanSelectionArray[1][4]); }, [] { CrossChanSelectionArray[1][4] = 3; }, {}, 0.0},
+  {"baseline: points of a pick", command(Cmd::Baseline), {}, kBaselineWindow, kHalfWidthField, {"click 18"},
+   [] { return double(NpointsInBaselineBlock); }, [] { NpointsInBaselineBlock = 5; }},
   {"stepped sampling: size", command(Cmd::SteppedSampling), {}, 4, 104, {"click 141"}, [] { return double(SteppedSampleInterval); }},
   {"stepped sampling: skip", command(Cmd::SteppedSampling), {}, 4, 105, {"click 141"}, [] { return double(SteppedSampleSkip); }},
   {"descriptive statistics: upper limit", command(Cmd::DescriptiveStats), {"click 131"}, 4, 221, {"click 130"},

@@ -39,6 +39,7 @@ TEST(TypedNumber, ReadsTheWholeTextOrSaysWhyNot) {
       {"3.4e38", 3.4e38, ""},
       {"1,234", std::nullopt, "could be 1.234 or 1234"},
       {"-12,500", std::nullopt, "could be -12.500 or -12500"},
+      {"1,234e3", std::nullopt, "could be 1.234e3 or 1234e3"},
       {"x", std::nullopt, "\"x\" is not a number."},
       {"twenty", std::nullopt, "\"twenty\" is not a number."},
       {"20.95 %", std::nullopt, "is not a number"},  // never the front of the text

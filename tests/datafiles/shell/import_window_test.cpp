@@ -72,14 +72,16 @@ TEST_F(OpenRoad, ACancelledOrRefusedImportChangesNothing) {
   openThroughMenu(writeRecording("run.KXdata", 200, 2));
   const TablePicture before = pictureOfTable();
   const std::string path = writeText("gas.csv", gasText());
-  for (const char* interval : {"0", "-1", "abc"}) {
-    qvtest::script({("open " + path).c_str(), (std::string("type 215 ") + interval).c_str(), "click 19",
+  // An interval that is none, and a names line that is no line number (the interval field 215, the
+  // names line 71).
+  for (const char* typed : {"215 0", "215 -1", "215 abc", "71 1.5"}) {
+    qvtest::script({("open " + path).c_str(), (std::string("type ") + typed).c_str(), "click 19",
                     "click 1",  // the warning's OK: the window stays
                     "click 20"});
     DoMENU(74, 2);
-    EXPECT_EQ(rt::script::pendingCount(), 0u) << interval;
+    EXPECT_EQ(rt::script::pendingCount(), 0u) << typed;
     EXPECT_FALSE(rt::windowExists(14));
-    EXPECT_TRUE(pictureOfTable() == before) << interval;
+    EXPECT_TRUE(pictureOfTable() == before) << typed;
   }
   // One data line from the line chosen on: refused after the window.
   qvtest::script({("open " + writeText("short.csv", "a,b\n10,20\n")).c_str(), "click 2", "click 19", "click 1"});
