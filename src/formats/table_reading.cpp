@@ -192,6 +192,8 @@ std::optional<double> TableReading::clockOf(const Waiting& w, const LineHint* hi
     if (clock.unit != 0) return std::nullopt;
     return leadingTime(w.text, clock.column + 1, region_.decimalComma && region_.separator != ',');
   }
+  // The field the writer stopped in is no clock, however the line's fields were found.
+  if (w.fit.cut && w.fit.column(w.fields) == clock.column) return std::nullopt;
   if (hint && w.fit.joinAt == 0) {
     clockText = hint->clock;
   } else {
@@ -202,8 +204,6 @@ std::optional<double> TableReading::clockOf(const Waiting& w, const LineHint* hi
           if (!found && w.fit.column(k) == clock.column) clockText = f, found = true;
         },
         region_.quote);
-    // The field the writer stopped in is no clock.
-    if (w.fit.cut && found && w.fields == clock.column + (w.fit.joinAt ? w.fit.joined : 0)) return std::nullopt;
   }
   return clockValue(clockText, clock, region_.decimalComma);
 }

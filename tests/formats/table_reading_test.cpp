@@ -205,6 +205,8 @@ TEST(TableReading, TheClockPlacesTheCases) {
       // the row is the next case, and nothing is written past the channels.
       {"an elapsed clock far past any run", elapsed("1e30"), o2s() + " 20.8", ""},
       {"an elapsed clock centuries ahead", elapsed("3e10"), o2s() + " 20.8", "line 14: the clock jumps from 55 to 3e10"},
+      {"the last line cut short in its elapsed clock", elapsed("").substr(0, elapsed("").size() - 12) + "6", o2s() + " NaN",
+       "line 14: cut short at the end of the file: its last field read as a gap"},
       {"the last line cut short", plain({}) + clock(60) + ",20.8", o2s() + " NaN",
        "line 14: cut short at the end of the file: its last field read as a gap"},
   });
