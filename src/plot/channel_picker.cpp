@@ -5,6 +5,7 @@
 // keep clear of it as of the tool bar. A person who drags it by its title keeps it where they
 // put it.
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -29,24 +30,33 @@ namespace {
 
 constexpr int kPickerWidth = 32;
 
-// Where the program last put the picker beside the plot, and where the person dragged it since.
-std::optional<rt::Rect> gPlacedAt;
-std::optional<rt::Point> gPersonsPlace;
-
-// A picker moved since the program placed it was moved by the person: that place is kept.
-void notePersonsPlace() {
-  if (!gPlacedAt || !rt::windowExists(kChannelPickerWindow) || rt::windowDocked(kChannelPickerWindow)) return;
-  const rt::Rect now = rt::windowContentRect(kChannelPickerWindow);
-  if (std::abs(now.left - gPlacedAt->left) + std::abs(now.top - gPlacedAt->top) > 4)
-    gPersonsPlace = rt::Point{now.left, now.top};
-}
-
 // The picker's place beside the plot window: right of its frame, level with its content.
 rt::Rect besidePlot(int f, int height) {
   const rt::Margins m = rt::frameMargins(rt::kFloatingWindowClass);
   const int left = rt::windowFrameRect(plot::kPlotWindowBase + f).right + m.left;
   const int top = rt::windowContentRect(plot::kPlotWindowBase + f).top;
   return {left, top, left + kPickerWidth, top + height};
+}
+
+// Which file's plot the picker was last put beside, and, per file, where the person dragged it
+// since: kept as its distance from the place beside that plot, so that it follows the plot
+// window and another file's picker is never put over this one's.
+std::optional<int> gPlacedFor;
+rt::Rect gPlacedAt{};
+std::array<std::optional<rt::Point>, kSlots> gPersonsOffset;
+
+// A picker moved since the program placed it was moved by the person: that place is kept for its
+// file.
+void notePersonsPlace() {
+  if (!gPlacedFor || !rt::windowExists(kChannelPickerWindow) || rt::windowDocked(kChannelPickerWindow)) return;
+  const rt::Rect now = rt::windowContentRect(kChannelPickerWindow);
+  const int f = *gPlacedFor;
+  if (std::abs(now.left - gPlacedAt.left) + std::abs(now.top - gPlacedAt.top) <= 4 ||
+      !rt::windowExists(plot::kPlotWindowBase + f))
+    return;
+  // From where the plot stands now: a move of the plot window places its picker anew.
+  const rt::Rect home = besidePlot(f, now.height());
+  gPersonsOffset[size_t(f)] = rt::Point{now.left - home.left, now.top - home.top};
 }
 
 // White on the dark tool-bar colours, black on the light ones, where white could not be read.
@@ -108,7 +118,8 @@ void MultiChannelChanSelectWindow(int16_t keep) {
   }
   const bool docked = rt::sideColumn(1000 + f) > 0;
   rt::Rect at = besidePlot(f, height);
-  if (!docked && gPersonsPlace) at = {gPersonsPlace->x, gPersonsPlace->y, gPersonsPlace->x + kPickerWidth, gPersonsPlace->y + height};
+  if (const auto& off = gPersonsOffset[size_t(f)]; !docked && off)
+    at = {at.left + off->x, at.top + off->y, at.right + off->x, at.bottom + off->y};
   // Beside the work, as the tool bar: it never takes the keyboard from the plot, and what the
   // program places keeps clear of it.
   rt::openWindow(kChannelPickerWindow, " ", at, rt::kFloatingWindowClass,
@@ -118,6 +129,7 @@ void MultiChannelChanSelectWindow(int16_t keep) {
     rt::showWindow(kChannelPickerWindow);
     rt::setOutputWindow(kChannelPickerWindow);
   } else {
+    gPlacedFor = f;
     gPlacedAt = rt::windowContentRect(kChannelPickerWindow);
     // The "chn" band above the buttons is its title too: the frame's is mostly its buttons.
     rt::setDragBand(kChannelPickerWindow, {0, 0, kPickerWidth, std::min(height, 30)});

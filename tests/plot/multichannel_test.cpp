@@ -329,3 +329,36 @@ TEST(MultiChannel, APickerWithNoRoomBesideThePlotStandsInAColumnOfItsFrame) {
   EXPECT_EQ(ScreenWidth, before.width());
   EXPECT_FALSE(rt::windowExists(1200));
 }
+
+// A picker the person dragged keeps that place for its file, as its distance from the file's plot
+// window; another file's picker is not put there.
+TEST(MultiChannel, ThePickerKeepsThePersonsPlacePerFile) {
+  openStrips({1, 3, 5});
+  setPlotSize(0, 400, 300);
+  DrawALLCHANNELS(0);
+  ASSERT_EQ(rt::sideColumn(kPlot), 0) << "the test needs room beside the plot";
+  const rt::Rect home = rt::windowContentRect(1200);
+  rt::moveWindow(1200, home.left - 200, home.top + 150);
+  const rt::Rect dragged = rt::windowContentRect(1200);
+  // How far the picker stands left of the plot window's right edge.
+  const auto fromPlot = [](int f) { return rt::windowContentRect(1200).left - rt::windowFrameRect(kPlot + f).right; };
+  const auto persons = fromPlot(0);
+  MultiChannelChanSelectWindow(0);
+  EXPECT_EQ(rt::windowContentRect(1200).left, dragged.left);
+  EXPECT_EQ(rt::windowContentRect(1200).top, dragged.top);
+
+  // Another file in strips: its picker beside its own plot, not at the first file's place.
+  openPlot(makeFile(200, {[](int32_t k) { return float(k); }, [](int32_t k) { return float(-k); }}), 1);
+  setPlotSize(1, 400, 300);
+  overlayFlag(1, 1, 2) = 1;
+  FileSHORTS[1][kViewModeWord] = 1;
+  TheFileInUse = 1;
+  MultiChannelChanSelectWindow(0);
+  const rt::Rect second = rt::windowContentRect(1200);
+  EXPECT_FALSE(second.left == dragged.left && second.top == dragged.top) << "the first file's place";
+  EXPECT_NE(fromPlot(1), persons);
+  // Back to the first file: the person's place again, from its plot window.
+  TheFileInUse = 0;
+  MultiChannelChanSelectWindow(0);
+  EXPECT_EQ(fromPlot(0), persons);
+}
