@@ -27,6 +27,8 @@ constexpr int kSpreadLines = 64;
 constexpr double kOneFieldWeight = 0.25;
 // Scores this close are equal: the rules decide.
 constexpr double kTie = 1e-9;
+// The damaged rows at the end of a short file passed over in judging whether the table reaches it.
+constexpr int kDamagedAtEnd = 3;
 // Space as the separator of a file that holds TABs too: judged cut at runs of blanks alone, so
 // that a TAB file whose cells hold blanks ("2024-05-01 10:00:00", "O2 (%)") is not taken for a
 // table of more columns cut at both. The import reads space-separated lines as R's read.table
@@ -503,7 +505,8 @@ void markRoles(Table& t) {
 // reads against the columns as much as it reads as them adds nothing either, and a tie keeps the
 // later line: a header line is left above the data, a stray note among them is taken in when rows
 // lie above it. Rows of empty fields, damaged rows and rows that lead as rows (leadsAsRow) just above
-// the first row, under a line of the table's shape (the names), are the data's first cases.
+// the first row, under names (a line of the table's shape, or of words in another count of fields),
+// are the data's first cases.
 void chooseFirst(Table& t) {
   const size_t n = t.top.size();
   double pattern = 0, agreed = 0, cells = 0;
@@ -555,7 +558,9 @@ void chooseFirst(Table& t) {
       above = i;
       continue;
     }
-    if (ofShape(t, l)) t.first = above;
+    // Names of the table's shape, or words where the data have figures in another count of fields
+    // (names holding blanks, read at blanks), head the data: what lies between is its first cases.
+    if (ofShape(t, l) || (l.fields >= 2 && !datum(l))) t.first = above;
     break;
   }
 }
@@ -604,7 +609,7 @@ void chooseNames(Table& t) {
 // the score is taken by the share of the lines spread over the file that have the table's count of
 // fields. A short file has none spread: one of its last three lines must have that count (its last
 // line may be cut off, and a ragged table's last rows differ in length), a table of another shape
-// after the data (its names and rows of another count) passed over.
+// after the data (its names and rows of another count) and a few damaged rows passed over.
 void score(Table& t) {
   // The table is judged by its consistent lines: its damaged rows (a field lost, blanks for the
   // separators), cases of gaps by its own shape, are none, and its rows read whole with a field
@@ -624,8 +629,20 @@ void score(Table& t) {
   const bool spread = !tail.empty();
   size_t end = t.top.size();
   if (!spread) end = beforeTableAfter(t);
+  // A few damaged rows at the end (cases of gaps by the table's shape) are passed over: the rows
+  // above them tell whether the table reaches the end. Lines of one count of fields, or more than a
+  // few, are no damage but the rows of a table this shape does not read.
+  std::vector<int> passed;
+  auto damagedAtEnd = [&](size_t i) {
+    const int fields = t.top[i].fields;
+    if (t.roles[i] != LineRole::Gaps || int(passed.size()) >= kDamagedAtEnd ||
+        std::find(passed.begin(), passed.end(), fields) != passed.end())
+      return false;
+    passed.push_back(fields);
+    return true;
+  };
   for (size_t i = end; !spread && tail.size() < 3 && i-- > 0;)
-    if (considered(t, i)) tail.push_back(&t.top[i]);
+    if (considered(t, i) && !damagedAtEnd(i)) tail.push_back(&t.top[i]);
   // A separator at the end of the table's rows (markTrailing; a named column empty on every row is
   // a column) leaves a field that is none: a line is of the count of its columns, a damaged row
   // ending otherwise of another.

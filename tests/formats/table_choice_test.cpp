@@ -68,6 +68,14 @@ TEST(TableChoice, TheTableTheFileHolds) {
        "Run 3\n0,20.9\nPaused\nt,O2\n1,20.8\n2,20.7\n3,20.6\n", ',', false, 5, 4},
       {"pandas' columns of two levels: the lower names the columns",
        ",O2,CO2\n,mean,mean\n0,20.9,0.04\n1,20.8,0.05\n2,20.7,0.06\n", ',', false, 3, 2},
+      {"a short TAB file whose last three rows are damaged, each otherwise: the rows above reach the end",
+       "time\tO2 (%)\tnote\tCO2\n10:00:00\t20.95\tcalm, resting\t0.04\n10:00:05\t20.94\t\t0.05\n"
+       "10:00:10\t20.93\tdoor opened\t0.04\n10:00:15\t20.92\t\t0.06\n10:00:20\t20.91\tcalm\t0.05\n"
+       "10:00:25\t20.90calm\t0.05\n10:00:30\t20.89\t\tfan on\t0.04\t\n10:00:35\t20.8#8\t?\n",
+       '\t', false, 2, 1},
+      {"a damaged first row under names that hold blanks: a case of the data, not the names",
+       "time O2 (%) CO2 (%)\n10:00:00 20.95\n10:00:05 20.94 0.04\n10:00:10 20.93 0.05\n10:00:15 20.92 0.04\n",
+       ' ', false, 2, 1},
       {"units under the names in words",
        "time,O2,CO2\nsec,percent,ppm\n0,20.9,400\n1,20.8,401\n", ',', false, 3, 1, {{2, LeftOutLine::Why::Units}}},
       {"columns aligned with blanks, one row with TABs: a row as the import cuts it, at TABs too",
