@@ -557,17 +557,21 @@ std::optional<double> leadingTime(std::string_view line, int tokens, bool commaF
       return false;
     }
     // hh:mm:ss run together with what followed it.
-    size_t i = 0;
-    while (i < token.size() && i < 2 && digit(token[i])) ++i;
-    const bool clock = i >= 1 && token.size() >= i + 6 && token[i] == ':' && digit(token[i + 1]) && digit(token[i + 2]) &&
-                       token[i + 3] == ':' && digit(token[i + 4]) && digit(token[i + 5]);
-    if (clock) {
-      time = clockSeconds(token.substr(0, i + 6));
+    if (const size_t n = leadingClockLength(token)) {
+      time = clockSeconds(token.substr(0, n));
       return false;
     }
     return true;
   });
   return time;
+}
+
+size_t leadingClockLength(std::string_view t) {
+  size_t i = 0;
+  while (i < t.size() && i < 2 && digit(t[i])) ++i;
+  const bool clock = i >= 1 && t.size() >= i + 6 && t[i] == ':' && digit(t[i + 1]) && digit(t[i + 2]) && t[i + 3] == ':' &&
+                     digit(t[i + 4]) && digit(t[i + 5]);
+  return clock ? i + 6 : 0;
 }
 
 std::vector<LeftOutLine> leftOutLines(std::span<const LineRole> roles, int firstDataLine, int labelLine) {

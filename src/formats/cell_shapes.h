@@ -141,6 +141,10 @@ bool leadsAsRow(std::string_view line, const TableShape& shape);
 // mark is a comma and the separator another.
 std::optional<double> leadingTime(std::string_view line, int tokens, bool commaFraction = false);
 
+// The length of the hh:mm:ss (one or two figures of hours) a text begins with, 0 where it begins
+// with none.
+size_t leadingClockLength(std::string_view text);
+
 // A line the import leaves out, and why: a comment, a line of units, a line of text that is no row
 // (a key and its value, a title), a row above the first data line chosen, the names line again, a
 // line of a table of another shape (of `fields` fields: a logger restarted with other columns), the

@@ -49,12 +49,10 @@ bool namesLike(const LineFields& f) {
 // hh:mm:ss and a fraction of the seconds perhaps, as most clocks write it: read without the tests of
 // every form a cell may take (clockSeconds), the import reading one a row.
 std::optional<double> plainClock(std::string_view f) {
-  size_t i = 0;
-  int hours = 0;
-  while (i < f.size() && i < 2 && digit(f[i])) hours = hours * 10 + (f[i++] - '0');
-  if (i == 0 || i + 6 > f.size() || f[i] != ':' || !digit(f[i + 1]) || !digit(f[i + 2]) || f[i + 3] != ':' ||
-      !digit(f[i + 4]) || !digit(f[i + 5]))
-    return std::nullopt;
+  const size_t n = leadingClockLength(f);
+  if (n == 0) return std::nullopt;
+  size_t i = n - 6;
+  const int hours = i == 1 ? f[0] - '0' : (f[0] - '0') * 10 + (f[1] - '0');
   double seconds = hours * 3600 + ((f[i + 1] - '0') * 10 + (f[i + 2] - '0')) * 60 + (f[i + 4] - '0') * 10 + (f[i + 5] - '0');
   i += 6;
   if (i == f.size()) return seconds;
